@@ -1,0 +1,139 @@
+#include "HvtDispatch.h"
+
+#include "WizardError.h"
+
+namespace HvtDispatch {
+namespace {
+IAutomation &object(const DriverRef &driver)
+{
+    if (!driver)
+        throw EWizardError(QStringLiteral("Объект драйвера не задан"));
+    return *driver;
+}
+
+int lookUp(IAutomation &automation, const QString &name)
+{
+    const int id = automation.memberId(name);
+    if (id < 0)
+        throw EWizardError(QStringLiteral("Драйвер не поддерживает член \"%1\"").arg(name));
+    return id;
+}
+
+QVariant invokeNamed(const DriverRef &driver, const QString &name, InvokeKind kind,
+                     const QVariant &value = QVariant())
+{
+    IAutomation &automation = object(driver);
+    const int id = lookUp(automation, name);
+    try {
+        return automation.invoke(id, kind, value);
+    } catch (const EWizardError &) {
+        throw;
+    } catch (const std::exception &error) {
+        throw EWizardError(QStringLiteral("Ошибка вызова \"%1\": %2").arg(name, errorMessage(error)));
+    }
+}
+
+EWizardError wrongType(const QString &name, const QVariant &value)
+{
+    return EWizardError(QStringLiteral("Драйвер вернул для \"%1\" значение неверного типа (%2)")
+                            .arg(name, QString::fromLatin1(value.typeName() ? value.typeName() : "пусто")));
+}
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Long: case QMetaType::ULong: case QMetaType::Char: case QMetaType::SChar:
+    case QMetaType::UChar: case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+}
+
+QVariant get(const DriverRef &driver, const QString &name)
+{
+    return invokeNamed(driver, name, InvokeKind::PropertyGet);
+}
+
+void put(const DriverRef &driver, const QString &name, const QVariant &value)
+{
+    invokeNamed(driver, name, InvokeKind::PropertyPut, value);
+}
+
+QVariant call(const DriverRef &driver, const QString &name)
+{
+    return invokeNamed(driver, name, InvokeKind::Method);
+}
+
+int toInt(const QVariant &value, const QString &name)
+{
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!isNumber(value) || !ok || number != double(qint64(number)) || number < INT_MIN || number > INT_MAX)
+        throw wrongType(name, value);
+    return int(number);
+}
+
+double toDouble(const QVariant &value, const QString &name)
+{
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!isNumber(value) || !ok)
+        throw wrongType(name, value);
+    return number;
+}
+
+QString toText(const QVariant &value, const QString &name)
+{
+    if (value.typeId() != QMetaType::QString)
+        throw wrongType(name, value);
+    return value.toString();
+}
+
+int getInt(const DriverRef &driver, const QString &name) { return toInt(get(driver, name), name); }
+double getDouble(const DriverRef &driver, const QString &name) { return toDouble(get(driver, name), name); }
+QString getText(const DriverRef &driver, const QString &name) { return toText(get(driver, name), name); }
+
+bool getBool(const DriverRef &driver, const QString &name)
+{
+    const QVariant value = get(driver, name);
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    return toInt(value, name) != 0;
+}
+
+int callCode(const DriverRef &driver, const QString &name) { return toInt(call(driver, name), name); }
+}
+
+int GetDispatchID(IAutomation *Object, const QString &Name)
+{
+    if (!Object)
+        return -1;
+    try {
+        return Object->memberId(Name);
+    } catch (const std::exception &) {
+        return -1;
+    }
+}
+
+void GetDispatchProperty(IAutomation *Object, int MemberId, QVariant &Result)
+{
+    Result = QVariant();
+    if (!Object || MemberId < 0)
+        return;
+    try {
+        Result = Object->invoke(MemberId, InvokeKind::PropertyGet);
+    } catch (const std::exception &) {
+        Result = QVariant();
+    }
+}
+
+void GetDispatchPropertyText(IAutomation *Object, int MemberId, QString &Text)
+{
+    QVariant result;
+    GetDispatchProperty(Object, MemberId, result);
+    Text = result.typeId() == QMetaType::QString ? result.toString() : QString();
+}

@@ -1,0 +1,34 @@
+// Late-bound access to the driver object: every access looks the member up
+// by name, then invokes it. Failures and wrong types become EWizardError.
+#pragma once
+
+#include "DriverAutomation.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace HvtDispatch {
+QVariant get(const DriverRef &driver, const QString &name);
+void put(const DriverRef &driver, const QString &name, const QVariant &value);
+QVariant call(const DriverRef &driver, const QString &name);
+
+// Typed reads: a value of the wrong type is a driver error naming the member.
+int getInt(const DriverRef &driver, const QString &name);
+double getDouble(const DriverRef &driver, const QString &name);
+QString getText(const DriverRef &driver, const QString &name);
+bool getBool(const DriverRef &driver, const QString &name);
+// Calls a method that answers a result code.
+int callCode(const DriverRef &driver, const QString &name);
+
+// Converters of a driver answer, for callers that already hold the variant.
+int toInt(const QVariant &value, const QString &name);
+double toDouble(const QVariant &value, const QString &name);
+QString toText(const QVariant &value, const QString &name);
+}
+
+// The member number of Name, without raising: < 0 when the object lacks it.
+int GetDispatchID(IAutomation *Object, const QString &Name);
+// Property read by member number; Result stays empty when the call fails.
+void GetDispatchProperty(IAutomation *Object, int MemberId, QVariant &Result);
+// The same, taken as text (empty when the call failed or gave no text).
+void GetDispatchPropertyText(IAutomation *Object, int MemberId, QString &Text);

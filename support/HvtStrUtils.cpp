@@ -1,0 +1,160 @@
+#include "HvtStrUtils.h"
+
+#include "WizardError.h"
+
+#include <QLocale>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+constexpr char DEL = 127;
+
+// The 256 characters of Windows-1251, indexed by byte.
+const std::array<char16_t, 256> &cp1251Characters()
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> characters{};
+        QByteArray bytes(256, '\0');
+        for (int code = 0; code < 256; ++code)
+            bytes[code] = char(code);
+        const QString decoded = QStringDecoder("windows-1251").decode(bytes);
+        for (int code = 0; code < 256 && code < decoded.size(); ++code)
+            characters[code] = decoded[code].unicode();
+        return characters;
+    }();
+    return table;
+}
+
+bool inCp1251(char32_t codePoint)
+{
+    if (codePoint < 128)
+        return true;
+    for (char16_t character : cp1251Characters())
+        if (character == codePoint && character != QChar::ReplacementCharacter)
+            return true;
+    return false;
+}
+
+QChar decimalPoint()
+{
+    const QString point = QLocale().decimalPoint();
+    return point.isEmpty() ? QChar('.') : point.front();
+}
+
+EWizardError notANumber(const QString &text)
+{
+    return EWizardError(QStringLiteral("\"%1\" не является числом").arg(text));
+}
+}
+
+void ReplaceChars(const QString &Source, const QString &CharSet, QChar Ch, QString &Dest)
+{
+    Dest = Source;
+    for (QChar &character : Dest)
+        if (CharSet.contains(character))
+            character = Ch;
+}
+
+void WideToAnsi(const QString &Source, QString &Dest)
+{
+    QString folded;
+    folded.reserve(Source.size());
+    for (char32_t codePoint : Source.toUcs4())
+        folded.append(inCp1251(codePoint) ? QChar(char16_t(codePoint)) : QChar('?'));
+    Dest = folded;
+}
+
+QByteArray toCp1251(const QString &text)
+{
+    QStringEncoder encoder("windows-1251");
+    return encoder.encode(text);
+}
+
+QString fromCp1251(const QByteArray &bytes)
+{
+    QStringDecoder decoder("windows-1251");
+    return decoder.decode(bytes);
+}
+
+QByteArray EscapeControlChars(const QByteArray &text)
+{
+    QByteArray escaped;
+    escaped.reserve(text.size());
+    for (char character : text) {
+        const auto code = static_cast<unsigned char>(character);
+        if (code < 32 || code == 127) {
+            escaped.append(DEL);
+            escaped.append(char(code + 32));
+        } else {
+            escaped.append(character);
+        }
+    }
+    return escaped;
+}
+
+QByteArray UnescapeControlChars(const QByteArray &text)
+{
+    QByteArray plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == DEL && i + 1 < text.size()) {
+            plain.append(char(static_cast<unsigned char>(text[i + 1]) - 32));
+            ++i;
+        } else {
+            plain.append(text[i]);
+        }
+    }
+    return plain;
+}
+
+QString FormatGeneral(double value)
+{
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::general, 15);
+    QString text = QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
+    text.replace(QChar('.'), decimalPoint());
+    return text;
+}
+
+double ParseGeneral(const QString &text)
+{
+    const QChar point = decimalPoint();
+    if (text.isEmpty() || (point != '.' && text.contains('.')))
+        throw notANumber(text);
+    QByteArray latin = text.toLatin1();
+    if (latin.size() != text.size() || QString::fromLatin1(latin) != text)
+        throw notANumber(text);
+    latin.replace(point.toLatin1(), '.');
+    const char *begin = latin.constData();
+    const char *end = begin + latin.size();
+    double value = 0;
+    const auto result = std::from_chars(begin, end, value, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
+        throw notANumber(text);
+    return value;
+}
+
+int ParseInteger(const QString &text)
+{
+    const QByteArray latin = text.toLatin1();
+    const char *begin = latin.constData();
+    const char *end = begin + latin.size();
+    int value = 0;
+    const auto result = std::from_chars(begin, end, value, 10);
+    if (text.isEmpty() || latin.size() != text.size() || result.ec != std::errc() || result.ptr != end)
+        throw EWizardError(QStringLiteral("\"%1\" не является целым числом").arg(text));
+    return value;
+}
+
+int RoundHalfEven(double value)
+{
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= std::numeric_limits<int>::min() && rounded <= std::numeric_limits<int>::max()))
+        throw EWizardError(QStringLiteral("Значение %1 вне допустимого диапазона").arg(FormatGeneral(value)));
+    return int(rounded);
+}

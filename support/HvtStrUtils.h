@@ -1,0 +1,30 @@
+// Text and number helpers shared by the library and the virtual register.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Dest := Source with every character of CharSet replaced by Ch.
+void ReplaceChars(const QString &Source, const QString &CharSet, QChar Ch, QString &Dest);
+
+// Folds a text to the Windows-1251 repertoire: a character the code page lacks
+// becomes '?'. Length and embedded NULs are kept, so one character is one byte.
+void WideToAnsi(const QString &Source, QString &Dest);
+
+// Windows-1251 bytes <-> text.
+QByteArray toCp1251(const QString &text);
+QString fromCp1251(const QByteArray &bytes);
+
+// Control characters (and DEL) as DEL + (code + 32), so a text stays on one line.
+QByteArray EscapeControlChars(const QByteArray &text);
+QByteArray UnescapeControlChars(const QByteArray &text);
+
+// Doubles in the general format: 15 significant digits, trailing zeros dropped,
+// the locale's decimal separator, no group separators.
+QString FormatGeneral(double value);
+// Strict parse of FormatGeneral's form under the current locale; throws EWizardError.
+double ParseGeneral(const QString &text);
+// Strict decimal integer parse; throws EWizardError quoting the text.
+int ParseInteger(const QString &text);
+// Nearest integer, halves to the even neighbour.
+int RoundHalfEven(double value);
