@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QIODevice>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -17,6 +18,11 @@ inline const QString SectionPictures = QStringLiteral("Pictures");
 }
 
 // Reads a whole exchange file in one pass. Lines may end with LF or CR LF.
+// Section names and keys match without regard to ASCII case. A section that
+// appears twice continues the first one; a key that appears twice in a
+// section keeps its first value (later ones are ignored), as the platform's
+// INI reader does. Lines starting with ';' are comments; entries before the
+// first section header belong to no section and are ignored.
 class TExchangeFileReader {
 public:
     // Parses any bytes; never throws.
@@ -34,29 +40,48 @@ public:
     // The same value as raw Windows-1251 bytes (captions unescape these).
     QByteArray rawValue(const QString &section, const QString &key) const;
 
+    // Line number (from 1) of the entry, 0 for a missing key.
+    qsizetype lineOf(const QString &section, const QString &key) const;
+
+    // The first fault of the file's structure, which a file written by the
+    // writer never has: a NUL byte (a binary file), a line that is neither a
+    // section header nor an entry, or a last line cut off without its line end
+    // (a truncated file). Empty when there is none; faultLine() is its line.
+    QString fault() const { return m_fault; }
+    qsizetype faultLine() const { return m_faultLine; }
+
 private:
     struct Section {
         QString name;
         std::vector<QByteArray> keys;
         std::vector<QByteArray> values;
+        std::vector<qsizetype> lines;
         QHash<QByteArray, qsizetype> index;
     };
     std::vector<Section> m_sections;
     QHash<QString, qsizetype> m_sectionIndex;
+    QString m_fault;
+    qsizetype m_faultLine = 0;
 
     const Section *find(const QString &section) const;
+    Section &sectionNamed(const QByteArray &name);
+    void addEntry(Section &section, const QByteArray &key, const QByteArray &value, qsizetype line);
+    void noteFault(qsizetype line, const QString &fault);
+    void parseLine(QByteArrayView line, qsizetype lineNumber, Section *&current);
 };
 
 // Writes entries straight through to a device, one line each; writing an
 // entry never rewrites what is already written. Entries of one section must
-// be written together; a key is written once.
+// be written together; a key is written once. A key or value that would break
+// the line structure (a line break, a NUL, a key holding '=') is refused.
+// Every refusal and every failed write throws EWizardError.
 class TExchangeFileWriter {
 public:
     explicit TExchangeFileWriter(QIODevice *device);
 
     // Value as Windows-1251 bytes, written as they stand.
     void write(const QString &section, const QString &key, const QByteArray &value);
-    // Value as text, encoded to Windows-1251.
+    // Value as text, folded to the Windows-1251 repertoire and encoded.
     void writeText(const QString &section, const QString &key, const QString &value);
     // Throws EWizardError when any write to the device failed.
     void checkStatus() const;
@@ -65,4 +90,9 @@ private:
     QIODevice *m_device;
     QString m_currentSection;
     bool m_failed = false;
+    QSet<QString> m_finishedSections;
+    QSet<QByteArray> m_currentKeys;
+
+    void beginSection(const QString &section);
+    void writeLine(const QByteArray &line);
 };

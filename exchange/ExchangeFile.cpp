@@ -1,0 +1,299 @@
+#include "ExchangeFile.h"
+
+#include "HvtStrUtils.h"
+#include "WizardError.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+bool isBlank(char character)
+{
+    return character == ' ' || character == '\t';
+}
+
+QByteArrayView trimmedBlanks(QByteArrayView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+// Outer blanks dropped; then one enclosing pair of double quotes removed,
+// keeping everything between them as it stands.
+QByteArray applyReadingRule(QByteArrayView rawValue)
+{
+    const QByteArrayView value = trimmedBlanks(rawValue);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        return value.sliced(1, value.size() - 2).toByteArray();
+    return value.toByteArray();
+}
+
+// One converter each way for the many entries of a file; Windows-1251
+// carries no state from one text to the next.
+QString decoded(const QByteArray &bytes)
+{
+    static thread_local QStringDecoder decoder("windows-1251");
+    return decoder.decode(bytes);
+}
+
+QByteArray encoded(const QString &text)
+{
+    static thread_local QStringEncoder encoder("windows-1251");
+    return encoder.encode(text);
+}
+
+// Names match without regard to ASCII case.
+QByteArray foldedCase(const QByteArray &name)
+{
+    return name.toLower();
+}
+
+QString foldedCase(const QString &name)
+{
+    QString folded = name;
+    for (QChar &character : folded)
+        if (character.unicode() < 128)
+            character = character.toLower();
+    return folded;
+}
+
+QString quoted(const QString &text)
+{
+    return QStringLiteral("«%1»").arg(text);
+}
+}
+
+// ---------------------------------------------------------------- reader
+
+TExchangeFileReader TExchangeFileReader::fromBytes(const QByteArray &bytes)
+{
+    TExchangeFileReader reader;
+    Section *current = nullptr;
+    qsizetype lineNumber = 0;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        ++lineNumber;
+        const qsizetype newline = bytes.indexOf('\n', start);
+        const qsizetype end = newline < 0 ? bytes.size() : newline;
+        QByteArrayView line(bytes.constData() + start, end - start);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        reader.parseLine(line, lineNumber, current);
+        if (newline < 0 && !trimmedBlanks(line).isEmpty())
+            reader.noteFault(lineNumber, QStringLiteral("строка не завершена концом строки, файл обрывается"));
+        start = end + 1;
+    }
+    return reader;
+}
+
+TExchangeFileReader TExchangeFileReader::fromFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EWizardError(QStringLiteral("Не удалось открыть файл %1: %2").arg(quoted(path), file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EWizardError(QStringLiteral("Не удалось прочитать файл %1: %2").arg(quoted(path), file.errorString()));
+    return fromBytes(bytes);
+}
+
+void TExchangeFileReader::parseLine(QByteArrayView line, qsizetype lineNumber, Section *&current)
+{
+    if (line.contains('\0')) {
+        noteFault(lineNumber, QStringLiteral("строка содержит нулевой байт, это не текстовый файл"));
+        return;
+    }
+    const QByteArrayView text = trimmedBlanks(line);
+    if (text.isEmpty() || text.front() == ';')
+        return;
+    if (text.front() == '[') {
+        if (text.back() != ']') {
+            noteFault(lineNumber, QStringLiteral("заголовок раздела не закрыт скобкой «]»"));
+            return;
+        }
+        current = &sectionNamed(trimmedBlanks(text.sliced(1, text.size() - 2)).toByteArray());
+        return;
+    }
+    const qsizetype equals = text.indexOf('=');
+    if (equals < 0) {
+        noteFault(lineNumber, QStringLiteral("строка не является ни заголовком раздела, ни записью «ключ=значение»"));
+        return;
+    }
+    if (current)
+        addEntry(*current, trimmedBlanks(text.first(equals)).toByteArray(),
+                 applyReadingRule(text.sliced(equals + 1)), lineNumber);
+}
+
+TExchangeFileReader::Section &TExchangeFileReader::sectionNamed(const QByteArray &name)
+{
+    const QString folded = foldedCase(decoded(name));
+    const auto found = m_sectionIndex.constFind(folded);
+    if (found != m_sectionIndex.constEnd())
+        return m_sections[size_t(*found)];
+    m_sectionIndex.insert(folded, qsizetype(m_sections.size()));
+    Section &section = m_sections.emplace_back();
+    section.name = decoded(name);
+    return section;
+}
+
+void TExchangeFileReader::addEntry(Section &section, const QByteArray &key, const QByteArray &value,
+                                   qsizetype line)
+{
+    const QByteArray folded = foldedCase(key);
+    if (section.index.contains(folded))
+        return;
+    section.index.insert(folded, qsizetype(section.keys.size()));
+    section.keys.push_back(key);
+    section.values.push_back(value);
+    section.lines.push_back(line);
+}
+
+void TExchangeFileReader::noteFault(qsizetype line, const QString &fault)
+{
+    if (!m_fault.isEmpty())
+        return;
+    m_fault = fault;
+    m_faultLine = line;
+}
+
+const TExchangeFileReader::Section *TExchangeFileReader::find(const QString &section) const
+{
+    const auto found = m_sectionIndex.constFind(foldedCase(section));
+    return found == m_sectionIndex.constEnd() ? nullptr : &m_sections[size_t(*found)];
+}
+
+QStringList TExchangeFileReader::sections() const
+{
+    QStringList names;
+    names.reserve(qsizetype(m_sections.size()));
+    for (const Section &section : m_sections)
+        names.append(section.name);
+    return names;
+}
+
+QStringList TExchangeFileReader::keys(const QString &section) const
+{
+    QStringList names;
+    if (const Section *found = find(section)) {
+        names.reserve(qsizetype(found->keys.size()));
+        for (const QByteArray &key : found->keys)
+            names.append(decoded(key));
+    }
+    return names;
+}
+
+QString TExchangeFileReader::value(const QString &section, const QString &key) const
+{
+    return decoded(rawValue(section, key));
+}
+
+QByteArray TExchangeFileReader::rawValue(const QString &section, const QString &key) const
+{
+    const Section *found = find(section);
+    if (!found)
+        return QByteArray();
+    const auto entry = found->index.constFind(foldedCase(encoded(key)));
+    return entry == found->index.constEnd() ? QByteArray() : found->values[size_t(*entry)];
+}
+
+qsizetype TExchangeFileReader::lineOf(const QString &section, const QString &key) const
+{
+    const Section *found = find(section);
+    if (!found)
+        return 0;
+    const auto entry = found->index.constFind(foldedCase(encoded(key)));
+    return entry == found->index.constEnd() ? 0 : found->lines[size_t(*entry)];
+}
+
+// ---------------------------------------------------------------- writer
+
+namespace {
+bool breaksLine(QByteArrayView text)
+{
+    return text.contains('\r') || text.contains('\n') || text.contains('\0');
+}
+
+void checkSectionName(const QString &section)
+{
+    const QByteArray name = encoded(section);
+    if (trimmedBlanks(name).isEmpty() || trimmedBlanks(name).size() != name.size() || breaksLine(name)
+        || name.contains(']'))
+        throw EWizardError(QStringLiteral("Недопустимое имя раздела файла обмена: %1").arg(quoted(section)));
+}
+
+void checkEntry(const QString &section, const QByteArray &key, const QByteArray &value)
+{
+    if (trimmedBlanks(key).isEmpty() || trimmedBlanks(key).size() != key.size() || breaksLine(key)
+        || key.contains('=') || key.startsWith('[') || key.startsWith(';'))
+        throw EWizardError(QStringLiteral("Недопустимый ключ %1 в разделе %2 файла обмена")
+                               .arg(quoted(decoded(key)), quoted(section)));
+    if (breaksLine(value))
+        throw EWizardError(QStringLiteral("Значение ключа %1 раздела %2 содержит перевод строки "
+                                          "или нулевой байт и не может быть записано в файл обмена")
+                               .arg(quoted(decoded(key)), quoted(section)));
+}
+}
+
+TExchangeFileWriter::TExchangeFileWriter(QIODevice *device)
+    : m_device(device)
+{
+}
+
+void TExchangeFileWriter::write(const QString &section, const QString &key, const QByteArray &value)
+{
+    const QByteArray keyBytes = encoded(key);
+    checkEntry(section, keyBytes, value);
+    if (m_currentSection.isNull() || foldedCase(section) != foldedCase(m_currentSection))
+        beginSection(section);
+    const QByteArray foldedKey = foldedCase(keyBytes);
+    if (m_currentKeys.contains(foldedKey))
+        throw EWizardError(QStringLiteral("Ключ %1 раздела %2 уже записан в файл обмена")
+                               .arg(quoted(key), quoted(section)));
+    m_currentKeys.insert(foldedKey);
+    QByteArray line;
+    line.reserve(keyBytes.size() + value.size() + 3);
+    line.append(keyBytes).append('=').append(value).append("\r\n");
+    writeLine(line);
+}
+
+void TExchangeFileWriter::writeText(const QString &section, const QString &key, const QString &value)
+{
+    QString folded;
+    WideToAnsi(value, folded);
+    write(section, key, encoded(folded));
+}
+
+void TExchangeFileWriter::checkStatus() const
+{
+    if (m_failed || !m_device)
+        throw EWizardError(QStringLiteral("Ошибка записи файла обмена: %1")
+                               .arg(m_device ? m_device->errorString() : QStringLiteral("файл не открыт")));
+}
+
+void TExchangeFileWriter::beginSection(const QString &section)
+{
+    checkSectionName(section);
+    const QString folded = foldedCase(section);
+    if (m_finishedSections.contains(folded))
+        throw EWizardError(QStringLiteral("Раздел %1 файла обмена уже записан").arg(quoted(section)));
+    if (!m_currentSection.isNull())
+        m_finishedSections.insert(foldedCase(m_currentSection));
+    m_currentSection = section;
+    m_currentKeys.clear();
+    writeLine(encoded(QStringLiteral("[%1]\r\n").arg(section)));
+}
+
+void TExchangeFileWriter::writeLine(const QByteArray &line)
+{
+    checkStatus();
+    if (m_device->write(line) != line.size()) {
+        m_failed = true;
+        checkStatus();
+    }
+}

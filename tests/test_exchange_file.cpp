@@ -1,0 +1,254 @@
+// The exchange file on its own: the bytes the writer puts down, the reading
+// rule, the structure faults the reader reports, and the control-character
+// escaping that keeps texts on one line.
+#include "ExchangeFile.h"
+#include "HvtStrUtils.h"
+#include "WizardError.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray cp1251(const char *utf8)
+{
+    return toCp1251(QString::fromUtf8(utf8));
+}
+
+TExchangeFileReader readerOf(const char *bytes)
+{
+    return TExchangeFileReader::fromBytes(QByteArray(bytes));
+}
+
+struct WrittenFile {
+    QByteArray bytes;
+    QBuffer buffer{&bytes};
+    TExchangeFileWriter writer{&buffer};
+    WrittenFile() { buffer.open(QIODevice::WriteOnly); }
+};
+}
+
+TEST(ExchangeFileWriter, WritesSectionsAndEntriesInOrderWithCrLfInWindows1251)
+{
+    WrittenFile file;
+    file.writer.writeText(Exchange::SectionECR, QStringLiteral("ModelNumber"), QStringLiteral("12"));
+    file.writer.writeText(Exchange::SectionECR, QStringLiteral("ModelDescription"), QStringLiteral("Касса №1"));
+    file.writer.write(Exchange::SectionValues, QStringLiteral("5"), "1,5");
+    file.writer.write(Exchange::SectionValues, QStringLiteral("2"), "0");
+    file.writer.write(Exchange::SectionCaptions, QStringLiteral("0"), "\"\"");
+    file.writer.checkStatus();
+    EXPECT_EQ(file.bytes, QByteArray("[ECR]\r\nModelNumber=12\r\nModelDescription=") + cp1251("Касса №1")
+                              + "\r\n[Values]\r\n5=1,5\r\n2=0\r\n[Captions]\r\n0=\"\"\r\n");
+}
+
+TEST(ExchangeFileWriter, FoldsCharactersWindows1251LacksToQuestionMarks)
+{
+    WrittenFile file;
+    file.writer.writeText(Exchange::SectionPictures, QStringLiteral("1"), QString::fromUtf8("a中😀b€"));
+    EXPECT_EQ(file.bytes, QByteArray("[Pictures]\r\n1=a??b") + cp1251("€") + "\r\n");
+}
+
+TEST(ExchangeFileWriter, RefusesEntriesThatWouldBreakTheFile)
+{
+    struct Case { const char *what; const char *section; const char *key; QByteArray value; };
+    const Case cases[] = {
+        {"key written twice", "Values", "1", "2"},
+        {"key written twice, other case", "ECR", "modelnumber", "2"},
+        {"section taken up again after another", "ECR", "Other", "2"},
+        {"line feed in value", "Captions", "7", "a\nb"},
+        {"carriage return in value", "Captions", "7", "a\rb"},
+        {"NUL in value", "Captions", "7", QByteArray("a\0b", 3)},
+        {"equals sign in key", "Captions", "7=8", "x"},
+        {"empty key", "Captions", "", "x"},
+        {"blank around key", "Captions", " 7", "x"},
+        {"key looking like a section", "Captions", "[7]", "x"},
+        {"line break in section name", "A\nB", "1", "x"},
+    };
+    for (const Case &c : cases) {
+        WrittenFile file;
+        file.writer.write(Exchange::SectionECR, QStringLiteral("ModelNumber"), "1");
+        file.writer.write(Exchange::SectionValues, QStringLiteral("1"), "1");
+        const QByteArray before = file.bytes;
+        EXPECT_THROW(file.writer.write(QString::fromUtf8(c.section), QString::fromUtf8(c.key), c.value),
+                     EWizardError) << c.what;
+        EXPECT_EQ(file.bytes, before) << c.what;
+    }
+}
+
+TEST(ExchangeFileWriter, AFailedWriteThrowsAndStaysFailed)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    TExchangeFileWriter writer(&buffer);
+    EXPECT_THROW(writer.write(Exchange::SectionECR, QStringLiteral("ModelNumber"), "1"), EWizardError);
+    EXPECT_THROW(writer.checkStatus(), EWizardError);
+}
+
+TEST(ExchangeFileReader, AppliesTheReadingRuleToValues)
+{
+    struct Case { QByteArray line; QByteArray value; };
+    const Case cases[] = {
+        {"1=abc", "abc"},
+        {"1=  abc \t", "abc"},
+        {"1=\" abc \"", " abc "},
+        {"1=  \" abc \"  ", " abc "},
+        {"1=\"\"", ""},
+        {"1=", ""},
+        {"1=\"a\"b\"", "a\"b"},
+        {"1=\"\"\"\"", "\"\""},
+        {"1=\"abc", "\"abc"},
+        {"1=abc\"", "abc\""},
+        {"1=\"", "\""},
+        {"1=a=b", "a=b"},
+        {" 1 =x", "x"},
+    };
+    for (const Case &c : cases) {
+        const auto reader = TExchangeFileReader::fromBytes("[Captions]\r\n" + c.line + "\r\n");
+        EXPECT_EQ(reader.rawValue(Exchange::SectionCaptions, QStringLiteral("1")), c.value) << c.line.constData();
+        EXPECT_TRUE(reader.fault().isEmpty()) << c.line.constData();
+    }
+}
+
+TEST(ExchangeFileReader, ListsSectionsAndKeysInFileOrderWithLfOrCrLf)
+{
+    for (const char *lineEnd : {"\r\n", "\n"}) {
+        QByteArray bytes = "[ECR]@ModelNumber=3@[Values]@10=1@2=2@@  ; note@[Pictures]@3=@1=a@";
+        bytes.replace("@", lineEnd);
+        const auto reader = TExchangeFileReader::fromBytes(bytes);
+        EXPECT_EQ(reader.sections(), (QStringList{"ECR", "Values", "Pictures"})) << lineEnd;
+        EXPECT_EQ(reader.keys(Exchange::SectionValues), (QStringList{"10", "2"}));
+        EXPECT_EQ(reader.keys(Exchange::SectionPictures), (QStringList{"3", "1"}));
+        EXPECT_EQ(reader.value(Exchange::SectionPictures, QStringLiteral("1")), QStringLiteral("a"));
+        EXPECT_EQ(reader.lineOf(Exchange::SectionValues, QStringLiteral("2")), 5);
+        EXPECT_TRUE(reader.fault().isEmpty());
+    }
+}
+
+TEST(ExchangeFileReader, FirstOfARepeatedKeyWinsAndARepeatedSectionContinues)
+{
+    const auto reader = readerOf("[Values]\r\n1=first\r\n2=b\r\n[Captions]\r\n1=c\r\n"
+                                 "[values]\r\n1=second\r\n3=d\r\n");
+    EXPECT_EQ(reader.sections(), (QStringList{"Values", "Captions"}));
+    EXPECT_EQ(reader.keys(Exchange::SectionValues), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(reader.value(Exchange::SectionValues, QStringLiteral("1")), QStringLiteral("first"));
+    EXPECT_EQ(reader.value(QStringLiteral("VALUES"), QStringLiteral("3")), QStringLiteral("d"));
+}
+
+TEST(ExchangeFileReader, AbsentSectionsAndKeysReadAsEmpty)
+{
+    const auto reader = readerOf("stray=1\r\n[ECR]\r\nModelNumber=3\r\n");
+    EXPECT_TRUE(reader.keys(Exchange::SectionPictures).isEmpty());
+    EXPECT_TRUE(reader.value(Exchange::SectionValues, QStringLiteral("1")).isEmpty());
+    EXPECT_TRUE(reader.value(Exchange::SectionECR, QStringLiteral("stray")).isEmpty());
+    EXPECT_EQ(reader.lineOf(Exchange::SectionECR, QStringLiteral("Version")), 0);
+    EXPECT_EQ(reader.sections(), QStringList{"ECR"});
+    EXPECT_TRUE(TExchangeFileReader::fromBytes(QByteArray()).sections().isEmpty());
+}
+
+TEST(ExchangeFileReader, ReportsTheFirstStructureFaultAndItsLine)
+{
+    struct Case { QByteArray bytes; qsizetype line; };
+    const Case cases[] = {
+        {QByteArray("[Values]\r\n1=2\r\n\0\x01\x02\r\n3=4\r\n", 23), 3},
+        {"[Values]\r\n1=2\r\njust some words\r\n", 3},
+        {"[Values\r\n1=2\r\n", 1},
+        {"[Values]\r\n1=2\r\n3=4", 3},
+        {"[Values]\r\n1=2\r\n3", 3},
+        {"[Values]\r\nno equals\r\n[Captions]\r\nalso none\r\n", 2},
+    };
+    for (const Case &c : cases) {
+        const auto reader = TExchangeFileReader::fromBytes(c.bytes);
+        EXPECT_FALSE(reader.fault().isEmpty()) << c.bytes.constData();
+        EXPECT_EQ(reader.faultLine(), c.line) << c.bytes.constData();
+    }
+    EXPECT_TRUE(readerOf("[Values]\r\n1=2\r\n\r\n").fault().isEmpty());
+    EXPECT_TRUE(readerOf("[Values]\n1=2\n   ").fault().isEmpty());
+}
+
+TEST(ExchangeFileReader, PassesLongValuesAndManyKeysWhole)
+{
+    WrittenFile file;
+    const QByteArray longValue(3 * 1024 * 1024, 'x');
+    file.writer.write(Exchange::SectionCaptions, QStringLiteral("1"), longValue);
+    QStringList keys;
+    for (int record = 1; record <= 100000; ++record) {
+        keys.append(QString::number(record));
+        file.writer.write(Exchange::SectionPictures, keys.back(), QByteArray::number(record * 7));
+    }
+    const auto reader = TExchangeFileReader::fromBytes(file.bytes);
+    EXPECT_EQ(reader.rawValue(Exchange::SectionCaptions, QStringLiteral("1")), longValue);
+    EXPECT_EQ(reader.keys(Exchange::SectionPictures), keys);
+    EXPECT_EQ(reader.value(Exchange::SectionPictures, QStringLiteral("99999")), QStringLiteral("699993"));
+}
+
+TEST(ExchangeFileReader, FromFileNamesAFileItCannotOpen)
+{
+    QTemporaryDir folder;
+    const QString missing = folder.filePath(QStringLiteral("нет такого.xch"));
+    for (const QString &path : {missing, folder.path()}) {
+        try {
+            TExchangeFileReader::fromFile(path);
+            ADD_FAILURE() << "no error for " << path.toStdString();
+        } catch (const EWizardError &error) {
+            EXPECT_TRUE(error.message().contains(path)) << error.message().toStdString();
+        }
+    }
+    QFile file(folder.filePath(QStringLiteral("a.xch")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("[Captions]\r\n1=\"") + cp1251("Привет") + "\"\r\n");
+    file.close();
+    EXPECT_EQ(TExchangeFileReader::fromFile(file.fileName()).value(Exchange::SectionCaptions, QStringLiteral("1")),
+              QStringLiteral("Привет"));
+}
+
+TEST(ExchangeFileRoundTrip, CaptionsComeBackAsTheyWere)
+{
+    const QString captions[] = {
+        QString(), QStringLiteral(" blank at both ends "), QStringLiteral("a \"quoted\" word"),
+        QStringLiteral("\"\""), QStringLiteral("tab\there"), QStringLiteral("two\r\nlines"),
+        QStringLiteral("Кассир №1 » ё"), QString::fromUtf8("del\x7f" "inside"), QString::fromUtf8("ends in del\x7f"),
+    };
+    WrittenFile file;
+    int key = 0;
+    for (const QString &caption : captions)
+        file.writer.write(Exchange::SectionCaptions, QString::number(key++),
+                          '"' + EscapeControlChars(toCp1251(caption)) + '"');
+    const auto reader = TExchangeFileReader::fromBytes(file.bytes);
+    key = 0;
+    for (const QString &caption : captions) {
+        const QByteArray raw = reader.rawValue(Exchange::SectionCaptions, QString::number(key++));
+        EXPECT_EQ(fromCp1251(UnescapeControlChars(raw)), caption) << caption.toStdString();
+    }
+}
+
+TEST(ControlCharEscaping, ReplacesCodesBelow32AndDelWithDelAndAShiftedCharacter)
+{
+    struct Case { QByteArray plain; QByteArray escaped; };
+    const Case cases[] = {
+        {"\t", "\x7f)"},
+        {"\r\n", "\x7f-\x7f*"},
+        {QByteArray("\0", 1), "\x7f "},
+        {"\x1f", "\x7f?"},
+        {"\x7f", "\x7f\x9f"},
+        {"plain \xbb\xff\x80", "plain \xbb\xff\x80"},
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(EscapeControlChars(c.plain), c.escaped) << c.plain.toHex().constData();
+        EXPECT_EQ(UnescapeControlChars(c.escaped), c.plain) << c.escaped.toHex().constData();
+    }
+    QByteArray everyByte;
+    for (int code = 0; code < 256; ++code)
+        everyByte.append(char(code));
+    EXPECT_EQ(UnescapeControlChars(EscapeControlChars(everyByte)), everyByte);
+    EXPECT_FALSE(EscapeControlChars(everyByte).contains('\n'));
+}
+
+TEST(ControlCharEscaping, UnescapesOldFilesAsBefore)
+{
+    EXPECT_EQ(UnescapeControlChars("a\x7f)b"), QByteArray("a\tb"));
+    EXPECT_EQ(UnescapeControlChars("ends\x7f"), QByteArray("ends\x7f"));
+    EXPECT_EQ(UnescapeControlChars("\x7f\x7f" "a"), QByteArray("_a"));
+}
