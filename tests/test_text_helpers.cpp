@@ -30,9 +30,9 @@ TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour)
 TEST(WideToAnsi, KeepsLengthAndNulsAndFoldsForeignCharacters)
 {
     QString folded;
-    const QString source = QString::fromUtf8("Ж\0a€😀", 10);
+    const QString source = QStringLiteral("Ж") + QChar(0) + QStringLiteral("a€😀");
     WideToAnsi(source, folded);
-    EXPECT_EQ(folded, QString::fromUtf8("Ж\0a€?", 7));
+    EXPECT_EQ(folded, QStringLiteral("Ж") + QChar(0) + QStringLiteral("a€?"));
     WideToAnsi(QStringLiteral("中"), folded);
     EXPECT_EQ(folded, QStringLiteral("?"));
 }
