@@ -1,0 +1,157 @@
+// A string grid in the manner of the VCL's, built on QTableWidget.
+//
+// Cells are addressed (col, row) with the fixed row and column included, so
+// row 0 is the heading row and column 0 the row-label column when they are
+// fixed. The fixed row is shown as the horizontal header and the fixed column
+// as the vertical header, so both stay in view while the body scrolls; the
+// cell where they meet is painted on the table's corner.
+//
+// The grid keeps every cell's text and object itself: lowering the row or
+// column count only hides cells, and they reappear with their text and object
+// when the count grows again.
+//
+// Editing goes through an in-place QLineEdit made by the grid's delegate. The
+// hooks let a page shape the editor when it opens, see each change the user
+// makes to its text, and take keys before the editor or the grid acts on them.
+#pragma once
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableWidget>
+#include <QVariant>
+
+#include <exception>
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+class QKeyEvent;
+class TStringGridDelegate;
+
+class TStringGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit TStringGrid(QWidget *parent = nullptr);
+
+    // Counts include the fixed row and column. A count below the fixed count
+    // leaves the body empty.
+    int colCount() const;
+    void setColCount(int count);
+    int gridRowCount() const;
+    void setGridRowCount(int count);
+    // 0 or 1 each; any other value is an EWizardError.
+    int fixedCols() const;
+    void setFixedCols(int count);
+    int fixedRows() const;
+    void setFixedRows(int count);
+
+    // Any address with non-negative col and row holds a cell, shown or not;
+    // a negative one is an EWizardError.
+    QString cell(int col, int row) const;
+    void setCell(int col, int row, const QString &text);
+    QVariant cellObject(int col, int row) const;
+    void setCellObject(int col, int row, const QVariant &object);
+
+    int tag() const;
+    void setTag(int tag);
+
+    // Widths of the grid's columns (0 .. colCount() - 1, the fixed one included).
+    int colWidth(int col) const;
+    void setColWidth(int col, int width);
+    // Every column, present and added later, gets the default width; every row its height.
+    void setDefaultColWidth(int width);
+    void setDefaultRowHeight(int height);
+
+    // The body cells are editable by the user.
+    void setEditing(bool on);
+    bool editing() const;
+    // While editing is on, the current cell's editor stays open.
+    void setAlwaysShowEditor(bool on);
+    // The open in-place editor, or nullptr.
+    QLineEdit *editor() const;
+
+    // The current body cell in grid addresses, or -1 when there is none.
+    int currentCol() const;
+    int currentGridRow() const;
+    // A fixed cell or one outside the counts is an EWizardError.
+    void setCurrentCell(int col, int row);
+
+    // Event hooks, each optional. An exception thrown by a hook ends what the
+    // hook was doing and is shown through runGuarded once the grid's own
+    // handling has returned to the event loop.
+    //
+    // Asked when an editor opens, and again while it is open whenever the
+    // object of a heading cell changes (heading objects carry per-column
+    // editing limits). The result is an edit mask in the VCL notation
+    // ("0" = one digit required); "" = none.
+    std::function<QString(int col, int row)> onGetEditMask;
+    // The text the editor starts with; without the hook, the cell's text.
+    std::function<QString(int col, int row, const QString &cellText)> onGetEditText;
+    // The user changed the cell through its editor; the text is already stored.
+    std::function<void(int col, int row, const QString &text)> onSetEditText;
+    // A key pressed in the grid or its editor, before either acts on it;
+    // true = consumed, nothing else happens with the key.
+    std::function<bool(QKeyEvent *event)> onKeyDown;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    friend class TStringGridDelegate;
+
+    struct Cell {
+        QString text;
+        QVariant object;
+    };
+    using Address = std::pair<int, int>;  // (row, col), so the map runs row by row
+
+    static void checkAddress(int col, int row);
+    static void checkFixedCount(int count);
+    const Cell *findCell(int col, int row) const;
+
+    void showCell(int col, int row);
+    void showRows(int firstRow, int endRow);
+    void showColumns(int firstCol, int endCol);
+    void paintCorner(QWidget *corner);
+    void applyShape(int totalCols, int totalRows);
+    void applyColWidths();
+    void applyEditTriggers();
+    void ensureCurrentCell();
+    void openCurrentEditor();
+    void closeOpenEditor();
+
+    QLineEdit *createCellEditor(QWidget *parent, const QModelIndex &index);
+    void fillCellEditor(QLineEdit *edit, const QModelIndex &index);
+    void commitCellEditor(QLineEdit *edit, const QModelIndex &index);
+    void forgetCellEditor(QWidget *edit);
+    void applyEditMask(QLineEdit *edit, int col, int row);
+    void userEditedText(QLineEdit *edit, const QString &text);
+    bool offerKey(QKeyEvent *event);
+    bool offerEditorKey(QObject *watched, QKeyEvent *event);
+
+    int gridCol(const QModelIndex &index) const;
+    int gridRow(const QModelIndex &index) const;
+
+    template <class Hook>
+    bool runHook(Hook &&hook);
+    void reportLater(std::exception_ptr failure);
+
+    std::map<Address, Cell> m_cells;
+    std::vector<int> m_colWidths;
+    int m_fixedCols = 1;
+    int m_fixedRows = 1;
+    int m_tag = 0;
+    int m_defaultColWidth;
+    bool m_editing = false;
+    bool m_alwaysShowEditor = false;
+    QPointer<QLineEdit> m_editor;
+    QPersistentModelIndex m_editorIndex;
+    QWidget *m_corner = nullptr;
+    // The key the grid itself is handling, which Qt may forward to a new editor.
+    QKeyEvent *m_keyInGrid = nullptr;
+    // A key that the editor did not take and that travels up to the grid.
+    QKeyEvent *m_keyFromEditor = nullptr;
+};
