@@ -15,6 +15,10 @@ inline const QString SectionECR = QStringLiteral("ECR");
 inline const QString SectionValues = QStringLiteral("Values");
 inline const QString SectionCaptions = QStringLiteral("Captions");
 inline const QString SectionPictures = QStringLiteral("Pictures");
+
+// The file dialogs of export and import: exchange files, or all files.
+inline const QString FileDialogFilter = QStringLiteral("Файлы импорта/экспорта(*.xch);;Все файлы (*)");
+inline const QString DefaultSuffix = QStringLiteral("xch");
 }
 
 // Reads a whole exchange file in one pass. Lines may end with LF or CR LF.

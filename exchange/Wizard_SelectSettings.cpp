@@ -23,16 +23,16 @@ struct Span {
     Span(int from, int to) : first(from), last(to) {}
 };
 
-TPurposeSet purposes(std::initializer_list<Span> spans)
+TPurposeBits purposes(std::initializer_list<Span> spans)
 {
-    TPurposeSet set;
+    TPurposeBits set;
     for (const Span &span : spans)
         for (int purpose = span.first; purpose <= span.last; ++purpose)
             set.set(size_t(purpose));
     return set;
 }
 
-RSettingNode group(const char *title, quint8 parent, TPurposeSet values, TPurposeSet captions)
+RSettingNode group(const char *title, quint8 parent, TPurposeBits values, TPurposeBits captions)
 {
     RSettingNode node;
     node.Title = QString::fromUtf8(title);

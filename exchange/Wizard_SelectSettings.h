@@ -13,9 +13,9 @@ class QTreeWidget;
 class QTreeWidgetItem;
 namespace Ui { class TfrmWizard_SelectSettings; }
 
-using TPurposeSet = std::bitset<256>;         // purposes 0 to 255
-using TExtCaptionPurposeSet = std::bitset<47>; // caption purposes 256 + i
-using TExtValuePurposeSet = std::bitset<91>;   // value purposes 256 + i
+using TPurposeBits = std::bitset<256>;         // purposes 0 to 255
+using TExtCaptionPurposeBits = std::bitset<47>; // caption purposes 256 + i
+using TExtValuePurposeBits = std::bitset<91>;   // value purposes 256 + i
 
 struct TSettingExtras {
     bool Pictures = false;   // the group stands for the register's stored pictures
@@ -25,10 +25,10 @@ struct TSettingExtras {
 struct RSettingNode {
     QString Title;
     quint8 ParentIndex = 255;   // 255: a top-level node
-    TPurposeSet CaptionPurposes;
-    TExtCaptionPurposeSet ExtCaptionPurposes;
-    TPurposeSet ValuePurposes;
-    TExtValuePurposeSet ExtValuePurposes;
+    TPurposeBits CaptionPurposes;
+    TExtCaptionPurposeBits ExtCaptionPurposes;
+    TPurposeBits ValuePurposes;
+    TExtValuePurposeBits ExtValuePurposes;
     TSettingExtras Extras;
 };
 using TSettingNodes = std::vector<RSettingNode>;
@@ -42,10 +42,10 @@ extern const TSettingNodes SettingNodes;
 // leaf groups' purposes.
 struct TSettingsSelection {
     bool All = false;
-    TPurposeSet CaptionPurposes;
-    TExtCaptionPurposeSet ExtCaptionPurposes;
-    TPurposeSet ValuePurposes;
-    TExtValuePurposeSet ExtValuePurposes;
+    TPurposeBits CaptionPurposes;
+    TExtCaptionPurposeBits ExtCaptionPurposes;
+    TPurposeBits ValuePurposes;
+    TExtValuePurposeBits ExtValuePurposes;
     bool Pictures = false;
 };
 

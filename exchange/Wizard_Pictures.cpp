@@ -1,0 +1,127 @@
+#include "Wizard_Pictures.h"
+
+#include "ExchangeFile.h"
+#include "HvtDispatch.h"
+#include "WizardError.h"
+#include "Wizard_Routines.h"
+
+using namespace HvtDispatch;
+
+namespace {
+constexpr int PicturesNotSupported = -12;
+constexpr int NoMoreRecords = -17;
+constexpr int PictureReport = 21;
+constexpr int PictureRecords = 3;
+
+void callOrRaise(const DriverRef &Driver, const QString &Method)
+{
+    if (callCode(Driver, Method) != 0)
+        RaiseDriverError(Driver);
+}
+
+// Runs work, then closes the transfer with ClearOutput, also when work fails;
+// then work's own error goes on.
+template <class Work>
+void thenClearOutput(const DriverRef &Driver, Work &&work)
+{
+    try {
+        work();
+    } catch (...) {
+        try {
+            call(Driver, QStringLiteral("ClearOutput"));
+        } catch (...) {
+        }
+        throw;
+    }
+    call(Driver, QStringLiteral("ClearOutput"));
+}
+
+// False when the register answered -12 (no pictures on this register); raises
+// the driver's error for any other failure.
+bool picturesSupported(const DriverRef &Driver, const QString &Method)
+{
+    if (callCode(Driver, Method) == 0)
+        return true;
+    if (getInt(Driver, QStringLiteral("ResultCode")) == PicturesNotSupported)
+        return false;
+    RaiseDriverError(Driver);
+}
+
+// The file keeps a record as an entry's value; an empty record would read
+// back as the end of its picture, and outer blanks, line breaks or enclosing
+// quotes would not come back at all.
+void checkRecordKeepsItsForm(const QString &Record, int Picture, int RecordNumber)
+{
+    const auto isBlank = [](QChar character) { return character == ' ' || character == '\t'; };
+    const bool blankEdge = !Record.isEmpty() && (isBlank(Record.front()) || isBlank(Record.back()));
+    const bool quoted = Record.size() >= 2 && Record.front() == '"' && Record.back() == '"';
+    const bool breaksLine = Record.contains('\r') || Record.contains('\n') || Record.contains(QChar(0));
+    if (Record.isEmpty() || blankEdge || quoted || breaksLine)
+        throw EWizardError(QStringLiteral("Запись %1 картинки %2 не может быть сохранена в файле обмена "
+                                          "без искажения")
+                               .arg(RecordNumber)
+                               .arg(Picture));
+}
+
+void exportPicture(const DriverRef &Driver, TExchangeFileWriter &File, int Picture, int &RecordNumber)
+{
+    put(Driver, QStringLiteral("PictureNumber"), Picture);
+    put(Driver, QStringLiteral("ReportType"), PictureReport);
+    put(Driver, QStringLiteral("ShowProgress"), false);
+    callOrRaise(Driver, QStringLiteral("BeginReport"));
+    while (callCode(Driver, QStringLiteral("GetRecord")) == 0) {
+        const QString record = getText(Driver, QStringLiteral("InboundStream"));
+        checkRecordKeepsItsForm(record, Picture, RecordNumber);
+        File.writeText(Exchange::SectionPictures, QString::number(RecordNumber++), record);
+    }
+    const int code = getInt(Driver, QStringLiteral("ResultCode"));
+    if (code == NoMoreRecords)
+        File.write(Exchange::SectionPictures, QString::number(RecordNumber++), QByteArray());
+    else if (code != 0)
+        RaiseDriverError(Driver);
+    callOrRaise(Driver, QStringLiteral("EndReport"));
+}
+
+void importRecord(const DriverRef &Driver, const QString &Record, bool &PictureOpen)
+{
+    if (Record.isEmpty()) {
+        callOrRaise(Driver, QStringLiteral("EndAdd"));
+        PictureOpen = false;
+        return;
+    }
+    if (!PictureOpen) {
+        callOrRaise(Driver, QStringLiteral("BeginAdd"));
+        PictureOpen = true;
+    }
+    put(Driver, QStringLiteral("OutboundStream"), Record);
+    callOrRaise(Driver, QStringLiteral("SetRecord"));
+}
+}
+
+void ExportPictures(const DriverRef &Driver, TExchangeFileWriter &File)
+{
+    if (!picturesSupported(Driver, QStringLiteral("GetStatusPictureArray")))
+        return;
+    const int count = getInt(Driver, QStringLiteral("PictureNumber"));
+    thenClearOutput(Driver, [&] {
+        int recordNumber = 1;
+        for (int picture = 1; picture <= count; ++picture)
+            exportPicture(Driver, File, picture, recordNumber);
+    });
+}
+
+void ImportPictures(const DriverRef &Driver, const TExchangeFileReader &File, const QStringList &Keys,
+                    const TProgressStep &Step)
+{
+    if (Keys.isEmpty() || !picturesSupported(Driver, QStringLiteral("ClearPictureArray")))
+        return;
+    put(Driver, QStringLiteral("RecordType"), PictureRecords);
+    put(Driver, QStringLiteral("ShowProgress"), false);
+    thenClearOutput(Driver, [&] {
+        bool pictureOpen = false;
+        for (const QString &key : Keys) {
+            importRecord(Driver, File.value(Exchange::SectionPictures, key), pictureOpen);
+            Step();
+        }
+    });
+}
