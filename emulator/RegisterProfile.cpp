@@ -1,0 +1,491 @@
+#include "RegisterProfile.h"
+
+#include "ExchangeFile.h"
+#include "HvtStrUtils.h"
+#include "WizardError.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QLocale>
+#include <QSaveFile>
+#include <algorithm>
+#include <climits>
+
+// Resources are initialised by name from the global namespace.
+static void initProfileResources()
+{
+    Q_INIT_RESOURCE(profiles);
+}
+
+namespace {
+const QString SectionEmulator = QStringLiteral("Emulator");
+const QString KeyCaptionLength = QStringLiteral("CaptionLength");
+const QString KeyReadOnlyValues = QStringLiteral("ReadOnlyValues");
+const QString KeyReadOnlyCaptions = QStringLiteral("ReadOnlyCaptions");
+const QString KeyUnavailableCaptions = QStringLiteral("UnavailableCaptions");
+const QString PrefixCaptionLength = QStringLiteral("CaptionLength.");
+const QString PrefixAnswer = QStringLiteral("Answer.");
+const QString BuiltInDefaultPath = QStringLiteral(":/profiles/default.xch");
+
+bool isDecimalDigits(QStringView text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+}
+
+// A non-negative decimal number without sign; nullopt otherwise.
+std::optional<int> parsePurpose(QStringView text)
+{
+    if (!isDecimalDigits(text))
+        return std::nullopt;
+    bool ok = false;
+    const int purpose = text.toInt(&ok);
+    return ok ? std::optional<int>(purpose) : std::nullopt;
+}
+
+// Either decimal separator: a profile written under one locale loads under
+// any other, since the general format never groups digits.
+double parseNumber(const QString &text)
+{
+    const QString point = QLocale().decimalPoint();
+    QString normal = text;
+    if (point.size() == 1)
+        for (QChar &character : normal)
+            if (character == QLatin1Char('.') || character == QLatin1Char(','))
+                character = point.front();
+    return ParseGeneral(normal);
+}
+
+class TProfileParser {
+public:
+    TProfileParser(const QByteArray &bytes, const QString &sourceName)
+        : m_file(TExchangeFileReader::fromBytes(bytes)), m_source(sourceName) {}
+
+    TRegisterProfile parse()
+    {
+        if (!m_file.fault().isEmpty())
+            throw EWizardError(located(m_file.faultLine(), m_file.fault()));
+        TRegisterProfile profile;
+        profile.identity = identity();
+        profile.values = values();
+        profile.captions = captions();
+        profile.pictures = pictures();
+        readEmulatorSection(profile);
+        return profile;
+    }
+
+private:
+    TExchangeFileReader m_file;
+    QString m_source;
+
+    QString located(qsizetype line, const QString &fault) const
+    {
+        if (line > 0)
+            return QStringLiteral("Профиль «%1», строка %2: %3").arg(m_source).arg(line).arg(fault);
+        return QStringLiteral("Профиль «%1»: %2").arg(m_source, fault);
+    }
+
+    [[noreturn]] void fail(const QString &section, const QString &key, const QString &fault) const
+    {
+        throw EWizardError(located(m_file.lineOf(section, key), fault));
+    }
+
+    QString text(const QString &section, const QString &key) const { return m_file.value(section, key); }
+
+    int integer(const QString &section, const QString &key) const
+    {
+        try {
+            return ParseInteger(text(section, key));
+        } catch (const EWizardError &error) {
+            fail(section, key, QStringLiteral("ключ «%1»: %2").arg(key, error.message()));
+        }
+    }
+
+    int purposeOf(const QString &section, const QString &key) const
+    {
+        const std::optional<int> purpose = parsePurpose(key);
+        if (!purpose)
+            fail(section, key, QStringLiteral("ключ «%1» раздела «%2» не является номером назначения")
+                                   .arg(key, section));
+        return *purpose;
+    }
+
+    TPurposeSet purposeSet(const QString &key, const QString &text) const
+    {
+        try {
+            return TPurposeSet::parse(text);
+        } catch (const EWizardError &error) {
+            fail(SectionEmulator, key, QStringLiteral("ключ «%1»: %2").arg(key, error.message()));
+        }
+    }
+
+    TRegisterIdentity identity() const
+    {
+        const QString &ecr = Exchange::SectionECR;
+        if (text(ecr, QStringLiteral("ModelNumber")).isEmpty())
+            throw EWizardError(located(0, QStringLiteral("нет номера модели (ключ «ModelNumber» раздела «ECR»)")));
+        TRegisterIdentity identity;
+        identity.model = integer(ecr, QStringLiteral("ModelNumber"));
+        identity.description = text(ecr, QStringLiteral("ModelDescription"));
+        identity.serialNumber = text(ecr, QStringLiteral("SerialNumber"));
+        readVersion(identity);
+        if (!text(ecr, QStringLiteral("CodePage")).isEmpty())
+            identity.codePage = integer(ecr, QStringLiteral("CodePage"));
+        identity.fiscal = fiscal();
+        return identity;
+    }
+
+    // "Version" is the ROM version, a dot and the build number.
+    void readVersion(TRegisterIdentity &identity) const
+    {
+        const QString key = QStringLiteral("Version");
+        const QString version = text(Exchange::SectionECR, key);
+        if (version.isEmpty())
+            return;
+        const qsizetype dot = version.lastIndexOf(QLatin1Char('.'));
+        const std::optional<int> build = dot < 0 ? std::nullopt : parsePurpose(QStringView(version).sliced(dot + 1));
+        if (!build)
+            fail(Exchange::SectionECR, key,
+                 QStringLiteral("версия «%1» не оканчивается точкой и номером сборки").arg(version));
+        identity.romVersion = version.left(dot);
+        identity.build = *build;
+    }
+
+    bool fiscal() const
+    {
+        const QString key = QStringLiteral("Fiscal");
+        const QString fiscal = text(Exchange::SectionECR, key);
+        if (fiscal.isEmpty() || fiscal.compare(QLatin1String("No"), Qt::CaseInsensitive) == 0)
+            return false;
+        if (fiscal.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0)
+            return true;
+        fail(Exchange::SectionECR, key, QStringLiteral("признак фискализации «%1» не равен Yes или No").arg(fiscal));
+    }
+
+    template <class Value, class Convert>
+    std::map<int, Value> settings(const QString &section, Convert convert) const
+    {
+        std::map<int, Value> settings;
+        for (const QString &key : m_file.keys(section)) {
+            const int purpose = purposeOf(section, key);
+            if (!settings.emplace(purpose, convert(key)).second)
+                fail(section, key, QStringLiteral("назначение %1 раздела «%2» указано дважды").arg(purpose).arg(section));
+        }
+        return settings;
+    }
+
+    std::map<int, double> values() const
+    {
+        const QString &section = Exchange::SectionValues;
+        return settings<double>(section, [&](const QString &key) {
+            try {
+                return parseNumber(text(section, key));
+            } catch (const EWizardError &error) {
+                fail(section, key, QStringLiteral("значение %1: %2").arg(key, error.message()));
+            }
+        });
+    }
+
+    std::map<int, QString> captions() const
+    {
+        const QString &section = Exchange::SectionCaptions;
+        return settings<QString>(section, [&](const QString &key) {
+            return fromCp1251(UnescapeControlChars(m_file.rawValue(section, key)));
+        });
+    }
+
+    // Records up to an empty entry form one picture; a picture without
+    // records is none.
+    std::vector<QStringList> pictures() const
+    {
+        const QString &section = Exchange::SectionPictures;
+        std::vector<QStringList> pictures;
+        QStringList records;
+        for (const QString &key : m_file.keys(section)) {
+            const QString record = text(section, key);
+            if (record.isEmpty()) {
+                if (!records.isEmpty())
+                    pictures.push_back(std::exchange(records, {}));
+                continue;
+            }
+            if (!isPictureRecord(record))
+                fail(section, key, QStringLiteral("запись картинки «%1» не состоит из пар шестнадцатеричных цифр")
+                                       .arg(record));
+            records.append(record);
+        }
+        if (!records.isEmpty())
+            pictures.push_back(records);
+        return pictures;
+    }
+
+    void readEmulatorSection(TRegisterProfile &profile) const
+    {
+        for (const QString &key : m_file.keys(SectionEmulator)) {
+            const QString value = text(SectionEmulator, key);
+            if (key.compare(KeyCaptionLength, Qt::CaseInsensitive) == 0)
+                profile.defaultCaptionLength = length(key);
+            else if (key.startsWith(PrefixCaptionLength, Qt::CaseInsensitive))
+                profile.captionLengths.emplace_back(purposeSet(key, key.mid(PrefixCaptionLength.size())), length(key));
+            else if (key.compare(KeyReadOnlyValues, Qt::CaseInsensitive) == 0)
+                profile.readOnlyValues = purposeSet(key, value);
+            else if (key.compare(KeyReadOnlyCaptions, Qt::CaseInsensitive) == 0)
+                profile.readOnlyCaptions = purposeSet(key, value);
+            else if (key.compare(KeyUnavailableCaptions, Qt::CaseInsensitive) == 0)
+                profile.unavailableCaptions = purposeSet(key, value);
+            else if (key.startsWith(PrefixAnswer, Qt::CaseInsensitive))
+                profile.forcedAnswers.push_back(forcedAnswer(key));
+            else
+                fail(SectionEmulator, key, QStringLiteral("неизвестный ключ «%1» раздела «%2»").arg(key, SectionEmulator));
+        }
+    }
+
+    int length(const QString &key) const
+    {
+        const int length = integer(SectionEmulator, key);
+        if (length < 0)
+            fail(SectionEmulator, key, QStringLiteral("длина строки %1 меньше нуля").arg(length));
+        return length;
+    }
+
+    // "Answer.<method>" or "Answer.<method>.<purposes>".
+    TForcedAnswer forcedAnswer(const QString &key) const
+    {
+        const QString rule = key.mid(PrefixAnswer.size());
+        const qsizetype dot = rule.indexOf(QLatin1Char('.'));
+        const std::optional<TMember> member = findMember(rule.left(dot));
+        if (!member || !memberInfo(*member).method)
+            fail(SectionEmulator, key, QStringLiteral("«%1» не является методом ККМ").arg(rule.left(dot)));
+        TForcedAnswer answer;
+        answer.member = *member;
+        if (dot >= 0) {
+            if (memberInfo(*member).purpose == TPurposeKind::None)
+                fail(SectionEmulator, key, QStringLiteral("метод «%1» не выбирает параметр по назначению")
+                                               .arg(memberName(*member)));
+            answer.purposes = purposeSet(key, rule.mid(dot + 1));
+            if (answer.purposes.isEmpty())
+                fail(SectionEmulator, key, QStringLiteral("в ключе «%1» не указаны назначения").arg(key));
+        }
+        answer.code = integer(SectionEmulator, key);
+        return answer;
+    }
+};
+
+class TProfileWriter {
+public:
+    TProfileWriter(const TRegisterProfile &profile, QIODevice *device)
+        : m_profile(profile), m_file(device) {}
+
+    void write(const QDateTime &when)
+    {
+        writeIdentity(when);
+        for (const auto &[purpose, value] : m_profile.values)
+            m_file.writeText(Exchange::SectionValues, QString::number(purpose), FormatGeneral(value));
+        for (const auto &[purpose, caption] : m_profile.captions)
+            m_file.write(Exchange::SectionCaptions, QString::number(purpose),
+                         '"' + EscapeControlChars(toCp1251(caption)) + '"');
+        writePictures();
+        writeEmulatorSection();
+        m_file.checkStatus();
+    }
+
+private:
+    const TRegisterProfile &m_profile;
+    TExchangeFileWriter m_file;
+
+    void writeIdentity(const QDateTime &when)
+    {
+        const TRegisterIdentity &identity = m_profile.identity;
+        const QString &ecr = Exchange::SectionECR;
+        m_file.writeText(ecr, QStringLiteral("ModelNumber"), QString::number(identity.model));
+        m_file.writeText(ecr, QStringLiteral("ModelDescription"), identity.description);
+        m_file.writeText(ecr, QStringLiteral("SerialNumber"), identity.serialNumber);
+        m_file.writeText(ecr, QStringLiteral("Version"),
+                         QStringLiteral("%1.%2").arg(identity.romVersion).arg(identity.build));
+        m_file.writeText(ecr, QStringLiteral("CodePage"), QString::number(identity.codePage));
+        m_file.writeText(ecr, QStringLiteral("Fiscal"), identity.fiscal ? QStringLiteral("Yes") : QStringLiteral("No"));
+        m_file.writeText(ecr, QStringLiteral("Date"), when.date().toString(QStringLiteral("dd.MM.yyyy")));
+        m_file.writeText(ecr, QStringLiteral("Time"), when.time().toString(QStringLiteral("HH:mm:ss")));
+    }
+
+    void writePictures()
+    {
+        int entry = 0;
+        for (const QStringList &picture : m_profile.pictures) {
+            for (const QString &record : picture)
+                m_file.writeText(Exchange::SectionPictures, QString::number(++entry), record);
+            m_file.writeText(Exchange::SectionPictures, QString::number(++entry), QString());
+        }
+    }
+
+    void writeEmulatorSection()
+    {
+        m_file.writeText(SectionEmulator, KeyCaptionLength, QString::number(m_profile.defaultCaptionLength));
+        for (const auto &[purposes, length] : m_profile.captionLengths)
+            m_file.writeText(SectionEmulator, PrefixCaptionLength + purposes.toText(), QString::number(length));
+        writeSet(KeyReadOnlyValues, m_profile.readOnlyValues);
+        writeSet(KeyReadOnlyCaptions, m_profile.readOnlyCaptions);
+        writeSet(KeyUnavailableCaptions, m_profile.unavailableCaptions);
+        for (const TForcedAnswer &answer : m_profile.forcedAnswers) {
+            QString key = PrefixAnswer + memberName(answer.member);
+            if (!answer.purposes.isEmpty())
+                key += QLatin1Char('.') + answer.purposes.toText();
+            m_file.writeText(SectionEmulator, key, QString::number(answer.code));
+        }
+    }
+
+    void writeSet(const QString &key, const TPurposeSet &purposes)
+    {
+        if (!purposes.isEmpty())
+            m_file.writeText(SectionEmulator, key, purposes.toText());
+    }
+};
+}
+
+// ---------------------------------------------------------------- purpose sets
+
+TPurposeSet::TPurposeSet(std::initializer_list<std::pair<int, int>> ranges)
+{
+    for (const auto &[first, last] : ranges)
+        add(first, last);
+}
+
+TPurposeSet TPurposeSet::parse(const QString &text)
+{
+    TPurposeSet purposes;
+    if (text.trimmed().isEmpty())
+        return purposes;
+    for (const QString &item : text.split(QLatin1Char(','))) {
+        const QStringList bounds = item.trimmed().split(QLatin1Char('-'));
+        const std::optional<int> first = bounds.size() <= 2 ? parsePurpose(bounds.front()) : std::nullopt;
+        const std::optional<int> last = bounds.size() == 2 ? parsePurpose(bounds.back()) : first;
+        if (!first || !last || *last < *first)
+            throw EWizardError(QStringLiteral("«%1» не является списком номеров и диапазонов вида «0-5,121»")
+                                   .arg(text));
+        purposes.add(*first, *last);
+    }
+    return purposes;
+}
+
+void TPurposeSet::add(int first, int last)
+{
+    std::pair<int, int> merged{first, last};
+    std::vector<std::pair<int, int>> ranges;
+    for (const auto &range : m_ranges) {
+        const bool apart = qint64(range.second) + 1 < merged.first || qint64(merged.second) + 1 < range.first;
+        if (apart) {
+            ranges.push_back(range);
+        } else {
+            merged.first = std::min(merged.first, range.first);
+            merged.second = std::max(merged.second, range.second);
+        }
+    }
+    ranges.push_back(merged);
+    std::sort(ranges.begin(), ranges.end());
+    m_ranges = std::move(ranges);
+}
+
+bool TPurposeSet::contains(int purpose) const
+{
+    return std::any_of(m_ranges.begin(), m_ranges.end(),
+                       [purpose](const auto &range) { return range.first <= purpose && purpose <= range.second; });
+}
+
+QString TPurposeSet::toText() const
+{
+    QStringList items;
+    for (const auto &[first, last] : m_ranges)
+        items.append(first == last ? QString::number(first) : QStringLiteral("%1-%2").arg(first).arg(last));
+    return items.join(QLatin1Char(','));
+}
+
+// ---------------------------------------------------------------- profile
+
+int TRegisterProfile::captionLength(int purpose) const
+{
+    for (auto limit = captionLengths.rbegin(); limit != captionLengths.rend(); ++limit)
+        if (limit->first.contains(purpose))
+            return limit->second;
+    return defaultCaptionLength;
+}
+
+void TRegisterProfile::setCaptionLength(const TPurposeSet &purposes, int length)
+{
+    for (auto &limit : captionLengths)
+        if (limit.first == purposes) {
+            limit.second = length;
+            return;
+        }
+    captionLengths.emplace_back(purposes, length);
+}
+
+void TRegisterProfile::forceAnswer(const TForcedAnswer &answer)
+{
+    for (TForcedAnswer &rule : forcedAnswers)
+        if (rule.member == answer.member && rule.purposes == answer.purposes) {
+            rule.code = answer.code;
+            return;
+        }
+    forcedAnswers.push_back(answer);
+}
+
+TRegisterProfile TRegisterProfile::parse(const QByteArray &bytes, const QString &sourceName)
+{
+    return TProfileParser(bytes, sourceName).parse();
+}
+
+TRegisterProfile TRegisterProfile::load(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EWizardError(QStringLiteral("Не удалось открыть профиль «%1»: %2").arg(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EWizardError(QStringLiteral("Не удалось прочитать профиль «%1»: %2").arg(path, file.errorString()));
+    return parse(bytes, path);
+}
+
+QByteArray TRegisterProfile::builtInDefaultBytes()
+{
+    initProfileResources();
+    QFile file(BuiltInDefaultPath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EWizardError(QStringLiteral("Встроенный профиль по умолчанию недоступен"));
+    return file.readAll();
+}
+
+TRegisterProfile TRegisterProfile::builtInDefault()
+{
+    return parse(builtInDefaultBytes(), QStringLiteral("default.xch"));
+}
+
+QByteArray TRegisterProfile::toBytes(const QDateTime &when) const
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    TProfileWriter(*this, &buffer).write(when);
+    return bytes;
+}
+
+void TRegisterProfile::save(const QString &path, const QDateTime &when) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EWizardError(QStringLiteral("Не удалось создать файл «%1»: %2").arg(path, file.errorString()));
+    try {
+        TProfileWriter(*this, &file).write(when);
+    } catch (const EWizardError &error) {
+        throw EWizardError(QStringLiteral("Не удалось записать файл «%1»: %2").arg(path, error.message()));
+    }
+    if (!file.commit())
+        throw EWizardError(QStringLiteral("Не удалось записать файл «%1»: %2").arg(path, file.errorString()));
+}
+
+bool isPictureRecord(const QString &record)
+{
+    return !record.isEmpty() && record.size() % 2 == 0 && std::all_of(record.begin(), record.end(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
+            || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+    });
+}

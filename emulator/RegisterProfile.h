@@ -1,0 +1,101 @@
+// A register profile: one register's identity, settings, pictures and the
+// behaviour of the virtual register, kept as an exchange file plus a section
+// "Emulator" of its own.
+#pragma once
+
+#include "RegisterMembers.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <utility>
+#include <vector>
+
+// Purpose numbers kept as sorted, disjoint ranges; written as "0-5,121".
+class TPurposeSet {
+public:
+    TPurposeSet() = default;
+    TPurposeSet(std::initializer_list<std::pair<int, int>> ranges);
+
+    // Throws EWizardError for anything but non-negative numbers and ranges
+    // separated by commas.
+    static TPurposeSet parse(const QString &text);
+
+    void add(int first, int last);
+    void add(int purpose) { add(purpose, purpose); }
+    bool contains(int purpose) const;
+    bool isEmpty() const { return m_ranges.empty(); }
+    QString toText() const;
+
+    bool operator==(const TPurposeSet &) const = default;
+
+private:
+    std::vector<std::pair<int, int>> m_ranges;
+};
+
+struct TRegisterIdentity {
+    int model = 0;
+    QString description;
+    QString serialNumber;
+    QString romVersion;
+    int build = 0;
+    int codePage = 1251;
+    bool fiscal = false;
+
+    bool operator==(const TRegisterIdentity &) const = default;
+};
+
+// Makes a method answer a code: for the given purposes, or for every call
+// when the set is empty.
+struct TForcedAnswer {
+    TMember member = TMember::GetValue;
+    TPurposeSet purposes;
+    int code = 0;
+
+    bool operator==(const TForcedAnswer &) const = default;
+};
+
+struct TRegisterProfile {
+    static constexpr int DefaultCaptionLength = 40;
+
+    TRegisterIdentity identity;
+    std::map<int, double> values;          // value purpose -> value
+    std::map<int, QString> captions;       // caption purpose -> text
+    std::vector<QStringList> pictures;     // each picture's records, none empty
+    TPurposeSet readOnlyValues;            // writes answer -4056
+    TPurposeSet readOnlyCaptions;
+    TPurposeSet unavailableCaptions;       // reads answer -3905
+    int defaultCaptionLength = DefaultCaptionLength;
+    // Length limits for sets of caption purposes; the last set that holds a
+    // purpose decides.
+    std::vector<std::pair<TPurposeSet, int>> captionLengths;
+    // The last rule that matches a call decides its answer.
+    std::vector<TForcedAnswer> forcedAnswers;
+
+    int captionLength(int purpose) const;
+    // Replaces the limit of exactly that set, or adds it.
+    void setCaptionLength(const TPurposeSet &purposes, int length);
+    // Replaces the rule of exactly that member and set, or adds it.
+    void forceAnswer(const TForcedAnswer &answer);
+
+    // Throws EWizardError naming the source (and line) of the first fault.
+    static TRegisterProfile parse(const QByteArray &bytes, const QString &sourceName);
+    static TRegisterProfile load(const QString &path);
+    // The profile built into the program.
+    static TRegisterProfile builtInDefault();
+    static QByteArray builtInDefaultBytes();
+
+    // The profile as an exchange file; "Date" and "Time" of section "ECR" tell when.
+    QByteArray toBytes(const QDateTime &when) const;
+    // Writes into a temporary file and puts it in place only when all of it
+    // was written; throws EWizardError naming the file otherwise.
+    void save(const QString &path, const QDateTime &when) const;
+
+    bool operator==(const TRegisterProfile &) const = default;
+};
+
+// A picture record as the register takes it: one line of dots as an even
+// number of hexadecimal digits.
+bool isPictureRecord(const QString &record);

@@ -1,0 +1,508 @@
+#include "VirtualRegister.h"
+
+#include "HvtStrUtils.h"
+#include "WizardError.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <thread>
+
+namespace {
+constexpr int PictureReportType = 21;
+constexpr int PictureRecordType = 3;
+constexpr int FooterMode = 2;
+constexpr int FirstClisheLine = 0;
+constexpr int LastClisheLine = 5;
+constexpr int FirstAdvertisingLine = 69;
+constexpr int LastAdvertisingLine = 88;
+constexpr int AccessPasswordCaption = 121;
+constexpr int FirstCashierPasswordCaption = 6;
+constexpr int LastCashierPasswordCaption = 35;
+
+QString typeNameOf(const QVariant &value)
+{
+    return value.isValid() ? QString::fromLatin1(value.typeName()) : QStringLiteral("пусто");
+}
+
+EWizardError wrongType(TMember member, const QVariant &value, const QString &expected)
+{
+    return EWizardError(QStringLiteral("ККМ: «%1» принимает %2, передано значение типа %3")
+                            .arg(memberName(member), expected, typeNameOf(value)));
+}
+
+bool isIntegral(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int integerArgument(TMember member, const QVariant &value)
+{
+    if (isIntegral(value)) {
+        bool ok = false;
+        const qlonglong number = value.toLongLong(&ok);
+        if (ok && number >= INT_MIN && number <= INT_MAX)
+            return int(number);
+    }
+    throw wrongType(member, value, QStringLiteral("целое число"));
+}
+
+double doubleArgument(TMember member, const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return value.toDouble();
+    throw wrongType(member, value, QStringLiteral("число с плавающей точкой"));
+}
+
+QString textArgument(TMember member, const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return value.toString();
+    throw wrongType(member, value, QStringLiteral("строку"));
+}
+
+bool boolArgument(TMember member, const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    throw wrongType(member, value, QStringLiteral("логическое значение"));
+}
+
+QString kindText(InvokeKind kind)
+{
+    switch (kind) {
+    case InvokeKind::Method: return QStringLiteral("call");
+    case InvokeKind::PropertyGet: return QStringLiteral("get");
+    case InvokeKind::PropertyPut: return QStringLiteral("put");
+    }
+    return QString();
+}
+
+// One line whatever the text holds.
+QString quotedText(const QString &text)
+{
+    QString quoted = QStringLiteral("\"");
+    for (QChar character : text) {
+        if (character == QLatin1Char('"') || character == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\') + character;
+        else if (character.unicode() < 32 || character.unicode() == 127)
+            quoted += QStringLiteral("\\x%1").arg(character.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            quoted += character;
+    }
+    return quoted + QLatin1Char('"');
+}
+
+QString valueText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString: return quotedText(value.toString());
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QMetaType::Double: case QMetaType::Float: return QString::number(value.toDouble(), 'g', 15);
+    default: return isIntegral(value) ? value.toString() : QStringLiteral("<%1>").arg(typeNameOf(value));
+    }
+}
+}
+
+QString TJournalEntry::toText() const
+{
+    QString text = kindText(kind) + QLatin1Char(' ') + member;
+    if (kind == InvokeKind::PropertyPut)
+        text += QLatin1Char(' ') + valueText(put);
+    if (!error.isEmpty())
+        return text + QStringLiteral(" !! ") + error;
+    if (kind != InvokeKind::PropertyPut)
+        text += QStringLiteral(" -> ") + valueText(answer);
+    return text;
+}
+
+TVirtualRegister::TVirtualRegister(TRegisterProfile profile)
+    : m_profile(std::move(profile))
+{
+}
+
+// ---------------------------------------------------------------- automation
+
+int TVirtualRegister::memberId(const QString &name)
+{
+    const std::optional<TMember> member = findMember(name);
+    if (!member || std::find(m_removed.begin(), m_removed.end(), *member) != m_removed.end())
+        return -1;
+    for (size_t id = 0; id < m_spellings.size(); ++id)
+        if (m_spellings[id].first == name)
+            return int(id);
+    m_spellings.emplace_back(name, *member);
+    return int(m_spellings.size() - 1);
+}
+
+QVariant TVirtualRegister::invoke(int memberId, InvokeKind kind, const QVariant &value)
+{
+    if (m_latency.count() > 0)
+        std::this_thread::sleep_for(m_latency);
+    if (memberId < 0 || size_t(memberId) >= m_spellings.size()
+        || std::find(m_removed.begin(), m_removed.end(), m_spellings[size_t(memberId)].second) != m_removed.end())
+        throw EWizardError(QStringLiteral("ККМ не знает члена с номером %1").arg(memberId));
+    const auto &[spelling, member] = m_spellings[size_t(memberId)];
+    TJournalEntry entry{spelling, kind, kind == InvokeKind::PropertyPut ? value : QVariant(), {}, {}};
+    const bool masked = member == TMember::Caption && isPasswordCaption(m_captionPurpose);
+    if (masked && kind == InvokeKind::PropertyPut)
+        entry.put = MaskedText;
+    QVariant answer;
+    try {
+        answer = dispatch(member, kind, value);
+    } catch (const EWizardError &error) {
+        entry.error = error.message();
+        record(std::move(entry));
+        throw;
+    }
+    entry.answer = masked && kind == InvokeKind::PropertyGet ? QVariant(MaskedText) : answer;
+    record(std::move(entry));
+    return answer;
+}
+
+QVariant TVirtualRegister::dispatch(TMember member, InvokeKind kind, const QVariant &value)
+{
+    const TMemberInfo &info = memberInfo(member);
+    switch (kind) {
+    case InvokeKind::Method:
+        if (!info.method)
+            throw EWizardError(QStringLiteral("ККМ: «%1» не является методом").arg(memberName(member)));
+        return call(member);
+    case InvokeKind::PropertyGet:
+        if (!info.readable)
+            throw EWizardError(QStringLiteral("ККМ: «%1» нельзя прочитать как свойство").arg(memberName(member)));
+        return read(member);
+    case InvokeKind::PropertyPut:
+        if (!info.writable)
+            throw EWizardError(QStringLiteral("ККМ: свойству «%1» нельзя присвоить значение").arg(memberName(member)));
+        write(member, value);
+        return QVariant();
+    }
+    throw EWizardError(QStringLiteral("ККМ: неизвестный вид вызова «%1»").arg(memberName(member)));
+}
+
+QVariant TVirtualRegister::read(TMember member) const
+{
+    const auto answer = m_propertyAnswers.find(member);
+    if (answer != m_propertyAnswers.end())
+        return answer->second;
+    const TRegisterIdentity &identity = m_profile.identity;
+    switch (member) {
+    case TMember::ValuePurpose: return m_valuePurpose;
+    case TMember::Value: return m_value;
+    case TMember::CaptionPurpose: return m_captionPurpose;
+    case TMember::Caption: return m_caption;
+    case TMember::MaxCaptionLength: return m_profile.captionLength(m_captionPurpose);
+    case TMember::ResultCode: return m_resultCode;
+    case TMember::ResultDescription: return m_resultDescription;
+    case TMember::Mode: return m_mode;
+    case TMember::CaptionTable: return m_captionTable;
+    case TMember::Model: return identity.model;
+    case TMember::UDescription: return identity.description;
+    case TMember::SerialNumber: return identity.serialNumber;
+    case TMember::ROMVersion: return identity.romVersion;
+    case TMember::UBuild: return identity.build;
+    case TMember::UCodePage: return identity.codePage;
+    case TMember::Fiscal: return identity.fiscal;
+    case TMember::Day: return m_clock().date().day();
+    case TMember::Month: return m_clock().date().month();
+    case TMember::Year: return m_clock().date().year();
+    case TMember::Hour: return m_clock().time().hour();
+    case TMember::Minute: return m_clock().time().minute();
+    case TMember::Second: return m_clock().time().second();
+    case TMember::ShowProgress: return m_showProgress;
+    case TMember::ReportType: return m_reportType;
+    case TMember::PictureNumber: return m_pictureNumber;
+    case TMember::RecordType: return m_recordType;
+    case TMember::OutboundStream: return m_outboundStream;
+    case TMember::InboundStream: return m_inboundStream;
+    default:
+        throw EWizardError(QStringLiteral("ККМ: «%1» нельзя прочитать как свойство").arg(memberName(member)));
+    }
+}
+
+void TVirtualRegister::write(TMember member, const QVariant &value)
+{
+    switch (member) {
+    case TMember::ValuePurpose: m_valuePurpose = integerArgument(member, value); return;
+    case TMember::Value: m_value = doubleArgument(member, value); return;
+    case TMember::CaptionPurpose: m_captionPurpose = integerArgument(member, value); return;
+    case TMember::Caption: m_caption = textArgument(member, value); return;
+    case TMember::Mode: m_mode = integerArgument(member, value); return;
+    case TMember::CaptionTable: m_captionTable = integerArgument(member, value); return;
+    case TMember::ShowProgress: m_showProgress = boolArgument(member, value); return;
+    case TMember::ReportType: m_reportType = integerArgument(member, value); return;
+    case TMember::PictureNumber: m_pictureNumber = integerArgument(member, value); return;
+    case TMember::RecordType: m_recordType = integerArgument(member, value); return;
+    case TMember::OutboundStream: m_outboundStream = textArgument(member, value); return;
+    default:
+        throw EWizardError(QStringLiteral("ККМ: свойству «%1» нельзя присвоить значение").arg(memberName(member)));
+    }
+}
+
+int TVirtualRegister::call(TMember member)
+{
+    if (const std::optional<int> code = forcedCode(member))
+        return answer(*code);
+    return perform(member);
+}
+
+int TVirtualRegister::perform(TMember member)
+{
+    switch (member) {
+    case TMember::GetValue: return getValue();
+    case TMember::SetValue: return setValue();
+    case TMember::GetCaption: return getCaption();
+    case TMember::SetCaption: return setCaption();
+    case TMember::SetMode: m_currentMode = m_mode; return answer(RegisterCode::Ok);
+    case TMember::ResetMode: m_currentMode = 0; return answer(RegisterCode::Ok);
+    case TMember::PrintHeader: return printLines(FirstClisheLine, LastClisheLine);
+    case TMember::PrintFooter: return printFooter();
+    case TMember::GetStatusPictureArray:
+        m_pictureNumber = int(m_profile.pictures.size());
+        return answer(RegisterCode::Ok);
+    case TMember::BeginReport: return beginReport();
+    case TMember::GetRecord: return getRecord();
+    case TMember::EndReport: return endReport();
+    case TMember::ClearOutput: closeTransfer(); return answer(RegisterCode::Ok);
+    case TMember::ClearPictureArray: return clearPictureArray();
+    case TMember::BeginAdd: return beginAdd();
+    case TMember::SetRecord: return setRecord();
+    case TMember::EndAdd: m_adding = false; return answer(RegisterCode::Ok);
+    default:
+        throw EWizardError(QStringLiteral("ККМ: «%1» не является методом").arg(memberName(member)));
+    }
+}
+
+std::optional<int> TVirtualRegister::forcedCode(TMember member) const
+{
+    const TPurposeKind kind = memberInfo(member).purpose;
+    const int purpose = kind == TPurposeKind::Caption ? m_captionPurpose : m_valuePurpose;
+    const auto &rules = m_profile.forcedAnswers;
+    for (auto rule = rules.rbegin(); rule != rules.rend(); ++rule)
+        if (rule->member == member && (rule->purposes.isEmpty() || rule->purposes.contains(purpose)))
+            return rule->code;
+    return std::nullopt;
+}
+
+int TVirtualRegister::answer(int code, const QString &description)
+{
+    m_resultCode = code;
+    m_resultDescription = description.isEmpty() ? describeResult(code) : description;
+    return code;
+}
+
+// ---------------------------------------------------------------- settings
+
+int TVirtualRegister::getValue()
+{
+    const auto stored = m_profile.values.find(m_valuePurpose);
+    if (stored == m_profile.values.end())
+        return answer(RegisterCode::MissingSetting);
+    m_value = stored->second;
+    return answer(RegisterCode::Ok);
+}
+
+int TVirtualRegister::setValue()
+{
+    const auto stored = m_profile.values.find(m_valuePurpose);
+    if (stored == m_profile.values.end())
+        return answer(RegisterCode::MissingSetting);
+    if (m_profile.readOnlyValues.contains(m_valuePurpose))
+        return answer(RegisterCode::ReadOnly);
+    if (!std::isfinite(m_value))
+        return answer(RegisterCode::InvalidValue);
+    stored->second = m_value;
+    return answer(RegisterCode::Ok);
+}
+
+int TVirtualRegister::getCaption()
+{
+    if (m_profile.unavailableCaptions.contains(m_captionPurpose))
+        return answer(RegisterCode::Unavailable);
+    const auto stored = m_profile.captions.find(m_captionPurpose);
+    if (stored == m_profile.captions.end())
+        return answer(RegisterCode::MissingSetting);
+    m_caption = stored->second;
+    return answer(RegisterCode::Ok);
+}
+
+// The register keeps one byte per character: a character outside its code
+// page is stored as '?', and a text beyond the limit is refused, never cut.
+int TVirtualRegister::setCaption()
+{
+    const auto stored = m_profile.captions.find(m_captionPurpose);
+    if (stored == m_profile.captions.end())
+        return answer(RegisterCode::MissingSetting);
+    if (m_profile.readOnlyCaptions.contains(m_captionPurpose))
+        return answer(RegisterCode::ReadOnly);
+    QString text;
+    WideToAnsi(m_caption, text);
+    const int limit = m_profile.captionLength(m_captionPurpose);
+    if (text.size() > limit)
+        return answer(RegisterCode::TextTooLong,
+                      QStringLiteral("Длина строки (%1 симв.) превышает допустимую для строки %2 (%3 симв.)")
+                          .arg(text.size()).arg(m_captionPurpose).arg(limit));
+    stored->second = text;
+    return answer(RegisterCode::Ok);
+}
+
+// ---------------------------------------------------------------- test prints
+
+int TVirtualRegister::printLines(int first, int last)
+{
+    for (int purpose = first; purpose <= last; ++purpose) {
+        const auto line = m_profile.captions.find(purpose);
+        if (line == m_profile.captions.end() || m_profile.unavailableCaptions.contains(purpose))
+            continue;
+        m_paperTape.append(line->second);
+        if (m_paperTapeSink)
+            m_paperTapeSink(line->second);
+    }
+    return answer(RegisterCode::Ok);
+}
+
+int TVirtualRegister::printFooter()
+{
+    if (m_currentMode != FooterMode)
+        return answer(RegisterCode::WrongMode);
+    return printLines(FirstAdvertisingLine, LastAdvertisingLine);
+}
+
+// ---------------------------------------------------------------- pictures
+
+int TVirtualRegister::beginReport()
+{
+    if (m_report)
+        return answer(RegisterCode::WrongSequence);
+    if (m_reportType != PictureReportType)
+        return answer(RegisterCode::WrongReportType);
+    if (m_pictureNumber < 1 || size_t(m_pictureNumber) > m_profile.pictures.size())
+        return answer(RegisterCode::NoSuchPicture,
+                      QStringLiteral("Картинка с номером %1 отсутствует").arg(m_pictureNumber));
+    m_report = TOpenReport{size_t(m_pictureNumber - 1), 0};
+    return answer(RegisterCode::Ok);
+}
+
+int TVirtualRegister::getRecord()
+{
+    if (!m_report)
+        return answer(RegisterCode::WrongSequence);
+    const QStringList &records = m_profile.pictures[m_report->picture];
+    if (m_report->nextRecord >= records.size())
+        return answer(RegisterCode::NoMoreRecords);
+    m_inboundStream = records[m_report->nextRecord++];
+    return answer(RegisterCode::Ok);
+}
+
+int TVirtualRegister::endReport()
+{
+    if (!m_report)
+        return answer(RegisterCode::WrongSequence);
+    m_report.reset();
+    return answer(RegisterCode::Ok);
+}
+
+int TVirtualRegister::clearPictureArray()
+{
+    closeTransfer();
+    m_profile.pictures.clear();
+    return answer(RegisterCode::Ok);
+}
+
+int TVirtualRegister::beginAdd()
+{
+    if (m_adding)
+        return answer(RegisterCode::WrongSequence);
+    if (m_recordType != PictureRecordType)
+        return answer(RegisterCode::WrongRecordType);
+    m_adding = true;
+    m_addedRecord = false;
+    return answer(RegisterCode::Ok);
+}
+
+// Records are kept as they arrive; a picture exists from its first record on.
+int TVirtualRegister::setRecord()
+{
+    if (!m_adding)
+        return answer(RegisterCode::WrongSequence);
+    if (!isPictureRecord(m_outboundStream))
+        return answer(RegisterCode::InvalidRecord);
+    if (!m_addedRecord)
+        m_profile.pictures.emplace_back();
+    m_addedRecord = true;
+    m_profile.pictures.back().append(m_outboundStream);
+    return answer(RegisterCode::Ok);
+}
+
+void TVirtualRegister::closeTransfer()
+{
+    m_report.reset();
+    m_adding = false;
+}
+
+// ---------------------------------------------------------------- test access
+
+void TVirtualRegister::saveState(const QString &path) const
+{
+    m_profile.save(path, m_clock());
+}
+
+void TVirtualRegister::forceAnswer(const QString &method, int code)
+{
+    const std::optional<TMember> member = findMember(method);
+    if (!member || !memberInfo(*member).method)
+        throw EWizardError(QStringLiteral("ККМ: «%1» не является методом").arg(method));
+    m_profile.forceAnswer(TForcedAnswer{*member, {}, code});
+}
+
+void TVirtualRegister::forceAnswer(const QString &method, int purpose, int code)
+{
+    const std::optional<TMember> member = findMember(method);
+    if (!member || !memberInfo(*member).method || memberInfo(*member).purpose == TPurposeKind::None)
+        throw EWizardError(QStringLiteral("ККМ: «%1» не является методом, выбирающим параметр по назначению")
+                               .arg(method));
+    m_profile.forceAnswer(TForcedAnswer{*member, TPurposeSet{{purpose, purpose}}, code});
+}
+
+void TVirtualRegister::clearForcedAnswers()
+{
+    m_profile.forcedAnswers.clear();
+}
+
+void TVirtualRegister::answerProperty(const QString &property, const QVariant &answer)
+{
+    const std::optional<TMember> member = findMember(property);
+    if (!member || !memberInfo(*member).readable)
+        throw EWizardError(QStringLiteral("ККМ: «%1» не является читаемым свойством").arg(property));
+    m_propertyAnswers[*member] = answer;
+}
+
+void TVirtualRegister::removeMember(const QString &name)
+{
+    const std::optional<TMember> member = findMember(name);
+    if (!member)
+        throw EWizardError(QStringLiteral("ККМ: нет члена «%1»").arg(name));
+    m_removed.push_back(*member);
+}
+
+bool TVirtualRegister::isPasswordCaption(int purpose) const
+{
+    return purpose == AccessPasswordCaption
+        || (purpose >= FirstCashierPasswordCaption && purpose <= LastCashierPasswordCaption);
+}
+
+void TVirtualRegister::record(TJournalEntry entry)
+{
+    if (m_journalSink)
+        m_journalSink(entry);
+    if (m_journalKept)
+        m_journal.push_back(std::move(entry));
+}
