@@ -5,14 +5,9 @@
 #include "Wizard_SelectSettings.h"
 #include "test_exchange_support.h"
 
-#include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionViewItem>
-#include <QTest>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
-using ExchangeTest::onNextModal;
+using namespace ExchangeTest;
 
 namespace {
 template <size_t N>
@@ -22,49 +17,6 @@ std::bitset<N> span(int first, int last)
     for (int purpose = first; purpose <= last; ++purpose)
         set.set(size_t(purpose));
     return set;
-}
-
-QTreeWidget *treeOf(QDialog *dialog)
-{
-    return dialog->findChild<QTreeWidget *>(QStringLiteral("TVSettings"));
-}
-
-QPushButton *button(QDialog *dialog, const char *name)
-{
-    return dialog->findChild<QPushButton *>(QString::fromLatin1(name));
-}
-
-QTreeWidgetItem *node(QTreeWidget *tree, const char *title)
-{
-    const auto found = tree->findItems(QString::fromUtf8(title), Qt::MatchExactly | Qt::MatchRecursive);
-    EXPECT_EQ(found.size(), 1) << title;
-    return found.value(0);
-}
-
-// Where the style draws the node's check box.
-QRect boxOf(QTreeWidget *tree, QTreeWidgetItem *item)
-{
-    QStyleOptionViewItem option;
-    option.initFrom(tree->viewport());
-    option.rect = tree->visualItemRect(item);
-    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-    return tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
-}
-
-void clickBox(QTreeWidget *tree, QTreeWidgetItem *item, Qt::MouseButton mouseButton = Qt::LeftButton)
-{
-    QTest::mouseClick(tree->viewport(), mouseButton, Qt::NoModifier, boxOf(tree, item).center());
-}
-
-void pressSpaceOn(QTreeWidget *tree, QTreeWidgetItem *item, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    tree->setCurrentItem(item);
-    QTest::keyClick(tree, Qt::Key_Space, modifiers);
-}
-
-void clickButton(QDialog *dialog, const char *name)
-{
-    QTest::mouseClick(button(dialog, name), Qt::LeftButton);
 }
 
 std::vector<TNodeCheck> groupChecks(QTreeWidget *tree)
@@ -103,7 +55,7 @@ TEST(SelectSettingsDialog, OpensWithEveryGroupCheckedAndOkGivesAll)
         EXPECT_EQ(top->data(0, Qt::CheckStateRole), QVariant(Qt::Checked));
         EXPECT_EQ(groupChecks(tree), allChecked);
         EXPECT_EQ(top->child(8)->text(0), QStringLiteral("Кассиры"));
-        EXPECT_TRUE(button(dialog, "btnOK")->isEnabled());
+        EXPECT_TRUE(buttonOf(dialog, "btnOK")->isEnabled());
         clickButton(dialog, "btnOK");
     }, selection);
     EXPECT_TRUE(accepted);
@@ -116,8 +68,8 @@ TEST(SelectSettingsDialog, ClickingAGroupsBoxLeavesItOut)
     TSettingsSelection selection;
     runSelection([](QDialog *dialog) {
         QTreeWidget *tree = treeOf(dialog);
-        clickBox(tree, node(tree, "Налоги"));
-        EXPECT_EQ(NodeCheck(node(tree, "Налоги")), TNodeCheck::Unchecked);
+        clickBox(tree, nodeTitled(tree, "Налоги"));
+        EXPECT_EQ(NodeCheck(nodeTitled(tree, "Налоги")), TNodeCheck::Unchecked);
         EXPECT_EQ(NodeCheck(tree->topLevelItem(0)), TNodeCheck::PartlyChecked);
         EXPECT_EQ(tree->topLevelItem(0)->data(0, Qt::CheckStateRole), QVariant(Qt::PartiallyChecked));
         clickButton(dialog, "btnOK");
@@ -148,10 +100,10 @@ TEST(SelectSettingsDialog, UncheckingEveryGroupDisablesOkUntilOneIsCheckedAgain)
         for (int child = 0; child < top->childCount(); ++child)
             clickBox(tree, top->child(child));
         EXPECT_EQ(NodeCheck(top), TNodeCheck::Unchecked);
-        EXPECT_FALSE(button(dialog, "btnOK")->isEnabled());
-        clickBox(tree, node(tree, "Валюта"));
+        EXPECT_FALSE(buttonOf(dialog, "btnOK")->isEnabled());
+        clickBox(tree, nodeTitled(tree, "Валюта"));
         EXPECT_EQ(NodeCheck(top), TNodeCheck::PartlyChecked);
-        EXPECT_TRUE(button(dialog, "btnOK")->isEnabled());
+        EXPECT_TRUE(buttonOf(dialog, "btnOK")->isEnabled());
         clickButton(dialog, "btnCancel");
     }, selection);
     EXPECT_FALSE(accepted);
@@ -164,18 +116,18 @@ TEST(SelectSettingsDialog, SpaceOnTheTopNodeUnchecksThenChecksTheWholeTree)
     runSelection([](QDialog *dialog) {
         QTreeWidget *tree = treeOf(dialog);
         QTreeWidgetItem *top = tree->topLevelItem(0);
-        clickBox(tree, node(tree, "Скидки"));
+        clickBox(tree, nodeTitled(tree, "Скидки"));
         ASSERT_EQ(NodeCheck(top), TNodeCheck::PartlyChecked);
         pressSpaceOn(tree, top);
         EXPECT_EQ(NodeCheck(top), TNodeCheck::Unchecked);
         EXPECT_EQ(groupChecks(tree), allUnchecked);
-        EXPECT_FALSE(button(dialog, "btnOK")->isEnabled());
+        EXPECT_FALSE(buttonOf(dialog, "btnOK")->isEnabled());
         pressSpaceOn(tree, top);
         EXPECT_EQ(NodeCheck(top), TNodeCheck::Checked);
         EXPECT_EQ(groupChecks(tree), allChecked);
-        EXPECT_TRUE(button(dialog, "btnOK")->isEnabled());
-        pressSpaceOn(tree, node(tree, "Кассиры"));
-        EXPECT_EQ(NodeCheck(node(tree, "Кассиры")), TNodeCheck::Unchecked);
+        EXPECT_TRUE(buttonOf(dialog, "btnOK")->isEnabled());
+        pressSpaceOn(tree, nodeTitled(tree, "Кассиры"));
+        EXPECT_EQ(NodeCheck(nodeTitled(tree, "Кассиры")), TNodeCheck::Unchecked);
         clickButton(dialog, "btnOK");
     }, selection);
     EXPECT_FALSE(selection.All);
@@ -188,7 +140,7 @@ TEST(SelectSettingsDialog, OnlyAPlainSpaceOrALeftClickOnTheBoxToggles)
     TSettingsSelection selection;
     runSelection([](QDialog *dialog) {
         QTreeWidget *tree = treeOf(dialog);
-        QTreeWidgetItem *group = node(tree, "Печать");
+        QTreeWidgetItem *group = nodeTitled(tree, "Печать");
         for (Qt::KeyboardModifiers modifiers : {Qt::ControlModifier, Qt::ShiftModifier, Qt::AltModifier}) {
             pressSpaceOn(tree, group, modifiers);
             EXPECT_EQ(NodeCheck(group), TNodeCheck::Checked) << int(modifiers);

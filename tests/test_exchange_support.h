@@ -1,16 +1,32 @@
 // Helpers of the exchange tests: acting on a modal dialog from inside its
-// exec(), recording error boxes, and answering the file dialogs.
+// exec(), the selection dialog's tree, answering the file dialogs, and a
+// virtual register with a fixed clock.
 #pragma once
 
 #include "ErrorGuard.h"
+#include "FileDialogs.h"
+#include "HvtTreeUtils.h"
+#include "RegisterProfile.h"
+#include "VirtualRegister.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
 #include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 
 namespace ExchangeTest {
 
@@ -26,8 +42,8 @@ inline void onNextModal(std::function<void(QDialog *)> action, int timeoutMs = 1
         if (!dialog || !dialog->isVisible()) {
             if (clock->elapsed() > timeoutMs) {
                 ADD_FAILURE() << "no modal dialog appeared";
-                poll->deleteLater();
                 poll->stop();
+                poll->deleteLater();
             }
             return;
         }
@@ -45,6 +61,70 @@ inline void onNextModal(std::function<void(QDialog *)> action, int timeoutMs = 1
     poll->start(10);
 }
 
+// ---------------------------------------------------------------- selection dialog
+
+inline QTreeWidget *treeOf(QDialog *dialog)
+{
+    return dialog->findChild<QTreeWidget *>(QStringLiteral("TVSettings"));
+}
+
+inline QPushButton *buttonOf(QDialog *dialog, const char *name)
+{
+    return dialog->findChild<QPushButton *>(QString::fromLatin1(name));
+}
+
+inline void clickButton(QDialog *dialog, const char *name)
+{
+    QTest::mouseClick(buttonOf(dialog, name), Qt::LeftButton);
+}
+
+inline QTreeWidgetItem *nodeTitled(QTreeWidget *tree, const char *title)
+{
+    const auto found = tree->findItems(QString::fromUtf8(title), Qt::MatchExactly | Qt::MatchRecursive);
+    EXPECT_EQ(found.size(), 1) << title;
+    return found.value(0);
+}
+
+// Where the style draws the node's check box.
+inline QRect boxOf(QTreeWidget *tree, QTreeWidgetItem *item)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(tree->viewport());
+    option.rect = tree->visualItemRect(item);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    return tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
+}
+
+inline void clickBox(QTreeWidget *tree, QTreeWidgetItem *item, Qt::MouseButton mouseButton = Qt::LeftButton)
+{
+    QTest::mouseClick(tree->viewport(), mouseButton, Qt::NoModifier, boxOf(tree, item).center());
+}
+
+inline void pressSpaceOn(QTreeWidget *tree, QTreeWidgetItem *item, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    tree->setCurrentItem(item);
+    QTest::keyClick(tree, Qt::Key_Space, modifiers);
+}
+
+// In the selection dialog: checks exactly the groups titled, then OK.
+inline std::function<void(QDialog *)> checkOnly(QStringList titles)
+{
+    return [titles](QDialog *dialog) {
+        QTreeWidget *tree = treeOf(dialog);
+        pressSpaceOn(tree, tree->topLevelItem(0));
+        for (const QString &title : titles)
+            clickBox(tree, nodeTitled(tree, title.toUtf8().constData()));
+        clickButton(dialog, "btnOK");
+    };
+}
+
+inline void pressOk(QDialog *dialog)
+{
+    clickButton(dialog, "btnOK");
+}
+
+// ---------------------------------------------------------------- errors, locale
+
 // Records the messages of error boxes while it lives.
 class RecordedErrors {
 public:
@@ -60,5 +140,87 @@ public:
 
 private:
     ErrorBox::Handler m_previous;
+};
+
+// Puts a default locale in force while it lives.
+class LocaleInForce {
+public:
+    explicit LocaleInForce(const QLocale &locale) { QLocale::setDefault(locale); }
+    ~LocaleInForce() { QLocale::setDefault(m_previous); }
+    LocaleInForce(const LocaleInForce &) = delete;
+    LocaleInForce &operator=(const LocaleInForce &) = delete;
+
+private:
+    QLocale m_previous;
+};
+
+// ---------------------------------------------------------------- fixture
+
+// A virtual register with a fixed clock, a folder for files, and file dialogs
+// that answer Answer and remember what they were asked.
+class ExchangeFixture : public ::testing::Test {
+protected:
+    QTemporaryDir Folder;
+    std::shared_ptr<TVirtualRegister> Register;
+    std::optional<QString> Answer;
+    std::vector<FileDialogs::TFileDialogRequest> Requests;
+    LocaleInForce Locale{QLocale::c()};
+
+    void SetUp() override
+    {
+        m_previousDialogs = FileDialogs::setHandler(
+            [this](QWidget *, const FileDialogs::TFileDialogRequest &request) {
+                Requests.push_back(request);
+                return Answer;
+            });
+        UseProfile(TRegisterProfile{});
+    }
+
+    void TearDown() override
+    {
+        FileDialogs::setHandler(std::move(m_previousDialogs));
+        for (QWidget *window : QApplication::topLevelWidgets())
+            EXPECT_FALSE(window->isVisible()) << "a window was left open: " << window->metaObject()->className();
+    }
+
+    void UseProfile(TRegisterProfile profile)
+    {
+        Register = std::make_shared<TVirtualRegister>(std::move(profile));
+        Register->setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)); });
+    }
+
+    QString PathOf(const QString &name) const { return Folder.filePath(name); }
+
+    // The names in the folder, temporary files included.
+    QStringList FolderEntries() const
+    {
+        return QDir(Folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+    static QByteArray Contents(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static void Store(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    // The calls the register saw of these members, as journal lines.
+    QStringList CallsOf(const QStringList &members) const
+    {
+        QStringList calls;
+        for (const TJournalEntry &entry : Register->journal())
+            if (members.contains(entry.member, Qt::CaseInsensitive))
+                calls.append(entry.toText());
+        return calls;
+    }
+
+private:
+    FileDialogs::Handler m_previousDialogs;
 };
 }
