@@ -517,12 +517,16 @@ void TStringGrid::forgetCellEditor(QWidget *edit)
         m_editor = nullptr;
 }
 
+// Qt reports a user edit also when a masked editor refused the key and its
+// text stayed as it was; only a change of the cell's text is a change.
 void TStringGrid::userEditedText(QLineEdit *edit, const QString &text)
 {
     if (edit != m_editor)
         return;
     const int col = gridCol(m_editorIndex);
     const int row = gridRow(m_editorIndex);
+    if (text == cell(col, row))
+        return;
     setCell(col, row, text);
     if (onSetEditText)
         runHook([&] { onSetEditText(col, row, text); });
