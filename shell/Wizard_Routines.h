@@ -22,6 +22,7 @@ class TCustomWizardForm : public QWidget {
     Q_OBJECT
 public:
     explicit TCustomWizardForm(TCustomWizardMainForm *Owner);
+    ~TCustomWizardForm() override;
 
     bool Modified = false;   // the user changed something since the last write or invalidation
     bool NeedsRead = true;   // read the settings the next time the page's tab is active

@@ -1,0 +1,38 @@
+// The main dialog "Параметры оборудования" and the library's entry point.
+#pragma once
+
+#include "Wizard_Routines.h"
+
+#include <memory>
+
+namespace Ui { class TfrmWizard22fr; }
+
+class TfrmWizard22fr : public TCustomWizardMainForm {
+    Q_OBJECT
+public:
+    explicit TfrmWizard22fr(QWidget *parent = nullptr);
+    ~TfrmWizard22fr() override;
+
+    void NotifyModified(QObject *Page) override;
+    // View-only: every control but "Отмена" and "Экспорт" disabled; tabs still switch.
+    void SetReadOnly();
+    // A tab sheet or panel of the layout, by name; throws when there is none.
+    QWidget *Part(const char *Name) const;
+
+    void btnApplyClick();
+    void btnOKClick();
+    void btnExportClick();
+    void btnImportClick();
+    void btnPrintClisheClick();
+    void btnPrintAdvertisingClick();
+
+private:
+    std::unique_ptr<Ui::TfrmWizard22fr> ui;
+
+    void ConnectButtons();
+    void EnableExchangeButtons();
+};
+
+// Runs the dialog modally on the driver; returns when it is closed. Throws
+// EWizardError when the dialog cannot be shown or its first read failed.
+void RunWizard(bool ReadOnly, const QFont *Font, const DriverRef &Driver);
