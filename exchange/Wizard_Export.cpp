@@ -1,0 +1,173 @@
+#include "Wizard_Export.h"
+
+#include "ExchangeFile.h"
+#include "FileDialogs.h"
+#include "HvtDispatch.h"
+#include "HvtProgressForm.h"
+#include "HvtStrUtils.h"
+#include "WizardError.h"
+#include "Wizard_Routines.h"
+
+#include <QApplication>
+#include <QSaveFile>
+
+using namespace HvtDispatch;
+
+namespace {
+constexpr int LastValuePurpose = 346;
+constexpr int LastCaptionPurpose = 302;
+constexpr int FirstExtPurpose = 256;
+// A full export never reads this caption.
+constexpr int SkippedCaptionPurpose = 249;
+
+// Codes of a setting the register lacks: no entry, no message. Unlike the
+// pages, -3837 is an error here.
+bool isMissingSetting(int Code)
+{
+    return Code == -3841 || Code == -3840 || Code == -3839 || Code == -12 || Code == -6;
+}
+
+template <class LowSet, class ExtSet>
+bool isListed(int Purpose, const LowSet &Low, const ExtSet &Ext)
+{
+    return Purpose < FirstExtPurpose ? Low.test(size_t(Purpose)) : Ext.test(size_t(Purpose - FirstExtPurpose));
+}
+
+bool isValueWalked(const TSettingsSelection &Selection, int Purpose)
+{
+    return Selection.All || isListed(Purpose, Selection.ValuePurposes, Selection.ExtValuePurposes);
+}
+
+bool isCaptionWalked(const TSettingsSelection &Selection, int Purpose)
+{
+    if (Selection.All)
+        return Purpose != SkippedCaptionPurpose;
+    return isListed(Purpose, Selection.CaptionPurposes, Selection.ExtCaptionPurposes);
+}
+
+QString text(const DriverRef &Driver, const char *Member)
+{
+    return getText(Driver, QString::fromLatin1(Member));
+}
+
+int integer(const DriverRef &Driver, const char *Member)
+{
+    return getInt(Driver, QString::fromLatin1(Member));
+}
+
+void writeIdentification(const DriverRef &Driver, TExchangeFileWriter &File)
+{
+    const auto entry = [&](const char *key, const QString &value) {
+        File.writeText(Exchange::SectionECR, QString::fromLatin1(key), value);
+    };
+    entry("ModelNumber", QString::number(integer(Driver, "Model")));
+    entry("ModelDescription", text(Driver, "UDescription"));
+    entry("SerialNumber", text(Driver, "SerialNumber"));
+    const QString romVersion = text(Driver, "ROMVersion");
+    entry("Version", romVersion + '.' + QString::number(integer(Driver, "UBuild")));
+    entry("CodePage", QString::number(integer(Driver, "UCodePage")));
+    entry("Fiscal", getBool(Driver, QStringLiteral("Fiscal")) ? QStringLiteral("Yes") : QStringLiteral("No"));
+    const int day = integer(Driver, "Day");
+    const int month = integer(Driver, "Month");
+    const int year = integer(Driver, "Year");
+    entry("Date", QString::asprintf("%.2d.%.2d.%.4d", day, month, year));
+    const int hour = integer(Driver, "Hour");
+    const int minute = integer(Driver, "Minute");
+    const int second = integer(Driver, "Second");
+    entry("Time", QString::asprintf("%.2d:%.2d:%.2d", hour, minute, second));
+}
+
+// Selects Purpose and asks for it: true when the register has the setting.
+bool selectSetting(const DriverRef &Driver, const char *PurposeMember, int Purpose, const char *GetMethod)
+{
+    put(Driver, QString::fromLatin1(PurposeMember), Purpose);
+    const int code = callCode(Driver, QString::fromLatin1(GetMethod));
+    if (code == 0)
+        return true;
+    if (isMissingSetting(code))
+        return false;
+    RaiseDriverError(Driver);
+}
+
+void exportValues(const DriverRef &Driver, const TSettingsSelection &Selection, TExchangeFileWriter &File,
+                  const TProgressStep &Step)
+{
+    for (int purpose = 0; purpose <= LastValuePurpose; ++purpose) {
+        if (isValueWalked(Selection, purpose) && selectSetting(Driver, "ValuePurpose", purpose, "GetValue"))
+            File.writeText(Exchange::SectionValues, QString::number(purpose),
+                           FormatGeneral(getDouble(Driver, QStringLiteral("Value"))));
+        Step();
+    }
+}
+
+QByteArray captionEntry(const QString &Caption)
+{
+    QString folded;
+    WideToAnsi(Caption, folded);
+    return '"' + EscapeControlChars(toCp1251(folded)) + '"';
+}
+
+void exportCaptions(const DriverRef &Driver, const TSettingsSelection &Selection, TExchangeFileWriter &File,
+                    const TProgressStep &Step)
+{
+    for (int purpose = 0; purpose <= LastCaptionPurpose; ++purpose) {
+        if (isCaptionWalked(Selection, purpose) && selectSetting(Driver, "CaptionPurpose", purpose, "GetCaption"))
+            File.write(Exchange::SectionCaptions, QString::number(purpose),
+                       captionEntry(getText(Driver, QStringLiteral("Caption"))));
+        Step();
+    }
+}
+
+QString quotedPath(const QString &Path)
+{
+    return QStringLiteral("«%1»").arg(Path);
+}
+}
+
+bool IsNoPictureModel(int Model)
+{
+    static const std::initializer_list<std::pair<int, int>> models = {
+        {24, 24}, {26, 26}, {28, 35}, {37, 39}, {41, 43}, {45, 48}, {50, 54}, {57, 57}, {61, 64},
+        {67, 67}, {69, 69}, {73, 78}, {80, 81}, {83, 83}, {86, 86}, {91, 91}, {99, 99}, {102, 102},
+        {113, 115}, {117, 117}, {119, 120}, {128, 128}, {130, 131},
+    };
+    for (const auto &[first, last] : models)
+        if (Model >= first && Model <= last)
+            return true;
+    return false;
+}
+
+void ExportSettingsToFile(const DriverRef &Driver, const TSettingsSelection &Selection, const QString &Path,
+                          const TProgressStep &Step)
+{
+    QSaveFile file(Path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EWizardError(QStringLiteral("Не удалось создать файл %1: %2").arg(quotedPath(Path), file.errorString()));
+    TExchangeFileWriter writer(&file);
+    writeIdentification(Driver, writer);
+    exportValues(Driver, Selection, writer, Step);
+    exportCaptions(Driver, Selection, writer, Step);
+    if (Selection.All || Selection.Pictures)
+        ExportPictures(Driver, writer);
+    Step();
+    writer.checkStatus();
+    if (!file.commit())
+        throw EWizardError(QStringLiteral("Не удалось записать файл %1: %2").arg(quotedPath(Path), file.errorString()));
+}
+
+bool ExportSettings(const DriverRef &Driver, const TSettingNodes &Nodes, int LastIndex)
+{
+    const bool picturesAllowed = !IsNoPictureModel(getInt(Driver, QStringLiteral("Model")));
+    TSettingsSelection selection;
+    if (!SelectSettings(Nodes, LastIndex, picturesAllowed, selection))
+        return false;
+    const std::optional<QString> path = FileDialogs::ChooseFile(
+        QApplication::activeWindow(),
+        {FileDialogs::TFileDialogKind::Save, Exchange::FileDialogFilter, Exchange::DefaultSuffix});
+    if (!path)
+        return false;
+    const auto progress = THvtProgressForm::CreateAndShow(0, ExportStepCount);
+    progress->SetStatus(QStringLiteral("Экспорт настроек"));
+    ExportSettingsToFile(Driver, selection, *path, [&progress] { progress->Step(1); });
+    return true;
+}

@@ -1,0 +1,30 @@
+// Export: the register's settings, all of them or the chosen groups, into an
+// exchange file.
+#pragma once
+
+#include "DriverAutomation.h"
+#include "Wizard_Pictures.h"
+#include "Wizard_SelectSettings.h"
+
+#include <QString>
+
+// One step per value purpose 0 to 346, per caption purpose 0 to 302, and one
+// for the pictures.
+inline constexpr int ExportStepCount = 651;
+
+// Models whose selection offers no rows flagged Pictures.
+bool IsNoPictureModel(int Model);
+
+// Asks for the groups (rows 0 to LastIndex of Nodes) and the file name, then
+// writes the file under the progress dialog. False when the user cancelled
+// either dialog; nothing is written then. Throws EWizardError when the export
+// fails; the chosen file is then left as it was.
+bool ExportSettings(const DriverRef &Driver, const TSettingNodes &Nodes, int LastIndex);
+
+// Writes the exchange file of the settings chosen by Selection (the pictures
+// too when it is All or has Pictures) to Path. The file is written beside Path
+// under a temporary name and put in place only when complete, so on an error
+// Path keeps what it held and no temporary file is left. Calls Step
+// ExportStepCount times.
+void ExportSettingsToFile(const DriverRef &Driver, const TSettingsSelection &Selection, const QString &Path,
+                          const TProgressStep &Step);

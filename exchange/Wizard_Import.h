@@ -1,0 +1,44 @@
+// Import: writes the settings of an exchange file into the register.
+#pragma once
+
+#include "DriverAutomation.h"
+#include "ExchangeFile.h"
+#include "Wizard_Pictures.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// A file's entries, read and converted before anything is written.
+struct TImportEntries {
+    struct Value {
+        int Purpose;
+        double Number;
+    };
+    struct Caption {
+        int Purpose;
+        QString Text;
+    };
+    std::vector<Value> Values;       // section "Values", in file order
+    std::vector<Caption> Captions;   // section "Captions", in file order, unescaped
+    TExchangeFileReader File;        // the pictures are read from it as they are sent
+    QStringList PictureKeys;         // section "Pictures", in file order
+
+    int StepCount() const;
+};
+
+// Asks for an existing file and writes it into the register under the
+// progress dialog: values, then captions, then pictures. False when the user
+// cancelled; nothing is written then. Throws EWizardError when the file
+// cannot be read or is malformed (before anything is written), and when the
+// register refuses an entry (what was written before stays written).
+bool ImportSettings(const DriverRef &Driver);
+
+// Reads Path and converts its keys and values. Throws EWizardError naming the
+// file, the section and the line when the file cannot be read, is not an
+// intact exchange file, or holds a key or value that does not convert.
+TImportEntries ReadImportFile(const QString &Path);
+
+// Writes the entries into the register, one Step per entry. Settings the
+// register lacks or holds read-only are passed over silently.
+void WriteImportEntries(const DriverRef &Driver, const TImportEntries &Entries, const TProgressStep &Step);

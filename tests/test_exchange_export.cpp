@@ -1,0 +1,351 @@
+// Export through its dialogs against the virtual register: what the file
+// holds for a full and a selective export, the result codes, and that a
+// failed export leaves the file that was there before.
+#include "ExchangeFile.h"
+#include "HvtStrUtils.h"
+#include "WizardError.h"
+#include "Wizard_Export.h"
+#include "test_exchange_support.h"
+
+#include <QLabel>
+#include <gtest/gtest.h>
+
+using namespace ExchangeTest;
+
+namespace {
+TRegisterProfile smallRegister()
+{
+    TRegisterProfile profile;
+    profile.identity = {56, QStringLiteral("Касса тест"), QStringLiteral("0001"), QStringLiteral("B.1"), 42, 1251, true};
+    profile.values = {{0, 1}, {5, 12.5}, {255, 3}, {256, 7}, {346, -2}};
+    profile.captions = {{0, QStringLiteral("Клише")}, {249, QStringLiteral("never")}, {250, QStringLiteral(" x ")},
+                        {302, QString()}};
+    profile.pictures = {{"AB"}};
+    return profile;
+}
+
+// A register that has every value and caption purpose, and a picture.
+TRegisterProfile fullRegister()
+{
+    TRegisterProfile profile;
+    profile.identity.model = 56;
+    for (int purpose = 0; purpose <= 346; ++purpose)
+        profile.values[purpose] = purpose;
+    for (int purpose = 0; purpose <= 302; ++purpose)
+        profile.captions[purpose] = QStringLiteral("c%1").arg(purpose);
+    profile.pictures = {{"AB"}};
+    return profile;
+}
+
+QStringList numbers(const TPurposeBits &set)
+{
+    QStringList keys;
+    for (size_t purpose = 0; purpose < set.size(); ++purpose)
+        if (set.test(purpose))
+            keys.append(QString::number(purpose));
+    return keys;
+}
+
+QStringList numbersFrom(int first, int last, int except = -1)
+{
+    QStringList keys;
+    for (int purpose = first; purpose <= last; ++purpose)
+        if (purpose != except)
+            keys.append(QString::number(purpose));
+    return keys;
+}
+
+class Export : public ExchangeFixture {
+protected:
+    QString Target;
+
+    void SetUp() override
+    {
+        ExchangeFixture::SetUp();
+        Target = PathOf(QStringLiteral("settings.xch"));
+        Answer = Target;
+    }
+
+    bool Run(std::function<void(QDialog *)> inSelection = pressOk, const TSettingNodes &nodes = SettingNodes)
+    {
+        onNextModal(std::move(inSelection));
+        return ExportSettings(Register, nodes, int(nodes.size()) - 1);
+    }
+
+    TExchangeFileReader Written() const { return TExchangeFileReader::fromBytes(Contents(Target)); }
+
+    // Runs an export that must fail; returns its message.
+    QString Failure(std::function<void(QDialog *)> inSelection = pressOk)
+    {
+        try {
+            Run(std::move(inSelection));
+        } catch (const EWizardError &error) {
+            return error.message();
+        }
+        ADD_FAILURE() << "the export did not fail";
+        return QString();
+    }
+};
+}
+
+TEST_F(Export, FullExportWritesIdentificationValuesCaptionsAndPictures)
+{
+    UseProfile(smallRegister());
+    EXPECT_TRUE(Run());
+    const QByteArray expected = QByteArray("[ECR]\r\nModelNumber=56\r\nModelDescription=") + toCp1251("Касса тест")
+                                + "\r\nSerialNumber=0001\r\nVersion=B.1.42\r\nCodePage=1251\r\nFiscal=Yes\r\n"
+                                  "Date=05.03.2024\r\nTime=07:08:09\r\n"
+                                  "[Values]\r\n0=1\r\n5=12.5\r\n255=3\r\n256=7\r\n346=-2\r\n"
+                                  "[Captions]\r\n0=\"" + toCp1251("Клише") + "\"\r\n250=\" x \"\r\n302=\"\"\r\n"
+                                  "[Pictures]\r\n1=AB\r\n2=\r\n";
+    EXPECT_EQ(Contents(Target), expected);
+    EXPECT_EQ(FolderEntries(), QStringList{"settings.xch"});
+}
+
+TEST_F(Export, FullExportAsksForEveryPurposeButCaption249)
+{
+    UseProfile(smallRegister());
+    Run();
+    QStringList values, captions;
+    for (int purpose = 0; purpose <= 346; ++purpose)
+        values.append(QStringLiteral("put ValuePurpose %1").arg(purpose));
+    for (int purpose = 0; purpose <= 302; ++purpose)
+        if (purpose != 249)
+            captions.append(QStringLiteral("put CaptionPurpose %1").arg(purpose));
+    EXPECT_EQ(CallsOf({"ValuePurpose"}), values);
+    EXPECT_EQ(CallsOf({"CaptionPurpose"}), captions);
+}
+
+TEST_F(Export, FileDialogIsASaveDialogForExchangeFiles)
+{
+    Run();
+    ASSERT_EQ(Requests.size(), 1u);
+    EXPECT_EQ(Requests[0].Kind, FileDialogs::TFileDialogKind::Save);
+    EXPECT_EQ(Requests[0].DefaultSuffix, QStringLiteral("xch"));
+    EXPECT_EQ(Requests[0].Filter, QStringLiteral("Файлы импорта/экспорта(*.xch);;Все файлы (*)"));
+}
+
+TEST_F(Export, RunsUnderTheProgressDialog)
+{
+    QStringList statuses;
+    Register->setJournalSink([&statuses](const TJournalEntry &entry) {
+        if (entry.member != QStringLiteral("GetCaption") || !statuses.isEmpty())
+            return;
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *status = modal ? modal->findChild<QLabel *>(QStringLiteral("lblStatus")) : nullptr;
+        statuses.append(status ? status->text() : QStringLiteral("no progress dialog"));
+    });
+    Run();
+    EXPECT_EQ(statuses, QStringList{"Экспорт настроек"});
+}
+
+TEST_F(Export, SelectiveExportHoldsOnlyTheCheckedGroupsAndNoPictures)
+{
+    UseProfile(fullRegister());
+    Run([](QDialog *dialog) {
+        QTreeWidget *tree = treeOf(dialog);
+        clickBox(tree, nodeTitled(tree, "Налоги"));
+        pressOk(dialog);
+    });
+    TSettingsSelection expected;
+    for (const RSettingNode &row : SettingNodes)
+        if (row.Title != QStringLiteral("Налоги")) {
+            expected.ValuePurposes |= row.ValuePurposes;
+            expected.CaptionPurposes |= row.CaptionPurposes;
+        }
+    const TExchangeFileReader file = Written();
+    EXPECT_EQ(file.sections(), (QStringList{"ECR", "Values", "Captions"}));
+    EXPECT_EQ(file.keys(Exchange::SectionValues), numbers(expected.ValuePurposes));
+    EXPECT_EQ(file.keys(Exchange::SectionCaptions), numbers(expected.CaptionPurposes));
+    EXPECT_FALSE(file.keys(Exchange::SectionValues).contains(QStringLiteral("9")));
+    EXPECT_EQ(CallsOf({"GetStatusPictureArray"}), QStringList());
+}
+
+TEST_F(Export, CashiersAloneGiveOnlyTheirCaptions)
+{
+    TRegisterProfile profile = fullRegister();
+    for (int purpose = 21; purpose <= 35; ++purpose)
+        profile.captions.erase(purpose);
+    UseProfile(profile);
+    Run(checkOnly({QStringLiteral("Кассиры")}));
+    const TExchangeFileReader file = Written();
+    EXPECT_EQ(file.sections(), (QStringList{"ECR", "Captions"}));
+    EXPECT_EQ(file.keys(Exchange::SectionCaptions), numbersFrom(6, 20));
+    EXPECT_EQ(file.value(Exchange::SectionCaptions, QStringLiteral("6")), QStringLiteral("c6"));
+}
+
+TEST_F(Export, EveryRunOfPurposesCountsOneStepSelectedOrNot)
+{
+    UseProfile(fullRegister());
+    TSettingsSelection all;
+    all.All = true;
+    const TSettingsSelection cashiers = SelectSettingsByTitles(SettingNodes, 11, true, {QStringLiteral("Кассиры")});
+    for (const TSettingsSelection &selection : {all, cashiers}) {
+        int steps = 0;
+        ExportSettingsToFile(Register, selection, Target, [&steps] { ++steps; });
+        EXPECT_EQ(steps, ExportStepCount);
+    }
+}
+
+TEST_F(Export, CancellingTheSelectionAsksForNoFileAndWritesNothing)
+{
+    EXPECT_FALSE(Run([](QDialog *dialog) { clickButton(dialog, "btnCancel"); }));
+    EXPECT_TRUE(Requests.empty());
+    EXPECT_TRUE(FolderEntries().isEmpty());
+}
+
+TEST_F(Export, CancellingTheFileDialogWritesNothing)
+{
+    Answer.reset();
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(Requests.size(), 1u);
+    EXPECT_TRUE(FolderEntries().isEmpty());
+    EXPECT_EQ(CallsOf({"ValuePurpose", "CaptionPurpose", "UDescription"}), QStringList());
+}
+
+TEST_F(Export, AnExistingFileIsReplacedWhole)
+{
+    Store(Target, "[Values]\r\n999=1\r\n[Other]\r\nx=y\r\n");
+    UseProfile(smallRegister());
+    Run();
+    const TExchangeFileReader file = Written();
+    EXPECT_EQ(file.sections().front(), QStringLiteral("ECR"));
+    EXPECT_FALSE(file.keys(Exchange::SectionValues).contains(QStringLiteral("999")));
+    EXPECT_FALSE(file.sections().contains(QStringLiteral("Other")));
+}
+
+TEST_F(Export, MissingSettingsGiveNoEntryAndOtherCodesStopTheExport)
+{
+    struct Case { const char *method; int purpose; int code; bool stops; };
+    const Case cases[] = {
+        {"GetValue", 5, -3841, false}, {"GetValue", 5, -3840, false}, {"GetValue", 5, -3839, false},
+        {"GetValue", 5, -12, false},   {"GetValue", 5, -6, false},    {"GetCaption", 0, -6, false},
+        {"GetValue", 5, -3837, true},  {"GetCaption", 0, -3837, true}, {"GetValue", 300, -3905, true},
+        {"GetCaption", 250, -4056, true},
+    };
+    const QByteArray before = "[Values]\r\n1=old\r\n";
+    for (const Case &c : cases) {
+        const QString what = QStringLiteral("%1 %2 answering %3").arg(c.method).arg(c.purpose).arg(c.code);
+        Store(Target, before);
+        UseProfile(smallRegister());
+        Register->forceAnswer(QString::fromLatin1(c.method), c.purpose, c.code);
+        if (c.stops) {
+            EXPECT_EQ(Failure(), describeResult(c.code)) << what.toStdString();
+            EXPECT_EQ(Contents(Target), before) << what.toStdString();
+        } else {
+            EXPECT_TRUE(Run()) << what.toStdString();
+            const QString section = c.method == QByteArray("GetValue") ? Exchange::SectionValues : Exchange::SectionCaptions;
+            EXPECT_FALSE(Written().keys(section).contains(QString::number(c.purpose))) << what.toStdString();
+            EXPECT_TRUE(Written().keys(Exchange::SectionValues).contains(QStringLiteral("0"))) << what.toStdString();
+        }
+        EXPECT_EQ(FolderEntries(), QStringList{"settings.xch"}) << what.toStdString();
+    }
+}
+
+TEST_F(Export, AFailedExportLeavesThePreviousFileByteForByteAndNoTemporaryFile)
+{
+    const QByteArray before = QByteArray("[ECR]\r\nModelNumber=1\r\n[Captions]\r\n1=\"") + toCp1251("старый") + "\"\r\n";
+    struct Case { const char *what; std::function<void(TVirtualRegister &)> breakIt; };
+    const Case cases[] = {
+        {"identification of a wrong type", [](TVirtualRegister &r) { r.answerProperty("SerialNumber", 42); }},
+        {"picture report refused", [](TVirtualRegister &r) { r.forceAnswer("BeginReport", -3811); }},
+        {"a record that the file cannot keep", [](TVirtualRegister &r) { r.answerProperty("InboundStream", QString()); }},
+        {"last caption refused", [](TVirtualRegister &r) { r.forceAnswer("GetCaption", 302, -3837); }},
+        {"a member the register lacks", [](TVirtualRegister &r) { r.removeMember("UBuild"); }},
+    };
+    for (const Case &c : cases) {
+        Store(Target, before);
+        UseProfile(smallRegister());
+        c.breakIt(*Register);
+        EXPECT_FALSE(Failure().isEmpty()) << c.what;
+        EXPECT_EQ(Contents(Target), before) << c.what;
+        EXPECT_EQ(FolderEntries(), QStringList{"settings.xch"}) << c.what;
+    }
+}
+
+TEST_F(Export, AFileThatCannotBeWrittenIsAnErrorNamingIt)
+{
+    const QString folderAsTarget = PathOf(QStringLiteral("folder.xch"));
+    ASSERT_TRUE(QDir(Folder.path()).mkdir(QStringLiteral("folder.xch")));
+    const QString inMissingFolder = PathOf(QStringLiteral("missing/settings.xch"));
+    for (const QString &path : {folderAsTarget, inMissingFolder}) {
+        Answer = path;
+        const QString message = Failure();
+        EXPECT_TRUE(message.contains(path)) << message.toStdString();
+        EXPECT_EQ(FolderEntries(), QStringList{"folder.xch"}) << path.toStdString();
+    }
+}
+
+TEST_F(Export, NumbersFollowTheLocalesDecimalSeparator)
+{
+    TRegisterProfile profile;
+    profile.values = {{1, 12.5}, {2, 0.1}, {3, 1e20}, {4, -3}, {5, 123456789012345.0}, {6, 1.0 / 3}};
+    UseProfile(profile);
+    LocaleInForce russian{QLocale(QLocale::Russian)};
+    Run();
+    const QByteArray values = "[Values]\r\n1=12,5\r\n2=0,1\r\n3=1e+20\r\n4=-3\r\n5=123456789012345\r\n"
+                              "6=0,333333333333333\r\n";
+    EXPECT_TRUE(Contents(Target).contains(values)) << Contents(Target).constData();
+}
+
+TEST_F(Export, CaptionsAreQuotedAndEscapedInWindows1251)
+{
+    TRegisterProfile profile;
+    profile.captions = {{1, QString()}, {2, QStringLiteral("  два  ")}, {3, QStringLiteral("a \"b\" c")},
+                        {4, QStringLiteral("tab\there")}, {5, QStringLiteral("line\r\nbreak")},
+                        {6, QString::fromUtf8("中")}};
+    UseProfile(profile);
+    Run();
+    const QByteArray captions = "[Captions]\r\n1=\"\"\r\n2=\"  " + toCp1251("два") + "  \"\r\n3=\"a \"b\" c\"\r\n"
+                                "4=\"tab\x7f)here\"\r\n5=\"line\x7f-\x7f*break\"\r\n6=\"?\"\r\n";
+    EXPECT_TRUE(Contents(Target).contains(captions)) << Contents(Target).constData();
+}
+
+TEST_F(Export, PictureRowsAreOfferedExceptOnModelsWithoutPictures)
+{
+    TSettingNodes nodes = {SettingNodes[0], SettingNodes[1]};
+    RSettingNode pictures;
+    pictures.Title = QStringLiteral("Рисунки");
+    pictures.ParentIndex = 0;
+    pictures.Extras.Pictures = true;
+    nodes.push_back(pictures);
+    for (int model : {24, 29, 131, 25, 56, 132}) {
+        TRegisterProfile profile = smallRegister();
+        profile.identity.model = model;
+        UseProfile(profile);
+        const bool offered = !IsNoPictureModel(model);
+        Run([offered, model](QDialog *dialog) {
+            QTreeWidget *tree = treeOf(dialog);
+            EXPECT_EQ(tree->findItems(QStringLiteral("Рисунки"), Qt::MatchRecursive).isEmpty(), !offered) << model;
+            if (offered)
+                clickBox(tree, nodeTitled(tree, "Основные"));
+            pressOk(dialog);
+        }, nodes);
+        if (offered)
+            EXPECT_TRUE(Written().sections().contains(Exchange::SectionPictures)) << "a checked picture row, model " << model;
+    }
+    EXPECT_TRUE(IsNoPictureModel(24));
+    EXPECT_FALSE(IsNoPictureModel(25));
+    EXPECT_TRUE(IsNoPictureModel(130));
+}
+
+TEST_F(Export, WhatIsExportedReadsBackAsTheRegistersSettings)
+{
+    TRegisterProfile profile = fullRegister();
+    profile.values[7] = 0.125;
+    profile.values[300] = -1e-7;
+    profile.captions[8] = QStringLiteral(" »\t\"x\"\x7f ");
+    UseProfile(profile);
+    LocaleInForce russian{QLocale(QLocale::Russian)};
+    Run();
+    const TExchangeFileReader file = Written();
+    std::map<int, double> values;
+    for (const QString &key : file.keys(Exchange::SectionValues))
+        values[key.toInt()] = ParseGeneral(file.value(Exchange::SectionValues, key));
+    std::map<int, QString> captions;
+    for (const QString &key : file.keys(Exchange::SectionCaptions))
+        captions[key.toInt()] = fromCp1251(UnescapeControlChars(file.rawValue(Exchange::SectionCaptions, key)));
+    profile.captions.erase(249);
+    EXPECT_EQ(values, profile.values);
+    EXPECT_EQ(captions, profile.captions);
+}
