@@ -4,6 +4,7 @@
 #include "WizardError.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
@@ -107,11 +108,19 @@ public:
 protected:
     // Qt commits Enter later through a queued call and lets the key travel
     // on, so a hook that takes Enter or Delete must see it here, first.
+    // Tab and Backtab leave the grid, as in a VCL grid without tab
+    // navigation, instead of walking the cells round and round.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress
-            && m_grid->offerEditorKey(watched, static_cast<QKeyEvent *>(event)))
-            return true;
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (m_grid->offerEditorKey(watched, key))
+                return true;
+            if (m_grid->isEnabled() && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+                m_grid->leaveByTab(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+                return true;
+            }
+        }
         return QStyledItemDelegate::eventFilter(watched, event);
     }
 
@@ -126,6 +135,7 @@ TStringGrid::TStringGrid(QWidget *parent)
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);
     setCornerButtonEnabled(false);
+    setTabKeyNavigation(false);
     for (QHeaderView *header : {horizontalHeader(), verticalHeader()}) {
         header->setSectionResizeMode(QHeaderView::Fixed);
         header->setMinimumSectionSize(0);
@@ -218,8 +228,7 @@ void TStringGrid::applyShape(int totalCols, int totalRows)
     showRows(0, gridRowCount());
     applyColWidths();
     ensureCurrentCell();
-    if (m_alwaysShowEditor && m_editing)
-        openCurrentEditor();
+    syncAlwaysShownEditor(false);
 }
 
 const TStringGrid::Cell *TStringGrid::findCell(int col, int row) const
@@ -396,12 +405,58 @@ void TStringGrid::applyEditTriggers()
         closeOpenEditor();
         return;
     }
-    EditTriggers triggers = DoubleClicked | SelectedClicked | EditKeyPressed | AnyKeyPressed;
-    if (m_alwaysShowEditor)
-        triggers |= CurrentChanged;
-    setEditTriggers(triggers);
-    if (m_alwaysShowEditor)
-        openCurrentEditor();
+    setEditTriggers(DoubleClicked | SelectedClicked | EditKeyPressed | AnyKeyPressed);
+    syncAlwaysShownEditor(false);
+}
+
+bool TStringGrid::editorIsAlwaysShown() const
+{
+    return m_editor && QAbstractItemView::isPersistentEditorOpen(m_editorIndex);
+}
+
+// The always-shown editor is one of Qt's persistent editors: it stays open
+// when the focus leaves it, and moves with the current cell. It takes the
+// focus only when the editor it replaces had it.
+void TStringGrid::syncAlwaysShownEditor(bool focusIt)
+{
+    const bool wanted = m_alwaysShowEditor && m_editing && currentIndex().isValid();
+    if (m_editor && (!wanted || m_editorIndex != currentIndex()))
+        closeOpenEditor();
+    if (!wanted || m_editor)
+        return;
+    QAbstractItemView::openPersistentEditor(currentIndex());
+    if (focusIt && m_editor)
+        m_editor->setFocus(Qt::OtherFocusReason);
+}
+
+void TStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    const bool editorHadFocus = m_editor && m_editor->hasFocus();
+    QTableWidget::currentChanged(current, previous);
+    syncAlwaysShownEditor(editorHadFocus);
+}
+
+// The grid's focus goes on to its always-shown editor, where typing happens.
+void TStringGrid::focusInEvent(QFocusEvent *event)
+{
+    QTableWidget::focusInEvent(event);
+    if (editorIsAlwaysShown() && !m_leavingByTab)
+        m_editor->setFocus(event->reason());
+}
+
+// Moves the focus to the next (or previous) control outside the grid in the
+// window's tab order; the editor's text is already in its cell.
+void TStringGrid::leaveByTab(bool forward)
+{
+    QWidget *next = this;
+    do {
+        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+    } while (next != this && (isAncestorOf(next) || next->focusProxy() || !(next->focusPolicy() & Qt::TabFocus)
+                              || !next->isVisible() || !next->isEnabled()));
+    if (next == this)
+        return;
+    QScopedValueRollback<bool> leaving(m_leavingByTab, true);
+    next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 QLineEdit *TStringGrid::editor() const { return m_editor; }
@@ -433,25 +488,16 @@ void TStringGrid::ensureCurrentCell()
         QTableWidget::setCurrentCell(0, 0);
 }
 
-void TStringGrid::openCurrentEditor()
-{
-    if (!m_editor && currentIndex().isValid())
-        edit(currentIndex());
-}
-
 void TStringGrid::closeOpenEditor()
 {
-    if (QLineEdit *open = m_editor) {
-        commitData(open);
+    QLineEdit *open = m_editor;
+    if (!open)
+        return;
+    commitData(open);
+    if (QAbstractItemView::isPersistentEditorOpen(m_editorIndex))
+        QAbstractItemView::closePersistentEditor(m_editorIndex);
+    else
         closeEditor(open, QAbstractItemDelegate::NoHint);
-    }
-}
-
-void TStringGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
-{
-    QTableWidget::closeEditor(editor, hint);
-    if (m_alwaysShowEditor && m_editing)
-        openCurrentEditor();
 }
 
 QLineEdit *TStringGrid::createCellEditor(QWidget *parent, const QModelIndex &index)
@@ -546,15 +592,31 @@ bool TStringGrid::offerEditorKey(QObject *watched, QKeyEvent *event)
     return watched == m_editor && event != m_keyInGrid && offerKey(event);
 }
 
+// A key comes to the grid either straight (the grid has the focus) or
+// travelling up from the editor, which has offered it to the hook already.
 void TStringGrid::keyPressEvent(QKeyEvent *event)
 {
     const bool fromEditor = event == m_keyFromEditor;
     m_keyFromEditor = nullptr;
-    if (!fromEditor && offerKey(event)) {
+    if (fromEditor) {
+        // Enter ends the cell's edit; it is not the dialog's default button's.
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            event->accept();
+            return;
+        }
+        QTableWidget::keyPressEvent(event);
+        return;
+    }
+    if (offerKey(event)) {
         event->accept();
         return;
     }
     QScopedValueRollback<QKeyEvent *> handling(m_keyInGrid, event);
+    if (editorIsAlwaysShown()) {
+        m_editor->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(m_editor, event);
+        return;
+    }
     QTableWidget::keyPressEvent(event);
 }
 

@@ -96,8 +96,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
     friend class TStringGridDelegate;
@@ -120,8 +121,10 @@ private:
     void applyColWidths();
     void applyEditTriggers();
     void ensureCurrentCell();
-    void openCurrentEditor();
+    bool editorIsAlwaysShown() const;
+    void syncAlwaysShownEditor(bool focusIt);
     void closeOpenEditor();
+    void leaveByTab(bool forward);
 
     QLineEdit *createCellEditor(QWidget *parent, const QModelIndex &index);
     void fillCellEditor(QLineEdit *edit, const QModelIndex &index);
@@ -147,6 +150,7 @@ private:
     int m_defaultColWidth;
     bool m_editing = false;
     bool m_alwaysShowEditor = false;
+    bool m_leavingByTab = false;
     QPointer<QLineEdit> m_editor;
     QPersistentModelIndex m_editorIndex;
     QWidget *m_corner = nullptr;

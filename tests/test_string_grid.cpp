@@ -5,11 +5,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -491,16 +494,21 @@ TEST_F(StringGridTest, AlwaysShownEditorFollowsTheCurrentCell)
     grid->setAlwaysShowEditor(true);
     ASSERT_NE(grid->editor(), nullptr);
     grid->setCurrentCell(1, 3);
+    QLineEdit *editor = grid->editor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("x"));
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        QTest::keyClick(editor, key);
+        settle();
+        ASSERT_EQ(grid->editor(), editor);
+    }
+    QTest::keyClicks(grid.get(), QStringLiteral("y"));   // keys sent to the grid go to its editor
+    EXPECT_EQ(grid->cell(1, 3), QStringLiteral("xy"));
+    EXPECT_EQ(opened, (std::vector<std::pair<int, int>>{{1, 1}, {1, 3}}));
+    QTest::keyClick(editor, Qt::Key_Up);
     ASSERT_NE(grid->editor(), nullptr);
-    QTest::keyClicks(grid->editor(), QStringLiteral("x"));
-    QTest::keyClick(grid->editor(), Qt::Key_Return);
-    settle();
-    ASSERT_NE(grid->editor(), nullptr);
-    QTest::keyClick(grid->editor(), Qt::Key_Escape);
-    settle();
-    ASSERT_NE(grid->editor(), nullptr);
-    EXPECT_EQ(grid->cell(1, 3), QStringLiteral("x"));
-    EXPECT_EQ(opened, (std::vector<std::pair<int, int>>{{1, 1}, {1, 3}, {1, 3}, {1, 3}}));
+    EXPECT_EQ(grid->currentGridRow(), 2);
+    EXPECT_TRUE(grid->editor()->hasFocus());
 
     grid->setEditing(false);
     EXPECT_EQ(grid->editor(), nullptr);
@@ -590,5 +598,93 @@ TEST_P(StringGridFailingHookTest, ThrowingHookShowsTheErrorAndCrashesNothing)
 INSTANTIATE_TEST_SUITE_P(Hooks, StringGridFailingHookTest,
                          ::testing::Values(FailingHook::EditMask, FailingHook::EditText, FailingHook::SetEditText,
                                            FailingHook::KeyDown));
+
+// A grid between two edits in a dialog with a default button, as on a page.
+struct DialogCase {
+    bool alwaysShowEditor;
+};
+
+void PrintTo(const DialogCase &mode, std::ostream *out)
+{
+    *out << (mode.alwaysShowEditor ? "always-shown editor" : "editor on demand");
+}
+
+class StringGridInDialogTest : public ::testing::TestWithParam<DialogCase> {
+protected:
+    void SetUp() override
+    {
+        dialog = std::make_unique<QDialog>();
+        auto *layout = new QVBoxLayout(dialog.get());
+        before = new QLineEdit;
+        grid = new TStringGrid;
+        after = new QLineEdit;
+        okButton = new QPushButton(QStringLiteral("OK"));
+        okButton->setDefault(true);
+        for (QWidget *widget : std::initializer_list<QWidget *>{before, grid, after, okButton})
+            layout->addWidget(widget);
+        QObject::connect(okButton, &QPushButton::clicked, [this] { ++okClicks; });
+        grid->setEditing(true);
+        grid->setAlwaysShowEditor(GetParam().alwaysShowEditor);
+        dialog->show();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        grid->setFocus(Qt::TabFocusReason);
+        if (!GetParam().alwaysShowEditor)
+            QTest::keyClick(grid, Qt::Key_F2);
+        ASSERT_NE(grid->editor(), nullptr);
+        ASSERT_TRUE(grid->editor()->hasFocus());
+    }
+
+    std::unique_ptr<QDialog> dialog;
+    QLineEdit *before = nullptr;
+    TStringGrid *grid = nullptr;
+    QLineEdit *after = nullptr;
+    QPushButton *okButton = nullptr;
+    int okClicks = 0;
+};
+
+TEST_P(StringGridInDialogTest, TabAndBacktabLeaveTheGrid)
+{
+    QTest::keyClicks(grid->editor(), QStringLiteral("a"));
+    QTest::keyClick(grid->editor(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(after->hasFocus());
+    EXPECT_EQ(grid->cell(1, 1), QStringLiteral("a"));
+    EXPECT_EQ(grid->editor() != nullptr, GetParam().alwaysShowEditor);
+
+    grid->setFocus(Qt::TabFocusReason);
+    if (!GetParam().alwaysShowEditor)
+        QTest::keyClick(grid, Qt::Key_F2);
+    ASSERT_NE(grid->editor(), nullptr);
+    QTest::keyClick(grid->editor(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(before->hasFocus());
+}
+
+TEST_P(StringGridInDialogTest, FocusTakenElsewhereStaysThere)
+{
+    after->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(after->hasFocus());
+}
+
+TEST_P(StringGridInDialogTest, EnterInTheEditorIsNotTheDialogsDefaultButton)
+{
+    QTest::keyClick(grid->editor(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(okClicks, 0);
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_P(StringGridInDialogTest, ClosingTheWindowWithTheEditorOpenIsSafe)
+{
+    QTest::keyClicks(grid->editor(), QStringLiteral("typed"));
+    dialog->close();
+    dialog.reset();
+    QCoreApplication::processEvents();
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorModes, StringGridInDialogTest,
+                         ::testing::Values(DialogCase{false}, DialogCase{true}));
 
 }
