@@ -1,0 +1,28 @@
+// The register's ten currencies: a short name and a conversion given as a
+// multiplier and a divisor.
+#pragma once
+
+#include "Wizard_Routines.h"
+
+#include <memory>
+
+namespace Ui { class TfrmWizard_CurrencyProp; }
+
+class TfrmWizard_CurrencyProp : public TCustomWizardForm {
+    Q_OBJECT
+public:
+    explicit TfrmWizard_CurrencyProp(TCustomWizardMainForm *Owner);
+    ~TfrmWizard_CurrencyProp() override;
+
+    void ReadSettings(THvtProgressForm *Progress) override;
+    void WriteSettings(THvtProgressForm *Progress) override;
+    int OperationCount() override;
+
+private:
+    std::unique_ptr<Ui::TfrmWizard_CurrencyProp> ui;
+
+    void FormCreate();
+    void FitColumnWidths();
+    QString SGCurrencyGetEditText(int Col, int Row, const QString &Text);
+    void SGCurrencySetEditText(int Col, int Row, const QString &Text);
+};

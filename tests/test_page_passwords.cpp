@@ -1,0 +1,242 @@
+// The cashiers' passwords page against the virtual register, through the grid
+// and its in-place editor as a user works them.
+#include "WizardFixture.h"
+
+#include "HvtWndProcs.h"
+#include "StringGrid.h"
+#include "Wizard_PasswordsWithOutNamesProp.h"
+
+#include <QCheckBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+namespace {
+constexpr int FirstPasswordPurpose = 6;
+constexpr int LastPasswordPurpose = 35;
+
+// The setting calls of the journal in order, each as "GetCaption 6" or
+// "SetCaption 6": the method with the purpose selected before it.
+QStringList SettingCalls(const std::vector<TJournalEntry> &journal)
+{
+    QStringList calls;
+    int purpose = -1;
+    for (const TJournalEntry &entry : journal) {
+        if (entry.kind == InvokeKind::PropertyPut && entry.member.compare(u"CaptionPurpose", Qt::CaseInsensitive) == 0)
+            purpose = entry.put.toInt();
+        else if (entry.kind == InvokeKind::Method && entry.member.contains(u"Caption", Qt::CaseInsensitive))
+            calls << QStringLiteral("%1 %2").arg(entry.member).arg(purpose);
+    }
+    return calls;
+}
+
+QStringList PasswordCalls(const QString &method)
+{
+    QStringList calls;
+    for (int purpose = FirstPasswordPurpose; purpose <= LastPasswordPurpose; ++purpose)
+        calls << QStringLiteral("%1 %2").arg(method).arg(purpose);
+    return calls;
+}
+}
+
+class PasswordsPageTest : public WizardFixture {
+protected:
+    void OpenPasswords(const QString &profile)
+    {
+        UseProfileFile(profile);
+        OpenOn("TSPasswords");
+    }
+
+    TStringGrid *Grid() const { return Control<TStringGrid>("SGPasswords"); }
+    QCheckBox *ShowPasswords() const { return Control<QCheckBox>("chkShowCashierPasswords"); }
+
+    // Clicks the box itself, where a user clicks.
+    void ClickShowPasswords()
+    {
+        QCheckBox *box = ShowPasswords();
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
+    }
+    TfrmWizard_PasswordsWithOutNamesProp *PasswordsPage() const { return Page<TfrmWizard_PasswordsWithOutNamesProp>(); }
+
+    // Opens the cell's editor with the edit key, as a user does.
+    QLineEdit *EditPassword(int row)
+    {
+        Grid()->setCurrentCell(1, row);
+        QTest::keyClick(Grid(), Qt::Key_F2);
+        QLineEdit *editor = Grid()->editor();
+        EXPECT_NE(editor, nullptr);
+        return editor;
+    }
+
+    void TypePassword(int row, const QString &keys)
+    {
+        QLineEdit *editor = EditPassword(row);
+        editor->selectAll();
+        QTest::keyClicks(editor, keys);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();   // the view closes the editor after Enter, as between keystrokes
+    }
+};
+
+struct PasswordTableCase {
+    const char *profile;
+    int gridRows;          // the fixed row included
+    bool gridEnabled;
+    QStringList passwords; // as shown from row 1 on
+};
+
+void PrintTo(const PasswordTableCase &Case, std::ostream *Out) { *Out << Case.profile; }
+
+class PasswordTableTest : public PasswordsPageTest, public ::testing::WithParamInterface<PasswordTableCase> {};
+
+TEST_P(PasswordTableTest, ReadsTheThirtyPasswordsAndNamesTheLastTwoRowsForTheAdministrators)
+{
+    const PasswordTableCase &expected = GetParam();
+    OpenPasswords(QString::fromLatin1(expected.profile));
+
+    ASSERT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+    TStringGrid *grid = Grid();
+    EXPECT_EQ(SettingCalls(Register->journal()), PasswordCalls(QStringLiteral("GetCaption")));
+    EXPECT_EQ(grid->gridRowCount(), expected.gridRows);
+    EXPECT_EQ(grid->isEnabled(), expected.gridEnabled);
+    EXPECT_EQ(grid->cell(1, 0), QStringLiteral("Пароль"));
+    const int lastRow = expected.gridRows - 1;
+    for (int row = 1; row < lastRow - 1; ++row)
+        EXPECT_EQ(grid->cell(0, row), QStringLiteral("Кассир %1").arg(row)) << "row " << row;
+    EXPECT_EQ(grid->cell(0, lastRow - 1), QStringLiteral("Админ."));
+    EXPECT_EQ(grid->cell(0, lastRow), QStringLiteral("Сис.админ."));
+    for (int row = 1; row <= expected.passwords.size(); ++row)
+        EXPECT_EQ(grid->cell(1, row), expected.passwords[row - 1]) << "row " << row;
+    EXPECT_EQ(PasswordsPage()->OperationCount(), 30);
+    EXPECT_FALSE(PasswordsPage()->Modified);
+}
+
+namespace {
+QStringList NumbersUpTo(int last)
+{
+    QStringList numbers;
+    for (int n = 1; n <= last; ++n)
+        numbers << QString::number(n);
+    return numbers;
+}
+}
+
+INSTANTIATE_TEST_SUITE_P(Registers, PasswordTableTest, ::testing::Values(
+    PasswordTableCase{"default.xch", 31, true, NumbersUpTo(30)},
+    PasswordTableCase{"test-pwd-eight.xch", 9, true,
+                      {"1", "0002", "000003", "44", "", "123456", "7", "30"}},
+    PasswordTableCase{"test-pwd-none.xch", 31, false, QStringList(30, QString())}));
+
+TEST_F(PasswordsPageTest, WriteSendsAllThirtyPasswordsAsTheyStandWhateverTheRowsRead)
+{
+    OpenPasswords(QStringLiteral("test-pwd-eight.xch"));
+    TypePassword(3, QStringLiteral("0099"));
+    EXPECT_TRUE(PasswordsPage()->Modified);
+    const size_t before = Register->journal().size();
+
+    Click("btnApply");
+
+    ASSERT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+    const std::vector<TJournalEntry> written(Register->journal().begin() + before, Register->journal().end());
+    EXPECT_EQ(SettingCalls(written), PasswordCalls(QStringLiteral("SetCaption")));
+    const std::map<int, QString> &captions = Register->profile().captions;
+    const QStringList stored = {"1", "0002", "0099", "44", "", "123456", "7", "30"};
+    for (int row = 1; row <= stored.size(); ++row)
+        EXPECT_EQ(captions.at(5 + row), stored[row - 1]) << "password " << row;
+    EXPECT_FALSE(captions.contains(14));
+    EXPECT_FALSE(PasswordsPage()->Modified);
+}
+
+struct PasswordTypingCase {
+    const char *keys;
+    const char *text;   // what the cell holds afterwards
+};
+
+void PrintTo(const PasswordTypingCase &Case, std::ostream *Out) { *Out << '"' << Case.keys << '"'; }
+
+class PasswordTypingTest : public PasswordsPageTest, public ::testing::WithParamInterface<PasswordTypingCase> {};
+
+// The register of these cases takes passwords of up to six digits.
+TEST_P(PasswordTypingTest, EditorTakesDigitsUpToTheRegistersLimit)
+{
+    OpenPasswords(QStringLiteral("test-pwd-eight.xch"));
+    TypePassword(1, QString::fromLatin1(GetParam().keys));
+    EXPECT_EQ(Grid()->cell(1, 1), QString::fromLatin1(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PasswordTypingTest, ::testing::Values(
+    PasswordTypingCase{"4321", "4321"},
+    PasswordTypingCase{"007", "007"},
+    PasswordTypingCase{"1234567", "123456"},
+    PasswordTypingCase{"12a3", "123"},
+    PasswordTypingCase{"-5", "5"},
+    PasswordTypingCase{"1.5,2", "152"},
+    PasswordTypingCase{" 9", "9"}));
+
+TEST_F(PasswordsPageTest, EditorAcceptsAnEmptyPassword)
+{
+    OpenPasswords(QStringLiteral("test-pwd-eight.xch"));
+    QLineEdit *editor = EditPassword(2);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    EXPECT_EQ(editor->text(), QString());
+    EXPECT_EQ(Grid()->cell(1, 2), QString());
+    EXPECT_TRUE(PasswordsPage()->Modified);
+}
+
+TEST_F(PasswordsPageTest, EachEditGetsOneFilterThatFollowsTheColumnsLimit)
+{
+    OpenPasswords(QStringLiteral("test-pwd-eight.xch"));
+    TypePassword(1, QStringLiteral("11"));
+    TypePassword(2, QStringLiteral("22"));
+    QLineEdit *editor = EditPassword(3);
+    EXPECT_EQ(editor->findChildren<THvtEditFilter *>(Qt::FindDirectChildrenOnly).size(), 1);
+
+    // A read that brings a shorter limit while the editor is open replaces its filter.
+    Grid()->setCellObject(1, 0, 2);
+    EXPECT_EQ(editor->findChildren<THvtEditFilter *>(Qt::FindDirectChildrenOnly).size(), 1);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("123"));
+    EXPECT_EQ(editor->text(), QStringLiteral("12"));
+}
+
+TEST_F(PasswordsPageTest, EditorMasksThePasswordUnlessThePasswordsAreShown)
+{
+    OpenPasswords(QStringLiteral("test-pwd-eight.xch"));
+    EXPECT_FALSE(ShowPasswords()->isChecked());
+    QLineEdit *editor = EditPassword(2);
+    EXPECT_EQ(editor->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(editor->text(), QStringLiteral("0002"));
+
+    ClickShowPasswords();
+    EXPECT_EQ(editor->echoMode(), QLineEdit::Normal);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(EditPassword(3)->echoMode(), QLineEdit::Normal);
+
+    ClickShowPasswords();
+    EXPECT_EQ(Grid()->editor()->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(PasswordsPage()->Modified);
+}
+
+// What the grid paints for masked passwords is exactly what it paints for
+// cells that hold password characters in place of the digits.
+TEST_F(PasswordsPageTest, GridShowsPasswordCharactersUnlessThePasswordsAreShown)
+{
+    OpenPasswords(QStringLiteral("test-pwd-eight.xch"));
+    TStringGrid *grid = Grid();
+    const QImage masked = grid->viewport()->grab().toImage();
+
+    ClickShowPasswords();
+    const QImage shown = grid->viewport()->grab().toImage();
+    EXPECT_NE(shown, masked);
+
+    const QChar bullet(grid->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, grid));
+    for (int row = 1; row < grid->gridRowCount(); ++row)
+        grid->setCell(1, row, QString(grid->cell(1, row).size(), bullet));
+    EXPECT_EQ(grid->viewport()->grab().toImage(), masked);
+    EXPECT_FALSE(PasswordsPage()->Modified);
+}
