@@ -4,7 +4,10 @@
 #include "HvtControlsUtils.h"
 #include "HvtDispatch.h"
 #include "WizardError.h"
+#include "Wizard_Export.h"
+#include "Wizard_Import.h"
 #include "Wizard_PageTable.h"
+#include "Wizard_SelectSettings.h"
 #include "ui_Wizard_Models_2_2_FR_Pos.h"
 
 #include <QApplication>
@@ -102,10 +105,14 @@ void TfrmWizard22fr::btnOKClick()
 
 void TfrmWizard22fr::btnExportClick()
 {
+    // 11: the last row of the settings-group table.
+    ExportSettings(Driver, SettingNodes, 11);
 }
 
 void TfrmWizard22fr::btnImportClick()
 {
+    if (ImportSettings(Driver))
+        InvalidatePages(true);
 }
 
 void TfrmWizard22fr::btnPrintClisheClick()

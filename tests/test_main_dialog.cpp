@@ -3,6 +3,8 @@
 // the remembered tab and the error paths.
 #include "WizardFixture.h"
 
+#include "FileDialogs.h"
+#include "HvtControlsUtils.h"
 #include "HvtRegistry.h"
 #include "Wizard_CommonProp.h"
 
@@ -11,6 +13,8 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <optional>
 
 namespace {
 // The journal reduced to what a write sequence consists of: the purposes
@@ -252,4 +256,39 @@ TEST_F(MainDialogTest, AnErrorWhileTheFirstTabIsReadEndsTheRunWithThatError)
     for (QWidget *window : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<TfrmWizard22fr *>(window), nullptr);
     ForgetRememberedTab();
+}
+
+TEST_F(MainDialogTest, ACompletedImportRereadsTheActiveTabAndDropsUnappliedChanges)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("speeds.xch");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Values]\r\n34=6\r\n");
+    file.close();
+
+    OpenOn("TSCommon");
+    std::optional<QString> answer;   // first a cancel, then the file
+    const auto previous = FileDialogs::setHandler(
+        [&answer](QWidget *, const FileDialogs::TFileDialogRequest &) { return answer; });
+
+    const size_t beforeCancel = Register->journal().size();
+    Click("btnImport");
+    EXPECT_EQ(Register->journal().size(), beforeCancel);
+
+    Control<QComboBox>("cbSpeed2")->setCurrentIndex(0);
+    Dialog->NotifyModified(Page<TfrmWizard_CommonProp>());
+    Click("btnApply");
+    answer = path;
+    Click("btnImport");
+    FileDialogs::setHandler(previous);
+
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    EXPECT_EQ(Register->profile().values.at(34), 6);
+    EXPECT_EQ(Control<QComboBox>("cbSpeed1")->currentData().toInt(), 6);
+    EXPECT_FALSE(Page<TfrmWizard_CommonProp>()->NeedsRead);
+    EXPECT_FALSE(Page<TfrmWizard_CommonProp>()->Modified);
+    for (TCustomWizardForm *page : Dialog->Pages())
+        if (!IsControlOnPage(page, Dialog->Part("TSCommon")))
+            EXPECT_TRUE(page->NeedsRead);
 }
