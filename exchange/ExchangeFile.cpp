@@ -4,6 +4,8 @@
 #include "WizardError.h"
 
 #include <QFile>
+#include <algorithm>
+#include <optional>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -48,10 +50,27 @@ QByteArray encoded(const QString &text)
     return encoder.encode(text);
 }
 
+// The Windows-1251 bytes of a text, a character the code page lacks folded
+// to '?'; a text of ASCII characters only (keys, numbers, picture records)
+// takes the short way.
+QByteArray encodedBytes(const QString &text)
+{
+    for (QChar character : text)
+        if (character.unicode() >= 0x80) {
+            QString folded;
+            WideToAnsi(text, folded);
+            return encoded(folded);
+        }
+    return text.toLatin1();
+}
+
 // Names match without regard to ASCII case.
 QByteArray foldedCase(const QByteArray &name)
 {
-    return name.toLower();
+    for (char character : name)
+        if (character >= 'A' && character <= 'Z')
+            return name.toLower();
+    return name;
 }
 
 QString foldedCase(const QString &name)
@@ -67,6 +86,18 @@ QString quoted(const QString &text)
 {
     return QStringLiteral("«%1»").arg(text);
 }
+}
+
+// ---------------------------------------------------------------- captions
+
+QByteArray Exchange::captionValue(const QString &text)
+{
+    return '"' + EscapeControlChars(encodedBytes(text)) + '"';
+}
+
+QString Exchange::captionText(const QByteArray &value)
+{
+    return decoded(UnescapeControlChars(value));
 }
 
 // ---------------------------------------------------------------- reader
@@ -198,7 +229,7 @@ QByteArray TExchangeFileReader::rawValue(const QString &section, const QString &
     const Section *found = find(section);
     if (!found)
         return QByteArray();
-    const auto entry = found->index.constFind(foldedCase(encoded(key)));
+    const auto entry = found->index.constFind(foldedCase(encodedBytes(key)));
     return entry == found->index.constEnd() ? QByteArray() : found->values[size_t(*entry)];
 }
 
@@ -207,7 +238,7 @@ qsizetype TExchangeFileReader::lineOf(const QString &section, const QString &key
     const Section *found = find(section);
     if (!found)
         return 0;
-    const auto entry = found->index.constFind(foldedCase(encoded(key)));
+    const auto entry = found->index.constFind(foldedCase(encodedBytes(key)));
     return entry == found->index.constEnd() ? 0 : found->lines[size_t(*entry)];
 }
 
@@ -219,9 +250,24 @@ bool breaksLine(QByteArrayView text)
     return text.contains('\r') || text.contains('\n') || text.contains('\0');
 }
 
+// The number a key spells in plain decimal (digits, no sign, no leading
+// zero); two such keys are the same key exactly when their numbers are equal.
+std::optional<qint64> decimalKey(const QByteArray &key)
+{
+    if (key.isEmpty() || key.size() > 18 || (key.size() > 1 && key.front() == '0'))
+        return std::nullopt;
+    qint64 number = 0;
+    for (char digit : key) {
+        if (digit < '0' || digit > '9')
+            return std::nullopt;
+        number = number * 10 + (digit - '0');
+    }
+    return number;
+}
+
 void checkSectionName(const QString &section)
 {
-    const QByteArray name = encoded(section);
+    const QByteArray name = encodedBytes(section);
     if (trimmedBlanks(name).isEmpty() || trimmedBlanks(name).size() != name.size() || breaksLine(name)
         || name.contains(']'))
         throw EWizardError(QStringLiteral("Недопустимое имя раздела файла обмена: %1").arg(quoted(section)));
@@ -247,26 +293,21 @@ TExchangeFileWriter::TExchangeFileWriter(QIODevice *device)
 
 void TExchangeFileWriter::write(const QString &section, const QString &key, const QByteArray &value)
 {
-    const QByteArray keyBytes = encoded(key);
+    const QByteArray keyBytes = encodedBytes(key);
     checkEntry(section, keyBytes, value);
-    if (m_currentSection.isNull() || foldedCase(section) != foldedCase(m_currentSection))
+    if (section != m_currentSection && (m_currentSection.isNull() || foldedCase(section) != foldedCase(m_currentSection)))
         beginSection(section);
-    const QByteArray foldedKey = foldedCase(keyBytes);
-    if (m_currentKeys.contains(foldedKey))
+    if (!takeKey(keyBytes))
         throw EWizardError(QStringLiteral("Ключ %1 раздела %2 уже записан в файл обмена")
                                .arg(quoted(key), quoted(section)));
-    m_currentKeys.insert(foldedKey);
-    QByteArray line;
-    line.reserve(keyBytes.size() + value.size() + 3);
-    line.append(keyBytes).append('=').append(value).append("\r\n");
-    writeLine(line);
+    m_line.resize(0);
+    m_line.append(keyBytes).append('=').append(value).append("\r\n", 2);
+    writeLine(m_line);
 }
 
 void TExchangeFileWriter::writeText(const QString &section, const QString &key, const QString &value)
 {
-    QString folded;
-    WideToAnsi(value, folded);
-    write(section, key, encoded(folded));
+    write(section, key, encodedBytes(value));
 }
 
 void TExchangeFileWriter::checkStatus() const
@@ -285,8 +326,30 @@ void TExchangeFileWriter::beginSection(const QString &section)
     if (!m_currentSection.isNull())
         m_finishedSections.insert(foldedCase(m_currentSection));
     m_currentSection = section;
-    m_currentKeys.clear();
-    writeLine(encoded(QStringLiteral("[%1]\r\n").arg(section)));
+    m_numberKeys.clear();
+    m_otherKeys.clear();
+    writeLine(encodedBytes(QStringLiteral("[%1]\r\n").arg(section)));
+}
+
+bool TExchangeFileWriter::takeKey(const QByteArray &key)
+{
+    const std::optional<qint64> number = decimalKey(key);
+    if (!number) {
+        const QByteArray folded = foldedCase(key);
+        if (m_otherKeys.contains(folded))
+            return false;
+        m_otherKeys.insert(folded);
+        return true;
+    }
+    if (m_numberKeys.empty() || *number > m_numberKeys.back()) {
+        m_numberKeys.push_back(*number);
+        return true;
+    }
+    const auto place = std::lower_bound(m_numberKeys.begin(), m_numberKeys.end(), *number);
+    if (*place == *number)
+        return false;
+    m_numberKeys.insert(place, *number);
+    return true;
 }
 
 void TExchangeFileWriter::writeLine(const QByteArray &line)

@@ -16,6 +16,12 @@ inline const QString SectionValues = QStringLiteral("Values");
 inline const QString SectionCaptions = QStringLiteral("Captions");
 inline const QString SectionPictures = QStringLiteral("Pictures");
 
+// A caption as its entry's value: folded to the Windows-1251 repertoire,
+// encoded, control characters escaped, in double quotes.
+QByteArray captionValue(const QString &text);
+// The text of a caption entry's value as the reader gives it (quotes removed).
+QString captionText(const QByteArray &value);
+
 // The file dialogs of export and import: exchange files, or all files.
 inline const QString FileDialogFilter = QStringLiteral("Файлы импорта/экспорта(*.xch);;Все файлы (*)");
 inline const QString DefaultSuffix = QStringLiteral("xch");
@@ -95,8 +101,15 @@ private:
     QString m_currentSection;
     bool m_failed = false;
     QSet<QString> m_finishedSections;
-    QSet<QByteArray> m_currentKeys;
+    // The keys of the current section: decimal numbers (the usual keys) in a
+    // sorted vector, which an ascending run of them only appends to; any
+    // other key, case-folded, in the set.
+    std::vector<qint64> m_numberKeys;
+    QSet<QByteArray> m_otherKeys;
+    QByteArray m_line;
 
     void beginSection(const QString &section);
+    // False when the current section already holds the key.
+    bool takeKey(const QByteArray &key);
     void writeLine(const QByteArray &line);
 };

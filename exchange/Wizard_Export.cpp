@@ -100,20 +100,13 @@ void exportValues(const DriverRef &Driver, const TSettingsSelection &Selection, 
     }
 }
 
-QByteArray captionEntry(const QString &Caption)
-{
-    QString folded;
-    WideToAnsi(Caption, folded);
-    return '"' + EscapeControlChars(toCp1251(folded)) + '"';
-}
-
 void exportCaptions(const DriverRef &Driver, const TSettingsSelection &Selection, TExchangeFileWriter &File,
                     const TProgressStep &Step)
 {
     for (int purpose = 0; purpose <= LastCaptionPurpose; ++purpose) {
         if (isCaptionWalked(Selection, purpose) && selectSetting(Driver, "CaptionPurpose", purpose, "GetCaption"))
             File.write(Exchange::SectionCaptions, QString::number(purpose),
-                       captionEntry(getText(Driver, QStringLiteral("Caption"))));
+                       Exchange::captionValue(getText(Driver, QStringLiteral("Caption"))));
         Step();
     }
 }

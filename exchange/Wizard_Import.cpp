@@ -55,8 +55,7 @@ void readCaptions(TImportEntries &Entries, const QString &Path)
     const TExchangeFileReader &file = Entries.File;
     for (const QString &key : file.keys(Exchange::SectionCaptions)) {
         const int purpose = converted(file, Path, Exchange::SectionCaptions, key, [&] { return ParseInteger(key); });
-        const QByteArray escaped = file.rawValue(Exchange::SectionCaptions, key);
-        Entries.Captions.push_back({purpose, fromCp1251(UnescapeControlChars(escaped))});
+        Entries.Captions.push_back({purpose, Exchange::captionText(file.rawValue(Exchange::SectionCaptions, key))});
     }
 }
 

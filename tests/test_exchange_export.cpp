@@ -321,8 +321,9 @@ TEST_F(Export, PictureRowsAreOfferedExceptOnModelsWithoutPictures)
                 clickBox(tree, nodeTitled(tree, "Основные"));
             pressOk(dialog);
         }, nodes);
-        if (offered)
+        if (offered) {
             EXPECT_TRUE(Written().sections().contains(Exchange::SectionPictures)) << "a checked picture row, model " << model;
+        }
     }
     EXPECT_TRUE(IsNoPictureModel(24));
     EXPECT_FALSE(IsNoPictureModel(25));

@@ -76,6 +76,18 @@ TEST(ExchangeFileWriter, RefusesEntriesThatWouldBreakTheFile)
     }
 }
 
+TEST(ExchangeFileWriter, KeysOutOfOrderAreCheckedForRepeatsAsWell)
+{
+    WrittenFile file;
+    for (const char *key : {"5", "3", "10", "4", "05", "x", "X0"})
+        file.writer.write(Exchange::SectionValues, QString::fromLatin1(key), "1");
+    for (const char *key : {"3", "5", "10", "4", "05", "X", "x0"})
+        EXPECT_THROW(file.writer.write(Exchange::SectionValues, QString::fromLatin1(key), "2"), EWizardError) << key;
+    file.writer.write(Exchange::SectionCaptions, QStringLiteral("5"), "again, in another section");
+    EXPECT_EQ(TExchangeFileReader::fromBytes(file.bytes).keys(Exchange::SectionValues),
+              (QStringList{"5", "3", "10", "4", "05", "x", "X0"}));
+}
+
 TEST(ExchangeFileWriter, AFailedWriteThrowsAndStaysFailed)
 {
     QByteArray bytes;

@@ -206,8 +206,9 @@ TEST_F(PictureTransfer, ImportFailuresCarryTheDriversMessageAndKeepWhatWasAdded)
         }
         const bool cleared = QByteArray(method) != "ClearPictureArray";
         EXPECT_EQ(PictureCalls().back() == QStringLiteral("call ClearOutput -> 0"), cleared) << method;
-        if (cleared)
+        if (cleared) {
             EXPECT_EQ(Register->profile().pictures.front(), QStringList{"AB"}) << method;
+        }
     }
 }
 

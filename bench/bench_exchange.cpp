@@ -1,0 +1,267 @@
+// Cost of export and import per entry as the number of picture records grows,
+// and the library's own cost: the full export beside a bare loop that makes
+// the same driver calls and writes the same bytes.
+#include "DriverAutomation.h"
+#include "HvtStrUtils.h"
+#include "RegisterProfile.h"
+#include "VirtualRegister.h"
+#include "Wizard_Export.h"
+#include "Wizard_Import.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <ctime>
+
+namespace {
+constexpr int LastValuePurpose = 346;
+constexpr int LastCaptionPurpose = 302;
+constexpr int SkippedCaptionPurpose = 249;
+constexpr int RecordsPerPicture = 100;
+constexpr int SettingEntries = (LastValuePurpose + 1) + LastCaptionPurpose;
+
+// Every value and caption purpose, and Records picture records in pictures
+// of RecordsPerPicture records each.
+std::shared_ptr<TVirtualRegister> registerWith(int Records)
+{
+    TRegisterProfile profile;
+    profile.identity = {56, QStringLiteral("Касса"), QStringLiteral("00560042"), QStringLiteral("B.1"), 5, 1251, true};
+    for (int purpose = 0; purpose <= LastValuePurpose; ++purpose)
+        profile.values[purpose] = purpose * 1.25;
+    for (int purpose = 0; purpose <= LastCaptionPurpose; ++purpose)
+        profile.captions[purpose] = QStringLiteral("Строка %1\tс табуляцией").arg(purpose);
+    const QString record = QStringLiteral("00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF");
+    for (int made = 0; made < Records; made += RecordsPerPicture)
+        profile.pictures.emplace_back(QList<QString>(std::min(RecordsPerPicture, Records - made), record));
+    auto automation = std::make_shared<TVirtualRegister>(std::move(profile));
+    automation->setJournalKept(false);
+    automation->setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)); });
+    return automation;
+}
+
+int entriesOf(int Records)
+{
+    const int pictureEnds = (Records + RecordsPerPicture - 1) / RecordsPerPicture;
+    return SettingEntries + Records + pictureEnds;
+}
+
+TSettingsSelection everything()
+{
+    TSettingsSelection selection;
+    selection.All = true;
+    return selection;
+}
+
+void perEntryCounters(benchmark::State &State, int Entries)
+{
+    State.counters["entries"] = Entries;
+    State.counters["per_entry"] =
+        benchmark::Counter(Entries, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void ExportSettings(benchmark::State &State)
+{
+    const int records = int(State.range(0));
+    const auto automation = registerWith(records);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("bench.xch"));
+    for (auto _ : State)
+        ExportSettingsToFile(automation, everything(), path, [] {});
+    perEntryCounters(State, entriesOf(records));
+}
+
+void ImportSettings(benchmark::State &State)
+{
+    const int records = int(State.range(0));
+    const auto automation = registerWith(records);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("bench.xch"));
+    ExportSettingsToFile(automation, everything(), path, [] {});
+    for (auto _ : State) {
+        const TImportEntries entries = ReadImportFile(path);
+        WriteImportEntries(automation, entries, [] {});
+    }
+    perEntryCounters(State, entriesOf(records));
+}
+
+// ---------------------------------------------------------------- bare loop
+
+// The same late-bound calls as the export, each a name look-up and an invoke,
+// with no checks beyond what the bytes need.
+class BareDriver {
+public:
+    explicit BareDriver(IAutomation &Automation) : m_automation(Automation) {}
+
+    QVariant get(const char *Name) { return invoke(Name, InvokeKind::PropertyGet); }
+    void put(const char *Name, const QVariant &Value) { invoke(Name, InvokeKind::PropertyPut, Value); }
+    int call(const char *Name) { return invoke(Name, InvokeKind::Method).toInt(); }
+
+private:
+    IAutomation &m_automation;
+
+    QVariant invoke(const char *Name, InvokeKind Kind, const QVariant &Value = QVariant())
+    {
+        return m_automation.invoke(m_automation.memberId(QString::fromLatin1(Name)), Kind, Value);
+    }
+};
+
+QByteArray windows1251(const QString &Text)
+{
+    static QStringEncoder encoder("windows-1251");
+    return encoder.encode(Text);
+}
+
+void appendEntry(QByteArray &File, int Key, const QByteArray &Value)
+{
+    File.append(QByteArray::number(Key)).append('=').append(Value).append("\r\n");
+}
+
+QByteArray generalFormat(double Value)
+{
+    std::array<char, 32> text{};
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), Value, std::chars_format::general, 15);
+    return QByteArray(text.data(), end.ptr - text.data());
+}
+
+void bareIdentification(BareDriver &Driver, QByteArray &File)
+{
+    File.append("[ECR]\r\nModelNumber=").append(QByteArray::number(Driver.get("Model").toInt()));
+    File.append("\r\nModelDescription=").append(windows1251(Driver.get("UDescription").toString()));
+    File.append("\r\nSerialNumber=").append(windows1251(Driver.get("SerialNumber").toString()));
+    File.append("\r\nVersion=").append(windows1251(Driver.get("ROMVersion").toString()));
+    File.append('.').append(QByteArray::number(Driver.get("UBuild").toInt()));
+    File.append("\r\nCodePage=").append(QByteArray::number(Driver.get("UCodePage").toInt()));
+    File.append("\r\nFiscal=").append(Driver.get("Fiscal").toBool() ? "Yes" : "No");
+    const int day = Driver.get("Day").toInt(), month = Driver.get("Month").toInt(), year = Driver.get("Year").toInt();
+    File.append("\r\nDate=").append(QString::asprintf("%.2d.%.2d.%.4d", day, month, year).toLatin1());
+    const int hour = Driver.get("Hour").toInt(), minute = Driver.get("Minute").toInt();
+    const int second = Driver.get("Second").toInt();
+    File.append("\r\nTime=").append(QString::asprintf("%.2d:%.2d:%.2d\r\n", hour, minute, second).toLatin1());
+}
+
+void bareSettings(BareDriver &Driver, QByteArray &File)
+{
+    File.append("[Values]\r\n");
+    for (int purpose = 0; purpose <= LastValuePurpose; ++purpose) {
+        Driver.put("ValuePurpose", purpose);
+        if (Driver.call("GetValue") == 0)
+            appendEntry(File, purpose, generalFormat(Driver.get("Value").toDouble()));
+    }
+    File.append("[Captions]\r\n");
+    for (int purpose = 0; purpose <= LastCaptionPurpose; ++purpose) {
+        if (purpose == SkippedCaptionPurpose)
+            continue;
+        Driver.put("CaptionPurpose", purpose);
+        if (Driver.call("GetCaption") == 0)
+            appendEntry(File, purpose, '"' + EscapeControlChars(windows1251(Driver.get("Caption").toString())) + '"');
+    }
+}
+
+void barePictures(BareDriver &Driver, QByteArray &File)
+{
+    Driver.call("GetStatusPictureArray");
+    const int pictures = Driver.get("PictureNumber").toInt();
+    if (pictures > 0)
+        File.append("[Pictures]\r\n");
+    int key = 1;
+    for (int picture = 1; picture <= pictures; ++picture) {
+        Driver.put("PictureNumber", picture);
+        Driver.put("ReportType", 21);
+        Driver.put("ShowProgress", false);
+        Driver.call("BeginReport");
+        while (Driver.call("GetRecord") == 0)
+            appendEntry(File, key++, Driver.get("InboundStream").toString().toLatin1());
+        Driver.get("ResultCode");
+        appendEntry(File, key++, QByteArray());
+        Driver.call("EndReport");
+    }
+    Driver.call("ClearOutput");
+}
+
+void bareExport(IAutomation &Automation, const QString &Path)
+{
+    BareDriver driver(Automation);
+    QByteArray file;
+    bareIdentification(driver, file);
+    bareSettings(driver, file);
+    barePictures(driver, file);
+    // Put in place as durably as the export does it: a temporary file, synced, renamed.
+    QSaveFile out(Path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size() || !out.commit())
+        throw std::runtime_error("bare export failed to write");
+}
+
+struct Seconds {
+    double wall = 0;
+    double cpu = 0;
+    Seconds &operator+=(const Seconds &other)
+    {
+        wall += other.wall;
+        cpu += other.cpu;
+        return *this;
+    }
+};
+
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+template <class Work>
+Seconds secondsOf(Work &&work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuSeconds();
+    work();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            threadCpuSeconds() - cpuStart};
+}
+
+// Each iteration runs the library's full export and the bare loop; the time
+// shown is the export's, "ratio" is the export's wall time over the loop's
+// and "cpu_ratio" the same for the processor time of the thread.
+void ExportVersusBareLoop(benchmark::State &State)
+{
+    const int records = int(State.range(0));
+    const auto automation = registerWith(records);
+    QTemporaryDir folder;
+    const QString exported = folder.filePath(QStringLiteral("export.xch"));
+    const QString bare = folder.filePath(QStringLiteral("bare.xch"));
+    Seconds exportSeconds;
+    Seconds bareSeconds;
+    for (auto _ : State) {
+        const Seconds seconds = secondsOf([&] { ExportSettingsToFile(automation, everything(), exported, [] {}); });
+        bareSeconds += secondsOf([&] { bareExport(*automation, bare); });
+        exportSeconds += seconds;
+        State.SetIterationTime(seconds.wall);
+    }
+    QFile a(exported), b(bare);
+    a.open(QIODevice::ReadOnly);
+    b.open(QIODevice::ReadOnly);
+    if (a.readAll() != b.readAll())
+        State.SkipWithError("the bare loop wrote other bytes than the export");
+    State.counters["ratio"] = exportSeconds.wall / bareSeconds.wall;
+    State.counters["cpu_ratio"] = exportSeconds.cpu / bareSeconds.cpu;
+}
+}
+
+BENCHMARK(ExportSettings)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportSettings)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportVersusBareLoop)->Arg(0)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
