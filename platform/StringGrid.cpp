@@ -116,7 +116,9 @@ protected:
             auto *key = static_cast<QKeyEvent *>(event);
             if (m_grid->offerEditorKey(watched, key))
                 return true;
-            if (m_grid->isEnabled() && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            const bool plainTab = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                                  && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            if (plainTab && m_grid->isEnabled()) {
                 m_grid->leaveByTab(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
                 return true;
             }
