@@ -7,6 +7,13 @@
 #include "StringGrid.h"
 #include "Wizard_DepartmentsProp.h"
 
+
+// Texts in failure messages as text.
+static void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace {
 int namePurpose(int department)
 {

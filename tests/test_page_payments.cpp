@@ -11,6 +11,13 @@
 #include <QLabel>
 #include <QSet>
 
+
+// Texts in failure messages as text.
+static void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace {
 const QSet<int> PaymentValuePurposes = {2, 3, 41, 322};
 const QSet<int> PaymentCaptionPurposes = {66, 67, 68, 223, 224, 225, 226, 227, 228};
