@@ -1,0 +1,68 @@
+#include "RegisterSession.h"
+
+#include "WizardError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+// What the test prints put on the paper tape goes to standard output.
+void showOnPaperTape(const QString &line)
+{
+    std::fputs(line.toLocal8Bit().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+}
+
+TRegisterSession::TRegisterSession(const THostOptions &options)
+    : m_register(std::make_shared<TVirtualRegister>(startingProfile(options))), m_statePath(options.state)
+{
+    if (!m_statePath.isEmpty() && !QFileInfo(m_statePath).absoluteDir().exists())
+        throw EWizardError(QStringLiteral("Нет папки для файла состояния «%1»").arg(m_statePath));
+    m_register->setJournalKept(false);
+    m_register->setLatency(std::chrono::milliseconds(options.latencyMs));
+    m_register->setPaperTapeSink(showOnPaperTape);
+    if (!options.journal.isEmpty())
+        openJournal(options.journal);
+}
+
+TRegisterProfile TRegisterSession::startingProfile(const THostOptions &options)
+{
+    if (!options.state.isEmpty() && QFileInfo::exists(options.state))
+        return TRegisterProfile::load(options.state);
+    if (!options.profile.isEmpty())
+        return TRegisterProfile::load(options.profile);
+    return TRegisterProfile::builtInDefault();
+}
+
+void TRegisterSession::openJournal(const QString &path)
+{
+    m_journal = std::make_unique<QFile>(path);
+    if (!m_journal->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EWizardError(QStringLiteral("Не удалось создать журнал «%1»: %2").arg(path, m_journal->errorString()));
+    m_register->setJournalSink([this](const TJournalEntry &entry) { writeJournalLine(entry.toText()); });
+}
+
+// Written through at once, so the journal is whole up to a crash.
+void TRegisterSession::writeJournalLine(const QString &line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    if (m_journal->write(bytes) != bytes.size() || !m_journal->flush())
+        m_journalFailed = true;
+}
+
+void TRegisterSession::finish()
+{
+    if (!m_statePath.isEmpty())
+        m_register->saveState(m_statePath);
+    if (m_journal) {
+        m_register->setJournalSink(nullptr);
+        m_journal->close();
+        if (m_journalFailed || m_journal->error() != QFileDevice::NoError)
+            throw EWizardError(QStringLiteral("Журнал «%1» записан не полностью: %2")
+                                   .arg(m_journal->fileName(), m_journal->errorString()));
+    }
+}

@@ -1,0 +1,61 @@
+#include "WizardLibrary.h"
+
+#include "WizardError.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+const QString LibraryFile = QStringLiteral("libMrt2_2.so");
+const QString LibraryName = QStringLiteral("Mrt2_2");
+}
+
+TWizardLibrary::TWizardLibrary()
+{
+    QStringList failures;
+    for (const QString &path : candidatePaths())
+        if (tryLoad(path, failures))
+            return;
+    if (tryLoad(LibraryName, failures))
+        return;
+    throw EWizardError(QStringLiteral("Не удалось загрузить библиотеку %1:\n%2").arg(LibraryFile, failures.join('\n')));
+}
+
+// Next to the executable, then the installed library folder: ../lib or one of
+// its architecture folders (../lib/x86_64-linux-gnu).
+QStringList TWizardLibrary::candidatePaths()
+{
+    const QDir executableDir(QCoreApplication::applicationDirPath());
+    QStringList paths{executableDir.filePath(LibraryFile)};
+    const QDir libraryDir(executableDir.filePath(QStringLiteral("../lib")));
+    paths.append(libraryDir.filePath(LibraryFile));
+    for (const QString &architecture : libraryDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        paths.append(QDir(libraryDir.filePath(architecture)).filePath(LibraryFile));
+    QStringList existing;
+    for (const QString &path : paths)
+        if (QFileInfo::exists(path))
+            existing.append(QDir::cleanPath(path));
+    return existing;
+}
+
+bool TWizardLibrary::tryLoad(const QString &path, QStringList &failures)
+{
+    m_library.setFileName(path);
+    if (!m_library.load()) {
+        failures.append(QStringLiteral("  %1: %2").arg(path, m_library.errorString()));
+        return false;
+    }
+    m_show = reinterpret_cast<ShowFunction>(m_library.resolve("WizardShow"));
+    if (!m_show) {
+        failures.append(QStringLiteral("  %1: нет функции WizardShow").arg(m_library.fileName()));
+        m_library.unload();
+        return false;
+    }
+    return true;
+}
+
+void TWizardLibrary::show(bool readOnly, const QFont &font, const DriverRef &driver) const
+{
+    m_show(readOnly, &font, &driver);
+}

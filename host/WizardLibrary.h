@@ -1,0 +1,29 @@
+// The settings dialog's shared library, loaded at run time as a driver
+// program loads it.
+#pragma once
+
+#include "DriverAutomation.h"
+
+#include <QFont>
+#include <QLibrary>
+#include <QStringList>
+
+class TWizardLibrary {
+public:
+    // Looks next to the executable, then in the installed library folder,
+    // then where the loader looks by default. Throws EWizardError naming
+    // every place tried when none gives a library with WizardShow.
+    TWizardLibrary();
+
+    // Shows the modal dialog; returns when it is closed.
+    void show(bool readOnly, const QFont &font, const DriverRef &driver) const;
+
+private:
+    using ShowFunction = void (*)(bool ReadOnly, const QFont *Font, const DriverRef *Driver);
+
+    QLibrary m_library;
+    ShowFunction m_show = nullptr;
+
+    static QStringList candidatePaths();
+    bool tryLoad(const QString &path, QStringList &failures);
+};

@@ -1,0 +1,209 @@
+#include "VirtualRegister.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+const QString HostBinary = QStringLiteral(WIZARD_BINARY_DIR "/bin/ecr-wizard");
+const QString WizardLibrary = QStringLiteral(WIZARD_BINARY_DIR "/bin/libMrt2_2.so");
+const QString UsageLine = QStringLiteral("ecr-wizard [--profile FILE] [--state FILE]");
+
+struct HostRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+HostRun runHost(const QStringList &arguments)
+{
+    QProcess host;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    host.setProcessEnvironment(environment);
+    host.start(HostBinary, arguments);
+    EXPECT_TRUE(host.waitForStarted()) << host.errorString().toStdString();
+    EXPECT_TRUE(host.waitForFinished(300000)) << "ecr-wizard did not end";
+    HostRun run;
+    run.exitCode = host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1;
+    run.out = QString::fromLocal8Bit(host.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(host.readAllStandardError());
+    return run;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool libraryBuilt()
+{
+    return QFileInfo::exists(WizardLibrary);
+}
+}
+
+TEST(HostCommandLine, BadCommandLinesExitTwoWithTheUsage)
+{
+    const std::vector<QStringList> bad{
+        {QStringLiteral("--bogus")},
+        {QStringLiteral("--profile")},
+        {QStringLiteral("--profile=")},
+        {QStringLiteral("--latency"), QStringLiteral("fast")},
+        {QStringLiteral("--latency"), QStringLiteral("-5")},
+        {QStringLiteral("--latency=60001")},
+        {QStringLiteral("--read-only=yes")},
+        {QStringLiteral("--screenshot")},
+        {QStringLiteral("somefile.xch")},
+        {QStringLiteral("--state"), QStringLiteral("a.xch"), QStringLiteral("extra")},
+    };
+    for (const QStringList &arguments : bad) {
+        const HostRun run = runHost(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(UsageLine)) << run.err.toStdString();
+    }
+    const HostRun help = runHost({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains(UsageLine)) << help.out.toStdString();
+}
+
+TEST(HostCommandLine, UnloadableProfileOrStateExitsOneAndLeavesTheStateAlone)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("missing.xch"));
+    const HostRun noProfile = runHost({QStringLiteral("--profile"), missing});
+    EXPECT_EQ(noProfile.exitCode, 1);
+    EXPECT_TRUE(noProfile.err.contains(missing)) << noProfile.err.toStdString();
+
+    const QString state = dir.filePath(QStringLiteral("state.xch"));
+    const QByteArray broken("[ECR]\r\nModelNumber=57\r\n[Values]\r\n1=one\r\n");
+    QFile file(state);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(broken);
+    file.close();
+    const HostRun badState = runHost({QStringLiteral("--state"), state});
+    EXPECT_EQ(badState.exitCode, 1);
+    EXPECT_TRUE(badState.err.contains(state)) << badState.err.toStdString();
+    EXPECT_EQ(fileBytes(state), broken);
+
+    const HostRun noFolder = runHost({QStringLiteral("--state"), dir.filePath(QStringLiteral("no/state.xch"))});
+    EXPECT_EQ(noFolder.exitCode, 1);
+}
+
+namespace {
+QVariant call(TVirtualRegister &reg, const char *member, InvokeKind kind, const QVariant &value = {})
+{
+    return reg.invoke(reg.memberId(QString::fromLatin1(member)), kind, value);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+}
+
+TEST(HostState, WhatWasWrittenIsThereOnTheNextRun)
+{
+    QTemporaryDir dir;
+    const QString state = dir.filePath(QStringLiteral("state.xch"));
+    TVirtualRegister first(TRegisterProfile::builtInDefault());
+    call(first, "ValuePurpose", InvokeKind::PropertyPut, 34);
+    call(first, "Value", InvokeKind::PropertyPut, 6.0);
+    ASSERT_EQ(call(first, "SetValue", InvokeKind::Method).toInt(), 0);
+    call(first, "CaptionPurpose", InvokeKind::PropertyPut, 70);
+    call(first, "Caption", InvokeKind::PropertyPut, QStringLiteral("  Новая реклама\t"));
+    ASSERT_EQ(call(first, "SetCaption", InvokeKind::Method).toInt(), 0);
+    first.saveState(state);
+
+    TVirtualRegister next(TRegisterProfile::load(state));
+    EXPECT_EQ(next.profile(), first.profile());
+    call(next, "ValuePurpose", InvokeKind::PropertyPut, 34);
+    ASSERT_EQ(call(next, "GetValue", InvokeKind::Method).toInt(), 0);
+    EXPECT_EQ(call(next, "Value", InvokeKind::PropertyGet), QVariant(6.0));
+    call(next, "CaptionPurpose", InvokeKind::PropertyPut, 70);
+    ASSERT_EQ(call(next, "GetCaption", InvokeKind::Method).toInt(), 0);
+    EXPECT_EQ(call(next, "Caption", InvokeKind::PropertyGet), QVariant(QStringLiteral("  Новая реклама\t")));
+}
+
+// The host starts from an existing state file rather than the profile, and
+// writes its state back when it ends (here in the canonical CR LF form of a
+// state it was given with bare LF line ends).
+TEST(HostState, HostStartsFromTheStateFileAndSavesItBack)
+{
+    if (!libraryBuilt())
+        GTEST_SKIP() << "libMrt2_2.so is not built";
+    QTemporaryDir dir;
+    const QString sparse = QStringLiteral(WIZARD_SOURCE_DIR "/profiles/sparse.xch");
+    const QString state = dir.filePath(QStringLiteral("state.xch"));
+    TVirtualRegister changed(TRegisterProfile::builtInDefault());
+    changed.profile().values[34] = 6;
+    writeFile(state, changed.profile().toBytes(QDateTime::currentDateTime()).replace("\r\n", "\n"));
+
+    const HostRun run = runHost({QStringLiteral("--profile"), sparse, QStringLiteral("--state"), state,
+                                 QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("shots"))});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(fileBytes(state).contains("\r\n"));
+    EXPECT_EQ(TRegisterProfile::load(state), changed.profile());
+
+    const QString fresh = dir.filePath(QStringLiteral("fresh.xch"));
+    const HostRun firstRun = runHost({QStringLiteral("--profile"), sparse, QStringLiteral("--state"), fresh,
+                                      QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("shots2"))});
+    ASSERT_EQ(firstRun.exitCode, 0) << firstRun.err.toStdString();
+    EXPECT_EQ(TRegisterProfile::load(fresh), TRegisterProfile::load(sparse));
+}
+
+TEST(HostScreenshot, SavesOnePictureOfEveryTabAndJournalsEveryCall)
+{
+    if (!libraryBuilt())
+        GTEST_SKIP() << "libMrt2_2.so is not built";
+    QTemporaryDir dir;
+    const QString shots = dir.filePath(QStringLiteral("shots"));
+    const QString journal = dir.filePath(QStringLiteral("journal.txt"));
+    const HostRun run = runHost({QStringLiteral("--screenshot"), shots, QStringLiteral("--journal"), journal,
+                                 QStringLiteral("--latency"), QStringLiteral("0")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    const QStringList expected{
+        QStringLiteral("00-TSCommon.png"), QStringLiteral("01-TSAddition.png"), QStringLiteral("02-TSRasresh.png"),
+        QStringLiteral("03-TSPasswords.png"), QStringLiteral("04-TSClishe.png"), QStringLiteral("05-TSDepartments.png"),
+        QStringLiteral("06-TSTaxes.png"), QStringLiteral("07-TSCurrency.png"), QStringLiteral("08-TSPrint.png"),
+    };
+    EXPECT_EQ(QDir(shots).entryList(QDir::Files, QDir::Name), expected);
+    for (const QString &name : expected) {
+        const QImage picture(QDir(shots).filePath(name));
+        EXPECT_FALSE(picture.isNull()) << name.toStdString();
+        EXPECT_GT(picture.width(), 100) << name.toStdString();
+    }
+
+    const QStringList lines = QString::fromUtf8(fileBytes(journal)).split('\n', Qt::SkipEmptyParts);
+    const QRegularExpression entry(QStringLiteral(R"(^(call|get|put) [A-Za-z]+( |$))"));
+    for (const QString &line : lines)
+        EXPECT_TRUE(entry.match(line).hasMatch()) << line.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("put CaptionPurpose 121")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("get Caption -> \"***\"")));
+    EXPECT_FALSE(lines.contains(QStringLiteral("get Caption -> \"0030\"")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("call GetValue -> 0")));
+}
+
+TEST(HostScreenshot, AnErrorBoxIsClosedAndReportedAndTheRunEndsWithOne)
+{
+    if (!libraryBuilt())
+        GTEST_SKIP() << "libMrt2_2.so is not built";
+    QTemporaryDir dir;
+    TRegisterProfile failing = TRegisterProfile::builtInDefault();
+    failing.forceAnswer(TForcedAnswer{TMember::GetValue, TPurposeSet{{34, 34}}, -1});
+    const QString profile = dir.filePath(QStringLiteral("failing.xch"));
+    failing.save(profile, QDateTime::currentDateTime());
+
+    const HostRun run = runHost({QStringLiteral("--profile"), profile, QStringLiteral("--screenshot"),
+                                 dir.filePath(QStringLiteral("shots"))});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Ошибка ККМ, код -1"))) << run.err.toStdString();
+}
