@@ -1,0 +1,171 @@
+#include "Wizard_ClisheProp.h"
+
+#include "HvtProgressForm.h"
+#include "StringGrid.h"
+#include "Wizard_GridRoutines.h"
+#include "ui_Wizard_ClisheProp.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+constexpr int TextColumn = 1;
+constexpr int DesignedRowCount = 6;     // heading row included; the first read sets the real count
+constexpr int NumberColumnWidth = 30;
+constexpr int DesignedTextColumnWidth = 277;
+constexpr int RowHeight = 18;
+// Room for the cell's frame beside the widest allowed line.
+constexpr int TextColumnSlack = 4;
+// What a line edit accepts when no limit is set.
+constexpr int UnlimitedEditorLength = 32767;
+}
+
+TfrmWizard_ClisheProp::TfrmWizard_ClisheProp(TCustomWizardMainForm *Owner, int FirstPurpose, int LineCount)
+    : TCustomWizardForm(Owner), ui(std::make_unique<Ui::TfrmWizard_ClisheProp>()),
+      m_firstPurpose(FirstPurpose), m_lineCount(LineCount)
+{
+    ui->setupUi(this);
+    TStringGrid *grid = Grid();
+    // A fixed-pitch font, so that the text column fits the longest allowed line exactly.
+    grid->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    grid->setColCount(2);
+    grid->setFixedCols(1);
+    grid->setFixedRows(1);
+    grid->setGridRowCount(DesignedRowCount);
+    grid->setDefaultRowHeight(RowHeight);
+    grid->setColWidth(0, NumberColumnWidth);
+    grid->setColWidth(TextColumn, DesignedTextColumnWidth);
+    grid->setEditing(true);
+    grid->setAlwaysShowEditor(true);
+    grid->onGetEditMask = [this](int Col, int Row) { return SGClisheGetEditMask(Col, Row); };
+    grid->onSetEditText = [this](int, int, const QString &) { ControlChange(); };
+    grid->onKeyDown = [this](QKeyEvent *Event) { return SGClisheKeyDown(Event); };
+}
+
+TfrmWizard_ClisheProp::~TfrmWizard_ClisheProp() = default;
+
+TStringGrid *TfrmWizard_ClisheProp::Grid() const
+{
+    return ui->SGClishe;
+}
+
+int TfrmWizard_ClisheProp::LineLimit() const
+{
+    return ColumnCaptionLimit(Grid(), TextColumn);
+}
+
+void TfrmWizard_ClisheProp::ReadSettings(THvtProgressForm *Progress)
+{
+    TStringGrid *grid = Grid();
+    const DriverRef driver = Driver();
+    grid->setTag(0);
+    for (int line = 1; line <= m_lineCount; ++line) {
+        grid->setCell(0, line, QString::number(line));
+        QString text;
+        ReadSettingCaption(PurposeOfLine(line), driver, {grid}, TextColumn, text);
+        grid->setCell(TextColumn, line, text);
+        Progress->Step(1);
+    }
+    FitTextColumn();
+}
+
+// L space widths, measured as one run of spaces: a fixed-pitch font's advance
+// is fractional, and L rounded single advances would cut the longest line.
+void TfrmWizard_ClisheProp::FitTextColumn()
+{
+    const QFontMetrics metrics(Grid()->font());
+    const int lineWidth = metrics.horizontalAdvance(QString(LineLimit(), QLatin1Char(' ')));
+    Grid()->setColWidth(TextColumn, lineWidth + TextColumnSlack);
+}
+
+void TfrmWizard_ClisheProp::WriteSettings(THvtProgressForm *Progress)
+{
+    const DriverRef driver = Driver();
+    // Every line is written, also the empty ones and those beyond the shown rows.
+    for (int line = 1; line <= m_lineCount; ++line) {
+        WriteSettingCaption(PurposeOfLine(line), Grid()->cell(TextColumn, line), driver);
+        Progress->Step(1);
+    }
+}
+
+int TfrmWizard_ClisheProp::OperationCount()
+{
+    return m_lineCount;
+}
+
+QString TfrmWizard_ClisheProp::SGClisheGetEditMask(int, int)
+{
+    if (QLineEdit *editor = Grid()->editor()) {
+        const int limit = LineLimit();
+        editor->setMaxLength(limit > 0 ? limit : UnlimitedEditorLength);
+    }
+    return QString();
+}
+
+// Enter at the start of a line opens an empty line there while the last line
+// is empty; Delete at the start of an empty line closes it up.
+bool TfrmWizard_ClisheProp::SGClisheKeyDown(QKeyEvent *Event)
+{
+    if (Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    QLineEdit *editor = Grid()->editor();
+    if (!editor || editor->cursorPosition() != 0 || editor->hasSelectedText())
+        return false;
+    switch (Event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return InsertLine(*editor);
+    case Qt::Key_Delete:
+        return RemoveEmptyLine(*editor);
+    default:
+        return false;
+    }
+}
+
+bool TfrmWizard_ClisheProp::InsertLine(QLineEdit &Editor)
+{
+    TStringGrid *grid = Grid();
+    const int col = grid->currentCol();
+    const int row = grid->currentGridRow();
+    const int lastRow = grid->gridRowCount() - 1;
+    if (!grid->cell(col, lastRow).isEmpty())
+        return false;
+    for (int r = lastRow - 1; r >= row; --r)
+        MoveCell(col, r, r + 1);
+    grid->setCell(col, row, QString());
+    ShowInEditor(Editor, QString());
+    // A moved line is a change like a typed one: OK must write it.
+    ControlChange();
+    return true;
+}
+
+bool TfrmWizard_ClisheProp::RemoveEmptyLine(QLineEdit &Editor)
+{
+    TStringGrid *grid = Grid();
+    const int col = grid->currentCol();
+    const int row = grid->currentGridRow();
+    const int lastRow = grid->gridRowCount() - 1;
+    if (!grid->cell(col, row).isEmpty())
+        return false;
+    for (int r = row; r < lastRow; ++r)
+        MoveCell(col, r + 1, r);
+    grid->setCell(col, lastRow, QString());
+    ShowInEditor(Editor, grid->cell(col, row));
+    ControlChange();
+    return true;
+}
+
+void TfrmWizard_ClisheProp::MoveCell(int Col, int FromRow, int ToRow)
+{
+    TStringGrid *grid = Grid();
+    grid->setCell(Col, ToRow, grid->cell(Col, FromRow));
+    grid->setCellObject(Col, ToRow, grid->cellObject(Col, FromRow));
+}
+
+void TfrmWizard_ClisheProp::ShowInEditor(QLineEdit &Editor, const QString &Text)
+{
+    Editor.setText(Text);
+    Editor.setCursorPosition(0);
+}

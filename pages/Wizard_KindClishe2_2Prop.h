@@ -1,0 +1,26 @@
+// Whether and how the register prints its advertising text (below the advertising lines).
+#pragma once
+
+#include "Wizard_Routines.h"
+#include "Wizard_SettingTable.h"
+
+#include <memory>
+
+namespace Ui { class TfrmWizard_KindClishe2_2Prop; }
+
+class TfrmWizard_KindClishe2_2Prop : public TCustomWizardForm {
+    Q_OBJECT
+public:
+    explicit TfrmWizard_KindClishe2_2Prop(TCustomWizardMainForm *Owner);
+    ~TfrmWizard_KindClishe2_2Prop() override;
+
+    void ReadSettings(THvtProgressForm *Progress) override;
+    void WriteSettings(THvtProgressForm *Progress) override;
+    int OperationCount() override;
+
+private:
+    void FormCreate();
+
+    std::unique_ptr<Ui::TfrmWizard_KindClishe2_2Prop> ui;
+    std::unique_ptr<TSettingTable> m_settings;
+};

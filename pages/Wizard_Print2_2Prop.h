@@ -1,0 +1,26 @@
+// The "Печать" page: what the register prints on its receipts and on which tape.
+#pragma once
+
+#include "Wizard_Routines.h"
+#include "Wizard_SettingTable.h"
+
+#include <memory>
+
+namespace Ui { class TfrmWizard_Print2_2Prop; }
+
+class TfrmWizard_Print2_2Prop : public TCustomWizardForm {
+    Q_OBJECT
+public:
+    explicit TfrmWizard_Print2_2Prop(TCustomWizardMainForm *Owner);
+    ~TfrmWizard_Print2_2Prop() override;
+
+    void ReadSettings(THvtProgressForm *Progress) override;
+    void WriteSettings(THvtProgressForm *Progress) override;
+    int OperationCount() override;
+
+private:
+    void FormCreate();
+
+    std::unique_ptr<Ui::TfrmWizard_Print2_2Prop> ui;
+    std::unique_ptr<TSettingTable> m_settings;
+};

@@ -1,0 +1,193 @@
+// The "Дополнительные" page on the virtual register: its fourteen settings in
+// their order with their conversions (the digit capacity offset by 3), values
+// its lists have no item for, lacking settings, and the edits' filters.
+#include "WizardFixture.h"
+
+#include "Wizard_Addition2_2Prop.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+const std::vector<int> AdditionPurposes = {5, 49, 43, 6, 1, 50, 4, 47, 167, 168, 172, 173, 174, 195};
+
+std::vector<int> PurposesCalled(const std::vector<TJournalEntry> &journal, const QString &method, size_t from)
+{
+    std::vector<int> purposes;
+    int selected = -1;
+    for (size_t i = from; i < journal.size(); ++i) {
+        const TJournalEntry &entry = journal[i];
+        if (entry.kind == InvokeKind::PropertyPut && entry.member == "ValuePurpose")
+            selected = entry.put.toInt();
+        else if (entry.kind == InvokeKind::Method && entry.member == method)
+            purposes.push_back(selected);
+    }
+    return purposes;
+}
+
+std::map<int, double> ValuesWritten(const std::vector<TJournalEntry> &journal, size_t from)
+{
+    std::map<int, double> written;
+    int selected = -1;
+    for (size_t i = from; i < journal.size(); ++i) {
+        const TJournalEntry &entry = journal[i];
+        if (entry.kind == InvokeKind::PropertyPut && entry.member == "ValuePurpose")
+            selected = entry.put.toInt();
+        else if (entry.kind == InvokeKind::PropertyPut && entry.member == "Value")
+            written[selected] = entry.put.toDouble();
+    }
+    return written;
+}
+}
+
+class AdditionPageTest : public WizardFixture {
+protected:
+    void ClickCheckBox(const char *name)
+    {
+        auto *box = Control<QCheckBox>(name);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
+    }
+
+    void Retype(const char *name, const QString &typed)
+    {
+        auto *edit = Control<QLineEdit>(name);
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+    }
+
+    std::map<int, double> Apply()
+    {
+        const size_t before = Register->journal().size();
+        Click("btnApply");
+        EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+        EXPECT_EQ(PurposesCalled(Register->journal(), "SetValue", before), AdditionPurposes);
+        return ValuesWritten(Register->journal(), before);
+    }
+};
+
+TEST_F(AdditionPageTest, ListsHoldTheirItemsInOrder)
+{
+    OpenOn("TSAddition");
+    struct Case { const char *combo; int count; const char *first; const char *last; };
+    for (const Case &c : {Case{"cbDigits", 8, "3 разряда", "10 разрядов"},
+                          Case{"cbCodes", 4, "Запрещена", "Внешние коды по цене"},
+                          Case{"cbModeChange", 2, "С клавиатуры", "С помощью ключа"},
+                          Case{"cbLight", 3, "Не подсвечивать", "Подсвечивать всегда"},
+                          Case{"cbBright", 4, "Минимальная", "Высокая"},
+                          Case{"cbSleepTimeout", 24, "Не засыпать", "23 часа"},
+                          Case{"cbDepartment", 2, "Одна секция", "Несколько секций"},
+                          Case{"cbCountWaresInTable", 2, "100", "1000"}}) {
+        auto *combo = Control<QComboBox>(c.combo);
+        ASSERT_EQ(combo->count(), c.count) << c.combo;
+        EXPECT_EQ(combo->itemText(0), c.first) << c.combo;
+        EXPECT_EQ(combo->itemText(c.count - 1), c.last) << c.combo;
+    }
+    EXPECT_EQ(Control<QComboBox>("cbSleepTimeout")->itemText(21), "21 час");
+}
+
+TEST_F(AdditionPageTest, ReadsItsSettingsInOrderWithTheirConversions)
+{
+    auto &values = Register->profile().values;
+    values[5] = 3;    values[49] = 1;   values[43] = 12;  values[6] = 8;    values[1] = 1;
+    values[50] = 2;   values[4] = 1;    values[47] = 2.5; values[167] = 1;  values[168] = 0;
+    values[172] = 15; values[173] = 7;  values[174] = 4;  values[195] = 1;
+    OpenOn("TSAddition");
+    EXPECT_EQ(PurposesCalled(Register->journal(), "GetValue", 0), AdditionPurposes);
+
+    EXPECT_EQ(Control<QComboBox>("cbCodes")->currentText(), "Внешние коды по цене");
+    EXPECT_EQ(Control<QComboBox>("cbModeChange")->currentText(), "С помощью ключа");
+    EXPECT_EQ(Control<QComboBox>("cbSleepTimeout")->currentText(), "12 часов");
+    EXPECT_EQ(Control<QComboBox>("cbDigits")->currentText(), "8 разрядов");
+    EXPECT_EQ(Control<QComboBox>("cbDepartment")->currentText(), "Несколько секций");
+    EXPECT_EQ(Control<QComboBox>("cbLight")->currentText(), "Подсвечивать всегда");
+    EXPECT_TRUE(Control<QCheckBox>("chbFreePrice")->isChecked());
+    EXPECT_EQ(Control<QComboBox>("cbBright")->currentText(), "Нормальная");   // 2.5 rounds to the even 2
+    EXPECT_EQ(Control<QComboBox>("cbCountWaresInTable")->currentText(), "1000");
+    EXPECT_FALSE(Control<QCheckBox>("chbBeepKeyPress")->isChecked());
+    EXPECT_EQ(Control<QLineEdit>("edtHorMarginPD")->text(), "15");
+    EXPECT_EQ(Control<QLineEdit>("edtVerMarginPD")->text(), "7");
+    EXPECT_EQ(Control<QLineEdit>("edtCountClisheOnPD")->text(), "4");
+    EXPECT_TRUE(Control<QCheckBox>("chbDontWorkWitOutMP3")->isChecked());
+    EXPECT_FALSE(Page<TfrmWizard_Addition2_2Prop>()->Modified);
+}
+
+TEST_F(AdditionPageTest, WritesEverySettingInOrderWithTheUsersChanges)
+{
+    auto &values = Register->profile().values;
+    values[6] = 3;
+    values[43] = 0;
+    OpenOn("TSAddition");
+    auto *digits = Control<QComboBox>("cbDigits");
+    digits->setFocus();
+    QTest::keyClick(digits, Qt::Key_End);
+    Retype("edtHorMarginPD", "42");
+    ClickCheckBox("chbBeepKeyPress");
+    const bool beep = Control<QCheckBox>("chbBeepKeyPress")->isChecked();
+    EXPECT_TRUE(Page<TfrmWizard_Addition2_2Prop>()->Modified);
+
+    const std::map<int, double> written = Apply();
+    EXPECT_EQ(written.at(6), 10);   // the last item, "10 разрядов"
+    EXPECT_EQ(written.at(43), 0);
+    EXPECT_EQ(written.at(172), 42);
+    EXPECT_EQ(written.at(168), beep ? 1 : 0);
+    EXPECT_EQ(values.at(6), 10);
+    EXPECT_EQ(values.at(172), 42);
+}
+
+TEST_F(AdditionPageTest, ValuesWithoutAnItemShowNoSelectionAndAreWrittenBackUnchanged)
+{
+    UseProfileFile("test-pages-outside.xch");
+    OpenOn("TSAddition");
+    for (const char *combo : {"cbDigits", "cbSleepTimeout", "cbCodes"})
+        EXPECT_EQ(Control<QComboBox>(combo)->currentIndex(), -1) << combo;
+    EXPECT_FALSE(Control<QCheckBox>("chbFreePrice")->isChecked());
+
+    Retype("edtVerMarginPD", "3");
+    const std::map<int, double> written = Apply();
+    EXPECT_EQ(written.at(6), 11);
+    EXPECT_EQ(written.at(43), 24);
+    EXPECT_EQ(written.at(5), 4);
+    EXPECT_EQ(written.at(4), 0);   // a negative switch reads as off
+    EXPECT_EQ(written.at(173), 3);
+}
+
+TEST_F(AdditionPageTest, LackingSettingsGreyTheirControlsAndTheirWritesAreIgnored)
+{
+    UseProfileFile("test-pages-lacking.xch");
+    OpenOn("TSAddition");
+    for (const char *name : {"lblDigits", "cbDigits", "lblCountWaresInTable", "cbCountWaresInTable",
+                             "lblCountClisheOnPD", "edtCountClisheOnPD", "chbDontWorkWitOutMP3"})
+        EXPECT_FALSE(Control(name)->isEnabled()) << name;
+    for (const char *name : {"lblCodes", "cbCodes", "cbSleepTimeout", "chbFreePrice", "chbBeepKeyPress",
+                             "edtHorMarginPD", "edtVerMarginPD"})
+        EXPECT_TRUE(Control(name)->isEnabled()) << name;
+    EXPECT_EQ(Control<QComboBox>("cbDigits")->currentIndex(), -1);
+    EXPECT_EQ(Control<QComboBox>("cbCountWaresInTable")->currentText(), "100");
+    EXPECT_EQ(Control<QLineEdit>("edtCountClisheOnPD")->text(), "0");
+    EXPECT_FALSE(Control<QCheckBox>("chbDontWorkWitOutMP3")->isChecked());
+    EXPECT_TRUE(Errors.isEmpty());
+
+    ClickCheckBox("chbFreePrice");
+    Apply();
+    for (int lacking : {6, 167, 174, 195})
+        EXPECT_FALSE(Register->profile().values.contains(lacking)) << lacking;
+}
+
+TEST_F(AdditionPageTest, EditsTakeOnlyWholeNumbersOfTheirDigitCount)
+{
+    OpenOn("TSAddition");
+    EXPECT_EQ(Control<QLineEdit>("edtCountClisheOnPD")->maxLength(), 1);
+    struct Case { const char *edit; const char *typed; const char *shown; };
+    for (const Case &c : {Case{"edtCountClisheOnPD", "57", "5"}, Case{"edtCountClisheOnPD", "0", "0"},
+                          Case{"edtHorMarginPD", "99", "99"}, Case{"edtHorMarginPD", "123", "12"},
+                          Case{"edtHorMarginPD", "-8", "8"}, Case{"edtVerMarginPD", "05", "0"},
+                          Case{"edtVerMarginPD", "4,5", "45"}}) {
+        Retype(c.edit, c.typed);
+        EXPECT_EQ(Control<QLineEdit>(c.edit)->text(), c.shown) << c.edit << " typed " << c.typed;
+    }
+    auto *count = Control<QLineEdit>("edtCountClisheOnPD");
+    count->selectAll();
+    QTest::keyClick(count, Qt::Key_Backspace);
+    EXPECT_EQ(count->text(), "0") << "an edit is never emptied";
+}

@@ -1,0 +1,312 @@
+// The "Клише/реклама" tab on the virtual register: the cliché and advertising
+// grids (one row per line read, the text column fitted to the register's
+// limit, lines the register lacks, -3905 for an advertising line versus a
+// cliché line), Enter and Delete moving lines in the cell editor, the writes,
+// and the advertising-kind page.
+#include "WizardFixture.h"
+
+#include "StringGrid.h"
+#include "Wizard_ClisheProp.h"
+#include "Wizard_KindClishe2_2Prop.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <numeric>
+
+namespace {
+// The caption purposes the register was asked to read or to write, in order.
+std::vector<int> CaptionPurposesCalled(const std::vector<TJournalEntry> &journal, const QString &method, size_t from)
+{
+    std::vector<int> purposes;
+    int selected = -1;
+    for (size_t i = from; i < journal.size(); ++i) {
+        const TJournalEntry &entry = journal[i];
+        if (entry.kind == InvokeKind::PropertyPut && entry.member == "CaptionPurpose")
+            selected = entry.put.toInt();
+        else if (entry.kind == InvokeKind::Method && entry.member == method)
+            purposes.push_back(selected);
+    }
+    return purposes;
+}
+
+std::vector<int> PurposeRun(int first, int count)
+{
+    std::vector<int> purposes(count);
+    std::iota(purposes.begin(), purposes.end(), first);
+    return purposes;
+}
+
+// The texts of the shown lines.
+QStringList Lines(const TStringGrid *grid)
+{
+    QStringList lines;
+    for (int row = 1; row < grid->gridRowCount(); ++row)
+        lines << grid->cell(1, row);
+    return lines;
+}
+
+QStringList Numbers(const TStringGrid *grid)
+{
+    QStringList numbers;
+    for (int row = 1; row < grid->gridRowCount(); ++row)
+        numbers << grid->cell(0, row);
+    return numbers;
+}
+
+QStringList Counted(int count)
+{
+    QStringList numbers;
+    for (int i = 1; i <= count; ++i)
+        numbers << QString::number(i);
+    return numbers;
+}
+}
+
+class ClishePageTest : public WizardFixture {
+protected:
+    static constexpr int Cliche = 0;
+    static constexpr int Advertising = 1;
+
+    TStringGrid *Grid(int which) const
+    {
+        return Page<TfrmWizard_ClisheProp>(which)->findChild<TStringGrid *>(QStringLiteral("SGClishe"));
+    }
+
+    void SetCliche(const QStringList &lines)
+    {
+        for (int i = 0; i < lines.size(); ++i)
+            Register->profile().captions[i] = lines[i];
+    }
+
+    // Opens the editor on a line of the grid with the caret at its start.
+    QLineEdit *EditLine(TStringGrid *grid, int line)
+    {
+        grid->setCurrentCell(1, line);
+        QLineEdit *editor = grid->editor();
+        if (!editor) {
+            ADD_FAILURE() << "no cell editor on line " << line;
+            return nullptr;
+        }
+        QTest::keyClick(editor, Qt::Key_Home);
+        return editor;
+    }
+
+    void ApplyWithoutErrors()
+    {
+        Click("btnApply");
+        EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    }
+};
+
+TEST_F(ClishePageTest, GridsGrowOneNumberedRowPerLineRead)
+{
+    OpenOn("TSClishe");
+    std::vector<int> lines = PurposeRun(0, 6);
+    const std::vector<int> advertisingLines = PurposeRun(69, 20);
+    lines.insert(lines.end(), advertisingLines.begin(), advertisingLines.end());
+    EXPECT_EQ(CaptionPurposesCalled(Register->journal(), "GetCaption", 0), lines);
+    TStringGrid *cliche = Grid(Cliche);
+    TStringGrid *advertising = Grid(Advertising);
+    EXPECT_EQ(cliche->gridRowCount(), 7);
+    EXPECT_EQ(advertising->gridRowCount(), 21);
+    EXPECT_EQ(Numbers(cliche), Counted(6));
+    EXPECT_EQ(Numbers(advertising), Counted(20));
+    const auto &captions = Register->profile().captions;
+    for (int line = 1; line <= 6; ++line)
+        EXPECT_EQ(cliche->cell(1, line), captions.at(line - 1)) << line;
+    for (int line = 1; line <= 20; ++line)
+        EXPECT_EQ(advertising->cell(1, line), captions.at(68 + line)) << line;
+    EXPECT_TRUE(cliche->isEnabled());
+    EXPECT_TRUE(advertising->isEnabled());
+    EXPECT_FALSE(Page<TfrmWizard_ClisheProp>(Cliche)->Modified);
+}
+
+TEST_F(ClishePageTest, TextColumnAndEditorFitTheRegistersLimit)
+{
+    UseProfileFile("test-pages-outside.xch");   // lines of at most 40 characters
+    OpenOn("TSClishe");
+    TStringGrid *grid = Grid(Cliche);
+    const QFontMetrics metrics(grid->font());
+    EXPECT_EQ(metrics.horizontalAdvance("iiii"), metrics.horizontalAdvance("WWWW")) << "a fixed-pitch font";
+    EXPECT_EQ(grid->colWidth(1), metrics.horizontalAdvance(QString(40, QLatin1Char(' '))) + 4);
+
+    QLineEdit *editor = EditLine(grid, 2);
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QString(45, QLatin1Char('x')));
+    EXPECT_EQ(grid->cell(1, 2), QString(40, QLatin1Char('x')));
+    EXPECT_TRUE(Page<TfrmWizard_ClisheProp>(Cliche)->Modified);
+    ApplyWithoutErrors();
+    EXPECT_EQ(Register->profile().captions.at(1), QString(40, QLatin1Char('x')));
+}
+
+TEST_F(ClishePageTest, LackingLinesEndTheGridAndAGridWithoutLinesIsGreyed)
+{
+    UseProfileFile("test-pages-lacking.xch");   // four cliché lines; every advertising line answers -3905
+    OpenOn("TSClishe");
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    TStringGrid *cliche = Grid(Cliche);
+    EXPECT_EQ(cliche->gridRowCount(), 5);
+    EXPECT_EQ(Numbers(cliche), Counted(4));
+    EXPECT_TRUE(cliche->isEnabled());
+
+    TStringGrid *advertising = Grid(Advertising);
+    EXPECT_FALSE(advertising->isEnabled());
+    EXPECT_EQ(advertising->gridRowCount(), 6) << "the rows stay as they were";
+    EXPECT_EQ(advertising->colWidth(1), 4) << "no limit was ever read";
+
+    EXPECT_FALSE(Control("lblKindClishe")->isEnabled());
+    EXPECT_FALSE(Control("cbKindClishe")->isEnabled());
+    EXPECT_EQ(Control<QComboBox>("cbKindClishe")->currentText(), "Запрещена");
+}
+
+TEST_F(ClishePageTest, AdvertisingLinesAnswering3905EndTheGridWithoutAnError)
+{
+    UseProfileFile("test-advertising-3905.xch");   // advertising lines 7 and later answer -3905
+    OpenOn("TSClishe");
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    TStringGrid *advertising = Grid(Advertising);
+    EXPECT_TRUE(advertising->isEnabled());
+    EXPECT_EQ(Numbers(advertising), Counted(6));
+
+    QLineEdit *editor = EditLine(advertising, 1);
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, "!");
+    const size_t before = Register->journal().size();
+    ApplyWithoutErrors();
+    EXPECT_EQ(CaptionPurposesCalled(Register->journal(), "SetCaption", before), PurposeRun(69, 20));
+    EXPECT_EQ(Register->profile().captions.at(69), "!Реклама 1");
+}
+
+TEST_F(ClishePageTest, AClicheLineAnswering3905IsAnError)
+{
+    UseProfileFile("test-cliche-3905.xch");   // the third cliché line answers -3905
+    OpenOn("TSPrint");
+    SelectTab("TSClishe");
+    EXPECT_EQ(Errors, QStringList{describeResult(RegisterCode::Unavailable)});
+    EXPECT_EQ(Numbers(Grid(Cliche)), Counted(2)) << "reading stopped at the failing line";
+    EXPECT_TRUE(Page<TfrmWizard_ClisheProp>(Cliche)->NeedsRead);
+    EXPECT_TRUE(Page<TfrmWizard_ClisheProp>(Advertising)->NeedsRead);
+}
+
+TEST_F(ClishePageTest, AWriteSendsEveryLineAlsoEmptyAndUnshownOnes)
+{
+    UseProfileFile("test-pages-lacking.xch");   // lines 5 and 6 are not shown
+    OpenOn("TSClishe");
+    QLineEdit *editor = EditLine(Grid(Cliche), 3);
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, "Kassa 1");
+    const size_t before = Register->journal().size();
+    ApplyWithoutErrors();
+    EXPECT_EQ(CaptionPurposesCalled(Register->journal(), "SetCaption", before), PurposeRun(0, 6));
+    const auto &captions = Register->profile().captions;
+    EXPECT_EQ(captions.at(2), "Kassa 1");
+    EXPECT_EQ(captions.at(1), "г. Тверь, ул. Речная, 7");
+}
+
+TEST_F(ClishePageTest, EnterAndDeleteAtTheStartOfALineMoveTheLines)
+{
+    enum class Caret { Start, Inside, Selected };
+    struct Case {
+        const char *what;
+        QStringList before;
+        int line;
+        Caret caret;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QStringList after;
+        QString editorText;   // after a move
+    };
+    const QStringList full = {"A", "B", "", "D", "E", "F"};
+    const QStringList lastEmpty = {"A", "B", "", "D", "E", ""};
+    const QStringList unchanged;
+    const std::vector<Case> cases = {
+        {"Enter opens a line", lastEmpty, 2, Caret::Start, Qt::Key_Return, {}, {"A", "", "B", "", "D", "E"}, ""},
+        {"keypad Enter opens a line", lastEmpty, 1, Caret::Start, Qt::Key_Enter, Qt::KeypadModifier,
+         {"", "A", "B", "", "D", "E"}, ""},
+        {"Enter when the last line holds text", full, 2, Caret::Start, Qt::Key_Return, {}, unchanged, {}},
+        {"Enter inside a line", lastEmpty, 2, Caret::Inside, Qt::Key_Return, {}, unchanged, {}},
+        {"Enter on selected text", lastEmpty, 2, Caret::Selected, Qt::Key_Return, {}, unchanged, {}},
+        {"Shift+Enter", lastEmpty, 2, Caret::Start, Qt::Key_Return, Qt::ShiftModifier, unchanged, {}},
+        {"Delete closes an empty line", lastEmpty, 3, Caret::Start, Qt::Key_Delete, {}, {"A", "B", "D", "E", "", ""},
+         "D"},
+        {"Delete closes an empty line above a full last line", full, 3, Caret::Start, Qt::Key_Delete, {}, {"A", "B", "D", "E", "F", ""},
+         "D"},
+        {"Ctrl+Delete on an empty line", lastEmpty, 3, Caret::Start, Qt::Key_Delete, Qt::ControlModifier, unchanged,
+         {}},
+    };
+    for (const Case &c : cases) {
+        UseProfile(TRegisterProfile::builtInDefault());
+        SetCliche(c.before);
+        OpenOn("TSClishe");
+        TStringGrid *grid = Grid(Cliche);
+        QLineEdit *editor = EditLine(grid, c.line);
+        ASSERT_TRUE(editor) << c.what;
+        if (c.caret == Caret::Inside)
+            QTest::keyClick(editor, Qt::Key_Right);
+        else if (c.caret == Caret::Selected)
+            QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
+        QTest::keyClick(editor, Qt::Key(c.key), c.modifiers);
+        QApplication::processEvents();
+
+        const bool moved = !c.after.isEmpty();
+        EXPECT_EQ(Lines(grid), moved ? c.after : c.before) << c.what;
+        EXPECT_EQ(grid->currentGridRow(), c.line) << c.what;
+        if (moved) {
+            ASSERT_TRUE(grid->editor()) << c.what;
+            EXPECT_EQ(grid->editor()->text(), c.editorText) << c.what;
+            EXPECT_EQ(grid->editor()->cursorPosition(), 0) << c.what;
+        }
+        // A move is a change like typing, so OK writes it.
+        EXPECT_EQ(Page<TfrmWizard_ClisheProp>(Cliche)->Modified, moved) << c.what;
+        Dialog.reset();
+    }
+}
+
+TEST_F(ClishePageTest, DeleteOnALineWithTextOnlyDeletesACharacter)
+{
+    SetCliche({"AB", "C", "", "", "", ""});
+    OpenOn("TSClishe");
+    TStringGrid *grid = Grid(Cliche);
+    QLineEdit *editor = EditLine(grid, 1);
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    EXPECT_EQ(Lines(grid), (QStringList{"B", "C", "", "", "", ""}));
+}
+
+TEST_F(ClishePageTest, OkWritesLinesMovedByEnter)
+{
+    SetCliche({"A", "B", "C", "D", "E", ""});
+    OpenOn("TSClishe");
+    QLineEdit *editor = EditLine(Grid(Cliche), 1);
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    Click("btnOK");
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    const auto &captions = Register->profile().captions;
+    EXPECT_EQ((QStringList{captions.at(0), captions.at(1), captions.at(2), captions.at(3), captions.at(4),
+                           captions.at(5)}),
+              (QStringList{"", "A", "B", "C", "D", "E"}));
+}
+
+TEST_F(ClishePageTest, AdvertisingKindReadsByPositionAndKeepsAValueWithoutAnItem)
+{
+    Register->profile().values[45] = 2;
+    OpenOn("TSClishe");
+    auto *kind = Control<QComboBox>("cbKindClishe");
+    EXPECT_EQ(kind->currentText(), "Как часть клише");
+    kind->setFocus();
+    QTest::keyClick(kind, Qt::Key_Up);
+    EXPECT_TRUE(Page<TfrmWizard_KindClishe2_2Prop>()->Modified);
+    ApplyWithoutErrors();
+    EXPECT_EQ(Register->profile().values.at(45), 1);
+    Dialog.reset();
+
+    UseProfileFile("test-pages-outside.xch");
+    OpenOn("TSClishe");
+    EXPECT_EQ(Control<QComboBox>("cbKindClishe")->currentIndex(), -1);
+    Dialog->NotifyModified(Page<TfrmWizard_KindClishe2_2Prop>());
+    ApplyWithoutErrors();
+    EXPECT_EQ(Register->profile().values.at(45), 3);
+}
