@@ -1,0 +1,28 @@
+// A dialog shown without a modal loop of its own that still behaves like a
+// modal window: application-modal while visible, and when it hides, the
+// window that was active before it becomes active again.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+// The library's one dialog font: the platform's default face and size.
+const QFont &DialogFont();
+
+class THvtModalForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit THvtModalForm(QWidget *Owner = nullptr);
+    // Freeing a visible form hides it first, so the activation goes back.
+    ~THvtModalForm() override;
+
+    void setVisible(bool Visible) override;
+
+protected:
+    // Scales the designed layout to DialogFont; a derived form calls it once
+    // its layout is set up.
+    void FitToDialogFont();
+
+private:
+    QPointer<QWidget> PreviousActiveWindow;
+};
