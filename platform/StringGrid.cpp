@@ -442,7 +442,7 @@ void TStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &
 void TStringGrid::focusInEvent(QFocusEvent *event)
 {
     QTableWidget::focusInEvent(event);
-    if (editorIsAlwaysShown() && !m_leavingByTab)
+    if (editorIsAlwaysShown())
         m_editor->setFocus(event->reason());
 }
 
@@ -455,10 +455,8 @@ void TStringGrid::leaveByTab(bool forward)
         next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
     } while (next != this && (isAncestorOf(next) || next->focusProxy() || !(next->focusPolicy() & Qt::TabFocus)
                               || !next->isVisible() || !next->isEnabled()));
-    if (next == this)
-        return;
-    QScopedValueRollback<bool> leaving(m_leavingByTab, true);
-    next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    if (next != this)
+        next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 QLineEdit *TStringGrid::editor() const { return m_editor; }

@@ -150,7 +150,6 @@ private:
     int m_defaultColWidth;
     bool m_editing = false;
     bool m_alwaysShowEditor = false;
-    bool m_leavingByTab = false;
     QPointer<QLineEdit> m_editor;
     QPersistentModelIndex m_editorIndex;
     QWidget *m_corner = nullptr;

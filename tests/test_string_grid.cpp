@@ -544,6 +544,22 @@ TEST_F(StringGridTest, SmallerRowCountUnderTheEditorKeepsTheTypedText)
     EXPECT_EQ(shownText(*grid, 1, 4), QStringLiteral("kept"));
 }
 
+TEST_F(StringGridTest, AlwaysShownEditorMovesUpWhenItsRowGoes)
+{
+    grid->setEditing(true);
+    grid->setAlwaysShowEditor(true);
+    grid->setCurrentCell(1, 4);
+    ASSERT_NE(grid->editor(), nullptr);
+    QTest::keyClicks(grid->editor(), QStringLiteral("kept"));
+    grid->setGridRowCount(3);
+    settle();
+    EXPECT_EQ(grid->currentGridRow(), 2);
+    ASSERT_NE(grid->editor(), nullptr);
+    QTest::keyClicks(grid->editor(), QStringLiteral("b"));
+    EXPECT_EQ(grid->cell(1, 2), QStringLiteral("b"));
+    EXPECT_EQ(grid->cell(1, 4), QStringLiteral("kept"));
+}
+
 // Each hook throws; the error is shown once control is back in the event
 // loop, the grid stays usable, and nothing of the failed step is half done.
 enum class FailingHook { EditMask, EditText, SetEditText, KeyDown };
