@@ -368,15 +368,12 @@ bool TStringGrid::eventFilter(QObject *watched, QEvent *event)
     return QTableWidget::eventFilter(watched, event);
 }
 
+// The corner button itself is disabled (it would select the whole table),
+// so the section is drawn in the headers' state and colours.
 void TStringGrid::paintCorner(QWidget *corner)
 {
     QStyleOptionHeader option;
-    option.initFrom(corner);
-    option.state = QStyle::State_None;
-    if (isEnabled())
-        option.state |= QStyle::State_Enabled;
-    if (isActiveWindow())
-        option.state |= QStyle::State_Active;
+    option.initFrom(horizontalHeader());
     option.rect = corner->rect();
     option.position = QStyleOptionHeader::OnlyOneSection;
     option.text = m_fixedRows > 0 && m_fixedCols > 0 ? cell(0, 0) : QString();
