@@ -15,13 +15,13 @@ bool PaintingNow = false;
 
 THvtProgressForm::THvtProgressForm(int Min, int Max, const QString &ButtonCaption,
                                    std::function<void()> OnButtonClick)
-    : Ui(std::make_unique<Ui::THvtProgressForm>())
+    : Controls(std::make_unique<Ui::THvtProgressForm>())
 {
-    Ui->setupUi(this);
+    Controls->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(size());
     FitToDialogFont();
-    Ui->Gauge->setRange(Min, Max);
+    Controls->Gauge->setRange(Min, Max);
     setWindowTitle(QGuiApplication::applicationDisplayName());
     SetUpButton(ButtonCaption, std::move(OnButtonClick));
 }
@@ -40,22 +40,22 @@ std::unique_ptr<THvtProgressForm> THvtProgressForm::CreateAndShow(int Min, int M
 void THvtProgressForm::SetUpButton(const QString &Caption, std::function<void()> OnButtonClick)
 {
     if (Caption.isEmpty()) {
-        Ui->btnButton->hide();
+        Controls->btnButton->hide();
         return;
     }
-    Ui->btnButton->setText(Caption);
+    Controls->btnButton->setText(Caption);
     if (OnButtonClick) {
-        connectGuarded(Ui->btnButton, &QPushButton::clicked, this,
+        connectGuarded(Controls->btnButton, &QPushButton::clicked, this,
                        [Handler = std::move(OnButtonClick)](bool) { Handler(); });
     } else {
-        connect(Ui->btnButton, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+        connect(Controls->btnButton, &QPushButton::clicked, this, [this] { QDialog::reject(); });
     }
 }
 
 bool THvtProgressForm::Step(int N)
 {
     SetPosition(CurrentPosition + N);
-    return Ui->Gauge->maximum() > CurrentPosition;
+    return Controls->Gauge->maximum() > CurrentPosition;
 }
 
 // The gauge is touched only when its filled width changes by a pixel, so a
@@ -63,20 +63,20 @@ bool THvtProgressForm::Step(int N)
 void THvtProgressForm::SetPosition(int P)
 {
     CurrentPosition = P;
-    const qint64 Range = qint64(Ui->Gauge->maximum()) - Ui->Gauge->minimum();
-    const int Width = Range == 0 ? 0 : int(qint64(Ui->Gauge->width()) * P / Range);
+    const qint64 Range = qint64(Controls->Gauge->maximum()) - Controls->Gauge->minimum();
+    const int Width = Range == 0 ? 0 : int(qint64(Controls->Gauge->width()) * P / Range);
     if (Width == CurrentDrawnWidth)
         return;
     CurrentDrawnWidth = Width;
     ++GaugeUpdateCount;
-    Ui->Gauge->setValue(qBound(Ui->Gauge->minimum(), P, Ui->Gauge->maximum()));
+    Controls->Gauge->setValue(qBound(Controls->Gauge->minimum(), P, Controls->Gauge->maximum()));
     PaintNow();
 }
 
 void THvtProgressForm::SetStatus(const QString &Text)
 {
-    Ui->lblStatus->setText(Text);
-    Ui->lblStatus->adjustSize();
+    Controls->lblStatus->setText(Text);
+    Controls->lblStatus->adjustSize();
     PaintNow();
 }
 
@@ -92,8 +92,8 @@ void THvtProgressForm::PaintNow()
 
 void THvtProgressForm::reject()
 {
-    if (!Ui->btnButton->isHidden())
-        Ui->btnButton->click();
+    if (!Controls->btnButton->isHidden())
+        Controls->btnButton->click();
 }
 
 // Only the dialog's creator ends it, by freeing it.

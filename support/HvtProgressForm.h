@@ -45,7 +45,7 @@ private:
     void SetUpButton(const QString &Caption, std::function<void()> OnButtonClick);
     void PaintNow();
 
-    std::unique_ptr<Ui::THvtProgressForm> Ui;
+    std::unique_ptr<Ui::THvtProgressForm> Controls;
     int CurrentPosition = 0;
     int CurrentDrawnWidth = 0;
     int GaugeUpdateCount = 0;

@@ -99,12 +99,8 @@ void THvtEditGuard::Detach()
 
 QValidator::State THvtEditGuard::validate(QString &Input, int &) const
 {
-    if (Restoring || !Edit || !IsUserChange())
+    if (Restoring || !Edit || !IsUserChange() || FiltersAccept())
         return Acceptable;
-    if (FiltersAccept()) {
-        Frozen = false;
-        return Acceptable;
-    }
     PutBack(Input.isEmpty());
     return Invalid;
 }
