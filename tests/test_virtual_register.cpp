@@ -453,6 +453,13 @@ TEST(ShippedProfiles, LoadAndDescribeTheRegistersTheyStandFor)
     }
 }
 
+TEST(ShippedProfiles, EveryProfileInTheFolderLoads)
+{
+    const QDir folder(QStringLiteral(WIZARD_SOURCE_DIR "/profiles"));
+    for (const QString &name : folder.entryList({QStringLiteral("*.xch")}, QDir::Files))
+        EXPECT_NO_THROW(TRegisterProfile::load(folder.filePath(name))) << name.toStdString();
+}
+
 TEST(ShippedProfiles, ReachTheModelRulesOfThePages)
 {
     const TRegisterProfile tax = TRegisterProfile::load(shippedProfilePath(QStringLiteral("default.xch")));
