@@ -22,16 +22,13 @@ TWizardLibrary::TWizardLibrary()
     throw EWizardError(QStringLiteral("Не удалось загрузить библиотеку %1:\n%2").arg(LibraryFile, failures.join('\n')));
 }
 
-// Next to the executable, then the installed library folder: ../lib or one of
-// its architecture folders (../lib/x86_64-linux-gnu).
+// Next to the executable (the build folder), then the library folder of the
+// installation the executable belongs to.
 QStringList TWizardLibrary::candidatePaths()
 {
     const QDir executableDir(QCoreApplication::applicationDirPath());
-    QStringList paths{executableDir.filePath(LibraryFile)};
-    const QDir libraryDir(executableDir.filePath(QStringLiteral("../lib")));
-    paths.append(libraryDir.filePath(LibraryFile));
-    for (const QString &architecture : libraryDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        paths.append(QDir(libraryDir.filePath(architecture)).filePath(LibraryFile));
+    const QStringList paths{executableDir.filePath(LibraryFile),
+                            executableDir.filePath(QStringLiteral(WIZARD_LIBRARY_DIR_FROM_HOST "/") + LibraryFile)};
     QStringList existing;
     for (const QString &path : paths)
         if (QFileInfo::exists(path))

@@ -67,6 +67,11 @@ QWidget *TfrmWizard22fr::Part(const char *Name) const
     return part;
 }
 
+void TfrmWizard22fr::FitToPages()
+{
+    setFixedSize(sizeHint().expandedTo(QSize(372, 440)));
+}
+
 void TfrmWizard22fr::SetReadOnly()
 {
     setWindowTitle(windowTitle() + ReadOnlySuffix);
@@ -166,7 +171,7 @@ void RunWizard(bool ReadOnly, const QFont *Font, const DriverRef &Driver)
         dialog->setFont(*Font);
     dialog->Driver = Driver;
     CreateSettingsPages(dialog.get());
-    dialog->setFixedSize(dialog->sizeHint().expandedTo(QSize(372, 440)));
+    dialog->FitToPages();
     dialog->exec();
     const std::exception_ptr firstShowError = dialog->FirstShowError();
     dialog.reset();

@@ -51,6 +51,7 @@ protected:
             Dialog->SetReadOnly();
         Dialog->Driver = Register;
         CreateSettingsPages(Dialog.get());
+        Dialog->FitToPages();
         Dialog->show();
     }
 
@@ -62,6 +63,7 @@ protected:
             Dialog->SetReadOnly();
         Dialog->Driver = Register;
         CreateSettingsPages(Dialog.get());
+        Dialog->FitToPages();
         Tabs()->setCurrentWidget(Dialog->Part(sheet));
         Dialog->show();
     }

@@ -211,7 +211,9 @@ TEST_F(TaxesPageTest, SettingsReadAndWriteThroughTheirControls)
     EXPECT_TRUE(PageControl<QCheckBox>("chbTaxSummControl")->isChecked());
     EXPECT_FALSE(PageControl<QCheckBox>("chbTaxRecalcAfterDiscount")->isChecked());
 
-    QTest::mouseClick(PageControl<QCheckBox>("chbTaxRecalcAfterDiscount"), Qt::LeftButton);
+    auto *recalc = PageControl<QCheckBox>("chbTaxRecalcAfterDiscount");
+    // The box stands at the right end of a check box laid out right to left.
+    QTest::mouseClick(recalc, Qt::LeftButton, {}, QPoint(recalc->width() - 6, recalc->height() / 2));
     ASSERT_TRUE(ThePage()->Modified);
     Apply();
     EXPECT_EQ(values.at(301), 3);
