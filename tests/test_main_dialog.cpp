@@ -7,6 +7,7 @@
 #include "HvtControlsUtils.h"
 #include "HvtRegistry.h"
 #include "Wizard_CommonProp.h"
+#include "Wizard_Print2_2Prop.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -291,4 +292,31 @@ TEST_F(MainDialogTest, ACompletedImportRereadsTheActiveTabAndDropsUnappliedChang
     for (TCustomWizardForm *page : Dialog->Pages())
         if (!IsControlOnPage(page, Dialog->Part("TSCommon")))
             EXPECT_TRUE(page->NeedsRead);
+}
+
+TEST_F(MainDialogTest, ApplyWritesChangedPagesOfSeveralTabsInCreationOrderThenResetsOnce)
+{
+    OpenOn("TSPrint");
+    SelectTab("TSCommon");
+    // Changed first on the later page, so the order comes from the page table.
+    Dialog->NotifyModified(Page<TfrmWizard_Print2_2Prop>());
+    Dialog->NotifyModified(Page<TfrmWizard_CommonProp>());
+    const size_t before = Register->journal().size();
+    Click("btnApply");
+    ASSERT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+
+    QList<int> written;
+    int selected = -1;
+    for (const QString &call : WriteCalls(Register->journal(), before)) {
+        if (call.startsWith("ValuePurpose=") || call.startsWith("CaptionPurpose="))
+            selected = call.section('=', 1).toInt();
+        else if (call == "SetValue" || call == "SetCaption")
+            written << selected;
+    }
+    const QList<int> common(CommonPurposes.begin(), CommonPurposes.end());
+    const QList<int> print = {38, 39, 37, 48, 10, 169, 170, 171, 52, 53};
+    EXPECT_EQ(written, common + print);
+    EXPECT_EQ(WriteCalls(Register->journal(), before).count("ResetMode"), 1);
+    EXPECT_FALSE(Page<TfrmWizard_Print2_2Prop>()->Modified);
+    EXPECT_FALSE(Page<TfrmWizard_CommonProp>()->Modified);
 }
