@@ -1,6 +1,7 @@
 // ecr-wizard: plays the register driver program. It owns the application,
 // loads the settings dialog's library and shows the dialog with a virtual
 // register.
+#include "ExchangeCommands.h"
 #include "HostOptions.h"
 #include "RegisterSession.h"
 #include "ScreenshotRunner.h"
@@ -49,6 +50,10 @@ void showDialog(const THostOptions &options, const QApplication &application)
 
 int main(int argc, char **argv)
 {
+    if (IsExchangeCommand(hostArguments(argc, argv))) {
+        QCoreApplication application(argc, argv);
+        return RunExchangeCommand(hostArguments(argc, argv));
+    }
     QApplication application(argc, argv);
     THostOptions options;
     try {

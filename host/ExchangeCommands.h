@@ -1,0 +1,16 @@
+// The settings exchange from the command line, through the same export and
+// import code as the dialog's buttons:
+//   ecr-wizard export FILE [--groups TITLES] [--profile FILE] [--state FILE]
+//   ecr-wizard import FILE [--profile FILE] [--state FILE]
+#pragma once
+
+#include <QStringList>
+
+// True when the arguments (after the program name) ask for export or import.
+bool IsExchangeCommand(const QStringList &arguments);
+
+// Runs the command on the virtual register, without a window: progress on
+// stderr when stderr is a terminal, errors on stderr. Needs an application
+// object (a core one suffices). Returns the exit code: 0 done, 1 error,
+// 2 a command line it cannot run.
+int RunExchangeCommand(const QStringList &arguments);
