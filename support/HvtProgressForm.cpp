@@ -63,13 +63,16 @@ bool THvtProgressForm::Step(int N)
 void THvtProgressForm::SetPosition(int P)
 {
     CurrentPosition = P;
-    const qint64 Range = qint64(Controls->Gauge->maximum()) - Controls->Gauge->minimum();
-    const int Width = Range == 0 ? 0 : int(qint64(Controls->Gauge->width()) * P / Range);
+    // Steps past the maximum (a budget that was too small) keep the gauge full.
+    const int Min = Controls->Gauge->minimum();
+    const int Shown = qBound(Min, P, Controls->Gauge->maximum());
+    const qint64 Range = qint64(Controls->Gauge->maximum()) - Min;
+    const int Width = Range == 0 ? 0 : int(qint64(Controls->Gauge->width()) * (Shown - Min) / Range);
     if (Width == CurrentDrawnWidth)
         return;
     CurrentDrawnWidth = Width;
     ++GaugeUpdateCount;
-    Controls->Gauge->setValue(qBound(Controls->Gauge->minimum(), P, Controls->Gauge->maximum()));
+    Controls->Gauge->setValue(Shown);
     PaintNow();
 }
 
