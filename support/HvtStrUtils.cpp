@@ -4,7 +4,6 @@
 
 #include <QLocale>
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -12,31 +11,42 @@
 
 namespace {
 constexpr char DEL = 127;
+constexpr char Unmapped = '?';
 
-// The 256 characters of Windows-1251, indexed by byte.
-const std::array<char16_t, 256> &cp1251Characters()
-{
-    static const std::array<char16_t, 256> table = [] {
-        std::array<char16_t, 256> characters{};
-        QByteArray bytes(256, '\0');
+// Windows-1251 both ways, taken once from the platform's converter: the
+// character of each byte, and the byte of each character (0 where the code
+// page has none, except for NUL itself).
+struct TCp1251Tables {
+    std::array<char16_t, 256> characters{};
+    std::array<unsigned char, 65536> bytes{};
+    std::array<bool, 65536> mapped{};
+
+    TCp1251Tables()
+    {
+        QByteArray all(256, '\0');
         for (int code = 0; code < 256; ++code)
-            bytes[code] = char(code);
-        const QString decoded = QStringDecoder("windows-1251").decode(bytes);
-        for (int code = 0; code < 256 && code < decoded.size(); ++code)
-            characters[code] = decoded[code].unicode();
-        return characters;
-    }();
-    return table;
+            all[code] = char(code);
+        const QString decoded = QStringDecoder("windows-1251").decode(all);
+        for (int code = 0; code < 256 && code < decoded.size(); ++code) {
+            const char16_t character = decoded[code].unicode();
+            characters[code] = character;
+            if (character != QChar::ReplacementCharacter && !mapped[character]) {
+                mapped[character] = true;
+                bytes[character] = static_cast<unsigned char>(code);
+            }
+        }
+    }
+};
+
+const TCp1251Tables &cp1251()
+{
+    static const TCp1251Tables tables;
+    return tables;
 }
 
 bool inCp1251(char32_t codePoint)
 {
-    if (codePoint < 128)
-        return true;
-    for (char16_t character : cp1251Characters())
-        if (character == codePoint && character != QChar::ReplacementCharacter)
-            return true;
-    return false;
+    return codePoint < 65536 && cp1251().mapped[codePoint];
 }
 
 QChar decimalPoint()
@@ -64,20 +74,35 @@ void WideToAnsi(const QString &Source, QString &Dest)
     QString folded;
     folded.reserve(Source.size());
     for (char32_t codePoint : Source.toUcs4())
-        folded.append(inCp1251(codePoint) ? QChar(char16_t(codePoint)) : QChar('?'));
+        folded.append(inCp1251(codePoint) ? QChar(char16_t(codePoint)) : QChar(Unmapped));
     Dest = folded;
 }
 
 QByteArray toCp1251(const QString &text)
 {
-    QStringEncoder encoder("windows-1251");
-    return encoder.encode(text);
+    const TCp1251Tables &tables = cp1251();
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t code = text[i].unicode();
+        if (QChar::isHighSurrogate(code) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;   // one character outside the code page, one byte
+        *out++ = tables.mapped[code] ? char(tables.bytes[code]) : Unmapped;
+    }
+    bytes.truncate(out - bytes.data());
+    return bytes;
 }
 
 QString fromCp1251(const QByteArray &bytes)
 {
-    QStringDecoder decoder("windows-1251");
-    return decoder.decode(bytes);
+    const TCp1251Tables &tables = cp1251();
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (char byte : bytes) {
+        const char16_t character = tables.characters[static_cast<unsigned char>(byte)];
+        *out++ = character == QChar::ReplacementCharacter ? QChar(Unmapped) : QChar(character);
+    }
+    return text;
 }
 
 QByteArray EscapeControlChars(const QByteArray &text)

@@ -44,3 +44,12 @@ TEST(ParseInteger, AcceptsOnlyWholeDecimalText)
     for (const char *bad : {"", "1.5", "12a", " 3", "0x10", "99999999999"})
         EXPECT_THROW(ParseInteger(QString::fromLatin1(bad)), EWizardError) << bad;
 }
+
+TEST(Cp1251, ConvertsBothWaysAndMarksCharactersTheCodePageLacks)
+{
+    const QString text = QStringLiteral("Цена » ё€") + QChar(0) + QStringLiteral("a");
+    const QByteArray bytes = toCp1251(text);
+    EXPECT_EQ(bytes, QByteArray("\xd6\xe5\xed\xe0 \xbb \xb8\x88\0a", 11));
+    EXPECT_EQ(fromCp1251(bytes), text);
+    EXPECT_EQ(toCp1251(QStringLiteral("中😀x")), QByteArray("??x"));
+}
