@@ -1,0 +1,225 @@
+// Long runs: the dialog opened, used and closed many times through the entry
+// point without its memory growing, and progress runs of any length against a
+// slow register that repaint the gauge at most once per pixel.
+#include "WizardFixture.h"
+
+#include "FileDialogs.h"
+#include "HvtProgressForm.h"
+#include "RegisterProfile.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <chrono>
+#include <iostream>
+#include <malloc.h>
+#include <unistd.h>
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizerBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool AddressSanitizerBuild = true;
+#else
+constexpr bool AddressSanitizerBuild = false;
+#endif
+#else
+constexpr bool AddressSanitizerBuild = false;
+#endif
+
+// Resident memory of this process in bytes, with the heap's free tail given
+// back first, so that only memory still in use counts.
+qint64 ResidentBytes()
+{
+    malloc_trim(0);
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
+}
+
+// The user's part of one run of the dialog: read the Common tab, pick the
+// other speed of port 2, read one more tab, then OK, which writes the Common
+// page and closes the dialog. Acts once the dialog is the modal window.
+class TScriptedUser : public QObject {
+public:
+    explicit TScriptedUser(const QStringList &Errors) : m_errors(Errors)
+    {
+        connect(&m_poll, &QTimer::timeout, this, [this] { Act(); });
+        m_poll.start(5);
+    }
+
+    void StartRun(int Run)
+    {
+        m_run = Run;
+        m_acted = false;
+    }
+    bool Acted() const { return m_acted; }
+
+private:
+    const QStringList &m_errors;
+    QTimer m_poll;
+    int m_run = 0;
+    bool m_acted = false;
+    bool m_acting = false;
+
+    void Act()
+    {
+        auto *dialog = qobject_cast<TfrmWizard22fr *>(QApplication::activeModalWidget());
+        if (!dialog || m_acting || m_acted)
+            return;
+        m_acting = true;
+        auto *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("pagesInfo"));
+        tabs->setCurrentWidget(dialog->Part("TSCommon"));
+        auto *speed = dialog->findChild<QComboBox *>(QStringLiteral("cbSpeed2"));
+        speed->setFocus();
+        QTest::keyClick(speed, speed->currentIndex() + 1 < speed->count() ? Qt::Key_Down : Qt::Key_Up);
+        tabs->setCurrentIndex(m_run % tabs->count());
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnOK")), Qt::LeftButton);
+        if (!m_errors.isEmpty())
+            dialog->reject();
+        m_acted = true;
+        m_acting = false;
+    }
+};
+
+// What one progress run looked like while it was shown.
+struct TProgressRun {
+    QString status;
+    int steps = 0;
+    int position = 0;
+    int gaugeWidth = 0;
+    int gaugeUpdates = 0;
+    int drawnWidth = 0;
+};
+
+// Watches the progress dialog from the register's side: on every driver call
+// the shown progress dialog, if any, is sampled.
+class TProgressWatch {
+public:
+    void Sample()
+    {
+        THvtProgressForm *form = ShownProgressForm();
+        if (!form)
+            return;
+        if (form != m_current) {
+            m_current = form;
+            Runs.emplace_back();
+        }
+        auto *gauge = form->findChild<QProgressBar *>(QStringLiteral("Gauge"));
+        TProgressRun &run = Runs.back();
+        run.status = form->findChild<QLabel *>(QStringLiteral("lblStatus"))->text();
+        run.steps = gauge->maximum() - gauge->minimum();
+        run.position = form->Position();
+        run.gaugeWidth = gauge->width();
+        run.gaugeUpdates = form->GaugeUpdates();
+        run.drawnWidth = form->DrawnWidth();
+    }
+
+    std::vector<TProgressRun> Runs;
+
+private:
+    QPointer<THvtProgressForm> m_current;
+
+    static THvtProgressForm *ShownProgressForm()
+    {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *form = qobject_cast<THvtProgressForm *>(window); form && form->isVisible())
+                return form;
+        return nullptr;
+    }
+};
+
+// An exchange file that sets the same value setting Count times over, each
+// entry under a key of its own.
+QByteArray ManyEntriesFile(int Count)
+{
+    QByteArray file = "[Values]\r\n";
+    for (int entry = 0; entry < Count; ++entry)
+        file += QByteArray::number(100000 + entry) + "=1\r\n";
+    return file;
+}
+}
+
+class LongRunTest : public WizardFixture {};
+
+TEST_F(LongRunTest, OpeningUsingAndClosingTheDialogManyTimesDoesNotGrowMemory)
+{
+    constexpr int WarmUpRuns = 15;
+    constexpr int MeasuredRuns = 60;
+    constexpr qint64 AllowedGrowth = 2 * 1024 * 1024;
+    Register->setJournalKept(false);
+    const DriverRef driver = Register;
+    const QFont font;
+    TScriptedUser user(Errors);
+    qint64 before = 0;
+    for (int run = 0; run < WarmUpRuns + MeasuredRuns; ++run) {
+        if (run == WarmUpRuns)
+            before = ResidentBytes();
+        const double speedBefore = Register->profile().values[35];
+        user.StartRun(run);
+        WizardShow(false, &font, &driver);
+        ASSERT_TRUE(user.Acted()) << "run " << run;
+        ASSERT_TRUE(Errors.isEmpty()) << "run " << run << ": " << Errors.join('\n').toStdString();
+        ASSERT_NE(Register->profile().values[35], speedBefore) << "run " << run << " wrote no change";
+    }
+    const qint64 after = ResidentBytes();
+    std::cout << "resident memory after " << WarmUpRuns << " warm-up runs: " << before / 1024 << " KiB, after "
+              << MeasuredRuns << " more: " << after / 1024 << " KiB\n";
+    RecordProperty("ResidentKiBBefore", int(before / 1024));
+    RecordProperty("ResidentKiBAfter", int(after / 1024));
+    ASSERT_GT(before, 0);
+    // The address sanitizer keeps freed memory in quarantine by design; its
+    // build checks for leaks at exit instead.
+    if (!AddressSanitizerBuild) {
+        EXPECT_LE(after - before, AllowedGrowth);
+    }
+}
+
+TEST_F(LongRunTest, ProgressRunsOfAnyLengthRepaintTheGaugeAtMostOncePerPixel)
+{
+    TProgressWatch watch;
+    Register->setJournalKept(false);
+    Register->setJournalSink([&watch](const TJournalEntry &) { watch.Sample(); });
+    Register->setLatency(std::chrono::milliseconds(1));
+
+    OpenOn("TSCommon");
+    for (int tab = 1; tab < Tabs()->count(); ++tab)
+        Tabs()->setCurrentIndex(tab);
+    // Every page changed at once: one write run over all of them.
+    for (TCustomWizardForm *page : Dialog->Pages())
+        Dialog->NotifyModified(page);
+    Click("btnApply");
+    ASSERT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+
+    // An import run of many more steps than the gauge has pixels.
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("many.xch"));
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ManyEntriesFile(1000));
+    file.close();
+    const FileDialogs::Handler previous = FileDialogs::setHandler(
+        [&source](QWidget *, const FileDialogs::TFileDialogRequest &) { return std::optional<QString>(source); });
+    Click("btnImport");
+    FileDialogs::setHandler(previous);
+    ASSERT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+
+    ASSERT_GE(watch.Runs.size(), size_t(Tabs()->count()));
+    bool longerThanTheGauge = false;
+    for (const TProgressRun &run : watch.Runs) {
+        const std::string what = QStringLiteral("%1: %2 steps announced, %3 made")
+                                     .arg(run.status).arg(run.steps).arg(run.position).toStdString();
+        EXPECT_LE(run.gaugeUpdates, run.gaugeWidth) << what;
+        EXPECT_LE(run.drawnWidth, run.gaugeWidth) << what;
+        longerThanTheGauge = longerThanTheGauge || run.steps > run.gaugeWidth;
+    }
+    EXPECT_TRUE(longerThanTheGauge);
+    Register->setJournalSink({});
+}
