@@ -97,6 +97,8 @@ QString usageText()
         "Использование:\n"
         "  ecr-wizard [--profile FILE] [--state FILE] [--read-only] [--latency MS] [--journal FILE]\n"
         "  ecr-wizard --screenshot DIR [те же параметры]\n"
+        "  ecr-wizard export FILE [--groups TITLES] [--profile FILE] [--state FILE]\n"
+        "  ecr-wizard import FILE [--profile FILE] [--state FILE]\n"
         "\n"
         "Показывает диалог «Параметры оборудования» с виртуальной ККМ.\n"
         "  --profile FILE     профиль ККМ (по умолчанию встроенный)\n"
@@ -105,5 +107,7 @@ QString usageText()
         "  --latency MS       каждый вызов драйвера длится MS миллисекунд\n"
         "  --journal FILE     записывать каждый вызов драйвера в FILE, по одному в строке\n"
         "  --screenshot DIR   сохранить по снимку каждой вкладки в DIR и выйти\n"
+        "  export, import     выгрузить настройки ККМ в файл обмена или загрузить их из него\n"
+        "                     (ecr-wizard export --help)\n"
         "Коды завершения: 0 готово, 1 ошибка, 2 неверная командная строка.\n");
 }

@@ -9,6 +9,7 @@
 #include "WizardLibrary.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -46,6 +47,27 @@ void showDialog(const THostOptions &options, const QApplication &application)
     if (screenshots)
         screenshots->finish();
 }
+
+bool hasOption(const QStringList &arguments, const QString &option)
+{
+    return std::any_of(arguments.begin(), arguments.end(), [&option](const QString &argument) {
+        return argument == option || argument.startsWith(option + QChar('='));
+    });
+}
+
+// Without a display, pictures of the dialog and the help text are drawn
+// offscreen; showing the dialog itself needs a display. False when there is none.
+bool chooseWindowSystem(const QStringList &arguments)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return true;
+    if (hasOption(arguments, QStringLiteral("--screenshot")) || hasOption(arguments, QStringLiteral("--help"))) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return true;
+    }
+    return false;
+}
 }
 
 int main(int argc, char **argv)
@@ -53,6 +75,11 @@ int main(int argc, char **argv)
     if (IsExchangeCommand(hostArguments(argc, argv))) {
         QCoreApplication application(argc, argv);
         return RunExchangeCommand(hostArguments(argc, argv));
+    }
+    if (!chooseWindowSystem(hostArguments(argc, argv))) {
+        print(stderr, QStringLiteral("ecr-wizard: нет дисплея для показа диалога (DISPLAY не задан); "
+                                     "снимки вкладок можно получить с --screenshot DIR\n"));
+        return ExitError;
     }
     QApplication application(argc, argv);
     THostOptions options;
