@@ -77,23 +77,35 @@ void writeIdentification(const DriverRef &Driver, TExchangeFileWriter &File)
     entry("Time", QString::asprintf("%.2d:%.2d:%.2d", hour, minute, second));
 }
 
-// Selects Purpose and asks for it: true when the register has the setting.
-bool selectSetting(const DriverRef &Driver, const char *PurposeMember, int Purpose, const char *GetMethod)
+// True when the register answered with the setting, false when it lacks it;
+// any other answer stops the export. As on the pages, -3905 means a missing
+// line for the optional caption purposes (advertising, departments and the like).
+bool isAnswered(const DriverRef &Driver, int Code, bool OptionalCaption)
 {
-    put(Driver, QString::fromLatin1(PurposeMember), Purpose);
-    const int code = callCode(Driver, QString::fromLatin1(GetMethod));
-    if (code == 0)
+    if (Code == 0)
         return true;
-    if (isMissingSetting(code))
+    if (isMissingSetting(Code) || (OptionalCaption && Code == -3905))
         return false;
     RaiseDriverError(Driver);
+}
+
+bool selectValue(const DriverRef &Driver, int Purpose)
+{
+    put(Driver, QStringLiteral("ValuePurpose"), Purpose);
+    return isAnswered(Driver, callCode(Driver, QStringLiteral("GetValue")), false);
+}
+
+bool selectCaption(const DriverRef &Driver, int Purpose)
+{
+    put(Driver, QStringLiteral("CaptionPurpose"), Purpose);
+    return isAnswered(Driver, callCode(Driver, QStringLiteral("GetCaption")), IsOptionalCaptionPurpose(Purpose));
 }
 
 void exportValues(const DriverRef &Driver, const TSettingsSelection &Selection, TExchangeFileWriter &File,
                   const TProgressStep &Step)
 {
     for (int purpose = 0; purpose <= LastValuePurpose; ++purpose) {
-        if (isValueWalked(Selection, purpose) && selectSetting(Driver, "ValuePurpose", purpose, "GetValue"))
+        if (isValueWalked(Selection, purpose) && selectValue(Driver, purpose))
             File.writeText(Exchange::SectionValues, QString::number(purpose),
                            FormatGeneral(getDouble(Driver, QStringLiteral("Value"))));
         Step();
@@ -104,7 +116,7 @@ void exportCaptions(const DriverRef &Driver, const TSettingsSelection &Selection
                     const TProgressStep &Step)
 {
     for (int purpose = 0; purpose <= LastCaptionPurpose; ++purpose) {
-        if (isCaptionWalked(Selection, purpose) && selectSetting(Driver, "CaptionPurpose", purpose, "GetCaption"))
+        if (isCaptionWalked(Selection, purpose) && selectCaption(Driver, purpose))
             File.write(Exchange::SectionCaptions, QString::number(purpose),
                        Exchange::captionValue(getText(Driver, QStringLiteral("Caption"))));
         Step();

@@ -222,6 +222,8 @@ TEST_F(Export, MissingSettingsGiveNoEntryAndOtherCodesStopTheExport)
         {"GetValue", 5, -12, false},   {"GetValue", 5, -6, false},    {"GetCaption", 0, -6, false},
         {"GetValue", 5, -3837, true},  {"GetCaption", 0, -3837, true}, {"GetValue", 300, -3905, true},
         {"GetCaption", 250, -4056, true},
+        // A line the register lacks among advertising, departments and the like.
+        {"GetCaption", 70, -3905, false}, {"GetCaption", 122, -3905, false}, {"GetCaption", 5, -3905, true},
     };
     const QByteArray before = "[Values]\r\n1=old\r\n";
     for (const Case &c : cases) {
