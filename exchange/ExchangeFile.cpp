@@ -295,7 +295,10 @@ void TExchangeFileWriter::write(const QString &section, const QString &key, cons
 {
     const QByteArray keyBytes = encodedBytes(key);
     checkEntry(section, keyBytes, value);
-    if (section != m_currentSection && (m_currentSection.isNull() || foldedCase(section) != foldedCase(m_currentSection)))
+    // An empty name equals the null name of "no section yet", so the first
+    // section always begins (and its name is checked) whatever it is.
+    if (m_currentSection.isNull()
+        || (section != m_currentSection && foldedCase(section) != foldedCase(m_currentSection)))
         beginSection(section);
     if (!takeKey(keyBytes))
         throw EWizardError(QStringLiteral("Ключ %1 раздела %2 уже записан в файл обмена")

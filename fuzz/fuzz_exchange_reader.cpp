@@ -1,7 +1,12 @@
 // Any bytes through the exchange-file reader and every accessor: nothing may
 // crash or throw, and what the reader lists must be what it answers for.
+// What the writer accepts of it must read back as it was written.
 #include "ExchangeFile.h"
 #include "FuzzSupport.h"
+#include "WizardError.h"
+
+#include <QBuffer>
+#include <vector>
 
 namespace {
 // Names and keys are trimmed of blanks when read, so no entry has this name.
@@ -61,6 +66,56 @@ void checkMissing(const TExchangeFileReader &reader)
         require(reader.lineOf(section, Missing) == 0 && reader.rawValue(section, Missing).isNull(),
                 "a missing key answers", section);
 }
+
+struct TWritten {
+    QString section;
+    QString key;
+    QByteArray value;
+};
+
+// A value the reading rule leaves as it stands: no outer blanks, no
+// enclosing pair of double quotes.
+bool readsBackAsItStands(const QByteArray &value)
+{
+    const auto blank = [](char character) { return character == ' ' || character == '\t'; };
+    if (!value.isEmpty() && (blank(value.front()) || blank(value.back())))
+        return false;
+    return !(value.size() >= 2 && value.front() == '"' && value.back() == '"');
+}
+
+// Writes every entry the writer takes, section by section; refusals are the
+// writer's to make and skip the entry.
+std::vector<TWritten> writeAgain(const TExchangeFileReader &reader, QBuffer &buffer)
+{
+    std::vector<TWritten> written;
+    TExchangeFileWriter writer(&buffer);
+    for (const QString &section : reader.sections())
+        for (const QString &key : reader.keys(section)) {
+            const QByteArray value = reader.rawValue(section, key);
+            if (!readsBackAsItStands(value))
+                continue;
+            try {
+                writer.write(section, key, value);
+                written.push_back({section, key, value});
+            } catch (const EWizardError &) {
+            }
+        }
+    writer.checkStatus();
+    return written;
+}
+
+void checkWrittenReadsBack(const TExchangeFileReader &reader)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    const std::vector<TWritten> written = writeAgain(reader, buffer);
+    const TExchangeFileReader again = TExchangeFileReader::fromBytes(buffer.data());
+    require(again.fault().isEmpty(), "a file the writer wrote has a structure fault", again.fault());
+    for (const TWritten &entry : written)
+        require(again.rawValue(entry.section, entry.key) == entry.value && again.lineOf(entry.section, entry.key) > 0,
+                "an entry the writer took does not read back",
+                QStringLiteral("[%1] %2=%3").arg(entry.section, entry.key, QString::fromLatin1(entry.value)));
+}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -72,5 +127,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QString &section : reader.sections())
         checkSection(reader, section, lines);
     checkMissing(reader);
+    checkWrittenReadsBack(reader);
     return 0;
 }
