@@ -9,15 +9,52 @@
 #include "Wizard_PageTable.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <vector>
 
 inline QString profilePath(const QString &name)
 {
     return QStringLiteral(WIZARD_SOURCE_DIR "/profiles/") + name;
+}
+
+// The purposes put into PurposeMember before each call of Method, in call order,
+// from journal entry `from` on.
+inline std::vector<int> PurposesCalled(const std::vector<TJournalEntry> &journal, const QString &method,
+                                       size_t from, const QString &purposeMember = QStringLiteral("ValuePurpose"))
+{
+    std::vector<int> purposes;
+    int selected = -1;
+    for (size_t i = from; i < journal.size(); ++i) {
+        const TJournalEntry &entry = journal[i];
+        if (entry.kind == InvokeKind::PropertyPut && entry.member == purposeMember)
+            selected = entry.put.toInt();
+        else if (entry.kind == InvokeKind::Method && entry.member == method)
+            purposes.push_back(selected);
+    }
+    return purposes;
+}
+
+// What each value write put, by purpose, from journal entry `from` on.
+inline std::map<int, double> ValuesWritten(const std::vector<TJournalEntry> &journal, size_t from)
+{
+    std::map<int, double> written;
+    int selected = -1;
+    for (size_t i = from; i < journal.size(); ++i) {
+        const TJournalEntry &entry = journal[i];
+        if (entry.kind == InvokeKind::PropertyPut && entry.member == "ValuePurpose")
+            selected = entry.put.toInt();
+        else if (entry.kind == InvokeKind::PropertyPut && entry.member == "Value")
+            written[selected] = entry.put.toDouble();
+    }
+    return written;
 }
 
 class WizardFixture : public ::testing::Test {
@@ -81,6 +118,29 @@ protected:
     }
 
     void Click(const char *button) { QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton); }
+
+    // Clicks the box of a check box whose caption stands left of it.
+    void ClickCheckBox(const char *name)
+    {
+        auto *box = Control<QCheckBox>(name);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
+    }
+
+    // Steps a drop-down list to its next item, as the Down key does.
+    void ChooseNextItem(const char *name)
+    {
+        auto *combo = Control<QComboBox>(name);
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+    }
+
+    // Replaces an edit's whole text by typing.
+    void Retype(const char *name, const QString &typed)
+    {
+        auto *edit = Control<QLineEdit>(name);
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+    }
 
     template <class PageClass>
     PageClass *Page(int occurrence = 0) const

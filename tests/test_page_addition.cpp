@@ -11,51 +11,10 @@
 
 namespace {
 const std::vector<int> AdditionPurposes = {5, 49, 43, 6, 1, 50, 4, 47, 167, 168, 172, 173, 174, 195};
-
-std::vector<int> PurposesCalled(const std::vector<TJournalEntry> &journal, const QString &method, size_t from)
-{
-    std::vector<int> purposes;
-    int selected = -1;
-    for (size_t i = from; i < journal.size(); ++i) {
-        const TJournalEntry &entry = journal[i];
-        if (entry.kind == InvokeKind::PropertyPut && entry.member == "ValuePurpose")
-            selected = entry.put.toInt();
-        else if (entry.kind == InvokeKind::Method && entry.member == method)
-            purposes.push_back(selected);
-    }
-    return purposes;
-}
-
-std::map<int, double> ValuesWritten(const std::vector<TJournalEntry> &journal, size_t from)
-{
-    std::map<int, double> written;
-    int selected = -1;
-    for (size_t i = from; i < journal.size(); ++i) {
-        const TJournalEntry &entry = journal[i];
-        if (entry.kind == InvokeKind::PropertyPut && entry.member == "ValuePurpose")
-            selected = entry.put.toInt();
-        else if (entry.kind == InvokeKind::PropertyPut && entry.member == "Value")
-            written[selected] = entry.put.toDouble();
-    }
-    return written;
-}
 }
 
 class AdditionPageTest : public WizardFixture {
 protected:
-    void ClickCheckBox(const char *name)
-    {
-        auto *box = Control<QCheckBox>(name);
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
-    }
-
-    void Retype(const char *name, const QString &typed)
-    {
-        auto *edit = Control<QLineEdit>(name);
-        edit->selectAll();
-        QTest::keyClicks(edit, typed);
-    }
-
     std::map<int, double> Apply()
     {
         const size_t before = Register->journal().size();

@@ -15,21 +15,6 @@
 #include <numeric>
 
 namespace {
-// The caption purposes the register was asked to read or to write, in order.
-std::vector<int> CaptionPurposesCalled(const std::vector<TJournalEntry> &journal, const QString &method, size_t from)
-{
-    std::vector<int> purposes;
-    int selected = -1;
-    for (size_t i = from; i < journal.size(); ++i) {
-        const TJournalEntry &entry = journal[i];
-        if (entry.kind == InvokeKind::PropertyPut && entry.member == "CaptionPurpose")
-            selected = entry.put.toInt();
-        else if (entry.kind == InvokeKind::Method && entry.member == method)
-            purposes.push_back(selected);
-    }
-    return purposes;
-}
-
 std::vector<int> PurposeRun(int first, int count)
 {
     std::vector<int> purposes(count);
@@ -105,7 +90,7 @@ TEST_F(ClishePageTest, GridsGrowOneNumberedRowPerLineRead)
     std::vector<int> lines = PurposeRun(0, 6);
     const std::vector<int> advertisingLines = PurposeRun(69, 20);
     lines.insert(lines.end(), advertisingLines.begin(), advertisingLines.end());
-    EXPECT_EQ(CaptionPurposesCalled(Register->journal(), "GetCaption", 0), lines);
+    EXPECT_EQ(PurposesCalled(Register->journal(), "GetCaption", 0, "CaptionPurpose"), lines);
     TStringGrid *cliche = Grid(Cliche);
     TStringGrid *advertising = Grid(Advertising);
     EXPECT_EQ(cliche->gridRowCount(), 7);
@@ -175,7 +160,7 @@ TEST_F(ClishePageTest, AdvertisingLinesAnswering3905EndTheGridWithoutAnError)
     QTest::keyClicks(editor, "!");
     const size_t before = Register->journal().size();
     ApplyWithoutErrors();
-    EXPECT_EQ(CaptionPurposesCalled(Register->journal(), "SetCaption", before), PurposeRun(69, 20));
+    EXPECT_EQ(PurposesCalled(Register->journal(), "SetCaption", before, "CaptionPurpose"), PurposeRun(69, 20));
     EXPECT_EQ(Register->profile().captions.at(69), "!Реклама 1");
 }
 
@@ -199,7 +184,7 @@ TEST_F(ClishePageTest, AWriteSendsEveryLineAlsoEmptyAndUnshownOnes)
     QTest::keyClicks(editor, "Kassa 1");
     const size_t before = Register->journal().size();
     ApplyWithoutErrors();
-    EXPECT_EQ(CaptionPurposesCalled(Register->journal(), "SetCaption", before), PurposeRun(0, 6));
+    EXPECT_EQ(PurposesCalled(Register->journal(), "SetCaption", before, "CaptionPurpose"), PurposeRun(0, 6));
     const auto &captions = Register->profile().captions;
     EXPECT_EQ(captions.at(2), "Kassa 1");
     EXPECT_EQ(captions.at(1), "г. Тверь, ул. Речная, 7");

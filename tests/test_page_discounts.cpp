@@ -12,34 +12,6 @@
 
 namespace {
 const std::vector<int> DiscountPurposes = {11, 12, 13, 14};
-
-std::vector<int> PurposesCalled(const std::vector<TJournalEntry> &journal, const QString &method, size_t from)
-{
-    std::vector<int> purposes;
-    int selected = -1;
-    for (size_t i = from; i < journal.size(); ++i) {
-        const TJournalEntry &entry = journal[i];
-        if (entry.kind == InvokeKind::PropertyPut && entry.member == "ValuePurpose")
-            selected = entry.put.toInt();
-        else if (entry.kind == InvokeKind::Method && entry.member == method)
-            purposes.push_back(selected);
-    }
-    return purposes;
-}
-
-std::map<int, double> ValuesWritten(const std::vector<TJournalEntry> &journal, size_t from)
-{
-    std::map<int, double> written;
-    int selected = -1;
-    for (size_t i = from; i < journal.size(); ++i) {
-        const TJournalEntry &entry = journal[i];
-        if (entry.kind == InvokeKind::PropertyPut && entry.member == "ValuePurpose")
-            selected = entry.put.toInt();
-        else if (entry.kind == InvokeKind::PropertyPut && entry.member == "Value")
-            written[selected] = entry.put.toDouble();
-    }
-    return written;
-}
 }
 
 // Under a locale whose decimal separator is a comma.
@@ -56,13 +28,6 @@ protected:
     {
         WizardFixture::TearDown();
         QLocale::setDefault(m_locale);
-    }
-
-    void Retype(const char *name, const QString &typed)
-    {
-        auto *edit = Control<QLineEdit>(name);
-        edit->selectAll();
-        QTest::keyClicks(edit, typed);
     }
 
     std::map<int, double> Apply()

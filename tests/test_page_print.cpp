@@ -10,54 +10,10 @@
 
 namespace {
 const std::vector<int> PrintPurposes = {38, 39, 37, 48, 10, 169, 170, 171, 52, 53};
-
-// The purposes of the value reads and of the value writes the register saw, in order.
-std::vector<int> PurposesCalled(const std::vector<TJournalEntry> &journal, const QString &method, size_t from)
-{
-    std::vector<int> purposes;
-    int selected = -1;
-    for (size_t i = from; i < journal.size(); ++i) {
-        const TJournalEntry &entry = journal[i];
-        if (entry.kind == InvokeKind::PropertyPut && entry.member == "ValuePurpose")
-            selected = entry.put.toInt();
-        else if (entry.kind == InvokeKind::Method && entry.member == method)
-            purposes.push_back(selected);
-    }
-    return purposes;
-}
-
-// What each value write put, by purpose.
-std::map<int, double> ValuesWritten(const std::vector<TJournalEntry> &journal, size_t from)
-{
-    std::map<int, double> written;
-    int selected = -1;
-    for (size_t i = from; i < journal.size(); ++i) {
-        const TJournalEntry &entry = journal[i];
-        if (entry.kind == InvokeKind::PropertyPut && entry.member == "ValuePurpose")
-            selected = entry.put.toInt();
-        else if (entry.kind == InvokeKind::PropertyPut && entry.member == "Value")
-            written[selected] = entry.put.toDouble();
-    }
-    return written;
-}
 }
 
 class PrintPageTest : public WizardFixture {
 protected:
-    void ClickCheckBox(const char *name)
-    {
-        auto *box = Control<QCheckBox>(name);
-        // The box sits at the right end: its caption stands left of it.
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
-    }
-
-    void ChooseNextItem(const char *name)
-    {
-        auto *combo = Control<QComboBox>(name);
-        combo->setFocus();
-        QTest::keyClick(combo, Qt::Key_Down);
-    }
-
     // Applies the page's changes and returns what the register was sent.
     std::map<int, double> Apply()
     {
