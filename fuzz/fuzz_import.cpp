@@ -1,7 +1,9 @@
 // Any bytes as an exchange file, imported into the virtual register through
 // the import's own reading and writing: a file is either refused with the
-// library's error before anything is written, or written entry by entry.
+// library's error before anything is written, or written entry by entry, and
+// then the register holds what the file asked for and nothing else changed.
 #include "FuzzSupport.h"
+#include "HvtStrUtils.h"
 #include "RegisterProfile.h"
 #include "VirtualRegister.h"
 #include "WizardError.h"
@@ -40,6 +42,28 @@ bool readEntries(const QString &path, TImportEntries &entries)
     return true;
 }
 
+// The register's settings once the entries are written: the last entry for a
+// purpose decides; purposes the register lacks or holds read-only stay.
+TRegisterProfile expectedAfter(const TRegisterProfile &before, const TImportEntries &entries)
+{
+    TRegisterProfile expected = before;
+    for (const TImportEntries::Value &entry : entries.Values)
+        if (before.values.count(entry.Purpose) && !before.readOnlyValues.contains(entry.Purpose))
+            expected.values[entry.Purpose] = entry.Number;
+    for (const TImportEntries::Caption &entry : entries.Captions)
+        if (before.captions.count(entry.Purpose) && !before.readOnlyCaptions.contains(entry.Purpose))
+            WideToAnsi(entry.Text, expected.captions[entry.Purpose]);
+    return expected;
+}
+
+void checkRegisterHolds(const TRegisterProfile &expected, const TRegisterProfile &after, bool picturesSent)
+{
+    require(after.values == expected.values, "the register's values are not what the file asked for");
+    require(after.captions == expected.captions, "the register's captions are not what the file asked for");
+    if (!picturesSent)
+        require(after.pictures == expected.pictures, "a file without pictures changed the register's pictures");
+}
+
 void writeEntries(const TImportEntries &entries)
 {
     static const TRegisterProfile profile = TRegisterProfile::builtInDefault();
@@ -54,6 +78,7 @@ void writeEntries(const TImportEntries &entries)
     }
     require(steps == entries.StepCount(), "a completed import did not step once per entry",
             QStringLiteral("%1 steps, %2 announced").arg(steps).arg(entries.StepCount()));
+    checkRegisterHolds(expectedAfter(profile, entries), target->profile(), !entries.PictureKeys.isEmpty());
 }
 }
 
