@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -55,6 +56,40 @@ inline std::map<int, double> ValuesWritten(const std::vector<TJournalEntry> &jou
             written[selected] = entry.put.toDouble();
     }
     return written;
+}
+
+// The setting accesses in the journal from entry `from` on, as "GetValue 289",
+// "SetValue 301=1", "GetCaption 202", "SetCaption 202=text", for the value and
+// caption purposes the two tests accept.
+inline QStringList SettingAccesses(const TVirtualRegister &reg, size_t from, const std::function<bool(int)> &isValue,
+                                   const std::function<bool(int)> &isCaption)
+{
+    QStringList accesses;
+    int valuePurpose = -1;
+    int captionPurpose = -1;
+    QVariant value;
+    QVariant caption;
+    const auto &journal = reg.journal();
+    for (size_t i = from; i < journal.size(); ++i) {
+        const TJournalEntry &entry = journal[i];
+        const QString member = entry.member.toLower();
+        if (entry.kind == InvokeKind::PropertyPut) {
+            if (member == "valuepurpose") valuePurpose = entry.put.toInt();
+            if (member == "captionpurpose") captionPurpose = entry.put.toInt();
+            if (member == "value") value = entry.put;
+            if (member == "caption") caption = entry.put;
+            continue;
+        }
+        if (member == "getvalue" && isValue(valuePurpose))
+            accesses << QStringLiteral("GetValue %1").arg(valuePurpose);
+        else if (member == "setvalue" && isValue(valuePurpose))
+            accesses << QStringLiteral("SetValue %1=%2").arg(valuePurpose).arg(value.toDouble());
+        else if (member == "getcaption" && isCaption(captionPurpose))
+            accesses << QStringLiteral("GetCaption %1").arg(captionPurpose);
+        else if (member == "setcaption" && isCaption(captionPurpose))
+            accesses << QStringLiteral("SetCaption %1=%2").arg(captionPurpose).arg(caption.toString());
+    }
+    return accesses;
 }
 
 class WizardFixture : public ::testing::Test {

@@ -34,32 +34,7 @@ bool isDepartmentCaption(int purpose)
 // "GetCaption 36", "GetValue 304", "SetCaption 36=text", "SetValue 304=1".
 QStringList departmentAccesses(const TVirtualRegister &reg, size_t from = 0)
 {
-    QStringList accesses;
-    int valuePurpose = -1;
-    int captionPurpose = -1;
-    QVariant value;
-    QVariant caption;
-    const auto &journal = reg.journal();
-    for (size_t i = from; i < journal.size(); ++i) {
-        const TJournalEntry &entry = journal[i];
-        const QString member = entry.member.toLower();
-        if (entry.kind == InvokeKind::PropertyPut) {
-            if (member == "valuepurpose") valuePurpose = entry.put.toInt();
-            if (member == "captionpurpose") captionPurpose = entry.put.toInt();
-            if (member == "value") value = entry.put;
-            if (member == "caption") caption = entry.put;
-            continue;
-        }
-        if (member == "getvalue" && isDepartmentValue(valuePurpose))
-            accesses << QStringLiteral("GetValue %1").arg(valuePurpose);
-        else if (member == "setvalue" && isDepartmentValue(valuePurpose))
-            accesses << QStringLiteral("SetValue %1=%2").arg(valuePurpose).arg(value.toDouble());
-        else if (member == "getcaption" && isDepartmentCaption(captionPurpose))
-            accesses << QStringLiteral("GetCaption %1").arg(captionPurpose);
-        else if (member == "setcaption" && isDepartmentCaption(captionPurpose))
-            accesses << QStringLiteral("SetCaption %1=%2").arg(captionPurpose).arg(caption.toString());
-    }
-    return accesses;
+    return SettingAccesses(reg, from, isDepartmentValue, isDepartmentCaption);
 }
 }
 

@@ -31,34 +31,7 @@ int namePurpose(int type)
 // "GetValue 2", "GetCaption 66", "SetValue 2=1", "SetCaption 224=text".
 QStringList paymentAccesses(const TVirtualRegister &reg, size_t from = 0)
 {
-    QStringList accesses;
-    int valuePurpose = -1;
-    int captionPurpose = -1;
-    QVariant value;
-    QVariant caption;
-    const auto &journal = reg.journal();
-    for (size_t i = from; i < journal.size(); ++i) {
-        const TJournalEntry &entry = journal[i];
-        const QString member = entry.member.toLower();
-        if (entry.kind == InvokeKind::PropertyPut) {
-            if (member == "valuepurpose") valuePurpose = entry.put.toInt();
-            if (member == "captionpurpose") captionPurpose = entry.put.toInt();
-            if (member == "value") value = entry.put;
-            if (member == "caption") caption = entry.put;
-            continue;
-        }
-        const bool ofValue = PaymentValuePurposes.contains(valuePurpose);
-        const bool ofCaption = PaymentCaptionPurposes.contains(captionPurpose);
-        if (member == "getvalue" && ofValue)
-            accesses << QStringLiteral("GetValue %1").arg(valuePurpose);
-        else if (member == "setvalue" && ofValue)
-            accesses << QStringLiteral("SetValue %1=%2").arg(valuePurpose).arg(value.toDouble());
-        else if (member == "getcaption" && ofCaption)
-            accesses << QStringLiteral("GetCaption %1").arg(captionPurpose);
-        else if (member == "setcaption" && ofCaption)
-            accesses << QStringLiteral("SetCaption %1=%2").arg(captionPurpose).arg(caption.toString());
-    }
-    return accesses;
+    return SettingAccesses(reg, from, [](int purpose) { return PaymentValuePurposes.contains(purpose); }, [](int purpose) { return PaymentCaptionPurposes.contains(purpose); });
 }
 }
 

@@ -33,32 +33,7 @@ bool isTaxCaption(int purpose)
 // "GetCaption 202", "GetValue 289", "SetCaption 202=text", "SetValue 301=1".
 QStringList taxAccesses(const TVirtualRegister &reg, size_t from = 0)
 {
-    QStringList accesses;
-    int valuePurpose = -1;
-    int captionPurpose = -1;
-    QVariant value;
-    QVariant caption;
-    const auto &journal = reg.journal();
-    for (size_t i = from; i < journal.size(); ++i) {
-        const TJournalEntry &entry = journal[i];
-        const QString member = entry.member.toLower();
-        if (entry.kind == InvokeKind::PropertyPut) {
-            if (member == "valuepurpose") valuePurpose = entry.put.toInt();
-            if (member == "captionpurpose") captionPurpose = entry.put.toInt();
-            if (member == "value") value = entry.put;
-            if (member == "caption") caption = entry.put;
-            continue;
-        }
-        if (member == "getvalue" && isTaxValue(valuePurpose))
-            accesses << QStringLiteral("GetValue %1").arg(valuePurpose);
-        else if (member == "setvalue" && isTaxValue(valuePurpose))
-            accesses << QStringLiteral("SetValue %1=%2").arg(valuePurpose).arg(value.toDouble());
-        else if (member == "getcaption" && isTaxCaption(captionPurpose))
-            accesses << QStringLiteral("GetCaption %1").arg(captionPurpose);
-        else if (member == "setcaption" && isTaxCaption(captionPurpose))
-            accesses << QStringLiteral("SetCaption %1=%2").arg(captionPurpose).arg(caption.toString());
-    }
-    return accesses;
+    return SettingAccesses(reg, from, isTaxValue, isTaxCaption);
 }
 
 const QStringList SettingReads = {"GetValue 301", "GetValue 323", "GetValue 324", "GetValue 325"};
