@@ -256,17 +256,21 @@ void disableControls(const TControls &Controls)
         control->setEnabled(false);
 }
 
-// Caption is read through the member number, as a property only.
+// Caption is read through the member number, as a property only. A lookup
+// or read that fails is the driver's error: an empty text in its place would
+// be written back over the register's text by the page's next write.
 QString readCaptionProperty(const DriverRef &Driver)
 {
     IAutomation *automation = Driver.get();
     const int memberId = GetDispatchID(automation, QStringLiteral("Caption"));
+    if (memberId < 0)
+        throw EWizardError(QStringLiteral("Драйвер не поддерживает член \"Caption\""));
     QVariant result;
     GetDispatchProperty(automation, memberId, result);
-    if (result.isValid() && result.typeId() != QMetaType::QString)
-        HvtDispatch::toText(result, QStringLiteral("Caption"));   // raises the wrong-type error
+    if (!result.isValid())
+        throw EWizardError(QStringLiteral("Драйвер не вернул значение свойства \"Caption\""));
     QString text;
-    WideToAnsi(result.toString(), text);
+    WideToAnsi(HvtDispatch::toText(result, QStringLiteral("Caption")), text);
     return text;
 }
 }
