@@ -176,11 +176,21 @@ void TCustomWizardMainForm::ReadVisiblePages()
     run.Progress = THvtProgressForm::CreateAndShow(0, steps);
     run.Progress->SetStatus(QStringLiteral("Чтение настроек"));
     sheet->hide();
-    for (TCustomWizardForm *page : m_pages) {
-        if (!pending(page))
-            continue;
-        page->ReadSettings(run.Progress.get());
-        page->NeedsRead = false;
+    try {
+        for (TCustomWizardForm *page : m_pages) {
+            if (!pending(page))
+                continue;
+            page->ReadSettings(run.Progress.get());
+            page->NeedsRead = false;
+            page->setEnabled(true);
+        }
+    } catch (...) {
+        // A page that was not read in full takes no input until a read
+        // succeeds: a write would send what the unread controls hold.
+        for (TCustomWizardForm *page : m_pages)
+            if (pending(page))
+                page->setEnabled(false);
+        throw;
     }
 }
 

@@ -76,6 +76,13 @@ TEST(ExchangeFileWriter, RefusesEntriesThatWouldBreakTheFile)
     }
 }
 
+TEST(ExchangeFileWriter, AnEmptySectionNameIsRefusedEvenAsTheFirstSection)
+{
+    WrittenFile file;
+    EXPECT_THROW(file.writer.write(QString(), QStringLiteral("1"), "x"), EWizardError);
+    EXPECT_TRUE(file.bytes.isEmpty());
+}
+
 TEST(ExchangeFileWriter, KeysOutOfOrderAreCheckedForRepeatsAsWell)
 {
     WrittenFile file;

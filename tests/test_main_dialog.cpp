@@ -320,3 +320,26 @@ TEST_F(MainDialogTest, ApplyWritesChangedPagesOfSeveralTabsInCreationOrderThenRe
     EXPECT_FALSE(Page<TfrmWizard_Print2_2Prop>()->Modified);
     EXPECT_FALSE(Page<TfrmWizard_CommonProp>()->Modified);
 }
+
+TEST_F(MainDialogTest, APageWhoseReadFailedTakesNoInputUntilARereadSucceeds)
+{
+    OpenOn("TSPrint");
+    Register->forceAnswer("GetValue", 36, -20);
+    SelectTab("TSCommon");
+    ASSERT_EQ(Errors.size(), 1);
+    auto *page = Page<TfrmWizard_CommonProp>();
+    EXPECT_TRUE(page->NeedsRead);
+    EXPECT_FALSE(page->isEnabled());
+    auto *speed = Control<QComboBox>("cbSpeed1");
+    speed->setFocus();
+    QTest::keyClick(speed, Qt::Key_Down);
+    EXPECT_FALSE(page->Modified);
+    EXPECT_FALSE(Control<QPushButton>("btnApply")->isEnabled());
+
+    Register->clearForcedAnswers();
+    SelectTab("TSPrint");
+    SelectTab("TSCommon");
+    EXPECT_FALSE(page->NeedsRead);
+    EXPECT_TRUE(page->isEnabled());
+    EXPECT_EQ(Errors.size(), 1);
+}

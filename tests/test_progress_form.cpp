@@ -93,10 +93,14 @@ TEST(ProgressForm, StepIsTrueWhileTheMaximumIsAheadAndTheGaugeStaysFullPastIt)
     EXPECT_EQ(Form->DrawnWidth(), 373);
     EXPECT_EQ(GaugeOf(*Form)->text(), QStringLiteral("100%"));
 
+    const int UpdatesWhenFull = Form->GaugeUpdates();
     for (int I = 0; I < 5; ++I)
         EXPECT_FALSE(Form->Step());
     EXPECT_EQ(Form->Position(), 15);
     EXPECT_EQ(GaugeOf(*Form)->value(), 10);
+    // Steps past the maximum neither touch the gauge nor draw beyond its width.
+    EXPECT_EQ(Form->GaugeUpdates(), UpdatesWhenFull);
+    EXPECT_EQ(Form->DrawnWidth(), 373);
 
     // A jump past the maximum still fills the gauge.
     Form->SetPosition(2);
