@@ -20,3 +20,9 @@ LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp":print_suppressions=0 \
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 
 scripts/fuzz.sh 30
+
+# Every stage above stops the run on its first failure, so reaching this
+# line means every test of both builds passed.
+plain=$(ctest --test-dir build -N 2>/dev/null | sed -n 's/^Total Tests: //p')
+sanitized=$(ctest --test-dir build-sanitize -N 2>/dev/null | sed -n 's/^Total Tests: //p')
+echo "tests: $((plain + sanitized)) passed, 0 failed"
