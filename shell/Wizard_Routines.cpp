@@ -43,11 +43,6 @@ void TCustomWizardForm::ControlChange()
     MainFormOf(this)->NotifyModified(this);
 }
 
-TCustomWizardMainForm *TCustomWizardForm::MainForm() const
-{
-    return MainFormOf(this);
-}
-
 TCustomWizardMainForm *MainFormOf(const TCustomWizardForm *Page)
 {
     auto *mainForm = qobject_cast<TCustomWizardMainForm *>(Page ? Page->Owner() : nullptr);

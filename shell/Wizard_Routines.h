@@ -39,10 +39,6 @@ public:
     // The page's one change handler: reports the user's change to the main form.
     void ControlChange();
 
-protected:
-    // Owner as the main form of a page under construction (for its FormCreate work).
-    TCustomWizardMainForm *MainForm() const;
-
 private:
     QObject *m_owner;
 };
