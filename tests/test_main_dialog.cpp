@@ -70,8 +70,10 @@ TEST_F(MainDialogTest, OkWritesTheCommonPageInOrderAndResetsTheModeOnce)
     ASSERT_EQ(speed->currentData().toInt(), 4);
     EXPECT_TRUE(Control<QPushButton>("btnExport")->isEnabled());
 
-    speed->setCurrentIndex(speed->findData(6));
-    emit speed->activated(speed->currentIndex());
+    // 9600 -> 14400 -> 38400 baud, as a user steps through the drop-down list.
+    ChooseNextItem("cbSpeed1");
+    ChooseNextItem("cbSpeed1");
+    ASSERT_EQ(speed->currentData().toInt(), 6);
     EXPECT_TRUE(Control<QPushButton>("btnApply")->isEnabled());
     EXPECT_FALSE(Control<QPushButton>("btnExport")->isEnabled());
     EXPECT_FALSE(Control<QPushButton>("btnImport")->isEnabled());
@@ -138,7 +140,9 @@ TEST_F(MainDialogTest, AFailedWriteKeepsTheChangesAndTheDialogOpen)
 {
     OpenOn("TSCommon");
     auto *speed = Control<QComboBox>("cbSpeed2");
-    emit speed->activated(0);
+    speed->setFocus();
+    QTest::keyClick(speed, Qt::Key_Home);
+    ASSERT_TRUE(Page<TfrmWizard_CommonProp>()->Modified);
     Register->forceAnswer("SetValue", 40, -1);
     const size_t before = Register->journal().size();
     Click("btnOK");
