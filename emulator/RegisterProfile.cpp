@@ -1,5 +1,6 @@
 #include "RegisterProfile.h"
 
+#include "AtomicFile.h"
 #include "ExchangeFile.h"
 #include "HvtStrUtils.h"
 #include "WizardError.h"
@@ -7,7 +8,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 #include <algorithm>
 #include <climits>
 
@@ -470,16 +470,13 @@ QByteArray TRegisterProfile::toBytes(const QDateTime &when) const
 
 void TRegisterProfile::save(const QString &path, const QDateTime &when) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EWizardError(QStringLiteral("Не удалось создать файл «%1»: %2").arg(path, file.errorString()));
-    try {
-        TProfileWriter(*this, &file).write(when);
-    } catch (const EWizardError &error) {
-        throw EWizardError(QStringLiteral("Не удалось записать файл «%1»: %2").arg(path, error.message()));
-    }
-    if (!file.commit())
-        throw EWizardError(QStringLiteral("Не удалось записать файл «%1»: %2").arg(path, file.errorString()));
+    WriteFileAtomically(path, [&](QIODevice &device) {
+        try {
+            TProfileWriter(*this, &device).write(when);
+        } catch (const EWizardError &error) {
+            throw EWizardError(QStringLiteral("Не удалось записать файл «%1»: %2").arg(path, error.message()));
+        }
+    });
 }
 
 bool isPictureRecord(const QString &record)

@@ -89,8 +89,8 @@ struct TRegisterProfile {
 
     // The profile as an exchange file; "Date" and "Time" of section "ECR" tell when.
     QByteArray toBytes(const QDateTime &when) const;
-    // Writes into a temporary file and puts it in place only when all of it
-    // was written; throws EWizardError naming the file otherwise.
+    // Replaces the file at path as an export does (see TAtomicFile): whole or
+    // not at all, owner-only for a new file; throws EWizardError naming the file.
     void save(const QString &path, const QDateTime &when) const;
 
     bool operator==(const TRegisterProfile &) const = default;

@@ -1,5 +1,6 @@
 #include "Wizard_Export.h"
 
+#include "AtomicFile.h"
 #include "ExchangeFile.h"
 #include "FileDialogs.h"
 #include "HvtDispatch.h"
@@ -9,7 +10,6 @@
 #include "Wizard_Routines.h"
 
 #include <QApplication>
-#include <QSaveFile>
 
 using namespace HvtDispatch;
 
@@ -122,11 +122,6 @@ void exportCaptions(const DriverRef &Driver, const TSettingsSelection &Selection
         Step();
     }
 }
-
-QString quotedPath(const QString &Path)
-{
-    return QStringLiteral("«%1»").arg(Path);
-}
 }
 
 bool IsNoPictureModel(int Model)
@@ -145,19 +140,16 @@ bool IsNoPictureModel(int Model)
 void ExportSettingsToFile(const DriverRef &Driver, const TSettingsSelection &Selection, const QString &Path,
                           const TProgressStep &Step)
 {
-    QSaveFile file(Path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EWizardError(QStringLiteral("Не удалось создать файл %1: %2").arg(quotedPath(Path), file.errorString()));
-    TExchangeFileWriter writer(&file);
-    writeIdentification(Driver, writer);
-    exportValues(Driver, Selection, writer, Step);
-    exportCaptions(Driver, Selection, writer, Step);
-    if (Selection.All || Selection.Pictures)
-        ExportPictures(Driver, writer);
-    Step();
-    writer.checkStatus();
-    if (!file.commit())
-        throw EWizardError(QStringLiteral("Не удалось записать файл %1: %2").arg(quotedPath(Path), file.errorString()));
+    WriteFileAtomically(Path, [&](QIODevice &device) {
+        TExchangeFileWriter writer(&device);
+        writeIdentification(Driver, writer);
+        exportValues(Driver, Selection, writer, Step);
+        exportCaptions(Driver, Selection, writer, Step);
+        if (Selection.All || Selection.Pictures)
+            ExportPictures(Driver, writer);
+        Step();
+        writer.checkStatus();
+    });
 }
 
 bool ExportSettings(const DriverRef &Driver, const TSettingNodes &Nodes, int LastIndex)

@@ -23,8 +23,10 @@ bool ExportSettings(const DriverRef &Driver, const TSettingNodes &Nodes, int Las
 
 // Writes the exchange file of the settings chosen by Selection (the pictures
 // too when it is All or has Pictures) to Path. The file is written beside Path
-// under a temporary name and put in place only when complete, so on an error
-// Path keeps what it held and no temporary file is left. Calls Step
+// under a temporary name, synced and put in place only when complete, so on an
+// error Path keeps what it held and no temporary file is left. A new file is
+// readable by its owner only (it holds passwords), a replaced one keeps its
+// mode; a Path that is not a regular file is refused. Calls Step
 // ExportStepCount times.
 void ExportSettingsToFile(const DriverRef &Driver, const TSettingsSelection &Selection, const QString &Path,
                           const TProgressStep &Step);

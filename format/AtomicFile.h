@@ -1,0 +1,90 @@
+// Replacing a file so that it holds either what it held or the whole new
+// contents, never a part: written beside the target under a temporary name,
+// every write checked, synced, its size on disk checked, then renamed over the
+// target. Files hold passwords, so a new one is readable by its owner only;
+// a replaced one keeps its mode.
+#pragma once
+
+#include <QIODevice>
+#include <QString>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace AtomicFile {
+
+// The system calls the unit makes, so that a test can make one of them fail.
+struct TFileOperations {
+    std::function<int(const char *path, int flags, mode_t mode)> open;
+    std::function<int(int fd, mode_t mode)> fchmod;
+    std::function<ssize_t(int fd, const void *data, size_t size)> write;
+    std::function<int(int fd)> fsync;
+    std::function<int(int fd, struct stat *status)> fstat;
+    std::function<int(int fd)> close;
+    std::function<int(const char *from, const char *to)> rename;
+    std::function<int(const char *path)> unlink;
+};
+
+// The real calls.
+TFileOperations systemOperations();
+// Puts Operations in force and returns the ones it replaced.
+TFileOperations setOperations(TFileOperations operations);
+
+// The reason of a failed call in the user's words: the project's own text
+// for the common causes, the system's text otherwise.
+QString reasonOf(int errorCode);
+
+}
+
+// A write-only device for the new contents of Path. Nothing at Path changes
+// until commit() succeeds; a file not committed is removed when the object
+// goes. A symbolic link at Path stays and the file it leads to is replaced.
+class TAtomicFile : public QIODevice {
+public:
+    explicit TAtomicFile(const QString &path);
+    ~TAtomicFile() override;
+    TAtomicFile(const TAtomicFile &) = delete;
+    TAtomicFile &operator=(const TAtomicFile &) = delete;
+
+    // Creates the temporary file and opens the device. Throws EWizardError
+    // when Path is something other than a regular file or the file cannot be
+    // created.
+    void create();
+    // Writes what is buffered, syncs, checks the size and renames the file
+    // into place. Throws EWizardError naming Path and the reason; the file at
+    // Path is then as it was and the temporary file is gone.
+    void commit();
+    // Throws the error of a write that failed, if one did.
+    void throwIfFailed() const;
+
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 writeData(const char *data, qint64 size) override;
+
+private:
+    QString m_path;          // as the caller named it, for messages
+    QByteArray m_target;     // the file to replace, symbolic links followed
+    QByteArray m_temporary;
+    int m_fd = -1;
+    QByteArray m_pending;
+    qint64 m_written = 0;
+    QString m_failure;
+
+    void resolveTarget();
+    mode_t targetMode() const;
+    void createTemporary(mode_t mode);
+    int flushPending();
+    void syncAndCheckSize();
+    void closeFile();
+    void syncFolder();
+    void discard();
+    [[noreturn]] void fail(const QString &action, int errorCode);
+    [[noreturn]] void failWith(const QString &message);
+};
+
+// Writes the file at Path through Write and commits it. When Write throws
+// because the device failed, the device's own error (naming the file and the
+// reason) is thrown instead.
+void WriteFileAtomically(const QString &path, const std::function<void(QIODevice &device)> &write);
