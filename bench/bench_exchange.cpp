@@ -5,12 +5,12 @@
 #include "HvtStrUtils.h"
 #include "RegisterProfile.h"
 #include "VirtualRegister.h"
+#include "AtomicFile.h"
 #include "Wizard_Export.h"
 #include "Wizard_Import.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -191,10 +191,11 @@ void bareExport(IAutomation &Automation, const QString &Path)
     bareIdentification(driver, file);
     bareSettings(driver, file);
     barePictures(driver, file);
-    // Put in place as durably as the export does it: a temporary file, synced, renamed.
-    QSaveFile out(Path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size() || !out.commit())
-        throw std::runtime_error("bare export failed to write");
+    // Put in place as the export does it: a temporary file, synced, renamed.
+    WriteFileAtomically(Path, [&file](QIODevice &device) {
+        if (device.write(file) != file.size())
+            throw std::runtime_error("bare export failed to write");
+    });
 }
 
 struct Seconds {

@@ -8,7 +8,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace {
 const QString HostProgram = QStringLiteral(WIZARD_BINARY_DIR "/bin/ecr-wizard");
@@ -141,4 +146,144 @@ TEST_F(ExchangeCommandLine, CommandLinesItCannotRunExitWithTwo)
         EXPECT_TRUE(run.errors.contains(QStringLiteral("export FILE"))) << run.errors.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+namespace {
+mode_t modeOf(const QString &path)
+{
+    struct stat status {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    return status.st_mode;
+}
+
+// A small file system of its own, which the tests fill up.
+class SmallDisk {
+public:
+    SmallDisk()
+        : m_path(m_folder.filePath(QStringLiteral("disk")))
+    {
+        QDir().mkpath(m_path);
+        if (::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", 0, "size=64k") != 0)
+            m_refusal = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ~SmallDisk()
+    {
+        if (m_refusal.isEmpty())
+            ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    // Empty when mounted, else why not.
+    QString refusal() const { return m_refusal; }
+    QString filePath(const QString &name) const { return m_path + QLatin1Char('/') + name; }
+
+    // Fills the disk until Left bytes are free.
+    void leaveFree(qint64 left)
+    {
+        QFile::remove(filePath(QStringLiteral("filler")));
+        struct statvfs disk {};
+        ASSERT_EQ(::statvfs(QFile::encodeName(m_path).constData(), &disk), 0);
+        const qint64 free = qint64(disk.f_bavail) * qint64(disk.f_frsize);
+        ASSERT_GE(free, left);
+        QFile filler(filePath(QStringLiteral("filler")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        ASSERT_EQ(filler.write(QByteArray(free - left, 'x')), free - left);
+        ASSERT_TRUE(filler.flush());
+    }
+
+    QStringList entries() const
+    {
+        return QDir(m_path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QString m_path;
+    QString m_refusal;
+};
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+}
+
+TEST_F(ExchangeCommandLine, AnExportThatFillsTheDiskFailsAndLeavesTheOldFileWhole)
+{
+    SmallDisk disk;
+    if (!disk.refusal().isEmpty())
+        GTEST_SKIP() << "a small tmpfs could not be mounted: " << disk.refusal().toStdString();
+    // About 36 KiB of export: more than the disk has left after the first one.
+    TRegisterProfile profile = TRegisterProfile::load(OrdinaryProfile);
+    QStringList records;
+    for (int record = 0; record < 400; ++record)
+        records.append(QStringLiteral("%1").arg(record, 80, 16, QLatin1Char('A')));
+    profile.pictures = {records};
+    const QString state = PathOf(QStringLiteral("pictures.xch"));
+    profile.save(state, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+
+    const QString file = disk.filePath(QStringLiteral("settings.xch"));
+    ASSERT_EQ(Run({"export", file, "--state", state}).exitCode, 0);
+    const QByteArray before = contents(file);
+    ASSERT_GT(before.size(), 32 * 1024);
+    for (const qint64 left : {0, 8 * 1024, 16 * 1024, 20 * 1024, 24 * 1024}) {
+        disk.leaveFree(left);
+        const HostRun run = Run({"export", file, "--state", state});
+        EXPECT_EQ(run.exitCode, 1) << left << " bytes free";
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("Не удалось записать файл «%1»: нет места на диске").arg(file)))
+            << run.errors.toStdString();
+        EXPECT_EQ(contents(file), before) << left << " bytes free";
+        EXPECT_EQ(disk.entries(), (QStringList{"filler", "settings.xch"})) << left << " bytes free";
+    }
+}
+
+TEST_F(ExchangeCommandLine, AStateSaveThatFillsTheDiskFailsAndLeavesTheOldStateWhole)
+{
+    SmallDisk disk;
+    if (!disk.refusal().isEmpty())
+        GTEST_SKIP() << "a small tmpfs could not be mounted: " << disk.refusal().toStdString();
+    const QString state = disk.filePath(QStringLiteral("state.xch"));
+    const QString file = PathOf(QStringLiteral("in.xch"));
+    Store(file, "[Captions]\r\n6=\"4321\"\r\n");
+    ASSERT_EQ(Run({"import", file, "--profile", OrdinaryProfile, "--state", state}).exitCode, 0);
+    const QByteArray before = contents(state);
+    Store(file, "[Captions]\r\n6=\"8765\"\r\n");
+    disk.leaveFree(0);
+    const HostRun run = Run({"import", file, "--state", state});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("Не удалось записать файл «%1»: нет места на диске").arg(state)))
+        << run.errors.toStdString();
+    EXPECT_EQ(contents(state), before);
+    EXPECT_EQ(disk.entries(), (QStringList{"filler", "state.xch"}));
+}
+
+TEST_F(ExchangeCommandLine, AnExportOntoAFifoIsRefusedAndTheFifoStays)
+{
+    const QString fifo = PathOf(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const HostRun run = Run({"export", fifo, "--profile", OrdinaryProfile});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("«%1»: это именованный канал, а не обычный файл").arg(fifo)))
+        << run.errors.toStdString();
+    EXPECT_TRUE(S_ISFIFO(modeOf(fifo)));
+    EXPECT_EQ(QDir(Folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"pipe"});
+}
+
+TEST_F(ExchangeCommandLine, NewFilesAreTheOwnersOnlyAndAReplacedExportKeepsItsMode)
+{
+    const QString exported = PathOf(QStringLiteral("new.xch"));
+    const QString state = PathOf(QStringLiteral("state.xch"));
+    ASSERT_EQ(Run({"export", exported, "--profile", OrdinaryProfile, "--state", state}).exitCode, 0);
+    EXPECT_EQ(modeOf(exported) & 07777, 0600u);
+    EXPECT_EQ(modeOf(state) & 07777, 0600u);
+
+    const QString existing = PathOf(QStringLiteral("existing.xch"));
+    Store(existing, "[Values]\r\n1=1\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(existing).constData(), 0640), 0);
+    ASSERT_EQ(Run({"export", existing, "--profile", OrdinaryProfile}).exitCode, 0);
+    EXPECT_EQ(modeOf(existing) & 07777, 0640u);
+    EXPECT_TRUE(contents(existing).startsWith("[ECR]"));
 }
