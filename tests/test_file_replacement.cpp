@@ -4,6 +4,7 @@
 #include "AtomicFile.h"
 #include "WizardError.h"
 #include "Wizard_Export.h"
+#include "WizardFixture.h"
 #include "test_exchange_support.h"
 
 #include <QFileInfo>
@@ -340,6 +341,36 @@ TEST_F(FileReplacement, ATargetThatIsNotARegularFileIsRefusedAndStaysAsItWas)
             EXPECT_EQ(FolderEntries(), entries) << writer.what;
         }
     ::close(listener);
+}
+
+class ExportFromTheDialog : public WizardFixture {};
+
+TEST_F(ExportFromTheDialog, AnExportOntoAFullDiskIsShownInTheErrorBoxAndTheOldFileStays)
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("settings.xch"));
+    const QByteArray before = "[Values]\r\n1=1\r\n";
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(before), before.size());
+    }
+    FileDialogs::Handler previousDialogs = FileDialogs::setHandler(
+        [&target](QWidget *, const FileDialogs::TFileDialogRequest &) { return std::optional<QString>(target); });
+    TFileOperations table = AtomicFile::systemOperations();
+    failCall(table.write, 1, ENOSPC);
+    OperationsInForce fullDisk(table);
+    UseProfileFile(QStringLiteral("ordinary.xch"));
+    Open();
+    onNextModal(pressOk);
+    Click("btnExport");
+    FileDialogs::setHandler(std::move(previousDialogs));
+    EXPECT_EQ(Errors, QStringList{QStringLiteral("Не удалось записать файл «%1»: нет места на диске").arg(target)});
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"settings.xch"});
 }
 
 TEST(FileErrorReasons, ACodeTheSystemHasNoTextForIsNamedByItsNumber)
