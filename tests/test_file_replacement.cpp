@@ -188,10 +188,11 @@ TEST_F(FileReplacement, EveryFailingCallEndsInAnErrorWithTheOldFileOrInAComplete
                     const bool retried = errorCode == EINTR && (name == "write" || name == "fsync" || name == "open");
                     // The last close is of the folder, opened for reading only to sync it.
                     const bool harmless = name == "close" && call == calls.at("close");
-                    if (retried)
+                    if (retried) {
                         EXPECT_FALSE(failure) << what << ": " << failure.value_or(QString()).toStdString();
-                    else if (!harmless)
+                    } else if (!harmless) {
                         EXPECT_TRUE(failure) << what << ": a failed call went unreported";
+                    }
                     if (!failure) {
                         EXPECT_EQ(after, complete) << what;
                     } else {
