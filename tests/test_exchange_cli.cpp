@@ -135,6 +135,8 @@ TEST_F(ExchangeCommandLine, ErrorsPrintTheMessageAndExitWithOne)
 TEST_F(ExchangeCommandLine, CommandLinesItCannotRunExitWithTwo)
 {
     const QString file = PathOf(QStringLiteral("a.xch"));
+    const QString profile = PathOf(QStringLiteral("profile.xch"));
+    ASSERT_TRUE(QFile::copy(OrdinaryProfile, profile));
     const QStringList cases[] = {
         {"export"},
         {"export", file, file},
@@ -150,7 +152,7 @@ TEST_F(ExchangeCommandLine, CommandLinesItCannotRunExitWithTwo)
         {"import", file, "--profile", OrdinaryProfile, "--profile", OrdinaryProfile},
         {"export", file, "--state", file},
         {"export", file, "--state", PathOf(QStringLiteral("./a.xch"))},
-        {"export", file, "--profile", OrdinaryProfile, "--state", OrdinaryProfile},
+        {"export", file, "--profile", profile, "--state", profile},
     };
     for (const QStringList &arguments : cases) {
         const HostRun run = Run(arguments);
