@@ -59,8 +59,8 @@ double parseNumber(const QString &text)
 
 class TProfileParser {
 public:
-    TProfileParser(const QByteArray &bytes, const QString &sourceName)
-        : m_file(TExchangeFileReader::fromBytes(bytes)), m_source(sourceName) {}
+    TProfileParser(const QByteArray &bytes, const QString &sourceName, TProfileRole role)
+        : m_file(TExchangeFileReader::fromBytes(bytes)), m_source(sourceName), m_role(role) {}
 
     TRegisterProfile parse()
     {
@@ -78,12 +78,15 @@ public:
 private:
     TExchangeFileReader m_file;
     QString m_source;
+    TProfileRole m_role;
 
     QString located(qsizetype line, const QString &fault) const
     {
+        const QString source = m_role == TProfileRole::State ? QStringLiteral("Файл состояния «%1»").arg(m_source)
+                                                             : QStringLiteral("Профиль «%1»").arg(m_source);
         if (line > 0)
-            return QStringLiteral("Профиль «%1», строка %2: %3").arg(m_source).arg(line).arg(fault);
-        return QStringLiteral("Профиль «%1»: %2").arg(m_source, fault);
+            return QStringLiteral("%1, строка %2: %3").arg(source).arg(line).arg(fault);
+        return QStringLiteral("%1: %2").arg(source, fault);
     }
 
     [[noreturn]] void fail(const QString &section, const QString &key, const QString &fault) const
@@ -429,20 +432,22 @@ void TRegisterProfile::forceAnswer(const TForcedAnswer &answer)
     forcedAnswers.push_back(answer);
 }
 
-TRegisterProfile TRegisterProfile::parse(const QByteArray &bytes, const QString &sourceName)
+TRegisterProfile TRegisterProfile::parse(const QByteArray &bytes, const QString &sourceName, TProfileRole role)
 {
-    return TProfileParser(bytes, sourceName).parse();
+    return TProfileParser(bytes, sourceName, role).parse();
 }
 
-TRegisterProfile TRegisterProfile::load(const QString &path)
+TRegisterProfile TRegisterProfile::load(const QString &path, TProfileRole role)
 {
+    const QString named = role == TProfileRole::State ? QStringLiteral("файл состояния «%1»").arg(path)
+                                                      : QStringLiteral("профиль «%1»").arg(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw EWizardError(QStringLiteral("Не удалось открыть профиль «%1»: %2").arg(path, file.errorString()));
+        throw EWizardError(QStringLiteral("Не удалось открыть %1: %2").arg(named, file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw EWizardError(QStringLiteral("Не удалось прочитать профиль «%1»: %2").arg(path, file.errorString()));
-    return parse(bytes, path);
+        throw EWizardError(QStringLiteral("Не удалось прочитать %1: %2").arg(named, file.errorString()));
+    return parse(bytes, path, role);
 }
 
 QByteArray TRegisterProfile::builtInDefaultBytes()

@@ -57,6 +57,10 @@ struct TForcedAnswer {
     bool operator==(const TForcedAnswer &) const = default;
 };
 
+// What a file holding a register is to the one who reads it: a profile to
+// start from, or the state a run saved.
+enum class TProfileRole { Profile, State };
+
 struct TRegisterProfile {
     static constexpr int DefaultCaptionLength = 40;
 
@@ -80,9 +84,11 @@ struct TRegisterProfile {
     // Replaces the rule of exactly that member and set, or adds it.
     void forceAnswer(const TForcedAnswer &answer);
 
-    // Throws EWizardError naming the source (and line) of the first fault.
-    static TRegisterProfile parse(const QByteArray &bytes, const QString &sourceName);
-    static TRegisterProfile load(const QString &path);
+    // Throws EWizardError naming the source (and line) of the first fault,
+    // as a profile or as a state file by the role it plays.
+    static TRegisterProfile parse(const QByteArray &bytes, const QString &sourceName,
+                                  TProfileRole role = TProfileRole::Profile);
+    static TRegisterProfile load(const QString &path, TProfileRole role = TProfileRole::Profile);
     // The profile built into the program.
     static TRegisterProfile builtInDefault();
     static QByteArray builtInDefaultBytes();

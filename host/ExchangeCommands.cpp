@@ -1,6 +1,5 @@
 #include "ExchangeCommands.h"
 
-#include "HostOptions.h"
 #include "HvtDispatch.h"
 #include "RegisterSession.h"
 #include "WizardError.h"
@@ -9,97 +8,14 @@
 #include "Wizard_SelectSettings.h"
 
 #include <cstdio>
-#include <optional>
+#include <functional>
 #include <unistd.h>
 
 namespace {
-constexpr int ExitDone = 0;
-constexpr int ExitError = 1;
-constexpr int ExitUsage = 2;
-// The index of the last row of SettingNodes, as the dialog's Export button passes it.
-constexpr int LastSettingNode = 11;
-
-const QString ExportCommand = QStringLiteral("export");
-const QString ImportCommand = QStringLiteral("import");
-const QString GroupsOption = QStringLiteral("--groups");
-
-struct TExchangeCommand {
-    QString name;
-    QString file;
-    std::optional<QStringList> groups;   // none: a full export
-    THostOptions host;
-};
-
 void printError(const QString &text)
 {
-    std::fputs(QStringLiteral("ecr-wizard: %1\n").arg(text).toLocal8Bit().constData(), stderr);
+    std::fputs(errorLine(text).toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
-}
-
-QString usage()
-{
-    return QStringLiteral(
-        "Использование:\n"
-        "  ecr-wizard export FILE [--groups TITLES] [--profile FILE] [--state FILE]\n"
-        "  ecr-wizard import FILE [--profile FILE] [--state FILE]\n"
-        "\n"
-        "export записывает настройки виртуальной ККМ в файл обмена FILE, import записывает\n"
-        "настройки из FILE в ККМ.\n"
-        "  --groups TITLES   только эти группы настроек, через запятую (\"Основные,Кассиры\");\n"
-        "                    без него выгружаются все настройки и картинки\n"
-        "Коды завершения: 0 готово, 1 ошибка, 2 неверная командная строка.\n");
-}
-
-QStringList groupTitles(const QString &text)
-{
-    QStringList titles;
-    for (const QString &title : text.split(QLatin1Char(',')))
-        if (!title.trimmed().isEmpty())
-            titles.append(title.trimmed());
-    if (titles.isEmpty())
-        throw EUsageError(QStringLiteral("Для параметра %1 не задано ни одной группы").arg(GroupsOption));
-    return titles;
-}
-
-// Takes "--groups TITLES" (or "--groups=TITLES") out of the arguments.
-std::optional<QStringList> takeGroups(QStringList &arguments)
-{
-    std::optional<QStringList> groups;
-    for (qsizetype index = 0; index < arguments.size();) {
-        const QString argument = arguments[index];
-        const bool isInline = argument.startsWith(GroupsOption + QLatin1Char('='));
-        if (argument != GroupsOption && !isInline) {
-            ++index;
-            continue;
-        }
-        if (groups)
-            throw EUsageError(QStringLiteral("Параметр %1 задан дважды").arg(GroupsOption));
-        if (!isInline && index + 1 >= arguments.size())
-            throw EUsageError(QStringLiteral("Для параметра %1 не задано значение").arg(GroupsOption));
-        groups = groupTitles(isInline ? argument.mid(GroupsOption.size() + 1) : arguments[index + 1]);
-        arguments.remove(index, isInline ? 1 : 2);
-    }
-    return groups;
-}
-
-TExchangeCommand parseCommand(QStringList arguments)
-{
-    TExchangeCommand command;
-    command.name = arguments.takeFirst();
-    command.groups = takeGroups(arguments);
-    if (command.groups && command.name != ExportCommand)
-        throw EUsageError(QStringLiteral("Параметр %1 есть только у команды export").arg(GroupsOption));
-    command.host = parseHostOptions(arguments);
-    if (command.host.help)
-        return command;
-    if (command.host.readOnly || !command.host.screenshotDir.isEmpty())
-        throw EUsageError(QStringLiteral("Параметры --read-only и --screenshot относятся к диалогу, "
-                                         "а не к команде %1")
-                              .arg(command.name));
-    if (command.host.positional.size() != 1)
-        throw EUsageError(QStringLiteral("Команде %1 нужен ровно один файл").arg(command.name));
-    command.file = command.host.positional.front();
-    return command;
 }
 
 // Shows "Экспорт настроек: 37%" on stderr while stderr is a terminal.
@@ -142,36 +58,32 @@ private:
     }
 };
 
-void exportSettings(const DriverRef &driver, const TExchangeCommand &command)
+void exportSettings(const DriverRef &driver, const THostOptions &options)
 {
     TSettingsSelection selection;
     selection.All = true;
-    if (command.groups) {
+    if (options.groups) {
         const bool picturesAllowed = !IsNoPictureModel(HvtDispatch::getInt(driver, QStringLiteral("Model")));
-        selection = SelectSettingsByTitles(SettingNodes, LastSettingNode, picturesAllowed, *command.groups);
+        selection = SelectSettingsByTitles(SettingNodes, LastSettingNode, picturesAllowed, *options.groups);
     }
     TTerminalProgress progress(QStringLiteral("Экспорт настроек"), ExportStepCount);
-    ExportSettingsToFile(driver, selection, command.file, [&progress] { progress.step(); });
+    ExportSettingsToFile(driver, selection, options.exchangeFile, [&progress] { progress.step(); });
 }
 
-void importSettings(const DriverRef &driver, const TExchangeCommand &command)
+void writeImport(const DriverRef &driver, const TImportEntries &entries)
 {
-    const TImportEntries entries = ReadImportFile(command.file);
     TTerminalProgress progress(QStringLiteral("Импорт настроек"), entries.StepCount());
     WriteImportEntries(driver, entries, [&progress] { progress.step(); });
 }
 
 // The register keeps what an import wrote before it failed, so the state is
 // saved after a failed run too.
-int runOnRegister(const TExchangeCommand &command)
+int runOnRegister(const THostOptions &options, const std::function<void(const DriverRef &)> &work)
 {
-    TRegisterSession session(command.host);
+    TRegisterSession session(options);
     bool failed = false;
     try {
-        if (command.name == ExportCommand)
-            exportSettings(session.driver(), command);
-        else
-            importSettings(session.driver(), command);
+        work(session.driver());
     } catch (const std::exception &error) {
         printError(errorMessage(error));
         failed = true;
@@ -184,28 +96,22 @@ int runOnRegister(const TExchangeCommand &command)
     }
     return failed ? ExitError : ExitDone;
 }
+
+int runCommand(const THostOptions &options)
+{
+    if (options.command == THostCommand::Export)
+        return runOnRegister(options, [&options](const DriverRef &driver) { exportSettings(driver, options); });
+    // Read whole before the register is touched: a file that cannot be read
+    // leaves the register and its state file as they were.
+    const TImportEntries entries = ReadImportFile(options.exchangeFile);
+    return runOnRegister(options, [&entries](const DriverRef &driver) { writeImport(driver, entries); });
+}
 }
 
-bool IsExchangeCommand(const QStringList &arguments)
+int RunExchangeCommand(const THostOptions &options)
 {
-    return !arguments.isEmpty() && (arguments.front() == ExportCommand || arguments.front() == ImportCommand);
-}
-
-int RunExchangeCommand(const QStringList &arguments)
-{
-    TExchangeCommand command;
     try {
-        command = parseCommand(arguments);
-    } catch (const EUsageError &error) {
-        printError(QStringLiteral("%1\n\n%2").arg(error.message(), usage()));
-        return ExitUsage;
-    }
-    if (command.host.help) {
-        std::fputs(usage().toLocal8Bit().constData(), stdout);
-        return ExitDone;
-    }
-    try {
-        return runOnRegister(command);
+        return runCommand(options);
     } catch (const std::exception &error) {
         printError(errorMessage(error));
         return ExitError;

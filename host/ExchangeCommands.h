@@ -4,13 +4,10 @@
 //   ecr-wizard import FILE [--profile FILE] [--state FILE]
 #pragma once
 
-#include <QStringList>
+#include "HostOptions.h"
 
-// True when the arguments (after the program name) ask for export or import.
-bool IsExchangeCommand(const QStringList &arguments);
-
-// Runs the command on the virtual register, without a window: progress on
-// stderr when stderr is a terminal, errors on stderr. Needs an application
-// object (a core one suffices). Returns the exit code: 0 done, 1 error,
-// 2 a command line it cannot run.
-int RunExchangeCommand(const QStringList &arguments);
+// Runs the export or import the options name on the virtual register,
+// without a window: progress on stderr when stderr is a terminal, errors on
+// stderr. Needs an application object (a core one suffices). Returns the
+// exit code: 0 done, 1 an error.
+int RunExchangeCommand(const THostOptions &options);

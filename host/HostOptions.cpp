@@ -1,44 +1,58 @@
 #include "HostOptions.h"
 
-#include <optional>
+#include "Wizard_SelectSettings.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
 
 namespace {
-struct TNamedValue {
-    QString name;
-    std::optional<QString> value;   // given inline after '='
+const QString ExportCommand = QStringLiteral("export");
+const QString ImportCommand = QStringLiteral("import");
+
+struct THostOptionSet {
+    QCommandLineOption profile{QStringLiteral("profile"), QString(), QStringLiteral("FILE")};
+    QCommandLineOption state{QStringLiteral("state"), QString(), QStringLiteral("FILE")};
+    QCommandLineOption readOnly{QStringLiteral("read-only")};
+    QCommandLineOption latency{QStringLiteral("latency"), QString(), QStringLiteral("MS")};
+    QCommandLineOption journal{QStringLiteral("journal"), QString(), QStringLiteral("FILE")};
+    QCommandLineOption screenshot{QStringLiteral("screenshot"), QString(), QStringLiteral("DIR")};
+    QCommandLineOption groups{QStringLiteral("groups"), QString(), QStringLiteral("TITLES")};
+    QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
+    QCommandLineOption version{QStringLiteral("version")};
+
+    QList<QCommandLineOption> all() const
+    {
+        return {profile, state, readOnly, latency, journal, screenshot, groups, help, version};
+    }
+    QList<QCommandLineOption> withValues() const { return {profile, state, latency, journal, screenshot, groups}; }
 };
 
-TNamedValue splitOption(const QString &argument)
+// "--name" for a long option, "-n" for a one-letter one.
+QString spelled(const QString &name)
 {
-    const qsizetype equals = argument.indexOf(QLatin1Char('='));
-    if (equals < 0)
-        return {argument, std::nullopt};
-    return {argument.left(equals), argument.mid(equals + 1)};
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
 }
 
-class TOptionReader {
-public:
-    explicit TOptionReader(const QStringList &arguments) : m_arguments(arguments) {}
+void refuseRepeats(const QCommandLineParser &parser, const THostOptionSet &options)
+{
+    QHash<QString, QString> mainName;
+    for (const QCommandLineOption &option : options.all())
+        for (const QString &name : option.names())
+            mainName.insert(name, option.names().constLast());
+    QHash<QString, int> seen;
+    for (const QString &name : parser.optionNames())
+        if (++seen[mainName.value(name, name)] == 2)
+            throw EUsageError(QStringLiteral("Параметр %1 задан дважды").arg(spelled(mainName.value(name, name))));
+}
 
-    bool atEnd() const { return m_next >= m_arguments.size(); }
-    QString next() { return m_arguments[m_next++]; }
-
-    QString valueOf(const TNamedValue &option)
-    {
-        if (option.value) {
-            if (option.value->isEmpty())
-                throw EUsageError(QStringLiteral("Для параметра %1 не задано значение").arg(option.name));
-            return *option.value;
-        }
-        if (atEnd())
-            throw EUsageError(QStringLiteral("Для параметра %1 не задано значение").arg(option.name));
-        return next();
-    }
-
-private:
-    const QStringList &m_arguments;
-    qsizetype m_next = 0;
-};
+void refuseEmptyValues(const QCommandLineParser &parser, const THostOptionSet &options)
+{
+    for (const QCommandLineOption &option : options.withValues())
+        if (parser.isSet(option) && parser.value(option).isEmpty())
+            throw EUsageError(QStringLiteral("Для параметра %1 не задано значение").arg(spelled(option.names().front())));
+}
 
 int latencyFrom(const QString &text)
 {
@@ -50,44 +64,106 @@ int latencyFrom(const QString &text)
     return latency;
 }
 
-void refuseFlagValue(const TNamedValue &option)
+QStringList knownGroupTitles()
 {
-    if (option.value)
-        throw EUsageError(QStringLiteral("Параметр %1 не принимает значения").arg(option.name));
+    QStringList titles;
+    for (int row = 0; row <= LastSettingNode; ++row)
+        titles.append(SettingNodes[size_t(row)].Title);
+    return titles;
+}
+
+QStringList groupTitles(const QString &text)
+{
+    QStringList titles;
+    for (const QString &title : text.split(QLatin1Char(',')))
+        if (!title.trimmed().isEmpty())
+            titles.append(title.trimmed());
+    if (titles.isEmpty())
+        throw EUsageError(QStringLiteral("Для параметра --groups не задано ни одной группы"));
+    const QStringList known = knownGroupTitles();
+    for (const QString &title : titles)
+        if (!known.contains(title))
+            throw EUsageError(QStringLiteral("Нет группы настроек «%1»; есть группы: %2")
+                                  .arg(title, known.join(QStringLiteral(", "))));
+    return titles;
+}
+
+// The same file, also when named by different paths or by a link.
+bool sameFile(const QString &first, const QString &second)
+{
+    const QFileInfo one(first);
+    const QFileInfo other(second);
+    if (one.exists() && other.exists())
+        return one.canonicalFilePath() == other.canonicalFilePath();
+    return QDir::cleanPath(one.absoluteFilePath()) == QDir::cleanPath(other.absoluteFilePath());
+}
+
+void readCommand(const QStringList &positional, THostOptions &options)
+{
+    if (positional.isEmpty())
+        return;
+    const QString &name = positional.front();
+    if (name != ExportCommand && name != ImportCommand)
+        throw EUsageError(QStringLiteral("Лишний аргумент «%1»").arg(name));
+    options.command = name == ExportCommand ? THostCommand::Export : THostCommand::Import;
+    if (positional.size() != 2)
+        throw EUsageError(QStringLiteral("Команде %1 нужен ровно один файл").arg(name));
+    options.exchangeFile = positional.back();
+    if (options.exchangeFile.isEmpty())
+        throw EUsageError(QStringLiteral("Для команды %1 не задано имя файла").arg(name));
+}
+
+void checkExchangeOptions(const THostOptions &options)
+{
+    const bool exchange = options.command != THostCommand::Dialog;
+    if (options.groups && options.command != THostCommand::Export)
+        throw EUsageError(QStringLiteral("Параметр --groups есть только у команды export"));
+    if (exchange && (options.readOnly || !options.screenshotDir.isEmpty()))
+        throw EUsageError(QStringLiteral("Параметры --read-only и --screenshot относятся к диалогу, "
+                                         "а не к командам export и import"));
+}
+
+// A run must not read and overwrite one file in two roles.
+void checkDistinctFiles(const THostOptions &options)
+{
+    if (options.state.isEmpty())
+        return;
+    if (!options.profile.isEmpty() && sameFile(options.profile, options.state))
+        throw EUsageError(QStringLiteral("Параметры --profile и --state называют один файл «%1»; "
+                                         "профиль не должен перезаписываться состоянием")
+                              .arg(options.state));
+    if (options.command == THostCommand::Export && sameFile(options.exchangeFile, options.state))
+        throw EUsageError(QStringLiteral("Файл выгрузки и файл состояния --state — один файл «%1»")
+                              .arg(options.state));
 }
 }
 
 THostOptions parseHostOptions(const QStringList &arguments)
 {
+    const THostOptionSet set;
+    QCommandLineParser parser;
+    parser.addOptions(set.all());
+    if (!parser.parse(QStringList{QStringLiteral("ecr-wizard")} + arguments))
+        throw EUsageError(parser.errorText());
+    refuseRepeats(parser, set);
     THostOptions options;
-    TOptionReader reader(arguments);
-    while (!reader.atEnd()) {
-        const QString argument = reader.next();
-        if (!argument.startsWith(QLatin1Char('-'))) {
-            options.positional.append(argument);
-            continue;
-        }
-        const TNamedValue option = splitOption(argument);
-        if (option.name == QLatin1String("--profile")) {
-            options.profile = reader.valueOf(option);
-        } else if (option.name == QLatin1String("--state")) {
-            options.state = reader.valueOf(option);
-        } else if (option.name == QLatin1String("--read-only")) {
-            refuseFlagValue(option);
-            options.readOnly = true;
-        } else if (option.name == QLatin1String("--latency")) {
-            options.latencyMs = latencyFrom(reader.valueOf(option));
-        } else if (option.name == QLatin1String("--journal")) {
-            options.journal = reader.valueOf(option);
-        } else if (option.name == QLatin1String("--screenshot")) {
-            options.screenshotDir = reader.valueOf(option);
-        } else if (option.name == QLatin1String("--help") || option.name == QLatin1String("-h")) {
-            refuseFlagValue(option);
-            options.help = true;
-        } else {
-            throw EUsageError(QStringLiteral("Неизвестный параметр %1").arg(option.name));
-        }
-    }
+    options.help = parser.isSet(set.help);
+    options.version = parser.isSet(set.version);
+    if (options.help || options.version)
+        return options;
+    refuseEmptyValues(parser, set);
+    readCommand(parser.positionalArguments(), options);
+    options.profile = parser.value(set.profile);
+    options.state = parser.value(set.state);
+    options.readOnly = parser.isSet(set.readOnly);
+    if (parser.isSet(set.latency))
+        options.latencyMs = latencyFrom(parser.value(set.latency));
+    options.journal = parser.value(set.journal);
+    options.screenshotDir = parser.value(set.screenshot);
+    if (parser.isSet(set.groups))
+        options.groups = groupTitles(parser.value(set.groups));
+    checkExchangeOptions(options);
+    checkDistinctFiles(options);
     return options;
 }
 
@@ -99,15 +175,37 @@ QString usageText()
         "  ecr-wizard --screenshot DIR [те же параметры]\n"
         "  ecr-wizard export FILE [--groups TITLES] [--profile FILE] [--state FILE]\n"
         "  ecr-wizard import FILE [--profile FILE] [--state FILE]\n"
+        "  ecr-wizard --help | --version\n"
         "\n"
         "Показывает диалог «Параметры оборудования» с виртуальной ККМ.\n"
         "  --profile FILE     профиль ККМ (по умолчанию встроенный)\n"
-        "  --state FILE       начать с состояния из FILE, если он есть, и сохранить состояние в него в конце\n"
+        "  --state FILE       начать с состояния из FILE, если он есть, и сохранить состояние в него в конце;\n"
+        "                     пока программа работает, файл заблокирован для других её запусков\n"
         "  --read-only        только просмотр\n"
         "  --latency MS       каждый вызов драйвера длится MS миллисекунд\n"
         "  --journal FILE     записывать каждый вызов драйвера в FILE, по одному в строке\n"
         "  --screenshot DIR   сохранить по снимку каждой вкладки в DIR и выйти\n"
-        "  export, import     выгрузить настройки ККМ в файл обмена или загрузить их из него\n"
-        "                     (ecr-wizard export --help)\n"
+        "\n"
+        "export записывает настройки виртуальной ККМ в файл обмена FILE, import записывает\n"
+        "настройки из FILE в ККМ.\n"
+        "  --groups TITLES    только эти группы настроек, через запятую (\"Основные,Кассиры\");\n"
+        "                     без него выгружаются все настройки и картинки\n"
+        "\n"
         "Коды завершения: 0 готово, 1 ошибка, 2 неверная командная строка.\n");
+}
+
+QString versionText()
+{
+    return QStringLiteral("ecr-wizard %1\n").arg(QStringLiteral(WIZARD_VERSION));
+}
+
+QString errorLine(const QString &message)
+{
+    return QStringLiteral("ecr-wizard: %1\n").arg(message);
+}
+
+QString noDisplayText()
+{
+    return errorLine(QStringLiteral("нет дисплея для показа диалога (DISPLAY не задан); "
+                                    "снимки вкладок можно получить с --screenshot DIR"));
 }

@@ -1,9 +1,11 @@
-// The command line of ecr-wizard: the options that set up the virtual
-// register and the dialog, shared by every way the host runs.
+// The command line of ecr-wizard: what it runs (the dialog, an export or an
+// import) and the options that set up the virtual register, with every text
+// the command line shows to its user.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <stdexcept>
 
 // A command line the host cannot run; the message says why.
@@ -13,19 +15,35 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
+enum class THostCommand { Dialog, Export, Import };
+
 struct THostOptions {
-    QString profile;         // empty: the built-in default profile
-    QString state;           // the register starts from it when it exists and is saved back into it
+    THostCommand command = THostCommand::Dialog;
+    QString exchangeFile;               // the file an export writes or an import reads
+    std::optional<QStringList> groups;  // export only; none: a full export
+    QString profile;                    // empty: the built-in default profile
+    QString state;                      // the register starts from it when it exists and is saved back into it
     bool readOnly = false;
     int latencyMs = 0;
-    QString journal;         // every driver call, one a line
-    QString screenshotDir;   // empty: an ordinary interactive run
+    QString journal;                    // every driver call, one a line
+    QString screenshotDir;              // empty: an ordinary interactive run
     bool help = false;
-    QStringList positional;  // arguments that are no option, in order
+    bool version = false;
 };
 
+constexpr int ExitDone = 0;
+constexpr int ExitError = 1;
+constexpr int ExitUsage = 2;
 constexpr int MaxLatencyMs = 60000;
+// The index of the last row of SettingNodes, as the dialog's Export button passes it.
+constexpr int LastSettingNode = 11;
 
-// Options in any order, as "--name VALUE" or "--name=VALUE"; throws EUsageError.
+// The arguments after the program name: options in any order, as
+// "--name VALUE" or "--name=VALUE", each at most once. Throws EUsageError.
 THostOptions parseHostOptions(const QStringList &arguments);
+
 QString usageText();
+QString versionText();
+// "ecr-wizard: MESSAGE", a line of its own.
+QString errorLine(const QString &message);
+QString noDisplayText();

@@ -18,10 +18,10 @@ void showOnPaperTape(const QString &line)
 }
 
 TRegisterSession::TRegisterSession(const THostOptions &options)
-    : m_register(std::make_shared<TVirtualRegister>(startingProfile(options))), m_statePath(options.state)
+    : m_stateLock(lockState(options.state))
+    , m_register(std::make_shared<TVirtualRegister>(startingProfile(options)))
+    , m_statePath(options.state)
 {
-    if (!m_statePath.isEmpty() && !QFileInfo(m_statePath).absoluteDir().exists())
-        throw EWizardError(QStringLiteral("Нет папки для файла состояния «%1»").arg(m_statePath));
     m_register->setJournalKept(false);
     m_register->setLatency(std::chrono::milliseconds(options.latencyMs));
     m_register->setPaperTapeSink(showOnPaperTape);
@@ -29,10 +29,37 @@ TRegisterSession::TRegisterSession(const THostOptions &options)
         openJournal(options.journal);
 }
 
+// The lock file lies beside the state file. It is never taken for stale by
+// its age, since a dialog may stay open for hours; the lock of a run that
+// died is taken over, as QLockFile finds its process gone.
+std::unique_ptr<QLockFile> TRegisterSession::lockState(const QString &path)
+{
+    if (path.isEmpty())
+        return nullptr;
+    if (!QFileInfo(path).absoluteDir().exists())
+        throw EWizardError(QStringLiteral("Нет папки для файла состояния «%1»").arg(path));
+    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(StateLockWaitMs))
+        return lock;
+    switch (lock->error()) {
+    case QLockFile::LockFailedError:
+        throw EWizardError(QStringLiteral("Файл состояния «%1» занят другим запуском ecr-wizard: "
+                                          "он не освободился за %2 с")
+                               .arg(path).arg(StateLockWaitMs / 1000));
+    case QLockFile::PermissionError:
+        throw EWizardError(QStringLiteral("Не удалось заблокировать файл состояния «%1»: "
+                                          "нет прав на создание «%2»")
+                               .arg(path, lock->fileName()));
+    default:
+        throw EWizardError(QStringLiteral("Не удалось заблокировать файл состояния «%1»").arg(path));
+    }
+}
+
 TRegisterProfile TRegisterSession::startingProfile(const THostOptions &options)
 {
     if (!options.state.isEmpty() && QFileInfo::exists(options.state))
-        return TRegisterProfile::load(options.state);
+        return TRegisterProfile::load(options.state, TProfileRole::State);
     if (!options.profile.isEmpty())
         return TRegisterProfile::load(options.profile);
     return TRegisterProfile::builtInDefault();

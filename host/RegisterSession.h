@@ -6,12 +6,15 @@
 #include "VirtualRegister.h"
 
 #include <QFile>
+#include <QLockFile>
 #include <memory>
 
 class TRegisterSession {
 public:
-    // Throws EWizardError when the profile or state cannot be loaded or the
-    // journal cannot be created.
+    // Locks the state file (when there is one) for the whole run, so that two
+    // runs on one state take turns: waits up to StateLockWaitMs for another
+    // run to end. Throws EWizardError when the state stays locked, the profile
+    // or state cannot be loaded or the journal cannot be created.
     explicit TRegisterSession(const THostOptions &options);
 
     DriverRef driver() const { return m_register; }
@@ -21,12 +24,16 @@ public:
     // reports a journal that could not be written in full; throws EWizardError.
     void finish();
 
+    static constexpr int StateLockWaitMs = 5000;
+
 private:
+    std::unique_ptr<QLockFile> m_stateLock;   // held from loading the state to saving it
     std::shared_ptr<TVirtualRegister> m_register;
     QString m_statePath;
     std::unique_ptr<QFile> m_journal;
     bool m_journalFailed = false;
 
+    static std::unique_ptr<QLockFile> lockState(const QString &path);
     static TRegisterProfile startingProfile(const THostOptions &options);
     void openJournal(const QString &path);
     void writeJournalLine(const QString &line);

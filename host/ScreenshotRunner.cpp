@@ -71,6 +71,7 @@ void TScreenshotRunner::closeErrorBox()
 
 void TScreenshotRunner::photograph(QPointer<QDialog> dialog, QPointer<QTabWidget> tabs)
 {
+    const int openingTab = tabs ? tabs->currentIndex() : -1;
     for (int index = 0; dialog && tabs && index < tabs->count(); ++index) {
         if (!selectTab(tabs, index)) {
             m_problems.append(QStringLiteral("Вкладку %1 «%2» нельзя выбрать").arg(index).arg(tabs->tabText(index)));
@@ -86,10 +87,20 @@ void TScreenshotRunner::photograph(QPointer<QDialog> dialog, QPointer<QTabWidget
         else
             ++m_saved;
     }
+    returnToTab(tabs, openingTab);
     m_watch.stop();
     closeErrorBox();
     if (dialog)
         dialog->reject();
+}
+
+// The dialog remembers the tab it closes on for the user's next run; the
+// pictures must not change it.
+void TScreenshotRunner::returnToTab(QTabWidget *tabs, int index)
+{
+    if (tabs && index >= 0 && !selectTab(tabs, index))
+        m_problems.append(QStringLiteral("Не удалось вернуться на вкладку %1 «%2», с которой открылся диалог")
+                              .arg(index).arg(tabs->tabText(index)));
 }
 
 // Through the tab bar's own keys, which also reach tabs scrolled out of view

@@ -35,5 +35,6 @@ private:
     void closeErrorBox();
     void photograph(QPointer<QDialog> dialog, QPointer<QTabWidget> tabs);
     bool selectTab(QTabWidget *tabs, int index);
+    void returnToTab(QTabWidget *tabs, int index);
     void giveUp();
 };

@@ -271,7 +271,11 @@ QString readCaptionProperty(const DriverRef &Driver)
     if (memberId < 0)
         throw EWizardError(QStringLiteral("Драйвер не поддерживает член \"Caption\""));
     QVariant result;
-    GetDispatchProperty(automation, memberId, result);
+    try {
+        GetDispatchProperty(automation, memberId, result);
+    } catch (const std::exception &error) {
+        throw EWizardError(QStringLiteral("Ошибка вызова \"Caption\": %1").arg(errorMessage(error)));
+    }
     if (!result.isValid())
         throw EWizardError(QStringLiteral("Драйвер не вернул значение свойства \"Caption\""));
     QString text;

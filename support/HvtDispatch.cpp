@@ -124,11 +124,7 @@ void GetDispatchProperty(IAutomation *Object, int MemberId, QVariant &Result)
     Result = QVariant();
     if (!Object || MemberId < 0)
         return;
-    try {
-        Result = Object->invoke(MemberId, InvokeKind::PropertyGet);
-    } catch (const std::exception &) {
-        Result = QVariant();
-    }
+    Result = Object->invoke(MemberId, InvokeKind::PropertyGet);
 }
 
 void GetDispatchPropertyText(IAutomation *Object, int MemberId, QString &Text)

@@ -28,7 +28,9 @@ QString toText(const QVariant &value, const QString &name);
 
 // The member number of Name, without raising: < 0 when the object lacks it.
 int GetDispatchID(IAutomation *Object, const QString &Name);
-// Property read by member number; Result stays empty when the call fails.
+// Property read by member number; Result stays empty without an object or a
+// member. A read that fails lets the driver's exception through, so that its
+// message reaches the user.
 void GetDispatchProperty(IAutomation *Object, int MemberId, QVariant &Result);
-// The same, taken as text (empty when the call failed or gave no text).
+// The same, taken as text (empty when the read gave no text).
 void GetDispatchPropertyText(IAutomation *Object, int MemberId, QString &Text);

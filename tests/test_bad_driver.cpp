@@ -18,6 +18,9 @@
 namespace {
 enum class TFault { Answer, Throw, Lack };
 
+// What the spoiled driver's exceptions say.
+constexpr const char *DriverFailure = "связь с ККМ прервана";
+
 // Forwards every call to the virtual register, except for the one member it
 // was told to spoil: that one answers what it was given (after the register
 // handled the call; a put answers nothing anyway), throws a foreign
@@ -56,7 +59,7 @@ public:
             return m_register->invoke(MemberId, Kind, Value);
         if (m_fault == TFault::Throw) {
             NoteFault();
-            throw std::runtime_error("связь с ККМ прервана");
+            throw std::runtime_error(DriverFailure);
         }
         const QVariant answer = m_register->invoke(MemberId, Kind, Value);
         if (Kind == InvokeKind::PropertyPut)
@@ -143,14 +146,18 @@ protected:
         return writes;
     }
 
-    // One error box whose message names the member in quotes.
-    void ExpectOneErrorNaming(const char *Member, const char *What)
+    // One error box whose message names the member in quotes and, when the
+    // driver threw, gives the driver's own words.
+    void ExpectOneErrorNaming(const TBadAnswer &Case)
     {
-        ASSERT_EQ(Errors.size(), 1) << What << ": " << Errors.join('\n').toStdString();
-        EXPECT_TRUE(Errors.front().contains(QStringLiteral("\"%1\"").arg(QLatin1String(Member))))
-            << What << ": " << Errors.front().toStdString();
-        EXPECT_TRUE(Dialog->isVisible()) << What;
-        EXPECT_FALSE(IsProgressShown()) << What;
+        ASSERT_EQ(Errors.size(), 1) << Case.what << ": " << Errors.join('\n').toStdString();
+        EXPECT_TRUE(Errors.front().contains(QStringLiteral("\"%1\"").arg(QLatin1String(Case.member))))
+            << Case.what << ": " << Errors.front().toStdString();
+        if (Case.fault == TFault::Throw)
+            EXPECT_TRUE(Errors.front().contains(QString::fromUtf8(DriverFailure)))
+                << Case.what << ": " << Errors.front().toStdString();
+        EXPECT_TRUE(Dialog->isVisible()) << Case.what;
+        EXPECT_FALSE(IsProgressShown()) << Case.what;
         Errors.clear();
     }
 
@@ -187,7 +194,7 @@ TEST_F(BadDriverTest, ABadAnswerWhileATabIsReadIsShownAndTheTabIsReadAgainLater)
         const size_t before = Register->journal().size();
         Spoiled->Spoil(QString::fromLatin1(c.member), c.fault, c.answer);
         SelectTab("TSRasresh");
-        ExpectOneErrorNaming(c.member, c.what);
+        ExpectOneErrorNaming(c);
         EXPECT_TRUE(Dialog->Part("TSRasresh")->isVisible()) << c.what;
         EXPECT_EQ(WritesSince(before), QStringList()) << c.what;
         EXPECT_FALSE(Control<QPushButton>("btnApply")->isEnabled()) << c.what;
@@ -219,7 +226,7 @@ TEST_F(BadDriverTest, ABadAnswerWhileWritingStopsTheWriteAndKeepsTheChangeForAno
         const int chosenSpeed = Control<QComboBox>("cbSpeed2")->currentData().toInt();
         Spoiled->Spoil(QString::fromLatin1(c.member), c.fault, c.answer);
         Click("btnOK");
-        ExpectOneErrorNaming(c.member, c.what);
+        ExpectOneErrorNaming(c);
         ASSERT_TRUE(Spoiled->FaultAt()) << c.what;
         EXPECT_EQ(WritesSince(*Spoiled->FaultAt()), QStringList()) << c.what;
         EXPECT_TRUE(Control<QPushButton>("btnApply")->isEnabled()) << c.what;
@@ -249,7 +256,7 @@ TEST_F(BadDriverTest, ABadAnswerToATestPrintIsShownAndTheFooterModeIsPutBack)
         const size_t before = Register->journal().size();
         const bool footer = QLatin1String(c.member) == QLatin1String("PrintFooter");
         Click(footer ? "btnPrintAdvertising" : "btnPrintClishe");
-        ExpectOneErrorNaming(c.member, c.what);
+        ExpectOneErrorNaming(c);
         if (footer) {
             EXPECT_EQ(Journal(before).filter(QStringLiteral("put Mode")),
                       QStringList({QStringLiteral("put Mode 2"), QStringLiteral("put Mode 4")})) << c.what;

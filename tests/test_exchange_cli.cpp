@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cerrno>
@@ -33,12 +34,22 @@ protected:
 
     QString PathOf(const QString &name) const { return Folder.filePath(name); }
 
-    static HostRun Run(const QStringList &arguments)
+    static void Start(QProcess &host, const QStringList &arguments)
     {
-        QProcess host;
         host.setProgram(HostProgram);
         host.setArguments(arguments);
         host.start();
+    }
+
+    static HostRun Run(const QStringList &arguments)
+    {
+        QProcess host;
+        Start(host, arguments);
+        return Finish(host);
+    }
+
+    static HostRun Finish(QProcess &host)
+    {
         HostRun run;
         if (!host.waitForFinished(120000)) {
             host.kill();
@@ -117,7 +128,6 @@ TEST_F(ExchangeCommandLine, ErrorsPrintTheMessageAndExitWithOne)
     const Case cases[] = {
         {{"import", malformed, "--profile", OrdinaryProfile}, QStringLiteral("строка 3")},
         {{"import", missing, "--profile", OrdinaryProfile}, missing},
-        {{"export", PathOf(QStringLiteral("x.xch")), "--groups", "Нет такой"}, QStringLiteral("«Нет такой»")},
         {{"export", PathOf(QStringLiteral("no/such/folder.xch"))}, PathOf(QStringLiteral("no/such/folder.xch"))},
     };
     for (const Case &c : cases) {
@@ -125,12 +135,13 @@ TEST_F(ExchangeCommandLine, ErrorsPrintTheMessageAndExitWithOne)
         EXPECT_EQ(run.exitCode, 1) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(run.errors.contains(c.message)) << run.errors.toStdString();
     }
-    EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("x.xch"))));
 }
 
 TEST_F(ExchangeCommandLine, CommandLinesItCannotRunExitWithTwo)
 {
     const QString file = PathOf(QStringLiteral("a.xch"));
+    const QString profile = PathOf(QStringLiteral("profile.xch"));
+    ASSERT_TRUE(QFile::copy(OrdinaryProfile, profile));
     const QStringList cases[] = {
         {"export"},
         {"export", file, file},
@@ -139,6 +150,14 @@ TEST_F(ExchangeCommandLine, CommandLinesItCannotRunExitWithTwo)
         {"export", file, "--groups", ","},
         {"export", file, "--read-only"},
         {"export", file, "--unknown"},
+        {"export", ""},
+        {"import", ""},
+        {"export", file, "--state", ""},
+        {"export", file, "--groups", "Кассиры", "--groups", "Скидки"},
+        {"import", file, "--profile", OrdinaryProfile, "--profile", OrdinaryProfile},
+        {"export", file, "--state", file},
+        {"export", file, "--state", PathOf(QStringLiteral("./a.xch"))},
+        {"export", file, "--profile", profile, "--state", profile},
     };
     for (const QStringList &arguments : cases) {
         const HostRun run = Run(arguments);
@@ -250,7 +269,8 @@ TEST_F(ExchangeCommandLine, AStateSaveThatFillsTheDiskFailsAndLeavesTheOldStateW
     ASSERT_EQ(Run({"import", file, "--profile", OrdinaryProfile, "--state", state}).exitCode, 0);
     const QByteArray before = contents(state);
     Store(file, "[Captions]\r\n6=\"8765\"\r\n");
-    disk.leaveFree(0);
+    // One page left: room for the run's lock file beside the state, not for the state.
+    disk.leaveFree(4096);
     const HostRun run = Run({"import", file, "--state", state});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("Не удалось записать файл «%1»: нет места на диске").arg(state)))
@@ -286,4 +306,86 @@ TEST_F(ExchangeCommandLine, NewFilesAreTheOwnersOnlyAndAReplacedExportKeepsItsMo
     ASSERT_EQ(Run({"export", existing, "--profile", OrdinaryProfile}).exitCode, 0);
     EXPECT_EQ(modeOf(existing) & 07777, 0640u);
     EXPECT_TRUE(contents(existing).startsWith("[ECR]"));
+}
+
+TEST_F(ExchangeCommandLine, AnUnknownGroupIsAUsageErrorListingTheGroups)
+{
+    const QString file = PathOf(QStringLiteral("x.xch"));
+    const HostRun run = Run({"export", file, "--groups", "Кассиры,Нет такой", "--profile", OrdinaryProfile});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("«Нет такой»"))) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("Основные, Порты, Дополнительные"))) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("export FILE"))) << run.errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+TEST_F(ExchangeCommandLine, AnImportThatCannotBeReadLeavesTheStateFileAsItWas)
+{
+    const QString state = PathOf(QStringLiteral("state.xch"));
+    const QByteArray saved = TRegisterProfile::load(OrdinaryProfile)
+                                 .toBytes(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)))
+                                 .replace("\r\n", "\n");
+    Store(state, saved);
+    const QString malformed = PathOf(QStringLiteral("bad.xch"));
+    Store(malformed, "[Captions]\r\n6=\"4321\"\r\nabc=2\r\n");
+    for (const QString &file : {malformed, PathOf(QStringLiteral("missing.xch"))}) {
+        const HostRun run = Run({"import", file, "--state", state});
+        EXPECT_EQ(run.exitCode, 1) << file.toStdString();
+        EXPECT_TRUE(run.errors.contains(file)) << run.errors.toStdString();
+        QFile stored(state);
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+        EXPECT_EQ(stored.readAll(), saved) << file.toStdString();
+    }
+}
+
+// Each run holds the state from loading it to saving it, so the second one
+// starts from what the first one saved.
+TEST_F(ExchangeCommandLine, TwoImportsOnOneStateAtOnceKeepBothChanges)
+{
+    const QString state = PathOf(QStringLiteral("state.xch"));
+    const QString first = PathOf(QStringLiteral("first.xch"));
+    const QString second = PathOf(QStringLiteral("second.xch"));
+    Store(first, "[Captions]\r\n6=\"1111\"\r\n");
+    Store(second, "[Captions]\r\n7=\"2222\"\r\n");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QFile::remove(state);
+        QProcess one;
+        QProcess other;
+        Start(one, {"import", first, "--profile", OrdinaryProfile, "--state", state, "--latency", "50"});
+        Start(other, {"import", second, "--profile", OrdinaryProfile, "--state", state, "--latency", "50"});
+        const HostRun runs[] = {Finish(one), Finish(other)};
+        for (const HostRun &run : runs)
+            ASSERT_EQ(run.exitCode, 0) << attempt << ": " << run.errors.toStdString();
+        const TRegisterProfile saved = TRegisterProfile::load(state);
+        EXPECT_EQ(saved.captions.at(6), QStringLiteral("1111")) << attempt;
+        EXPECT_EQ(saved.captions.at(7), QStringLiteral("2222")) << attempt;
+    }
+}
+
+TEST_F(ExchangeCommandLine, AStateHeldByAnotherRunFailsNamingItAndLosesNothing)
+{
+    const QString state = PathOf(QStringLiteral("state.xch"));
+    const QString file = PathOf(QStringLiteral("in.xch"));
+    Store(file, "[Captions]\r\n6=\"4321\"\r\n");
+    ASSERT_EQ(Run({"import", file, "--profile", OrdinaryProfile, "--state", state}).exitCode, 0);
+    QFile stored(state);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray before = stored.readAll();
+    stored.close();
+
+    QLockFile otherRun(state + QStringLiteral(".lock"));
+    ASSERT_TRUE(otherRun.tryLock());
+    Store(file, "[Captions]\r\n6=\"9999\"\r\n");
+    const HostRun blocked = Run({"import", file, "--state", state});
+    EXPECT_EQ(blocked.exitCode, 1);
+    EXPECT_TRUE(blocked.errors.contains(QStringLiteral("Файл состояния «%1» занят").arg(state)))
+        << blocked.errors.toStdString();
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), before);
+    stored.close();
+
+    otherRun.unlock();
+    ASSERT_EQ(Run({"import", file, "--state", state}).exitCode, 0);
+    EXPECT_EQ(TRegisterProfile::load(state).captions.at(6), QStringLiteral("9999"));
+    EXPECT_FALSE(QFileInfo::exists(state + QStringLiteral(".lock")));
 }

@@ -1,4 +1,6 @@
+#include "HvtRegistry.h"
 #include "VirtualRegister.h"
+#include "Wizard_Routines.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,11 +22,16 @@ struct HostRun {
     QString err;
 };
 
-HostRun runHost(const QStringList &arguments)
+QProcessEnvironment offscreenEnvironment()
 {
-    QProcess host;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return environment;
+}
+
+HostRun runHost(const QStringList &arguments, const QProcessEnvironment &environment = offscreenEnvironment())
+{
+    QProcess host;
     host.setProcessEnvironment(environment);
     host.start(HostBinary, arguments);
     EXPECT_TRUE(host.waitForStarted()) << host.errorString().toStdString();
@@ -50,7 +57,23 @@ bool libraryBuilt()
 
 TEST(HostCommandLine, BadCommandLinesExitTwoWithTheUsage)
 {
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("existing.xch"));
+    TRegisterProfile::builtInDefault().save(existing, QDateTime::currentDateTime());
+    const QString absent = dir.filePath(QStringLiteral("absent.xch"));
+    const QString absentOtherwise = dir.filePath(QStringLiteral("sub/../absent.xch"));
+    const QString shots = dir.filePath(QStringLiteral("shots"));
     const std::vector<QStringList> bad{
+        {QStringLiteral("--profile"), QString()},
+        {QStringLiteral("--state"), QString()},
+        {QStringLiteral("--journal"), QString()},
+        {QStringLiteral("--screenshot"), QString()},
+        // With --screenshot, a command line taken by mistake ends at once instead of showing the dialog.
+        {QStringLiteral("--state"), absent, QStringLiteral("--state=b.xch"), QStringLiteral("--screenshot"), shots},
+        {QStringLiteral("--read-only"), QStringLiteral("--read-only"), QStringLiteral("--screenshot"), shots},
+        {QStringLiteral("--latency=1"), QStringLiteral("--latency"), QStringLiteral("1"), QStringLiteral("--screenshot"), shots},
+        {QStringLiteral("--profile"), existing, QStringLiteral("--state"), existing, QStringLiteral("--screenshot"), shots},
+        {QStringLiteral("--profile"), absent, QStringLiteral("--state"), absentOtherwise, QStringLiteral("--screenshot"), shots},
         {QStringLiteral("--bogus")},
         {QStringLiteral("--profile")},
         {QStringLiteral("--profile=")},
@@ -67,9 +90,33 @@ TEST(HostCommandLine, BadCommandLinesExitTwoWithTheUsage)
         EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(run.err.contains(UsageLine)) << run.err.toStdString();
     }
-    const HostRun help = runHost({QStringLiteral("--help")});
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.contains(UsageLine)) << help.out.toStdString();
+}
+
+// Neither needs a window system: they answer before any application object
+// exists, also where the platform named cannot start.
+TEST(HostCommandLine, HelpAndVersionNeedNoDisplay)
+{
+    QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
+    for (const char *variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        bare.remove(QString::fromLatin1(variable));
+    QProcessEnvironment unreachable = bare;
+    unreachable.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    const QString usage = QRegularExpression::escape(UsageLine);
+    struct Case { QStringList arguments; QString shows; };   // shows: a pattern the output matches
+    const Case cases[] = {
+        {{QStringLiteral("--help")}, usage},
+        {{QStringLiteral("-h")}, usage},
+        {{QStringLiteral("export"), QStringLiteral("--help")}, usage},
+        {{QStringLiteral("--version")}, QStringLiteral("^ecr-wizard [0-9]+(\\.[0-9]+)*\n$")},
+    };
+    for (const QProcessEnvironment &environment : {bare, unreachable}) {
+        for (const Case &c : cases) {
+            const HostRun run = runHost(c.arguments, environment);
+            EXPECT_EQ(run.exitCode, 0) << c.arguments.join(' ').toStdString() << ": " << run.err.toStdString();
+            EXPECT_TRUE(QRegularExpression(c.shows).match(run.out).hasMatch()) << run.out.toStdString();
+            EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+        }
+    }
 }
 
 TEST(HostCommandLine, UnloadableProfileOrStateExitsOneAndLeavesTheStateAlone)
@@ -88,7 +135,8 @@ TEST(HostCommandLine, UnloadableProfileOrStateExitsOneAndLeavesTheStateAlone)
     file.close();
     const HostRun badState = runHost({QStringLiteral("--state"), state});
     EXPECT_EQ(badState.exitCode, 1);
-    EXPECT_TRUE(badState.err.contains(state)) << badState.err.toStdString();
+    EXPECT_TRUE(badState.err.contains(QStringLiteral("Файл состояния «%1», строка 4").arg(state)))
+        << badState.err.toStdString();
     EXPECT_EQ(fileBytes(state), broken);
 
     const HostRun noFolder = runHost({QStringLiteral("--state"), dir.filePath(QStringLiteral("no/state.xch"))});
@@ -206,4 +254,26 @@ TEST(HostScreenshot, AnErrorBoxIsClosedAndReportedAndTheRunEndsWithOne)
                                  dir.filePath(QStringLiteral("shots"))});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("Ошибка ККМ, код -1"))) << run.err.toStdString();
+}
+
+// The run opens on the tab the user last left and photographs every tab;
+// the user's next run still opens where the user left it.
+TEST(HostScreenshot, LeavesTheRememberedTabAsItWas)
+{
+    if (!libraryBuilt())
+        GTEST_SKIP() << "libMrt2_2.so is not built";
+    const QString activePage = QStringLiteral("pagesInfo_ActivePage");
+    {
+        THvtRegistry registry;
+        ASSERT_TRUE(registry.OpenKey(WizardFormKey, true));
+        ASSERT_TRUE(registry.WriteInteger(activePage, 4));
+    }
+    QTemporaryDir dir;
+    const QString shots = dir.filePath(QStringLiteral("shots"));
+    const HostRun run = runHost({QStringLiteral("--screenshot"), shots});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(QDir(shots).entryList(QDir::Files).size(), 9);
+    THvtRegistry registry;
+    ASSERT_TRUE(registry.OpenKeyReadOnly(WizardFormKey));
+    EXPECT_EQ(registry.ReadIntegerDefault(activePage, -1), 4);
 }
