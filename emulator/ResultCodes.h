@@ -1,15 +1,19 @@
 // The result codes the virtual register answers and their Russian texts.
 #pragma once
 
+#include "DriverCodes.h"
+
 #include <QString>
 
 namespace RegisterCode {
-constexpr int Ok = 0;
-constexpr int NotSupported = -12;        // the register has no such function (pictures)
-constexpr int NoMoreRecords = -17;       // a report's record sequence has ended
-constexpr int MissingSetting = -6;       // the register has no setting of that purpose
-constexpr int Unavailable = -3905;       // a caption the register does not offer
-constexpr int ReadOnly = -4056;          // a setting that can only be read
+// The codes the library knows by name.
+constexpr int Ok = DriverCode::Ok;
+constexpr int NotSupported = DriverCode::NotSupported;
+constexpr int NoMoreRecords = DriverCode::NoMoreRecords;
+constexpr int MissingSetting = DriverCode::MissingSetting;
+constexpr int Unavailable = DriverCode::CaptionUnavailable;
+constexpr int ReadOnly = DriverCode::ReadOnly;
+// The register's own answers to a request it refuses.
 constexpr int TextTooLong = -3808;       // a text beyond the purpose's length limit
 constexpr int InvalidValue = -3809;      // a number the register cannot hold
 constexpr int WrongMode = -3810;         // the command is not allowed in the current mode

@@ -1,13 +1,13 @@
 #include "Wizard_Export.h"
 
 #include "AtomicFile.h"
+#include "DriverCodes.h"
 #include "ExchangeFile.h"
 #include "FileDialogs.h"
 #include "HvtDispatch.h"
 #include "HvtProgressForm.h"
 #include "HvtStrUtils.h"
 #include "WizardError.h"
-#include "Wizard_Routines.h"
 
 #include <QApplication>
 
@@ -19,13 +19,6 @@ constexpr int LastCaptionPurpose = 302;
 constexpr int FirstExtPurpose = 256;
 // A full export never reads this caption.
 constexpr int SkippedCaptionPurpose = 249;
-
-// Codes of a setting the register lacks: no entry, no message. Unlike the
-// pages, -3837 is an error here.
-bool isMissingSetting(int Code)
-{
-    return Code == -3841 || Code == -3840 || Code == -3839 || Code == -12 || Code == -6;
-}
 
 template <class LowSet, class ExtSet>
 bool isListed(int Purpose, const LowSet &Low, const ExtSet &Ext)
@@ -78,13 +71,13 @@ void writeIdentification(const DriverRef &Driver, TExchangeFileWriter &File)
 }
 
 // True when the register answered with the setting, false when it lacks it;
-// any other answer stops the export. As on the pages, -3905 means a missing
+// any other answer stops the export. As on the pages, CaptionUnavailable means a missing
 // line for the optional caption purposes (advertising, departments and the like).
 bool isAnswered(const DriverRef &Driver, int Code, bool OptionalCaption)
 {
-    if (Code == 0)
+    if (Code == DriverCode::Ok)
         return true;
-    if (isMissingSetting(Code) || (OptionalCaption && Code == -3905))
+    if (IsLackingOnExport(Code) || (OptionalCaption && Code == DriverCode::CaptionUnavailable))
         return false;
     RaiseDriverError(Driver);
 }

@@ -1,25 +1,17 @@
 #include "Wizard_Import.h"
 
+#include "DriverCodes.h"
 #include "FileDialogs.h"
 #include "HvtDispatch.h"
 #include "HvtProgressForm.h"
 #include "HvtStrUtils.h"
 #include "WizardError.h"
-#include "Wizard_Routines.h"
 
 #include <QApplication>
 
 using namespace HvtDispatch;
 
 namespace {
-// Codes passed over without a message: the setting is read-only (-4056) or
-// missing on this register. Unlike the pages, -3837 is an error here.
-bool isPassedOver(int Code)
-{
-    return Code == 0 || Code == -4056 || Code == -3841 || Code == -3840 || Code == -3839 || Code == -12
-           || Code == -6;
-}
-
 EWizardError fileError(const QString &Path, const QString &Where, qsizetype Line, const QString &What)
 {
     return EWizardError(QStringLiteral("Файл «%1»%2, строка %3: %4").arg(Path, Where).arg(Line).arg(What));
@@ -64,7 +56,7 @@ void writeSetting(const DriverRef &Driver, const char *PurposeMember, int Purpos
 {
     put(Driver, QString::fromLatin1(PurposeMember), Purpose);
     put(Driver, QString::fromLatin1(ValueMember), Value);
-    if (!isPassedOver(callCode(Driver, QString::fromLatin1(SetMethod))))
+    if (!IsPassedOverOnImport(callCode(Driver, QString::fromLatin1(SetMethod))))
         RaiseDriverError(Driver);
 }
 }

@@ -1,21 +1,19 @@
 #include "Wizard_Pictures.h"
 
+#include "DriverCodes.h"
 #include "ExchangeFile.h"
 #include "HvtDispatch.h"
 #include "WizardError.h"
-#include "Wizard_Routines.h"
 
 using namespace HvtDispatch;
 
 namespace {
-constexpr int PicturesNotSupported = -12;
-constexpr int NoMoreRecords = -17;
 constexpr int PictureReport = 21;
 constexpr int PictureRecords = 3;
 
 void callOrRaise(const DriverRef &Driver, const QString &Method)
 {
-    if (callCode(Driver, Method) != 0)
+    if (callCode(Driver, Method) != DriverCode::Ok)
         RaiseDriverError(Driver);
 }
 
@@ -36,13 +34,13 @@ void thenClearOutput(const DriverRef &Driver, Work &&work)
     call(Driver, QStringLiteral("ClearOutput"));
 }
 
-// False when the register answered -12 (no pictures on this register); raises
+// False when the register answered NotSupported (no pictures on this register); raises
 // the driver's error for any other failure.
 bool picturesSupported(const DriverRef &Driver, const QString &Method)
 {
-    if (callCode(Driver, Method) == 0)
+    if (callCode(Driver, Method) == DriverCode::Ok)
         return true;
-    if (getInt(Driver, QStringLiteral("ResultCode")) == PicturesNotSupported)
+    if (getInt(Driver, QStringLiteral("ResultCode")) == DriverCode::NotSupported)
         return false;
     RaiseDriverError(Driver);
 }
@@ -69,15 +67,15 @@ void exportPicture(const DriverRef &Driver, TExchangeFileWriter &File, int Pictu
     put(Driver, QStringLiteral("ReportType"), PictureReport);
     put(Driver, QStringLiteral("ShowProgress"), false);
     callOrRaise(Driver, QStringLiteral("BeginReport"));
-    while (callCode(Driver, QStringLiteral("GetRecord")) == 0) {
+    while (callCode(Driver, QStringLiteral("GetRecord")) == DriverCode::Ok) {
         const QString record = getText(Driver, QStringLiteral("InboundStream"));
         checkRecordKeepsItsForm(record, Picture, RecordNumber);
         File.writeText(Exchange::SectionPictures, QString::number(RecordNumber++), record);
     }
     const int code = getInt(Driver, QStringLiteral("ResultCode"));
-    if (code == NoMoreRecords)
+    if (code == DriverCode::NoMoreRecords)
         File.write(Exchange::SectionPictures, QString::number(RecordNumber++), QByteArray());
-    else if (code != 0)
+    else if (code != DriverCode::Ok)
         RaiseDriverError(Driver);
     callOrRaise(Driver, QStringLiteral("EndReport"));
 }

@@ -34,7 +34,7 @@ void AttachCountFilter(QLineEdit *Edit, int MaxDigits)
 }
 }
 
-TfrmWizard_Addition2_2Prop::TfrmWizard_Addition2_2Prop(TCustomWizardMainForm *Owner)
+TfrmWizard_Addition2_2Prop::TfrmWizard_Addition2_2Prop(TWizardPageOwner *Owner)
     : TCustomWizardForm(Owner), ui(std::make_unique<Ui::TfrmWizard_Addition2_2Prop>())
 {
     ui->setupUi(this);

@@ -12,7 +12,7 @@ namespace Ui { class TfrmWizard_Addition2_2Prop; }
 class TfrmWizard_Addition2_2Prop : public TCustomWizardForm {
     Q_OBJECT
 public:
-    explicit TfrmWizard_Addition2_2Prop(TCustomWizardMainForm *Owner);
+    explicit TfrmWizard_Addition2_2Prop(TWizardPageOwner *Owner);
     ~TfrmWizard_Addition2_2Prop() override;
 
     void ReadSettings(THvtProgressForm *Progress) override;

@@ -22,7 +22,7 @@ constexpr int TextColumnSlack = 4;
 constexpr int UnlimitedEditorLength = 32767;
 }
 
-TfrmWizard_ClisheProp::TfrmWizard_ClisheProp(TCustomWizardMainForm *Owner, int FirstPurpose, int LineCount)
+TfrmWizard_ClisheProp::TfrmWizard_ClisheProp(TWizardPageOwner *Owner, int FirstPurpose, int LineCount)
     : TCustomWizardForm(Owner), ui(std::make_unique<Ui::TfrmWizard_ClisheProp>()),
       m_firstPurpose(FirstPurpose), m_lineCount(LineCount)
 {

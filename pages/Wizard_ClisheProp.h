@@ -16,7 +16,7 @@ class TfrmWizard_ClisheProp : public TCustomWizardForm {
     Q_OBJECT
 public:
     // Line i (from 1) is caption purpose FirstPurpose + i - 1.
-    TfrmWizard_ClisheProp(TCustomWizardMainForm *Owner, int FirstPurpose, int LineCount);
+    TfrmWizard_ClisheProp(TWizardPageOwner *Owner, int FirstPurpose, int LineCount);
     ~TfrmWizard_ClisheProp() override;
 
     void ReadSettings(THvtProgressForm *Progress) override;

@@ -67,7 +67,7 @@ bool isSmallModel(int model)
 }
 }
 
-TfrmWizard_CommonProp::TfrmWizard_CommonProp(TCustomWizardMainForm *Owner)
+TfrmWizard_CommonProp::TfrmWizard_CommonProp(TWizardPageOwner *Owner)
     : TCustomWizardForm(Owner), ui(std::make_unique<Ui::TfrmWizard_CommonProp>())
 {
     ui->setupUi(this);

@@ -11,7 +11,7 @@ namespace Ui { class TfrmWizard_CommonProp; }
 class TfrmWizard_CommonProp : public TCustomWizardForm {
     Q_OBJECT
 public:
-    explicit TfrmWizard_CommonProp(TCustomWizardMainForm *Owner);
+    explicit TfrmWizard_CommonProp(TWizardPageOwner *Owner);
     ~TfrmWizard_CommonProp() override;
 
     void ReadSettings(THvtProgressForm *Progress) override;

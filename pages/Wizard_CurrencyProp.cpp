@@ -31,7 +31,7 @@ int MultiplierPurpose(int Row) { return 174 + Row; }
 int DivisorPurpose(int Row) { return 184 + Row; }
 }
 
-TfrmWizard_CurrencyProp::TfrmWizard_CurrencyProp(TCustomWizardMainForm *Owner)
+TfrmWizard_CurrencyProp::TfrmWizard_CurrencyProp(TWizardPageOwner *Owner)
     : TCustomWizardForm(Owner), ui(std::make_unique<Ui::TfrmWizard_CurrencyProp>())
 {
     ui->setupUi(this);

@@ -11,7 +11,7 @@ namespace Ui { class TfrmWizard_CurrencyProp; }
 class TfrmWizard_CurrencyProp : public TCustomWizardForm {
     Q_OBJECT
 public:
-    explicit TfrmWizard_CurrencyProp(TCustomWizardMainForm *Owner);
+    explicit TfrmWizard_CurrencyProp(TWizardPageOwner *Owner);
     ~TfrmWizard_CurrencyProp() override;
 
     void ReadSettings(THvtProgressForm *Progress) override;

@@ -40,7 +40,7 @@ std::optional<int> DecimalInteger(const QString &Text)
 }
 }
 
-TfrmWizard_DepartmentsProp::TfrmWizard_DepartmentsProp(TCustomWizardMainForm *Owner)
+TfrmWizard_DepartmentsProp::TfrmWizard_DepartmentsProp(TWizardPageOwner *Owner)
     : TCustomWizardForm(Owner), ui(std::make_unique<Ui::TfrmWizard_DepartmentsProp>())
 {
     ui->setupUi(this);

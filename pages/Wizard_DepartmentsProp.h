@@ -12,7 +12,7 @@ namespace Ui { class TfrmWizard_DepartmentsProp; }
 class TfrmWizard_DepartmentsProp : public TCustomWizardForm {
     Q_OBJECT
 public:
-    explicit TfrmWizard_DepartmentsProp(TCustomWizardMainForm *Owner);
+    explicit TfrmWizard_DepartmentsProp(TWizardPageOwner *Owner);
     ~TfrmWizard_DepartmentsProp() override;
 
     void ReadSettings(THvtProgressForm *Progress) override;

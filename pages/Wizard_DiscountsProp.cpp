@@ -26,7 +26,7 @@ void AttachPercentFilter(QLineEdit *Edit)
 }
 }
 
-TfrmWizard_DiscountsProp::TfrmWizard_DiscountsProp(TCustomWizardMainForm *Owner)
+TfrmWizard_DiscountsProp::TfrmWizard_DiscountsProp(TWizardPageOwner *Owner)
     : TCustomWizardForm(Owner), ui(std::make_unique<Ui::TfrmWizard_DiscountsProp>())
 {
     ui->setupUi(this);

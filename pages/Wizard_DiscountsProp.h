@@ -12,7 +12,7 @@ namespace Ui { class TfrmWizard_DiscountsProp; }
 class TfrmWizard_DiscountsProp : public TCustomWizardForm {
     Q_OBJECT
 public:
-    explicit TfrmWizard_DiscountsProp(TCustomWizardMainForm *Owner);
+    explicit TfrmWizard_DiscountsProp(TWizardPageOwner *Owner);
     ~TfrmWizard_DiscountsProp() override;
 
     void ReadSettings(THvtProgressForm *Progress) override;

@@ -8,7 +8,7 @@ const std::vector<TSettingRow> KindClisheSettings = {
 };
 }
 
-TfrmWizard_KindClishe2_2Prop::TfrmWizard_KindClishe2_2Prop(TCustomWizardMainForm *Owner)
+TfrmWizard_KindClishe2_2Prop::TfrmWizard_KindClishe2_2Prop(TWizardPageOwner *Owner)
     : TCustomWizardForm(Owner), ui(std::make_unique<Ui::TfrmWizard_KindClishe2_2Prop>())
 {
     ui->setupUi(this);

@@ -11,7 +11,7 @@ namespace Ui { class TfrmWizard_KindClishe2_2Prop; }
 class TfrmWizard_KindClishe2_2Prop : public TCustomWizardForm {
     Q_OBJECT
 public:
-    explicit TfrmWizard_KindClishe2_2Prop(TCustomWizardMainForm *Owner);
+    explicit TfrmWizard_KindClishe2_2Prop(TWizardPageOwner *Owner);
     ~TfrmWizard_KindClishe2_2Prop() override;
 
     void ReadSettings(THvtProgressForm *Progress) override;

@@ -52,7 +52,7 @@ public:
     }
 };
 
-TfrmWizard_PasswordsWithOutNamesProp::TfrmWizard_PasswordsWithOutNamesProp(TCustomWizardMainForm *Owner)
+TfrmWizard_PasswordsWithOutNamesProp::TfrmWizard_PasswordsWithOutNamesProp(TWizardPageOwner *Owner)
     : TCustomWizardForm(Owner), ui(std::make_unique<Ui::TfrmWizard_PasswordsWithOutNamesProp>())
 {
     ui->setupUi(this);

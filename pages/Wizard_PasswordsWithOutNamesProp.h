@@ -12,7 +12,7 @@ class TPasswordMaskStyle;
 class TfrmWizard_PasswordsWithOutNamesProp : public TCustomWizardForm {
     Q_OBJECT
 public:
-    explicit TfrmWizard_PasswordsWithOutNamesProp(TCustomWizardMainForm *Owner);
+    explicit TfrmWizard_PasswordsWithOutNamesProp(TWizardPageOwner *Owner);
     ~TfrmWizard_PasswordsWithOutNamesProp() override;
 
     void ReadSettings(THvtProgressForm *Progress) override;

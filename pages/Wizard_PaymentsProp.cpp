@@ -1,6 +1,7 @@
 #include "Wizard_PaymentsProp.h"
 #include "ui_Wizard_PaymentsProp.h"
 
+#include "DriverCodes.h"
 #include "HvtDispatch.h"
 #include "HvtProgressForm.h"
 #include "StringGrid.h"
@@ -12,7 +13,6 @@
 
 namespace {
 constexpr int NameColumn = 1;
-constexpr int ReadOnlyCode = -4056;
 
 int PaymentNamePurpose(int PaymentType)
 {
@@ -30,7 +30,7 @@ const std::vector<TSettingRow> DefaultModeRows = {
 };
 }
 
-TfrmWizard_PaymentsProp::TfrmWizard_PaymentsProp(TCustomWizardMainForm *Owner)
+TfrmWizard_PaymentsProp::TfrmWizard_PaymentsProp(TWizardPageOwner *Owner)
     : TCustomWizardForm(Owner), ui(std::make_unique<Ui::TfrmWizard_PaymentsProp>())
 {
     ui->setupUi(this);
@@ -118,9 +118,9 @@ void TfrmWizard_PaymentsProp::WritePaymentName(int PaymentType)
     HvtDispatch::put(driver, QStringLiteral("CaptionPurpose"), PaymentNamePurpose(PaymentType));
     HvtDispatch::put(driver, QStringLiteral("Caption"), MarksToTabs(shown));
     const int code = HvtDispatch::callCode(driver, QStringLiteral("SetCaption"));
-    if (code == ReadOnlyCode)
+    if (code == DriverCode::ReadOnly)
         throw EWizardError(QStringLiteral("Параметр \"Способ расчета %1\" доступен только для чтения.").arg(PaymentType));
-    if (code != 0)
+    if (code != DriverCode::Ok)
         RaiseDriverError(driver);
     // The register now holds the name: editing it back to the old one is a change to write.
     SavedNames[PaymentType] = shown;

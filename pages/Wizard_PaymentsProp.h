@@ -13,7 +13,7 @@ namespace Ui { class TfrmWizard_PaymentsProp; }
 class TfrmWizard_PaymentsProp : public TCustomWizardForm {
     Q_OBJECT
 public:
-    explicit TfrmWizard_PaymentsProp(TCustomWizardMainForm *Owner);
+    explicit TfrmWizard_PaymentsProp(TWizardPageOwner *Owner);
     ~TfrmWizard_PaymentsProp() override;
 
     void ReadSettings(THvtProgressForm *Progress) override;

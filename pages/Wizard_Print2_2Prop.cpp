@@ -24,7 +24,7 @@ const QStringList TapeChoices = {
 };
 }
 
-TfrmWizard_Print2_2Prop::TfrmWizard_Print2_2Prop(TCustomWizardMainForm *Owner)
+TfrmWizard_Print2_2Prop::TfrmWizard_Print2_2Prop(TWizardPageOwner *Owner)
     : TCustomWizardForm(Owner), ui(std::make_unique<Ui::TfrmWizard_Print2_2Prop>())
 {
     ui->setupUi(this);

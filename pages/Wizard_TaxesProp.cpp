@@ -43,7 +43,7 @@ constexpr int TaxTableOperationCount = 19;
 constexpr int EditableOperationCount = 6;
 }
 
-TfrmWizard_TaxesProp::TfrmWizard_TaxesProp(TCustomWizardMainForm *Owner)
+TfrmWizard_TaxesProp::TfrmWizard_TaxesProp(TWizardPageOwner *Owner)
     : TCustomWizardForm(Owner), ui(std::make_unique<Ui::TfrmWizard_TaxesProp>())
 {
     ui->setupUi(this);

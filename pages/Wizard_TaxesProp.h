@@ -14,7 +14,7 @@ namespace Ui { class TfrmWizard_TaxesProp; }
 class TfrmWizard_TaxesProp : public TCustomWizardForm {
     Q_OBJECT
 public:
-    explicit TfrmWizard_TaxesProp(TCustomWizardMainForm *Owner);
+    explicit TfrmWizard_TaxesProp(TWizardPageOwner *Owner);
     ~TfrmWizard_TaxesProp() override;
 
     void ReadSettings(THvtProgressForm *Progress) override;

@@ -1,5 +1,6 @@
 #include "Wizard_Models_2_2_FR_Pos.h"
 
+#include "DriverCodes.h"
 #include "ErrorGuard.h"
 #include "HvtControlsUtils.h"
 #include "HvtDispatch.h"
@@ -20,7 +21,7 @@ const QString ReadOnlySuffix = QStringLiteral(" !!! ТОЛЬКО ПРОСМОТ�
 
 void checkCode(const DriverRef &Driver, int Code)
 {
-    if (Code != 0)
+    if (Code != DriverCode::Ok)
         RaiseDriverError(Driver);
 }
 
@@ -127,14 +128,14 @@ void TfrmWizard22fr::btnPrintClisheClick()
 
 void TfrmWizard22fr::btnPrintAdvertisingClick()
 {
-    setMode(Driver, 2, true);
+    setMode(Driver, DriverMode::FooterPrint, true);
     try {
         checkCode(Driver, HvtDispatch::callCode(Driver, QStringLiteral("PrintFooter")));
     } catch (...) {
-        setMode(Driver, 4, false);
+        setMode(Driver, DriverMode::Settings, false);
         throw;
     }
-    setMode(Driver, 4, false);
+    setMode(Driver, DriverMode::Settings, false);
 }
 
 // ---------------------------------------------------------------- entry point

@@ -1,7 +1,7 @@
 // The main dialog "Параметры оборудования" and the library's entry point.
 #pragma once
 
-#include "Wizard_Routines.h"
+#include "Wizard_MainForm.h"
 
 #include <memory>
 

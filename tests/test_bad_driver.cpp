@@ -7,6 +7,7 @@
 #include "HvtControlsUtils.h"
 #include "HvtProgressForm.h"
 #include "HvtRegistry.h"
+#include "Wizard_RememberedTab.h"
 #include "WizardError.h"
 
 #include <QComboBox>

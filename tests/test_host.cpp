@@ -1,6 +1,6 @@
 #include "HvtRegistry.h"
 #include "VirtualRegister.h"
-#include "Wizard_Routines.h"
+#include "Wizard_RememberedTab.h"
 
 #include <QDir>
 #include <QFile>

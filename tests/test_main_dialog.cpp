@@ -6,6 +6,7 @@
 #include "FileDialogs.h"
 #include "HvtControlsUtils.h"
 #include "HvtRegistry.h"
+#include "Wizard_RememberedTab.h"
 #include "Wizard_CommonProp.h"
 #include "Wizard_Print2_2Prop.h"
 

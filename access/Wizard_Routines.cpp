@@ -1,0 +1,194 @@
+#include "Wizard_Routines.h"
+
+#include "HvtDispatch.h"
+#include "HvtStrUtils.h"
+#include "StringGrid.h"
+#include "WizardError.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+// ---------------------------------------------------------------- pages
+
+namespace {
+TWizardPageOwner &ownerOf(const TCustomWizardForm *Page)
+{
+    TWizardPageOwner *owner = Page->Owner();
+    if (!owner)
+        throw EWizardError(QStringLiteral("Недопустимое приведение типа: владелец страницы не является главной формой"));
+    return *owner;
+}
+}
+
+TCustomWizardForm::TCustomWizardForm(TWizardPageOwner *Owner) : QWidget(nullptr), m_owner(Owner)
+{
+    setWindowFlags(Qt::Widget);
+    if (Owner)
+        Owner->AddPage(this);
+}
+
+TCustomWizardForm::~TCustomWizardForm()
+{
+    if (m_owner)
+        m_owner->RemovePage(this);
+}
+
+DriverRef TCustomWizardForm::Driver() const
+{
+    return ownerOf(this).PageDriver();
+}
+
+void TCustomWizardForm::ControlChange()
+{
+    ownerOf(this).NotifyModified(this);
+}
+
+TWizardPageOwner *MainFormContaining(QWidget *Parent)
+{
+    auto *owner = dynamic_cast<TWizardPageOwner *>(Parent ? Parent->window() : nullptr);
+    if (!owner)
+        throw EWizardError(QStringLiteral("Страница настроек размещается вне главной формы"));
+    return owner;
+}
+
+void EmbedSettingsPage(TCustomWizardForm *Page, QWidget *Parent, TPageAlign Align)
+{
+    auto *layout = qobject_cast<QVBoxLayout *>(Parent->layout());
+    if (!layout) {
+        layout = new QVBoxLayout(Parent);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    Page->setParent(Parent);
+    // A page keeps the font of its own layout, whatever font the dialog was given.
+    Page->setFont(QApplication::font());
+    if (Align == TPageAlign::Top) {
+        // Below the pages already aligned to the top, above the one filling the rest.
+        int position = 0;
+        while (position < layout->count() && layout->stretch(position) == 0)
+            ++position;
+        layout->insertWidget(position, Page, 0);
+    } else {
+        layout->addWidget(Page, 1);
+    }
+    Page->setVisible(true);
+}
+
+// ---------------------------------------------------------------- access layer
+
+namespace {
+int selectAndCall(const DriverRef &Driver, const QString &PurposeMember, int Purpose, const QString &Method)
+{
+    HvtDispatch::put(Driver, PurposeMember, Purpose);
+    return HvtDispatch::callCode(Driver, Method);
+}
+
+void disableControls(const TControls &Controls)
+{
+    if (Controls.isEmpty() || !GridHasNoRows(Controls.first()))
+        return;
+    for (QWidget *control : Controls)
+        control->setEnabled(false);
+}
+
+// Caption is read through the member number, as a property only. A lookup
+// or read that fails is the driver's error: an empty text in its place would
+// be written back over the register's text by the page's next write.
+QString readCaptionProperty(const DriverRef &Driver)
+{
+    IAutomation *automation = Driver.get();
+    const int memberId = GetDispatchID(automation, QStringLiteral("Caption"));
+    if (memberId < 0)
+        throw EWizardError(QStringLiteral("Драйвер не поддерживает член \"Caption\""));
+    QVariant result;
+    try {
+        GetDispatchProperty(automation, memberId, result);
+    } catch (const std::exception &error) {
+        throw EWizardError(QStringLiteral("Ошибка вызова \"Caption\": %1").arg(errorMessage(error)));
+    }
+    if (!result.isValid())
+        throw EWizardError(QStringLiteral("Драйвер не вернул значение свойства \"Caption\""));
+    QString text;
+    WideToAnsi(HvtDispatch::toText(result, QStringLiteral("Caption")), text);
+    return text;
+}
+}
+
+void SetEditTextLimit(QLineEdit *Edit, int Limit)
+{
+    // 0 means no practical limit, as for the platform's text-limit message.
+    Edit->setMaxLength(Limit > 0 ? Limit : QLineEdit().maxLength());
+}
+
+double ReadSettingValue(int Purpose, const DriverRef &Driver, const TControls &Controls, int Column)
+{
+    const int code = selectAndCall(Driver, QStringLiteral("ValuePurpose"), Purpose, QStringLiteral("GetValue"));
+    if (code == DriverCode::Ok) {
+        AdjustCaptionLimit(Controls.value(0), Driver, Column);
+        return HvtDispatch::getDouble(Driver, QStringLiteral("Value"));
+    }
+    if (IsUnsupportedCode(code)) {
+        disableControls(Controls);
+        return 0;
+    }
+    RaiseDriverError(Driver);
+}
+
+bool ReadSettingCaption(int Purpose, const DriverRef &Driver, const TControls &Controls, int Column, QString &Text)
+{
+    const int code = selectAndCall(Driver, QStringLiteral("CaptionPurpose"), Purpose, QStringLiteral("GetCaption"));
+    if (code == DriverCode::Ok) {
+        AdjustCaptionLimit(Controls.value(0), Driver, Column);
+        Text = readCaptionProperty(Driver);
+        return true;
+    }
+    if (IsUnsupportedCode(code) || (code == DriverCode::CaptionUnavailable && IsOptionalCaptionPurpose(Purpose))) {
+        disableControls(Controls);
+        Text.clear();
+        return false;
+    }
+    RaiseDriverError(Driver);
+}
+
+void WriteSettingValue(int Purpose, const DriverRef &Driver, double Value)
+{
+    HvtDispatch::put(Driver, QStringLiteral("ValuePurpose"), Purpose);
+    HvtDispatch::put(Driver, QStringLiteral("Value"), Value);
+    const int code = HvtDispatch::callCode(Driver, QStringLiteral("SetValue"));
+    if (code != DriverCode::Ok && !IsUnsupportedCode(code))
+        RaiseDriverError(Driver);
+}
+
+void WriteSettingCaption(int Purpose, const QString &Text, const DriverRef &Driver)
+{
+    HvtDispatch::put(Driver, QStringLiteral("CaptionPurpose"), Purpose);
+    HvtDispatch::put(Driver, QStringLiteral("Caption"), Text);
+    const int code = HvtDispatch::callCode(Driver, QStringLiteral("SetCaption"));
+    if (code != DriverCode::Ok && !IsUnsupportedCode(code))
+        RaiseDriverError(Driver);
+}
+
+void AdjustCaptionLimit(QWidget *Control, const DriverRef &Driver, int Column)
+{
+    if (auto *grid = qobject_cast<TStringGrid *>(Control)) {
+        if (Column == grid->fixedCols()) {
+            grid->setTag(grid->tag() + 1);
+            grid->setGridRowCount(grid->tag() + grid->fixedRows());
+        }
+        grid->setCellObject(Column, 0, HvtDispatch::getInt(Driver, QStringLiteral("MaxCaptionLength")));
+    } else if (auto *edit = qobject_cast<QLineEdit *>(Control)) {
+        SetEditTextLimit(edit, HvtDispatch::getInt(Driver, QStringLiteral("MaxCaptionLength")));
+    }
+}
+
+bool GridHasNoRows(QWidget *Control)
+{
+    auto *grid = qobject_cast<TStringGrid *>(Control);
+    return !grid || grid->tag() == 0;
+}
+
+int ModelCode(const DriverRef &Driver)
+{
+    return HvtDispatch::getInt(Driver, QStringLiteral("Model")) & 0xFF;
+}
