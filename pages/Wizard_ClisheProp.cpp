@@ -46,6 +46,11 @@ TfrmWizard_ClisheProp::TfrmWizard_ClisheProp(TWizardPageOwner *Owner, int FirstP
 
 TfrmWizard_ClisheProp::~TfrmWizard_ClisheProp() = default;
 
+void TfrmWizard_ClisheProp::NameGrid(const QString &Heading)
+{
+    Grid()->setAccessibleName(Heading);
+}
+
 TStringGrid *TfrmWizard_ClisheProp::Grid() const
 {
     return ui->SGClishe;

@@ -25,6 +25,8 @@ public:
 
     int FirstPurpose() const { return m_firstPurpose; }
     int LineCount() const { return m_lineCount; }
+    // The grid is announced to assistive technology by the heading shown above its panel.
+    void NameGrid(const QString &Heading);
 
 private:
     TStringGrid *Grid() const;

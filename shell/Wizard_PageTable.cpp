@@ -13,14 +13,24 @@
 #include "Wizard_Print2_2Prop.h"
 #include "Wizard_TaxesProp.h"
 
+namespace {
+// The text of a heading label of the dialog's layout.
+QString HeadingText(const TfrmWizard22fr *Dialog, const char *Label)
+{
+    return Dialog->Part(Label)->property("text").toString();
+}
+}
+
 void CreateSettingsPages(TfrmWizard22fr *Dialog)
 {
     CreateSettingsPage<TfrmWizard_CommonProp>(Dialog->Part("TSCommon"), TPageAlign::Client);
     CreateSettingsPage<TfrmWizard_Addition2_2Prop>(Dialog->Part("TSAddition"), TPageAlign::Client);
     CreateSettingsPage<TfrmWizard_PasswordsWithOutNamesProp>(Dialog->Part("TSPasswords"), TPageAlign::Client);
     CreateSettingsPage<TfrmWizard_DepartmentsProp>(Dialog->Part("TSDepartments"), TPageAlign::Client);
-    CreateSettingsPage<TfrmWizard_ClisheProp>(Dialog->Part("PClishe"), TPageAlign::Client, 0, 6);
-    CreateSettingsPage<TfrmWizard_ClisheProp>(Dialog->Part("PAdvertising"), TPageAlign::Client, 69, 20);
+    CreateSettingsPage<TfrmWizard_ClisheProp>(Dialog->Part("PClishe"), TPageAlign::Client, 0, 6)
+        ->NameGrid(HeadingText(Dialog, "Label1"));
+    CreateSettingsPage<TfrmWizard_ClisheProp>(Dialog->Part("PAdvertising"), TPageAlign::Client, 69, 20)
+        ->NameGrid(HeadingText(Dialog, "Label2"));
     CreateSettingsPage<TfrmWizard_KindClishe2_2Prop>(Dialog->Part("PKindClishe"), TPageAlign::Client);
     CreateSettingsPage<TfrmWizard_DiscountsProp>(Dialog->Part("TSRasresh"), TPageAlign::Top);
     CreateSettingsPage<TfrmWizard_PaymentsProp>(Dialog->Part("TSRasresh"), TPageAlign::Client);

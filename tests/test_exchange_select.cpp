@@ -5,6 +5,7 @@
 #include "Wizard_SelectSettings.h"
 #include "test_exchange_support.h"
 
+#include <QAccessible>
 #include <gtest/gtest.h>
 
 using namespace ExchangeTest;
@@ -46,6 +47,8 @@ TEST(SelectSettingsDialog, OpensWithEveryGroupCheckedAndOkGivesAll)
     const bool accepted = runSelection([](QDialog *dialog) {
         QTreeWidget *tree = treeOf(dialog);
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Выбор настроек"));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(tree)->text(QAccessible::Name).toStdString(),
+                  "Группы настроек для экспорта");
         EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
         ASSERT_EQ(tree->topLevelItemCount(), 1);
         QTreeWidgetItem *top = tree->topLevelItem(0);
