@@ -2,6 +2,7 @@
 
 #include "HostOptions.h"
 #include "HvtDispatch.h"
+#include "HvtMemberCache.h"
 #include "RegisterSession.h"
 #include "WizardError.h"
 #include "Wizard_Export.h"
@@ -168,10 +169,11 @@ int runOnRegister(const TExchangeCommand &command)
     TRegisterSession session(command.host);
     bool failed = false;
     try {
+        const DriverRef driver = THvtMemberCache::Wrap(session.driver());
         if (command.name == ExportCommand)
-            exportSettings(session.driver(), command);
+            exportSettings(driver, command);
         else
-            importSettings(session.driver(), command);
+            importSettings(driver, command);
     } catch (const std::exception &error) {
         printError(errorMessage(error));
         failed = true;
