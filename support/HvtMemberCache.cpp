@@ -11,13 +11,15 @@ DriverRef THvtMemberCache::Wrap(DriverRef Driver)
 
 int THvtMemberCache::memberId(const QString &name)
 {
-    const QString key = name.toCaseFolded();
-    const auto known = m_ids.constFind(key);
-    if (known != m_ids.constEnd())
-        return *known;
-    const int id = m_driver->memberId(name);
-    m_ids.insert(key, id);
-    return id;
+    const auto asAsked = m_idsAsAsked.constFind(name);
+    if (asAsked != m_idsAsAsked.constEnd())
+        return *asAsked;
+    const QString folded = name.toCaseFolded();
+    auto known = m_idsFolded.constFind(folded);
+    if (known == m_idsFolded.constEnd())
+        known = m_idsFolded.insert(folded, m_driver->memberId(name));
+    m_idsAsAsked.insert(name, *known);
+    return *known;
 }
 
 QVariant THvtMemberCache::invoke(int memberId, InvokeKind kind, const QVariant &value)

@@ -22,5 +22,9 @@ public:
 
 private:
     DriverRef m_driver;
-    QHash<QString, int> m_ids;   // by case-folded name; < 0 for a member the driver lacks
+    // Member numbers by name as asked, and by case-folded name; < 0 for a
+    // member the driver lacks. The first finds a name that the code spells
+    // the same way each time without folding it on every call.
+    QHash<QString, int> m_idsAsAsked;
+    QHash<QString, int> m_idsFolded;
 };
