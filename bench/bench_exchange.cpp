@@ -1,7 +1,10 @@
 // Cost of export and import per entry as the number of picture records grows,
-// and the library's own cost: the full export beside a bare loop that makes
-// the same driver calls and writes the same bytes.
+// the library's own cost (the full export beside a bare loop that makes the
+// same driver calls and writes the same bytes), and the dialog's start beside
+// a plain dialog of the same forms. A summary of the ratios ends the output.
 #include "DriverAutomation.h"
+#include "DialogStartup.h"
+#include "HvtMemberCache.h"
 #include "HvtStrUtils.h"
 #include "RegisterProfile.h"
 #include "VirtualRegister.h"
@@ -9,7 +12,7 @@
 #include "Wizard_Export.h"
 #include "Wizard_Import.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -17,7 +20,11 @@
 #include <array>
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
+#include <map>
+#include <optional>
+#include <string>
 
 namespace {
 constexpr int LastValuePurpose = 346;
@@ -72,7 +79,7 @@ void ExportSettings(benchmark::State &State)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("bench.xch"));
     for (auto _ : State)
-        ExportSettingsToFile(automation, everything(), path, [] {});
+        ExportSettingsToFile(THvtMemberCache::Wrap(automation), everything(), path, [] {});
     perEntryCounters(State, entriesOf(records));
 }
 
@@ -85,15 +92,15 @@ void ImportSettings(benchmark::State &State)
     ExportSettingsToFile(automation, everything(), path, [] {});
     for (auto _ : State) {
         const TImportEntries entries = ReadImportFile(path);
-        WriteImportEntries(automation, entries, [] {});
+        WriteImportEntries(THvtMemberCache::Wrap(automation), entries, [] {});
     }
     perEntryCounters(State, entriesOf(records));
 }
 
 // ---------------------------------------------------------------- bare loop
 
-// The same late-bound calls as the export, each a name look-up and an invoke,
-// with no checks beyond what the bytes need.
+// The same late-bound calls as the export, each name looked up once, with no
+// checks beyond what the bytes need.
 class BareDriver {
 public:
     explicit BareDriver(IAutomation &Automation) : m_automation(Automation) {}
@@ -104,10 +111,14 @@ public:
 
 private:
     IAutomation &m_automation;
+    std::map<std::string, int, std::less<>> m_ids;
 
     QVariant invoke(const char *Name, InvokeKind Kind, const QVariant &Value = QVariant())
     {
-        return m_automation.invoke(m_automation.memberId(QString::fromLatin1(Name)), Kind, Value);
+        auto known = m_ids.find(std::string_view(Name));
+        if (known == m_ids.end())
+            known = m_ids.emplace(Name, m_automation.memberId(QString::fromLatin1(Name))).first;
+        return m_automation.invoke(known->second, Kind, Value);
     }
 };
 
@@ -239,7 +250,8 @@ void ExportVersusBareLoop(benchmark::State &State)
     Seconds exportSeconds;
     Seconds bareSeconds;
     for (auto _ : State) {
-        const Seconds seconds = secondsOf([&] { ExportSettingsToFile(automation, everything(), exported, [] {}); });
+        const Seconds seconds = secondsOf(
+            [&] { ExportSettingsToFile(THvtMemberCache::Wrap(automation), everything(), exported, [] {}); });
         bareSeconds += secondsOf([&] { bareExport(*automation, bare); });
         exportSeconds += seconds;
         State.SetIterationTime(seconds.wall);
@@ -258,11 +270,76 @@ BENCHMARK(ExportSettings)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchm
 BENCHMARK(ImportSettings)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExportVersusBareLoop)->Arg(0)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+namespace {
+// The console output as usual, keeping each run's counters for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &Runs) override
+    {
+        for (const Run &run : Runs)
+            for (const auto &[name, counter] : run.counters)
+                m_counters[run.benchmark_name()][name] = counter.value;
+        ConsoleReporter::ReportRuns(Runs);
+    }
+
+    // The counter of a benchmark run, when it ran.
+    std::optional<double> counter(const std::string &Benchmark, const std::string &Name) const
+    {
+        const auto run = m_counters.find(Benchmark);
+        if (run == m_counters.end() || !run->second.count(Name))
+            return std::nullopt;
+        return run->second.at(Name);
+    }
+
+private:
+    std::map<std::string, std::map<std::string, double>> m_counters;
+};
+
+void printRatio(const char *What, std::optional<double> Ratio, double Goal)
+{
+    if (Ratio)
+        std::printf("%-58s %6.2f   (goal <= %.1f)\n", What, *Ratio, Goal);
+}
+
+std::optional<double> quotient(std::optional<double> Numerator, std::optional<double> Denominator)
+{
+    if (!Numerator || !Denominator || *Denominator == 0)
+        return std::nullopt;
+    return *Numerator / *Denominator;
+}
+
+void printSummary(const SummaryReporter &Reporter, const TStartupTimes &Startup)
+{
+    std::printf("\nSummary\n");
+    printRatio("full export / bare loop, 100000 records (wall)",
+               Reporter.counter("ExportVersusBareLoop/100000/manual_time", "ratio"), 1.2);
+    printRatio("full export / bare loop, 100000 records (processor)",
+               Reporter.counter("ExportVersusBareLoop/100000/manual_time", "cpu_ratio"), 1.2);
+    printRatio("export cost per entry, 100000 / 1000 records",
+               quotient(Reporter.counter("ExportSettings/100000", "per_entry"),
+                        Reporter.counter("ExportSettings/1000", "per_entry")), 1.2);
+    printRatio("import cost per entry, 100000 / 1000 records",
+               quotient(Reporter.counter("ImportSettings/100000", "per_entry"),
+                        Reporter.counter("ImportSettings/1000", "per_entry")), 1.2);
+    std::printf("dialog startup %.1f ms, plain dialog of the same forms %.1f ms\n", Startup.dialogMs,
+                Startup.plainMs);
+    printRatio("dialog startup / plain dialog", quotient(Startup.dialogMs, Startup.plainMs), 2.0);
+}
+}
+
 int main(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
+    // Offscreen unless told otherwise, with the remembered tab kept apart from the user's.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir configHome;
+    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+    QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    const TStartupTimes startup = MeasureDialogStartup(15);
+    printSummary(reporter, startup);
     return 0;
 }

@@ -132,6 +132,14 @@ TVirtualRegister::TVirtualRegister(TRegisterProfile profile)
 
 int TVirtualRegister::memberId(const QString &name)
 {
+    const int id = idOf(name);
+    if (m_lookupSink)
+        m_lookupSink(name, id);
+    return id;
+}
+
+int TVirtualRegister::idOf(const QString &name)
+{
     const std::optional<TMember> member = findMember(name);
     if (!member || std::find(m_removed.begin(), m_removed.end(), *member) != m_removed.end())
         return -1;

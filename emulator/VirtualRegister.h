@@ -66,6 +66,8 @@ public:
     // Whether calls are kept in journal(); the sink sees them either way.
     void setJournalKept(bool kept) { m_journalKept = kept; }
     void setJournalSink(std::function<void(const TJournalEntry &)> sink) { m_journalSink = std::move(sink); }
+    // Sees every member lookup: the name as asked and the number answered (< 0: none).
+    void setLookupSink(std::function<void(const QString &name, int id)> sink) { m_lookupSink = std::move(sink); }
 
     // Every line the test prints put on the paper tape, in order.
     const QStringList &paperTape() const { return m_paperTape; }
@@ -89,6 +91,7 @@ private:
     std::vector<TJournalEntry> m_journal;
     bool m_journalKept = true;
     std::function<void(const TJournalEntry &)> m_journalSink;
+    std::function<void(const QString &, int)> m_lookupSink;
     QStringList m_paperTape;
     std::function<void(const QString &)> m_paperTapeSink;
 
@@ -111,6 +114,7 @@ private:
     bool m_adding = false;
     bool m_addedRecord = false;
 
+    int idOf(const QString &name);
     QVariant dispatch(TMember member, InvokeKind kind, const QVariant &value);
     QVariant read(TMember member) const;
     void write(TMember member, const QVariant &value);

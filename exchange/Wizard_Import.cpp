@@ -63,7 +63,7 @@ void writeSetting(const DriverRef &Driver, const char *PurposeMember, int Purpos
 
 int TImportEntries::StepCount() const
 {
-    return int(Values.size() + Captions.size()) + int(PictureKeys.size());
+    return int(Values.size() + Captions.size()) + int(PictureRecords.size());
 }
 
 TImportEntries ReadImportFile(const QString &Path)
@@ -74,7 +74,7 @@ TImportEntries ReadImportFile(const QString &Path)
         throw fileError(Path, QStringLiteral(" повреждён"), entries.File.faultLine(), entries.File.fault());
     readValues(entries, Path);
     readCaptions(entries, Path);
-    entries.PictureKeys = entries.File.keys(Exchange::SectionPictures);
+    entries.PictureRecords = entries.File.values(Exchange::SectionPictures);
     return entries;
 }
 
@@ -88,7 +88,7 @@ void WriteImportEntries(const DriverRef &Driver, const TImportEntries &Entries, 
         writeSetting(Driver, "CaptionPurpose", entry.Purpose, "Caption", entry.Text, "SetCaption");
         Step();
     }
-    ImportPictures(Driver, Entries.File, Entries.PictureKeys, Step);
+    ImportPictures(Driver, Entries.PictureRecords, Step);
 }
 
 bool ImportSettings(const DriverRef &Driver)

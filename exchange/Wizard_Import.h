@@ -21,8 +21,8 @@ struct TImportEntries {
     };
     std::vector<Value> Values;       // section "Values", in file order
     std::vector<Caption> Captions;   // section "Captions", in file order, unescaped
-    TExchangeFileReader File;        // the pictures are read from it as they are sent
-    QStringList PictureKeys;         // section "Pictures", in file order
+    TExchangeFileReader File;
+    QStringList PictureRecords;      // the values of section "Pictures", in file order
 
     int StepCount() const;
 };

@@ -108,17 +108,16 @@ void ExportPictures(const DriverRef &Driver, TExchangeFileWriter &File)
     });
 }
 
-void ImportPictures(const DriverRef &Driver, const TExchangeFileReader &File, const QStringList &Keys,
-                    const TProgressStep &Step)
+void ImportPictures(const DriverRef &Driver, const QStringList &Records, const TProgressStep &Step)
 {
-    if (Keys.isEmpty() || !picturesSupported(Driver, QStringLiteral("ClearPictureArray")))
+    if (Records.isEmpty() || !picturesSupported(Driver, QStringLiteral("ClearPictureArray")))
         return;
     put(Driver, QStringLiteral("RecordType"), PictureRecords);
     put(Driver, QStringLiteral("ShowProgress"), false);
     thenClearOutput(Driver, [&] {
         bool pictureOpen = false;
-        for (const QString &key : Keys) {
-            importRecord(Driver, File.value(Exchange::SectionPictures, key), pictureOpen);
+        for (const QString &record : Records) {
+            importRecord(Driver, record, pictureOpen);
             Step();
         }
     });

@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <functional>
 
-class TExchangeFileReader;
 class TExchangeFileWriter;
 
 // Advances the progress display of an export or import by one unit of work.
@@ -19,8 +18,7 @@ using TProgressStep = std::function<void()>;
 // a picture call fails, and for a record that would not read back as it is.
 void ExportPictures(const DriverRef &Driver, TExchangeFileWriter &File);
 
-// Clears the register's pictures and adds them again from the entries Keys of
-// section "Pictures", in their order: an empty entry ends a picture. No keys:
-// no driver call at all. One step per entry.
-void ImportPictures(const DriverRef &Driver, const TExchangeFileReader &File, const QStringList &Keys,
-                    const TProgressStep &Step);
+// Clears the register's pictures and adds them again from Records, the
+// values of section "Pictures" in file order: an empty record ends a picture.
+// No records: no driver call at all. One step per record.
+void ImportPictures(const DriverRef &Driver, const QStringList &Records, const TProgressStep &Step);

@@ -233,6 +233,17 @@ QByteArray TExchangeFileReader::rawValue(const QString &section, const QString &
     return entry == found->index.constEnd() ? QByteArray() : found->values[size_t(*entry)];
 }
 
+QStringList TExchangeFileReader::values(const QString &section) const
+{
+    QStringList texts;
+    if (const Section *found = find(section)) {
+        texts.reserve(qsizetype(found->values.size()));
+        for (const QByteArray &value : found->values)
+            texts.append(decoded(value));
+    }
+    return texts;
+}
+
 qsizetype TExchangeFileReader::lineOf(const QString &section, const QString &key) const
 {
     const Section *found = find(section);

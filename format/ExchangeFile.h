@@ -49,6 +49,9 @@ public:
     QString value(const QString &section, const QString &key) const;
     // The same value as raw Windows-1251 bytes (captions unescape these).
     QByteArray rawValue(const QString &section, const QString &key) const;
+    // The values of a section in file order, each as value() gives it: one
+    // walk instead of a keyed lookup per entry; empty for a missing section.
+    QStringList values(const QString &section) const;
 
     // Line number (from 1) of the entry, 0 for a missing key.
     qsizetype lineOf(const QString &section, const QString &key) const;

@@ -78,7 +78,7 @@ void writeEntries(const TImportEntries &entries)
     }
     require(steps == entries.StepCount(), "a completed import did not step once per entry",
             QStringLiteral("%1 steps, %2 announced").arg(steps).arg(entries.StepCount()));
-    checkRegisterHolds(expectedAfter(profile, entries), target->profile(), !entries.PictureKeys.isEmpty());
+    checkRegisterHolds(expectedAfter(profile, entries), target->profile(), !entries.PictureRecords.isEmpty());
 }
 }
 

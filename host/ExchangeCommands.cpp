@@ -1,6 +1,7 @@
 #include "ExchangeCommands.h"
 
 #include "HvtDispatch.h"
+#include "HvtMemberCache.h"
 #include "RegisterSession.h"
 #include "WizardError.h"
 #include "Wizard_Export.h"
@@ -83,7 +84,7 @@ int runOnRegister(const THostOptions &options, const std::function<void(const Dr
     TRegisterSession session(options);
     bool failed = false;
     try {
-        work(session.driver());
+        work(THvtMemberCache::Wrap(session.driver()));
     } catch (const std::exception &error) {
         printError(errorMessage(error));
         failed = true;

@@ -71,6 +71,9 @@ void TRegisterSession::openJournal(const QString &path)
     if (!m_journal->open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw EWizardError(QStringLiteral("Не удалось создать журнал «%1»: %2").arg(path, m_journal->errorString()));
     m_register->setJournalSink([this](const TJournalEntry &entry) { writeJournalLine(entry.toText()); });
+    m_register->setLookupSink([this](const QString &name, int id) {
+        writeJournalLine(QStringLiteral("lookup %1 -> %2").arg(name).arg(id));
+    });
 }
 
 // Written through at once, so the journal is whole up to a crash.
@@ -87,6 +90,7 @@ void TRegisterSession::finish()
         m_register->saveState(m_statePath);
     if (m_journal) {
         m_register->setJournalSink(nullptr);
+        m_register->setLookupSink(nullptr);
         m_journal->close();
         if (m_journalFailed || m_journal->error() != QFileDevice::NoError)
             throw EWizardError(QStringLiteral("Журнал «%1» записан не полностью: %2")

@@ -4,6 +4,7 @@
 #include "ErrorGuard.h"
 #include "HvtControlsUtils.h"
 #include "HvtDispatch.h"
+#include "HvtMemberCache.h"
 #include "WizardError.h"
 #include "Wizard_Export.h"
 #include "Wizard_Import.h"
@@ -170,7 +171,7 @@ void RunWizard(bool ReadOnly, const QFont *Font, const DriverRef &Driver)
         dialog->SetReadOnly();
     if (Font)
         dialog->setFont(*Font);
-    dialog->Driver = Driver;
+    dialog->Driver = THvtMemberCache::Wrap(Driver);
     CreateSettingsPages(dialog.get());
     dialog->FitToPages();
     dialog->exec();

@@ -11,6 +11,9 @@ namespace {
 // processEvents may run code that reports progress itself; that report
 // paints with the outer one.
 bool PaintingNow = false;
+// About 30 gauge paints a second at most: a register answering slower than
+// that sees every change painted, a fast one is not held up by painting.
+constexpr qint64 GaugePaintIntervalMs = 33;
 }
 
 THvtProgressForm::THvtProgressForm(int Min, int Max, const QString &ButtonCaption,
@@ -26,7 +29,12 @@ THvtProgressForm::THvtProgressForm(int Min, int Max, const QString &ButtonCaptio
     SetUpButton(ButtonCaption, std::move(OnButtonClick));
 }
 
-THvtProgressForm::~THvtProgressForm() = default;
+// The run has ended: a change still held back is shown as its last state.
+THvtProgressForm::~THvtProgressForm()
+{
+    if (HeldBackValue)
+        Controls->Gauge->setValue(*HeldBackValue);
+}
 
 std::unique_ptr<THvtProgressForm> THvtProgressForm::CreateAndShow(int Min, int Max, const QString &ButtonCaption,
                                                                   std::function<void()> OnButtonClick)
@@ -58,22 +66,26 @@ bool THvtProgressForm::Step(int N)
     return Controls->Gauge->maximum() > CurrentPosition;
 }
 
-// The gauge is touched only when its filled width changes by a pixel, so a
-// run of thousands of steps repaints it at most once per pixel.
+// The gauge is considered only when its filled width changes by a pixel, and
+// painted then unless it was painted less than an interval ago; a change held
+// back is shown by the next paint. A full gauge is painted at once, so a run
+// that ends shows its end.
 void THvtProgressForm::SetPosition(int P)
 {
     CurrentPosition = P;
     // Steps past the maximum (a budget that was too small) keep the gauge full.
     const int Min = Controls->Gauge->minimum();
-    const int Shown = qBound(Min, P, Controls->Gauge->maximum());
-    const qint64 Range = qint64(Controls->Gauge->maximum()) - Min;
+    const int Max = Controls->Gauge->maximum();
+    const int Shown = qBound(Min, P, Max);
+    const qint64 Range = qint64(Max) - Min;
     const int Width = Range == 0 ? 0 : int(qint64(Controls->Gauge->width()) * (Shown - Min) / Range);
     if (Width == CurrentDrawnWidth)
         return;
     CurrentDrawnWidth = Width;
-    ++GaugeUpdateCount;
-    Controls->Gauge->setValue(Shown);
-    PaintNow();
+    HeldBackValue = Shown;
+    if (Shown == Max || !SinceGaugePainted.isValid() || SinceGaugePainted.elapsed() >= GaugePaintIntervalMs
+        || !isVisible())
+        PaintNow();
 }
 
 void THvtProgressForm::SetStatus(const QString &Text)
@@ -83,10 +95,21 @@ void THvtProgressForm::SetStatus(const QString &Text)
     PaintNow();
 }
 
+void THvtProgressForm::ShowGauge()
+{
+    if (!HeldBackValue)
+        return;
+    Controls->Gauge->setValue(*HeldBackValue);
+    HeldBackValue.reset();
+    ++GaugeUpdateCount;
+    SinceGaugePainted.start();
+}
+
 // The work runs on this thread without an event loop: let the window be
 // exposed and painted, but take no user input.
 void THvtProgressForm::PaintNow()
 {
+    ShowGauge();
     if (PaintingNow || !isVisible())
         return;
     const QScopedValueRollback Guard(PaintingNow, true);

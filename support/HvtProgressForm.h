@@ -1,12 +1,15 @@
 // The progress dialog of a read, write, export or import run: a status line
 // and a gauge, shown without a modal loop while the work runs on the same
-// thread, and painted at once on each change.
+// thread. The status is painted at once; the gauge at most once per pixel and
+// about 30 times a second, so painting does not slow a fast register down.
 #pragma once
 
 #include "HvtModalForm.h"
 
+#include <QElapsedTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class THvtProgressForm;
@@ -30,9 +33,9 @@ public:
     void SetStatus(const QString &Text);
 
     int Position() const { return CurrentPosition; }
-    // Filled width of the gauge in pixels at its last update.
+    // Filled width of the gauge in pixels for the current position.
     int DrawnWidth() const { return CurrentDrawnWidth; }
-    // How many times the gauge was touched.
+    // How many times the gauge was set and painted.
     int GaugeUpdates() const { return GaugeUpdateCount; }
 
     // Esc presses the button; with the button hidden it does nothing.
@@ -43,10 +46,14 @@ protected:
 
 private:
     void SetUpButton(const QString &Caption, std::function<void()> OnButtonClick);
+    void ShowGauge();
     void PaintNow();
 
     std::unique_ptr<Ui::THvtProgressForm> Controls;
     int CurrentPosition = 0;
     int CurrentDrawnWidth = 0;
     int GaugeUpdateCount = 0;
+    // The gauge value of the current width, while it waits for its paint.
+    std::optional<int> HeldBackValue;
+    QElapsedTimer SinceGaugePainted;
 };

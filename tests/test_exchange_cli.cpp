@@ -1,6 +1,7 @@
 // The exchange from the command line: ecr-wizard export and import run the
 // same code as the dialog's buttons on the virtual register, without a window.
 #include "ExchangeFile.h"
+#include "HostJournal.h"
 #include "RegisterProfile.h"
 
 #include <QDir>
@@ -82,6 +83,25 @@ TEST_F(ExchangeCommandLine, FullExportWritesEverySection)
     EXPECT_EQ(written.sections().mid(0, 3), (QStringList{"ECR", "Values", "Captions"}));
     EXPECT_EQ(written.value(Exchange::SectionECR, QStringLiteral("ModelNumber")),
               TExchangeFileReader::fromFile(OrdinaryProfile).value(Exchange::SectionECR, QStringLiteral("ModelNumber")));
+}
+
+TEST_F(ExchangeCommandLine, ExportAndImportLookEachMemberNameUpOnce)
+{
+    const QString file = PathOf(QStringLiteral("full.xch"));
+    const QString exportJournal = PathOf(QStringLiteral("export.txt"));
+    const QString importJournal = PathOf(QStringLiteral("import.txt"));
+    const HostRun exported = Run({"export", file, "--profile", OrdinaryProfile, "--journal", exportJournal});
+    ASSERT_EQ(exported.exitCode, 0) << exported.errors.toStdString();
+    const HostRun imported = Run({"import", file, "--profile", OrdinaryProfile, "--journal", importJournal});
+    ASSERT_EQ(imported.exitCode, 0) << imported.errors.toStdString();
+    for (const QString &journal : {exportJournal, importJournal}) {
+        const QStringList lines = HostJournalLines(journal);
+        const QMap<QString, int> lookups = LookupsPerName(lines);
+        EXPECT_TRUE(lookups.contains(QStringLiteral("valuepurpose"))) << journal.toStdString();
+        for (auto name = lookups.cbegin(); name != lookups.cend(); ++name)
+            EXPECT_EQ(name.value(), 1) << journal.toStdString() << ": " << name.key().toStdString();
+        EXPECT_GT(CallLines(lines).size(), 10 * lookups.size()) << journal.toStdString();
+    }
 }
 
 TEST_F(ExchangeCommandLine, GroupsChooseWhatIsExported)

@@ -140,6 +140,7 @@ TEST(ExchangeFileReader, ListsSectionsAndKeysInFileOrderWithLfOrCrLf)
         EXPECT_EQ(reader.keys(Exchange::SectionValues), (QStringList{"10", "2"}));
         EXPECT_EQ(reader.keys(Exchange::SectionPictures), (QStringList{"3", "1"}));
         EXPECT_EQ(reader.value(Exchange::SectionPictures, QStringLiteral("1")), QStringLiteral("a"));
+        EXPECT_EQ(reader.values(Exchange::SectionPictures), (QStringList{"", "a"}));
         EXPECT_EQ(reader.lineOf(Exchange::SectionValues, QStringLiteral("2")), 5);
         EXPECT_TRUE(reader.fault().isEmpty());
     }
@@ -153,12 +154,14 @@ TEST(ExchangeFileReader, FirstOfARepeatedKeyWinsAndARepeatedSectionContinues)
     EXPECT_EQ(reader.keys(Exchange::SectionValues), (QStringList{"1", "2", "3"}));
     EXPECT_EQ(reader.value(Exchange::SectionValues, QStringLiteral("1")), QStringLiteral("first"));
     EXPECT_EQ(reader.value(QStringLiteral("VALUES"), QStringLiteral("3")), QStringLiteral("d"));
+    EXPECT_EQ(reader.values(QStringLiteral("VALUES")), (QStringList{"first", "b", "d"}));
 }
 
 TEST(ExchangeFileReader, AbsentSectionsAndKeysReadAsEmpty)
 {
     const auto reader = readerOf("stray=1\r\n[ECR]\r\nModelNumber=3\r\n");
     EXPECT_TRUE(reader.keys(Exchange::SectionPictures).isEmpty());
+    EXPECT_TRUE(reader.values(Exchange::SectionPictures).isEmpty());
     EXPECT_TRUE(reader.value(Exchange::SectionValues, QStringLiteral("1")).isEmpty());
     EXPECT_TRUE(reader.value(Exchange::SectionECR, QStringLiteral("stray")).isEmpty());
     EXPECT_EQ(reader.lineOf(Exchange::SectionECR, QStringLiteral("Version")), 0);

@@ -54,7 +54,7 @@ protected:
     {
         const auto file = TExchangeFileReader::fromBytes("[Pictures]\r\n" + section);
         int steps = 0;
-        ImportPictures(Register, file, file.keys(Exchange::SectionPictures), [&steps] { ++steps; });
+        ImportPictures(Register, file.values(Exchange::SectionPictures), [&steps] { ++steps; });
         return steps;
     }
 };
@@ -158,6 +158,13 @@ TEST_F(PictureTransfer, ImportClearsAndAddsThePicturesInFileOrder)
     EXPECT_EQ(PictureCalls(), expected);
 }
 
+TEST_F(PictureTransfer, ImportSendsARepeatedKeysFirstRecordOnceAndQuotedRecordsUnquoted)
+{
+    UsePictures({});
+    EXPECT_EQ(Import("1=AB\r\n2=\"CD\"\r\n1=EF\r\n3=\r\n"), 3);
+    EXPECT_EQ(Register->profile().pictures, (std::vector<QStringList>{{"AB", "CD"}}));
+}
+
 TEST_F(PictureTransfer, ImportEndsAPictureEvenWhenNoneIsOpenAndLeavesALastUnendedOne)
 {
     UsePictures({});
@@ -174,7 +181,7 @@ TEST_F(PictureTransfer, ImportWithoutPictureEntriesLeavesTheRegistersPictures)
 {
     UsePictures({{"AB"}});
     const auto file = TExchangeFileReader::fromBytes("[Values]\r\n1=1\r\n");
-    ImportPictures(Register, file, file.keys(Exchange::SectionPictures), [] { ADD_FAILURE() << "a step"; });
+    ImportPictures(Register, file.values(Exchange::SectionPictures), [] { ADD_FAILURE() << "a step"; });
     EXPECT_TRUE(Register->journal().empty());
     EXPECT_EQ(Register->profile().pictures, (std::vector<QStringList>{{"AB"}}));
 }
@@ -219,6 +226,6 @@ TEST_F(PictureTransfer, ExportedPicturesImportIntoAnotherRegisterUnchanged)
     const QByteArray file = Exported();
     UsePictures({{"77"}});
     const auto reader = TExchangeFileReader::fromBytes(file);
-    ImportPictures(Register, reader, reader.keys(Exchange::SectionPictures), [] {});
+    ImportPictures(Register, reader.values(Exchange::SectionPictures), [] {});
     EXPECT_EQ(Register->profile().pictures, pictures);
 }

@@ -1,3 +1,4 @@
+#include "HostJournal.h"
 #include "HvtRegistry.h"
 #include "VirtualRegister.h"
 #include "Wizard_RememberedTab.h"
@@ -231,13 +232,20 @@ TEST(HostScreenshot, SavesOnePictureOfEveryTabAndJournalsEveryCall)
     }
 
     const QStringList lines = QString::fromUtf8(fileBytes(journal)).split('\n', Qt::SkipEmptyParts);
-    const QRegularExpression entry(QStringLiteral(R"(^(call|get|put) [A-Za-z]+( |$))"));
+    const QRegularExpression entry(QStringLiteral(R"(^(call|get|put|lookup) [A-Za-z]+( |$))"));
     for (const QString &line : lines)
         EXPECT_TRUE(entry.match(line).hasMatch()) << line.toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("put CaptionPurpose 121")));
     EXPECT_TRUE(lines.contains(QStringLiteral("get Caption -> \"***\"")));
     EXPECT_FALSE(lines.contains(QStringLiteral("get Caption -> \"0030\"")));
     EXPECT_TRUE(lines.contains(QStringLiteral("call GetValue -> 0")));
+
+    // Each member name is looked up once for the whole run, however often it is called.
+    const QMap<QString, int> lookups = LookupsPerName(lines);
+    EXPECT_TRUE(lookups.contains(QStringLiteral("getvalue")));
+    for (auto name = lookups.cbegin(); name != lookups.cend(); ++name)
+        EXPECT_EQ(name.value(), 1) << name.key().toStdString();
+    EXPECT_GT(CallLines(lines).size(), 10 * lookups.size());
 }
 
 TEST(HostScreenshot, AnErrorBoxIsClosedAndReportedAndTheRunEndsWithOne)

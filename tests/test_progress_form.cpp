@@ -7,6 +7,7 @@
 #include "WizardError.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -19,6 +20,9 @@
 #include <memory>
 
 namespace {
+// The gauge paints at most once in this many milliseconds.
+constexpr qint64 GaugePaintInterval = 33;
+constexpr int SlowerThanGaugePaints = 40;
 
 QProgressBar *GaugeOf(const THvtProgressForm &Form)
 {
@@ -107,7 +111,9 @@ TEST(ProgressForm, StepIsTrueWhileTheMaximumIsAheadAndTheGaugeStaysFullPastIt)
     EXPECT_FALSE(Form->Step(23));
     EXPECT_EQ(GaugeOf(*Form)->value(), 10);
 
+    // At a register's pace the gauge shows every change; it shows P, not P - Min.
     Form->SetPosition(4);
+    QTest::qSleep(SlowerThanGaugePaints);
     EXPECT_TRUE(Form->Step(2));
     EXPECT_EQ(Form->Position(), 6);
     EXPECT_EQ(GaugeOf(*Form)->value(), 6);
@@ -125,24 +131,55 @@ TEST(ProgressForm, EmptyRangeNeverTouchesTheGauge)
     EXPECT_EQ(GaugeOf(*Form)->value(), Value);
 }
 
-TEST(ProgressForm, GaugeIsTouchedOncePerPixelOfALongRun)
+TEST(ProgressForm, AFastRunPaintsTheGaugeAtMostOncePerPixelAndAboutThirtyTimesASecond)
 {
     const int Steps = 100000;
+    QElapsedTimer Elapsed;
+    Elapsed.start();
     const auto Form = THvtProgressForm::CreateAndShow(0, Steps);
     const int Width = GaugeOf(*Form)->width();
-    int Touches = 0;
-    int Widths = 0;
     for (int I = 0; I < Steps; ++I) {
         const int Before = Form->DrawnWidth();
         Form->Step();
-        Touches += Form->DrawnWidth() != Before;
         EXPECT_LE(Form->DrawnWidth() - Before, 1);
-        Widths = Form->DrawnWidth();
     }
-    EXPECT_EQ(Form->GaugeUpdates(), Width);
-    EXPECT_EQ(Form->GaugeUpdates(), Touches);
-    EXPECT_EQ(Widths, Width);
+    const qint64 Milliseconds = Elapsed.elapsed();
+    EXPECT_EQ(Form->DrawnWidth(), Width);
+    EXPECT_LE(Form->GaugeUpdates(), Width);
+    // The first change, one for each interval that passed, and the full gauge.
+    EXPECT_LE(Form->GaugeUpdates(), 2 + Milliseconds / GaugePaintInterval) << Milliseconds << " ms";
+    // The end of a run is shown at once.
     EXPECT_EQ(GaugeOf(*Form)->value(), Steps);
+    EXPECT_EQ(GaugeOf(*Form)->text(), QStringLiteral("100%"));
+}
+
+TEST(ProgressForm, AtARegistersPaceEveryChangeIsPainted)
+{
+    const auto Form = THvtProgressForm::CreateAndShow(0, 4);
+    for (int I = 1; I <= 4; ++I) {
+        QTest::qSleep(SlowerThanGaugePaints);
+        Form->Step();
+        EXPECT_EQ(GaugeOf(*Form)->value(), I);
+    }
+    EXPECT_EQ(Form->GaugeUpdates(), 4);
+}
+
+TEST(ProgressForm, AChangeHeldBackIsShownByTheNextPaintOrWhenTheRunEnds)
+{
+    const std::function<void(std::unique_ptr<THvtProgressForm> &)> Ends[] = {
+        [](std::unique_ptr<THvtProgressForm> &Form) { Form->SetStatus(QStringLiteral("Запись настроек")); },
+        [](std::unique_ptr<THvtProgressForm> &Form) { Form.reset(); },
+    };
+    for (const auto &End : Ends) {
+        // Ten steps a pixel: the last step fills the gauge's 187th pixel.
+        auto Form = THvtProgressForm::CreateAndShow(0, 3730);
+        int Last = -1;
+        QObject::connect(GaugeOf(*Form), &QProgressBar::valueChanged, [&Last](int Value) { Last = Value; });
+        for (int I = 0; I < 1870; ++I)
+            Form->Step();
+        End(Form);
+        EXPECT_EQ(Last, 1870);
+    }
 }
 
 struct TCloseCase {

@@ -1,0 +1,153 @@
+#include "DialogStartup.h"
+
+#include "HvtProgressForm.h"
+#include "RegisterProfile.h"
+#include "VirtualRegister.h"
+#include "ui_Wizard_Addition2_2Prop.h"
+#include "ui_Wizard_ClisheProp.h"
+#include "ui_Wizard_CommonProp.h"
+#include "ui_Wizard_CurrencyProp.h"
+#include "ui_Wizard_DepartmentsProp.h"
+#include "ui_Wizard_DiscountsProp.h"
+#include "ui_Wizard_KindClishe2_2Prop.h"
+#include "ui_Wizard_Models_2_2_FR_Pos.h"
+#include "ui_Wizard_PasswordsWithOutNamesProp.h"
+#include "ui_Wizard_PaymentsProp.h"
+#include "ui_Wizard_Print2_2Prop.h"
+#include "ui_Wizard_TaxesProp.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+constexpr int WarmUpRuns = 3;
+
+// Times from start() to the first paint inside the current tab of a dialog,
+// then closes that dialog. The progress dialog's paints do not count.
+class TFirstTabPaint : public QObject {
+public:
+    void start()
+    {
+        m_seen = false;
+        m_clock.start();
+    }
+    double milliseconds() const { return double(m_elapsedNs) / 1e6; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_seen || event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        auto *dialog = qobject_cast<QDialog *>(widget->window());
+        if (!dialog || qobject_cast<THvtProgressForm *>(dialog))
+            return false;
+        auto *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("pagesInfo"));
+        QWidget *sheet = tabs ? tabs->currentWidget() : nullptr;
+        if (!sheet || (widget != sheet && !sheet->isAncestorOf(widget)))
+            return false;
+        m_elapsedNs = m_clock.nsecsElapsed();
+        m_seen = true;
+        QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QElapsedTimer m_clock;
+    qint64 m_elapsedNs = 0;
+    bool m_seen = false;
+};
+
+double timed(TFirstTabPaint &watch, const std::function<void()> &run)
+{
+    qApp->installEventFilter(&watch);
+    watch.start();
+    run();
+    qApp->removeEventFilter(&watch);
+    return watch.milliseconds();
+}
+
+void showDialog(const DriverRef &driver)
+{
+    const QFont font = QApplication::font();
+    WizardShow(false, &font, &driver);
+}
+
+// The same twelve page forms in the same nine tabs, with no settings behind them.
+class TPlainDialog {
+public:
+    TPlainDialog()
+    {
+        m_frame.setupUi(&m_dialog);
+        m_dialog.setFont(QApplication::font());
+        add<Ui::TfrmWizard_CommonProp>("TSCommon");
+        add<Ui::TfrmWizard_Addition2_2Prop>("TSAddition");
+        add<Ui::TfrmWizard_PasswordsWithOutNamesProp>("TSPasswords");
+        add<Ui::TfrmWizard_DepartmentsProp>("TSDepartments");
+        add<Ui::TfrmWizard_ClisheProp>("PClishe");
+        add<Ui::TfrmWizard_ClisheProp>("PAdvertising");
+        add<Ui::TfrmWizard_KindClishe2_2Prop>("PKindClishe");
+        add<Ui::TfrmWizard_DiscountsProp>("TSRasresh");
+        add<Ui::TfrmWizard_PaymentsProp>("TSRasresh");
+        add<Ui::TfrmWizard_TaxesProp>("TSTaxes");
+        add<Ui::TfrmWizard_CurrencyProp>("TSCurrency");
+        add<Ui::TfrmWizard_Print2_2Prop>("TSPrint");
+        m_dialog.setFixedSize(m_dialog.sizeHint().expandedTo(QSize(372, 440)));
+    }
+
+    void exec() { m_dialog.exec(); }
+
+private:
+    QDialog m_dialog;
+    Ui::TfrmWizard22fr m_frame;
+    std::vector<std::shared_ptr<void>> m_forms;
+
+    template <class Form>
+    void add(const char *part)
+    {
+        auto *sheet = m_dialog.findChild<QWidget *>(QString::fromLatin1(part));
+        auto *layout = qobject_cast<QVBoxLayout *>(sheet->layout());
+        if (!layout) {
+            layout = new QVBoxLayout(sheet);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
+        auto form = std::make_shared<Form>();
+        auto *page = new QWidget;
+        form->setupUi(page);
+        layout->addWidget(page);
+        m_forms.push_back(std::move(form));
+    }
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+}
+
+TStartupTimes MeasureDialogStartup(int Runs)
+{
+    TFirstTabPaint watch;
+    std::vector<double> dialog;
+    std::vector<double> plain;
+    for (int run = 0; run < WarmUpRuns + Runs; ++run) {
+        auto automation = std::make_shared<TVirtualRegister>(TRegisterProfile::builtInDefault());
+        automation->setJournalKept(false);
+        const DriverRef driver = automation;
+        const double dialogMs = timed(watch, [&driver] { showDialog(driver); });
+        const double plainMs = timed(watch, [] { TPlainDialog().exec(); });
+        if (run >= WarmUpRuns) {
+            dialog.push_back(dialogMs);
+            plain.push_back(plainMs);
+        }
+    }
+    return {median(dialog), median(plain)};
+}
