@@ -78,9 +78,9 @@ QStringList Reversed(QStringList names)
 
 class TabOrderTest : public WizardFixture {
 protected:
-    void OpenActive(const char *sheet, bool readOnly = false)
+    void OpenActive(const char *sheet)
     {
-        OpenOn(sheet, readOnly);
+        OpenOn(sheet);
         Dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Dialog.get()));
     }
