@@ -42,6 +42,10 @@ TSettingTable::TSettingTable(QWidget *Page, const std::vector<TSettingRow> &Rows
         TBoundRow bound{row, findControl(Page, row.Control), {}, std::nullopt};
         for (const char *name : row.Disabled)
             bound.Disabled.append(findControl(Page, name));
+        // Filling an empty list selects its first item; until the setting is
+        // read the box shows no value, not one the register never gave.
+        if (auto *combo = qobject_cast<QComboBox *>(bound.Control))
+            combo->setCurrentIndex(-1);
         m_rows.push_back(std::move(bound));
     }
 }

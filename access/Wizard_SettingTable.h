@@ -36,7 +36,8 @@ struct TSettingRow {
 
 class TSettingTable {
 public:
-    // Binds the rows to the page's controls by objectName.
+    // Binds the rows to the page's controls by objectName. The page fills its
+    // lists first: a bound combo box is left with no item selected.
     TSettingTable(QWidget *Page, const std::vector<TSettingRow> &Rows);
 
     // Calls OnChange for every user change of a bound control.

@@ -8,8 +8,10 @@
 #include "Wizard_RememberedTab.h"
 
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
+#include <functional>
 
 TCustomWizardMainForm::TCustomWizardMainForm(QWidget *parent) : QDialog(parent) {}
 
@@ -59,6 +61,7 @@ void TCustomWizardMainForm::showEvent(QShowEvent *event)
         return;
     if (!m_tabChangeHooked) {
         m_tabChangeHooked = true;
+        ArrangeTabOrder();
         connectGuarded(m_pageControl, &QTabWidget::currentChanged, this, [this](int) { ReadVisiblePages(); });
         try {
             ReadVisiblePages();
@@ -71,6 +74,47 @@ void TCustomWizardMainForm::showEvent(QShowEvent *event)
         return;
     }
     runGuarded(this, [this] { ReadVisiblePages(); });
+}
+
+namespace {
+QList<QWidget *> focusChain(QWidget *Window)
+{
+    QList<QWidget *> chain;
+    for (QWidget *widget = Window->nextInFocusChain(); widget != Window; widget = widget->nextInFocusChain())
+        chain.append(widget);
+    return chain;
+}
+
+bool isTabStop(const QWidget *Widget)
+{
+    return (Widget->focusPolicy() & Qt::TabFocus) && !Widget->focusProxy();
+}
+}
+
+// Pages join the form after its own controls, so their controls would follow
+// the form's buttons. The tab control's stop holds its pages' controls
+// instead: after the tab bar, sheet by sheet, the controls of the sheet's
+// pages in creation order, then the sheet's own; then the form's other
+// controls. Each keeps the order its own layout gave it.
+void TCustomWizardMainForm::ArrangeTabOrder()
+{
+    const QList<QWidget *> chain = focusChain(this);
+    QList<QWidget *> order = {m_pageControl->tabBar()};
+    const auto take = [&chain, &order](const std::function<bool(const QWidget *)> &Belongs) {
+        for (QWidget *widget : chain)
+            if (isTabStop(widget) && Belongs(widget) && !order.contains(widget))
+                order.append(widget);
+    };
+    for (int index = 0; index < m_pageControl->count(); ++index) {
+        QWidget *sheet = m_pageControl->widget(index);
+        for (TCustomWizardForm *page : m_pages)
+            if (IsControlOnPage(page, sheet))
+                take([page](const QWidget *widget) { return page->isAncestorOf(widget); });
+        take([sheet](const QWidget *widget) { return sheet->isAncestorOf(widget); });
+    }
+    take([](const QWidget *) { return true; });
+    for (qsizetype index = 1; index < order.size(); ++index)
+        QWidget::setTabOrder(order[index - 1], order[index]);
 }
 
 namespace {

@@ -43,6 +43,9 @@ private:
     bool m_tabChangeHooked = false;
     std::exception_ptr m_firstShowError;
 
+    // Puts the pages' controls into the tab order at the tab control's place.
+    void ArrangeTabOrder();
+
 public:
     // The error that ended the first read as the dialog was shown, if any.
     std::exception_ptr FirstShowError() const { return m_firstShowError; }

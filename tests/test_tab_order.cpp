@@ -1,0 +1,143 @@
+// The dialog's keyboard order, walked with real Tab and Shift+Tab presses:
+// the tab bar, the shown tab's controls in reading order, then the buttons
+// OK, Отмена, Применить, Экспорт, Импорт, and round to the tab bar again.
+#include "WizardFixture.h"
+
+#include "StringGrid.h"
+#include "Wizard_ClisheProp.h"
+
+#include <QTabBar>
+
+// Texts in failure messages as text.
+static void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+const QString TabBar = QStringLiteral("qt_tabwidget_tabbar");
+const QStringList CleanButtons = {"btnOK", "btnCancel", "btnExport", "btnImport"};
+
+// The focused control's name. A grid's cell editor stands for its grid; a
+// name that several controls share is told apart by the panel or sheet the
+// control's page sits in.
+QString FocusName(const QWidget *dialog)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        return QStringLiteral("(nothing)");
+    for (QWidget *widget = focus; widget; widget = widget->parentWidget())
+        if (qobject_cast<TStringGrid *>(widget))
+            focus = widget;
+    const QString name = focus->objectName();
+    if (dialog->findChildren<QWidget *>(name).size() == 1)
+        return name;
+    for (QWidget *widget = focus->parentWidget(); widget; widget = widget->parentWidget())
+        if (auto *page = qobject_cast<TCustomWizardForm *>(widget))
+            return page->parentWidget()->objectName() + '/' + name;
+    return name;
+}
+
+struct TabCase {
+    const char *sheet;
+    QStringList controls;   // the sheet's controls after the tab bar, in order
+};
+
+const TabCase TabCases[] = {
+    {"TSCommon",
+     {"edtECRNumber", "cbMode", "cbCut", "cbPrinter", "edtAccessPassword", "chkShowPasswords",
+      "edtTechProgonPeriod", "edtTechProgonCount", "edtMaxEKLZIdle", "chkMoneyHandler", "chkIncassation",
+      "chkReceiptCounterToZero", "chkWeightSensors", "cbDevice1", "cbSpeed1", "cbDevice2", "cbSpeed2",
+      "cbDevice3", "cbSpeed3", "cbDevice4"}},
+    // Two columns, each read top to bottom.
+    {"TSAddition",
+     {"cbBright", "cbCountWaresInTable", "edtHorMarginPD", "edtVerMarginPD", "edtCountClisheOnPD",
+      "chbBeepKeyPress", "chbDontWorkWitOutMP3", "cbDigits", "cbModeChange", "cbLight", "cbSleepTimeout",
+      "cbDepartment", "cbCodes", "chbFreePrice"}},
+    {"TSRasresh",
+     {"cbDiscount", "edtLeftValue", "cbCharge", "edtRightValue", "SGPayments", "cbPayment2", "cbPayment3",
+      "cbPayment4", "cbPaymentMode"}},
+    {"TSPasswords", {"SGPasswords", "chkShowCashierPasswords"}},
+    {"TSClishe",
+     {"PClishe/SGClishe", "PAdvertising/SGClishe", "cbKindClishe", "btnPrintClishe", "btnPrintAdvertising"}},
+    {"TSDepartments", {"SGDepartments"}},
+    {"TSTaxes", {"SGTaxes", "cbDefaultSNO", "cbTaxRounding", "chbTaxSummControl", "chbTaxRecalcAfterDiscount"}},
+    {"TSCurrency", {"SGCurrency"}},
+    {"TSPrint",
+     {"cbPrintDontZeroSumm", "cbPrintCode", "cbPrintCehNumber", "cbPrintBilNumber", "cbPrintPlaceNumber",
+      "chkPrintDepartment", "chkPrintName", "chkPrintmemoryRest", "chkPrintReceiptCompactFont",
+      "chkPrintJournCompactFont"}},
+};
+
+QStringList Reversed(QStringList names)
+{
+    std::reverse(names.begin(), names.end());
+    return names;
+}
+}
+
+class TabOrderTest : public WizardFixture {
+protected:
+    void OpenActive(const char *sheet)
+    {
+        OpenOn(sheet);
+        Dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Dialog.get()));
+    }
+
+    // Presses the key on the focused control, starting on the tab bar, until
+    // the focus is back on the tab bar; the names the focus went through.
+    QStringList WalkRound(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        Tabs()->tabBar()->setFocus(Qt::OtherFocusReason);
+        QStringList walk;
+        while (walk.size() < 60) {
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+            walk << FocusName(Dialog.get());
+            if (walk.back() == TabBar)
+                break;
+        }
+        return walk;
+    }
+};
+
+TEST_F(TabOrderTest, TabAndShiftTabWalkEachTabInReadingOrderThenTheButtons)
+{
+    for (const TabCase &c : TabCases) {
+        SCOPED_TRACE(c.sheet);
+        OpenActive(c.sheet);
+        EXPECT_EQ(WalkRound(Qt::Key_Tab), c.controls + CleanButtons + QStringList{TabBar});
+        EXPECT_EQ(WalkRound(Qt::Key_Backtab, Qt::ShiftModifier),
+                  Reversed(c.controls + CleanButtons) + QStringList{TabBar});
+        EXPECT_TRUE(Errors.isEmpty());
+        Dialog.reset();
+    }
+}
+
+TEST_F(TabOrderTest, TheDialogOpensWithTheFocusOnTheTabBar)
+{
+    OpenActive("TSCommon");
+    EXPECT_EQ(FocusName(Dialog.get()), TabBar);
+}
+
+TEST_F(TabOrderTest, ApplyFollowsCancelOnceSomethingChanged)
+{
+    OpenActive("TSCommon");
+    ChooseNextItem("cbSpeed1");
+    ASSERT_TRUE(Control<QPushButton>("btnApply")->isEnabled());
+    const QStringList common = TabCases[0].controls;
+    EXPECT_EQ(WalkRound(Qt::Key_Tab), common + QStringList({"btnOK", "btnCancel", "btnApply", TabBar}));
+}
+
+TEST_F(TabOrderTest, AGridKeepsItsPlaceWhenItsCellEditorMovesOn)
+{
+    OpenActive("TSClishe");
+    auto *cliche = Page<TfrmWizard_ClisheProp>()->findChild<TStringGrid *>(QStringLiteral("SGClishe"));
+    cliche->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_EQ(cliche->currentGridRow(), 3);
+    EXPECT_EQ(WalkRound(Qt::Key_Tab), TabCases[4].controls + CleanButtons + QStringList{TabBar});
+    EXPECT_EQ(WalkRound(Qt::Key_Backtab, Qt::ShiftModifier),
+              Reversed(TabCases[4].controls + CleanButtons) + QStringList{TabBar});
+}
