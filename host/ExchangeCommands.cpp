@@ -154,24 +154,37 @@ void exportSettings(const DriverRef &driver, const TExchangeCommand &command)
     ExportSettingsToFile(driver, selection, command.file, [&progress] { progress.step(); });
 }
 
-void importSettings(const DriverRef &driver, const TExchangeCommand &command)
+void importSettings(const DriverRef &driver, const TImportEntries &entries, const QString &file)
 {
-    const TImportEntries entries = ReadImportFile(command.file);
+    if (entries.StepCount() == 0) {
+        std::fputs(QStringLiteral("В файле «%1» нет настроек для записи: ничего не записано\n")
+                       .arg(file)
+                       .toLocal8Bit()
+                       .constData(),
+                   stdout);
+        std::fflush(stdout);
+        return;
+    }
     TTerminalProgress progress(QStringLiteral("Импорт настроек"), entries.StepCount());
     WriteImportEntries(driver, entries, [&progress] { progress.step(); });
 }
 
 // The register keeps what an import wrote before it failed, so the state is
-// saved after a failed run too.
+// saved after a failed run too. A file that cannot be imported is read before
+// the register starts, so that then neither the register nor its state file
+// is touched.
 int runOnRegister(const TExchangeCommand &command)
 {
+    std::optional<TImportEntries> entries;
+    if (command.name == ImportCommand)
+        entries = ReadImportFile(command.file);
     TRegisterSession session(command.host);
     bool failed = false;
     try {
-        if (command.name == ExportCommand)
-            exportSettings(session.driver(), command);
+        if (entries)
+            importSettings(session.driver(), *entries, command.file);
         else
-            importSettings(session.driver(), command);
+            exportSettings(session.driver(), command);
     } catch (const std::exception &error) {
         printError(errorMessage(error));
         failed = true;

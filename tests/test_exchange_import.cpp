@@ -143,15 +143,33 @@ TEST_F(Import, OtherCodesStopTheImportWithTheDriversMessageKeepingWhatWasWritten
     for (int code : {-3837, -3905, -3808}) {
         UseProfile(someRegister());
         Register->forceAnswer(QStringLiteral("SetValue"), 2, code);
-        EXPECT_EQ(Failure("[Values]\r\n1=5\r\n2=6\r\n3=7\r\n[Captions]\r\n0=\"new\"\r\n"), describeResult(code)) << code;
+        EXPECT_EQ(Failure("[Values]\r\n1=5\r\n2=6\r\n3=7\r\n[Captions]\r\n0=\"new\"\r\n"),
+                  "строка 3, [Values] 2: " + describeResult(code))
+            << code;
         EXPECT_EQ(Register->profile().values.at(1), 5) << code;
         EXPECT_EQ(Register->profile().values.at(3), 0) << code;
         EXPECT_EQ(Register->profile().captions.at(0), QStringLiteral("old")) << code;
     }
     UseProfile(someRegister());
     Register->forceAnswer(QStringLiteral("SetCaption"), 5, -3837);
-    EXPECT_EQ(Failure("[Captions]\r\n5=\"x\"\r\n[Pictures]\r\n1=AB\r\n"), describeResult(-3837));
+    EXPECT_EQ(Failure("[Captions]\r\n5=\"x\"\r\n[Pictures]\r\n1=AB\r\n"), "строка 2, [Captions] 5: " + describeResult(-3837));
     EXPECT_EQ(Register->profile().pictures, (std::vector<QStringList>{{"99"}}));
+}
+
+TEST_F(Import, ARefusedPictureRecordIsNamedByItsLineAndKey)
+{
+    const QByteArray file = "[ECR]\r\nModelNumber=1\r\n[Pictures]\r\n1=AB\r\n2=\r\n3=CD\r\n4=\r\n";
+    struct Case { const char *method; QString where; };
+    const Case cases[] = {
+        {"ClearPictureArray", "строка 4, [Pictures] 1: "},
+        {"EndAdd", "строка 5, [Pictures] 2: "},
+        {"BeginAdd", "строка 4, [Pictures] 1: "},
+    };
+    for (const Case &c : cases) {
+        UseProfile(someRegister());
+        Register->forceAnswer(QString::fromLatin1(c.method), -3808);
+        EXPECT_EQ(Failure(file), c.where + describeResult(-3808)) << c.method;
+    }
 }
 
 TEST_F(Import, CaptionsAreUnquotedAndUnescaped)
@@ -164,17 +182,22 @@ TEST_F(Import, CaptionsAreUnquotedAndUnescaped)
     EXPECT_EQ(Register->profile().captions, expected);
 }
 
-TEST_F(Import, NumbersAreReadWithTheLocalesDecimalSeparator)
+// A file travels between machines: a point or a comma reads the same under
+// any locale, as the format has no digit grouping.
+TEST_F(Import, NumbersReadWithEitherDecimalSeparatorUnderAnyLocale)
 {
-    {
-        LocaleInForce russian{QLocale(QLocale::Russian)};
-        EXPECT_TRUE(Run("[Values]\r\n1=12,5\r\n2=-1e-07\r\n"));
-        EXPECT_EQ(Register->profile().values.at(1), 12.5);
-        EXPECT_EQ(Register->profile().values.at(2), -1e-7);
+    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::Russian)}) {
+        LocaleInForce inForce{locale};
+        UseProfile(someRegister());
+        EXPECT_TRUE(Run("[Values]\r\n1=12,5\r\n2=12.5\r\n3=-1e-07\r\n")) << locale.name().toStdString();
+        EXPECT_EQ(Register->profile().values, (std::map<int, double>{{1, 12.5}, {2, 12.5}, {3, -1e-7}, {300, 0}}))
+            << locale.name().toStdString();
+        for (const char *bad : {"1,5.3", "1.5,3", "1 000,5", "1,,5", ","}) {
+            const QString message = Failure(QByteArray("[Values]\r\n3=1\r\n1=") + bad + "\r\n");
+            EXPECT_TRUE(message.contains(QString::fromLatin1(bad))) << bad << ": " << message.toStdString();
+            EXPECT_EQ(Register->profile().values.at(3), -1e-7) << "nothing of a file that does not convert is written";
+        }
     }
-    const QString message = Failure("[Values]\r\n3=1\r\n1=12,5\r\n");
-    EXPECT_TRUE(message.contains(QStringLiteral("12,5"))) << message.toStdString();
-    EXPECT_EQ(Register->profile().values.at(3), 0) << "nothing of a file that does not convert is written";
 }
 
 TEST_F(Import, MalformedFilesStopBeforeAnythingIsWrittenSayingWhatAndWhere)
