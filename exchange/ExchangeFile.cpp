@@ -68,8 +68,8 @@ constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
 
 // Bytes of well-formed UTF-8 (no overlong forms, no surrogates, nothing past
 // U+10FFFF) holding at least one multi-byte sequence. Russian text in
-// Windows-1251 is never that: its letters are bytes C0 to FF in a row, and no
-// byte of a UTF-8 sequence's tail lies there.
+// Windows-1251 is not: its letters are bytes C0 to FF, and a letter after a
+// letter is no tail byte (80 to BF) of a UTF-8 sequence.
 bool isMultiByteUtf8(QByteArrayView bytes)
 {
     bool multiByte = false;
@@ -347,7 +347,7 @@ void checkSectionName(const QString &section)
     const QByteArray name = encodedBytes(section);
     if (trimmedBlanks(name).isEmpty() || trimmedBlanks(name).size() != name.size() || breaksLine(name)
         || name.contains(']'))
-        throw EWizardError(QStringLiteral("Недопустимое имя раздела файла обмена: %1").arg(quoted(section)));
+        throw EWizardError(QStringLiteral("Недопустимое имя раздела файла обмена: %1").arg(quoted(TextForMessage(section))));
 }
 
 void checkEntry(const QString &section, const QByteArray &key, const QByteArray &value)
@@ -355,11 +355,11 @@ void checkEntry(const QString &section, const QByteArray &key, const QByteArray 
     if (trimmedBlanks(key).isEmpty() || trimmedBlanks(key).size() != key.size() || breaksLine(key)
         || key.contains('=') || key.startsWith('[') || key.startsWith(';'))
         throw EWizardError(QStringLiteral("Недопустимый ключ %1 в разделе %2 файла обмена")
-                               .arg(quoted(decoded(key)), quoted(section)));
+                               .arg(quoted(TextForMessage(decoded(key))), quoted(section)));
     if (breaksLine(value))
         throw EWizardError(QStringLiteral("Значение ключа %1 раздела %2 содержит перевод строки "
                                           "или нулевой байт и не может быть записано в файл обмена")
-                               .arg(quoted(decoded(key)), quoted(section)));
+                               .arg(quoted(TextForMessage(decoded(key))), quoted(section)));
 }
 }
 
