@@ -7,7 +7,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QLocale>
 #include <algorithm>
 #include <climits>
 
@@ -42,19 +41,6 @@ std::optional<int> parsePurpose(QStringView text)
     bool ok = false;
     const int purpose = text.toInt(&ok);
     return ok ? std::optional<int>(purpose) : std::nullopt;
-}
-
-// Either decimal separator: a profile written under one locale loads under
-// any other, since the general format never groups digits.
-double parseNumber(const QString &text)
-{
-    const QString point = QLocale().decimalPoint();
-    QString normal = text;
-    if (point.size() == 1)
-        for (QChar &character : normal)
-            if (character == QLatin1Char('.') || character == QLatin1Char(','))
-                character = point.front();
-    return ParseGeneral(normal);
 }
 
 class TProfileParser {
@@ -101,7 +87,7 @@ private:
         try {
             return ParseInteger(text(section, key));
         } catch (const EWizardError &error) {
-            fail(section, key, QStringLiteral("ключ «%1»: %2").arg(key, error.message()));
+            fail(section, key, QStringLiteral("ключ «%1»: %2").arg(TextForMessage(key), error.message()));
         }
     }
 
@@ -110,7 +96,7 @@ private:
         const std::optional<int> purpose = parsePurpose(key);
         if (!purpose)
             fail(section, key, QStringLiteral("ключ «%1» раздела «%2» не является номером назначения")
-                                   .arg(key, section));
+                                   .arg(TextForMessage(key), section));
         return *purpose;
     }
 
@@ -119,7 +105,7 @@ private:
         try {
             return TPurposeSet::parse(text);
         } catch (const EWizardError &error) {
-            fail(SectionEmulator, key, QStringLiteral("ключ «%1»: %2").arg(key, error.message()));
+            fail(SectionEmulator, key, QStringLiteral("ключ «%1»: %2").arg(TextForMessage(key), error.message()));
         }
     }
 
@@ -150,7 +136,7 @@ private:
         const std::optional<int> build = dot < 0 ? std::nullopt : parsePurpose(QStringView(version).sliced(dot + 1));
         if (!build)
             fail(Exchange::SectionECR, key,
-                 QStringLiteral("версия «%1» не оканчивается точкой и номером сборки").arg(version));
+                 QStringLiteral("версия «%1» не оканчивается точкой и номером сборки").arg(TextForMessage(version)));
         identity.romVersion = version.left(dot);
         identity.build = *build;
     }
@@ -163,7 +149,7 @@ private:
             return false;
         if (fiscal.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0)
             return true;
-        fail(Exchange::SectionECR, key, QStringLiteral("признак фискализации «%1» не равен Yes или No").arg(fiscal));
+        fail(Exchange::SectionECR, key, QStringLiteral("признак фискализации «%1» не равен Yes или No").arg(TextForMessage(fiscal)));
     }
 
     template <class Value, class Convert>
@@ -183,9 +169,9 @@ private:
         const QString &section = Exchange::SectionValues;
         return settings<double>(section, [&](const QString &key) {
             try {
-                return parseNumber(text(section, key));
+                return ParseFileNumber(text(section, key));
             } catch (const EWizardError &error) {
-                fail(section, key, QStringLiteral("значение %1: %2").arg(key, error.message()));
+                fail(section, key, QStringLiteral("значение %1: %2").arg(TextForMessage(key), error.message()));
             }
         });
     }
@@ -214,7 +200,7 @@ private:
             }
             if (!isPictureRecord(record))
                 fail(section, key, QStringLiteral("запись картинки «%1» не состоит из пар шестнадцатеричных цифр")
-                                       .arg(record));
+                                       .arg(TextForMessage(record)));
             records.append(record);
         }
         if (!records.isEmpty())
@@ -239,7 +225,7 @@ private:
             else if (key.startsWith(PrefixAnswer, Qt::CaseInsensitive))
                 profile.forcedAnswers.push_back(forcedAnswer(key));
             else
-                fail(SectionEmulator, key, QStringLiteral("неизвестный ключ «%1» раздела «%2»").arg(key, SectionEmulator));
+                fail(SectionEmulator, key, QStringLiteral("неизвестный ключ «%1» раздела «%2»").arg(TextForMessage(key), SectionEmulator));
         }
     }
 
@@ -258,7 +244,7 @@ private:
         const qsizetype dot = rule.indexOf(QLatin1Char('.'));
         const std::optional<TMember> member = findMember(rule.left(dot));
         if (!member || !memberInfo(*member).method)
-            fail(SectionEmulator, key, QStringLiteral("«%1» не является методом ККМ").arg(rule.left(dot)));
+            fail(SectionEmulator, key, QStringLiteral("«%1» не является методом ККМ").arg(TextForMessage(rule.left(dot))));
         TForcedAnswer answer;
         answer.member = *member;
         if (dot >= 0) {
@@ -267,7 +253,7 @@ private:
                                                .arg(memberName(*member)));
             answer.purposes = purposeSet(key, rule.mid(dot + 1));
             if (answer.purposes.isEmpty())
-                fail(SectionEmulator, key, QStringLiteral("в ключе «%1» не указаны назначения").arg(key));
+                fail(SectionEmulator, key, QStringLiteral("в ключе «%1» не указаны назначения").arg(TextForMessage(key)));
         }
         answer.code = integer(SectionEmulator, key);
         return answer;
@@ -364,7 +350,7 @@ TPurposeSet TPurposeSet::parse(const QString &text)
         const std::optional<int> last = bounds.size() == 2 ? parsePurpose(bounds.back()) : first;
         if (!first || !last || *last < *first)
             throw EWizardError(QStringLiteral("«%1» не является списком номеров и диапазонов вида «0-5,121»")
-                                   .arg(text));
+                                   .arg(TextForMessage(text)));
         purposes.add(*first, *last);
     }
     return purposes;

@@ -94,13 +94,28 @@ bool selectCaption(const DriverRef &Driver, int Purpose)
     return isAnswered(Driver, callCode(Driver, QStringLiteral("GetCaption")), IsOptionalCaptionPurpose(Purpose));
 }
 
+// Runs the export of one setting; an error that stops it names the setting.
+template <class Export>
+void exportSetting(const QString &Section, int Purpose, Export &&exportIt)
+{
+    try {
+        exportIt();
+    } catch (const std::exception &error) {
+        throw EWizardError(
+            QStringLiteral("Настройка [%1] %2: %3").arg(Section).arg(Purpose).arg(errorMessage(error)));
+    }
+}
+
 void exportValues(const DriverRef &Driver, const TSettingsSelection &Selection, TExchangeFileWriter &File,
                   const TProgressStep &Step)
 {
     for (int purpose = 0; purpose <= LastValuePurpose; ++purpose) {
-        if (isValueWalked(Selection, purpose) && selectValue(Driver, purpose))
-            File.writeText(Exchange::SectionValues, QString::number(purpose),
-                           FormatGeneral(getDouble(Driver, QStringLiteral("Value"))));
+        if (isValueWalked(Selection, purpose))
+            exportSetting(Exchange::SectionValues, purpose, [&] {
+                if (selectValue(Driver, purpose))
+                    File.writeText(Exchange::SectionValues, QString::number(purpose),
+                                   FormatGeneral(getDouble(Driver, QStringLiteral("Value"))));
+            });
         Step();
     }
 }
@@ -109,9 +124,12 @@ void exportCaptions(const DriverRef &Driver, const TSettingsSelection &Selection
                     const TProgressStep &Step)
 {
     for (int purpose = 0; purpose <= LastCaptionPurpose; ++purpose) {
-        if (isCaptionWalked(Selection, purpose) && selectCaption(Driver, purpose))
-            File.write(Exchange::SectionCaptions, QString::number(purpose),
-                       Exchange::captionValue(getText(Driver, QStringLiteral("Caption"))));
+        if (isCaptionWalked(Selection, purpose))
+            exportSetting(Exchange::SectionCaptions, purpose, [&] {
+                if (selectCaption(Driver, purpose))
+                    File.write(Exchange::SectionCaptions, QString::number(purpose),
+                               Exchange::captionValue(getText(Driver, QStringLiteral("Caption"))));
+            });
         Step();
     }
 }

@@ -30,15 +30,20 @@ auto converted(const TExchangeFileReader &File, const QString &Path, const QStri
     }
 }
 
+TImportEntries::Place placeOf(const TExchangeFileReader &File, const QString &Section, const QString &Key)
+{
+    return {Key, File.lineOf(Section, Key)};
+}
+
 void readValues(TImportEntries &Entries, const QString &Path)
 {
     const TExchangeFileReader &file = Entries.File;
     for (const QString &key : file.keys(Exchange::SectionValues)) {
         const int purpose = converted(file, Path, Exchange::SectionValues, key, [&] { return ParseInteger(key); });
         const double number = converted(file, Path, Exchange::SectionValues, key, [&] {
-            return ParseGeneral(file.value(Exchange::SectionValues, key));
+            return ParseFileNumber(file.value(Exchange::SectionValues, key));
         });
-        Entries.Values.push_back({purpose, number});
+        Entries.Values.push_back({purpose, number, placeOf(file, Exchange::SectionValues, key)});
     }
 }
 
@@ -47,7 +52,61 @@ void readCaptions(TImportEntries &Entries, const QString &Path)
     const TExchangeFileReader &file = Entries.File;
     for (const QString &key : file.keys(Exchange::SectionCaptions)) {
         const int purpose = converted(file, Path, Exchange::SectionCaptions, key, [&] { return ParseInteger(key); });
-        Entries.Captions.push_back({purpose, Exchange::captionText(file.rawValue(Exchange::SectionCaptions, key))});
+        Entries.Captions.push_back({purpose, Exchange::captionText(file.rawValue(Exchange::SectionCaptions, key)),
+                                    placeOf(file, Exchange::SectionCaptions, key)});
+    }
+}
+
+// A file without any of the exchange sections (an empty file, blank lines,
+// some other INI file) holds no exchange data, which is no successful import.
+void checkHoldsExchangeData(const TExchangeFileReader &File, const QString &Path)
+{
+    for (const QString &section : {Exchange::SectionECR, Exchange::SectionValues, Exchange::SectionCaptions,
+                                   Exchange::SectionPictures})
+        if (File.hasSection(section))
+            return;
+    throw EWizardError(QStringLiteral("Файл «%1» не содержит данных обмена: в нём нет ни одного из разделов "
+                                      "[ECR], [Values], [Captions], [Pictures]; ничего не записано")
+                           .arg(Path));
+}
+
+// "строка 412, [Pictures] 3: " and the register's message.
+EWizardError refusedAt(const QString &Section, const TImportEntries::Place &At, const std::exception &Error)
+{
+    const QString key = At.Key.isNull() ? QString() : QLatin1Char(' ') + TextForMessage(At.Key);
+    const QString line = At.Line > 0 ? QStringLiteral("строка %1, ").arg(At.Line) : QString();
+    return EWizardError(QStringLiteral("%1[%2]%3: %4").arg(line, Section, key, errorMessage(Error)));
+}
+
+template <class Write>
+void writeAt(const QString &Section, const TImportEntries::Place &At, Write &&write)
+{
+    try {
+        write();
+    } catch (const std::exception &error) {
+        throw refusedAt(Section, At, error);
+    }
+}
+
+// The pictures are written record by record, one step each: the record under
+// way is the one after those stepped, and clearing the register's pictures
+// belongs to writing the first. After the last record only the closing of the
+// transfer is left, which names the section alone.
+void writePictures(const DriverRef &Driver, const TImportEntries &Entries, const TProgressStep &Step)
+{
+    qsizetype stepped = 0;
+    try {
+        ImportPictures(Driver, Entries.PictureRecords, [&] {
+            ++stepped;
+            Step();
+        });
+    } catch (const std::exception &error) {
+        // The section's keys stand in the same file order as its records.
+        const QStringList keys = Entries.File.keys(Exchange::SectionPictures);
+        const TImportEntries::Place underWay = stepped < keys.size()
+                                                   ? placeOf(Entries.File, Exchange::SectionPictures, keys[stepped])
+                                                   : TImportEntries::Place{QString(), 0};
+        throw refusedAt(Exchange::SectionPictures, underWay, error);
     }
 }
 
@@ -72,6 +131,7 @@ TImportEntries ReadImportFile(const QString &Path)
     entries.File = TExchangeFileReader::fromFile(Path);
     if (!entries.File.fault().isEmpty())
         throw fileError(Path, QStringLiteral(" повреждён"), entries.File.faultLine(), entries.File.fault());
+    checkHoldsExchangeData(entries.File, Path);
     readValues(entries, Path);
     readCaptions(entries, Path);
     entries.PictureRecords = entries.File.values(Exchange::SectionPictures);
@@ -81,14 +141,16 @@ TImportEntries ReadImportFile(const QString &Path)
 void WriteImportEntries(const DriverRef &Driver, const TImportEntries &Entries, const TProgressStep &Step)
 {
     for (const TImportEntries::Value &entry : Entries.Values) {
-        writeSetting(Driver, "ValuePurpose", entry.Purpose, "Value", entry.Number, "SetValue");
+        writeAt(Exchange::SectionValues, entry.At,
+                [&] { writeSetting(Driver, "ValuePurpose", entry.Purpose, "Value", entry.Number, "SetValue"); });
         Step();
     }
     for (const TImportEntries::Caption &entry : Entries.Captions) {
-        writeSetting(Driver, "CaptionPurpose", entry.Purpose, "Caption", entry.Text, "SetCaption");
+        writeAt(Exchange::SectionCaptions, entry.At,
+                [&] { writeSetting(Driver, "CaptionPurpose", entry.Purpose, "Caption", entry.Text, "SetCaption"); });
         Step();
     }
-    ImportPictures(Driver, Entries.PictureRecords, Step);
+    writePictures(Driver, Entries, Step);
 }
 
 bool ImportSettings(const DriverRef &Driver)

@@ -11,13 +11,20 @@
 
 // A file's entries, read and converted before anything is written.
 struct TImportEntries {
+    // Where an entry stands in the file, for the message when the register refuses it.
+    struct Place {
+        QString Key;
+        qsizetype Line;
+    };
     struct Value {
         int Purpose;
         double Number;
+        Place At;
     };
     struct Caption {
         int Purpose;
         QString Text;
+        Place At;
     };
     std::vector<Value> Values;       // section "Values", in file order
     std::vector<Caption> Captions;   // section "Captions", in file order, unescaped
@@ -34,11 +41,13 @@ struct TImportEntries {
 // register refuses an entry (what was written before stays written).
 bool ImportSettings(const DriverRef &Driver);
 
-// Reads Path and converts its keys and values. Throws EWizardError naming the
-// file, the section and the line when the file cannot be read, is not an
-// intact exchange file, or holds a key or value that does not convert.
+// Reads Path and converts its keys and values; numbers take either decimal
+// separator. Throws EWizardError naming the file, the section and the line
+// when the file cannot be read, is not an intact exchange file, has none of
+// the exchange sections, or holds a key or value that does not convert.
 TImportEntries ReadImportFile(const QString &Path);
 
 // Writes the entries into the register, one Step per entry. Settings the
-// register lacks or holds read-only are passed over silently.
+// register lacks or holds read-only are passed over silently; a refusal is an
+// EWizardError naming the line, section and key of the entry being written.
 void WriteImportEntries(const DriverRef &Driver, const TImportEntries &Entries, const TProgressStep &Step);

@@ -64,6 +64,54 @@ QByteArray encodedBytes(const QString &text)
     return text.toLatin1();
 }
 
+constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
+
+// Bytes of well-formed UTF-8 (no overlong forms, no surrogates, nothing past
+// U+10FFFF) holding at least one multi-byte sequence. Russian text in
+// Windows-1251 is not: its letters are bytes C0 to FF, and a letter after a
+// letter is no tail byte (80 to BF) of a UTF-8 sequence.
+bool isMultiByteUtf8(QByteArrayView bytes)
+{
+    bool multiByte = false;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        const int tail = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
+                       : lead >= 0xF0 && lead <= 0xF4 ? 3 : -1;
+        if (tail < 0 || i + tail >= bytes.size())
+            return false;
+        // The second byte's range also rules out overlong forms, surrogates and
+        // code points past U+10FFFF.
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+        if (second < low || second > high)
+            return false;
+        for (int k = 2; k <= tail; ++k)
+            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80)
+                return false;
+        multiByte = true;
+        i += tail + 1;
+    }
+    return multiByte;
+}
+
+// The file's bytes as Windows-1251, which the rest of the reader works on. A
+// file that starts with a UTF-8 byte-order mark, or is UTF-8 with multi-byte
+// sequences, is converted, a character the code page lacks folded to '?' as
+// when it is typed into the dialog; any other file is taken as it stands.
+QByteArray asCp1251(const QByteArray &bytes)
+{
+    const bool marked = bytes.startsWith(ByteOrderMark);
+    const QByteArrayView text = marked ? QByteArrayView(bytes).sliced(3) : QByteArrayView(bytes);
+    if (!marked && !isMultiByteUtf8(text))
+        return bytes;
+    return toCp1251(QString::fromUtf8(text));
+}
+
 // Names match without regard to ASCII case.
 QByteArray foldedCase(const QByteArray &name)
 {
@@ -81,6 +129,11 @@ QString foldedCase(const QString &name)
             character = character.toLower();
     return folded;
 }
+
+// Files up to this size are read whole; a larger one, or a device that never
+// ends, is refused once this much has been read.
+constexpr qint64 MaxFileSize = qint64(256) * 1024 * 1024;
+constexpr qsizetype ReadChunkSize = 1 << 20;
 
 QString quoted(const QString &text)
 {
@@ -102,8 +155,9 @@ QString Exchange::captionText(const QByteArray &value)
 
 // ---------------------------------------------------------------- reader
 
-TExchangeFileReader TExchangeFileReader::fromBytes(const QByteArray &bytes)
+TExchangeFileReader TExchangeFileReader::fromBytes(const QByteArray &fileBytes)
 {
+    const QByteArray bytes = asCp1251(fileBytes);
     TExchangeFileReader reader;
     Section *current = nullptr;
     qsizetype lineNumber = 0;
@@ -128,16 +182,39 @@ TExchangeFileReader TExchangeFileReader::fromFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw EWizardError(QStringLiteral("Не удалось открыть файл %1: %2").arg(quoted(path), file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EWizardError(QStringLiteral("Не удалось прочитать файл %1: %2").arg(quoted(path), file.errorString()));
+    QByteArray bytes;
+    if (!file.isSequential())
+        bytes.reserve(qsizetype(std::min(file.size(), MaxFileSize + 1)));
+    std::vector<char> chunk(ReadChunkSize);
+    while (bytes.size() <= MaxFileSize) {
+        const qint64 read = file.read(chunk.data(), std::min(qint64(chunk.size()), MaxFileSize + 1 - bytes.size()));
+        if (read < 0)
+            throw EWizardError(QStringLiteral("Не удалось прочитать файл %1: %2").arg(quoted(path), file.errorString()));
+        if (read == 0)
+            break;
+        bytes.append(chunk.data(), qsizetype(read));
+    }
+    if (bytes.size() > MaxFileSize)
+        throw EWizardError(QStringLiteral("Файл %1 больше %2 МиБ и не может быть файлом обмена")
+                               .arg(quoted(path))
+                               .arg(MaxFileSize / (1024 * 1024)));
     return fromBytes(bytes);
+}
+
+bool TExchangeFileReader::hasSection(const QString &section) const
+{
+    return find(section) != nullptr;
 }
 
 void TExchangeFileReader::parseLine(QByteArrayView line, qsizetype lineNumber, Section *&current)
 {
     if (line.contains('\0')) {
         noteFault(lineNumber, QStringLiteral("строка содержит нулевой байт, это не текстовый файл"));
+        return;
+    }
+    if (line.contains('\r')) {
+        noteFault(lineNumber, QStringLiteral("символ CR (возврат каретки) без LF: строки файла обмена "
+                                             "оканчиваются на CR LF или LF, а не на одиночный CR"));
         return;
     }
     const QByteArrayView text = trimmedBlanks(line);
@@ -281,7 +358,7 @@ void checkSectionName(const QString &section)
     const QByteArray name = encodedBytes(section);
     if (trimmedBlanks(name).isEmpty() || trimmedBlanks(name).size() != name.size() || breaksLine(name)
         || name.contains(']'))
-        throw EWizardError(QStringLiteral("Недопустимое имя раздела файла обмена: %1").arg(quoted(section)));
+        throw EWizardError(QStringLiteral("Недопустимое имя раздела файла обмена: %1").arg(quoted(TextForMessage(section))));
 }
 
 void checkEntry(const QString &section, const QByteArray &key, const QByteArray &value)
@@ -289,11 +366,11 @@ void checkEntry(const QString &section, const QByteArray &key, const QByteArray 
     if (trimmedBlanks(key).isEmpty() || trimmedBlanks(key).size() != key.size() || breaksLine(key)
         || key.contains('=') || key.startsWith('[') || key.startsWith(';'))
         throw EWizardError(QStringLiteral("Недопустимый ключ %1 в разделе %2 файла обмена")
-                               .arg(quoted(decoded(key)), quoted(section)));
+                               .arg(quoted(TextForMessage(decoded(key))), quoted(section)));
     if (breaksLine(value))
         throw EWizardError(QStringLiteral("Значение ключа %1 раздела %2 содержит перевод строки "
                                           "или нулевой байт и не может быть записано в файл обмена")
-                               .arg(quoted(decoded(key)), quoted(section)));
+                               .arg(quoted(TextForMessage(decoded(key))), quoted(section)));
 }
 }
 

@@ -28,6 +28,9 @@ inline const QString DefaultSuffix = QStringLiteral("xch");
 }
 
 // Reads a whole exchange file in one pass. Lines may end with LF or CR LF.
+// The file is Windows-1251, or UTF-8 when it starts with a byte-order mark or
+// holds well-formed multi-byte UTF-8 sequences; either way the reader gives
+// Windows-1251 bytes.
 // Section names and keys match without regard to ASCII case. A section that
 // appears twice continues the first one; a key that appears twice in a
 // section keeps its first value (later ones are ignored), as the platform's
@@ -37,10 +40,12 @@ class TExchangeFileReader {
 public:
     // Parses any bytes; never throws.
     static TExchangeFileReader fromBytes(const QByteArray &bytes);
-    // Throws EWizardError naming the file when it cannot be opened or read.
+    // Throws EWizardError naming the file when it cannot be opened or read,
+    // or holds more than 256 MiB.
     static TExchangeFileReader fromFile(const QString &path);
 
     QStringList sections() const;
+    bool hasSection(const QString &section) const;
     // Keys of a section in file order; empty for a missing section.
     QStringList keys(const QString &section) const;
     // The value with the reading rule applied (outer blanks dropped, then one
@@ -58,7 +63,8 @@ public:
 
     // The first fault of the file's structure, which a file written by the
     // writer never has: a NUL byte (a binary file), a line that is neither a
-    // section header nor an entry, or a last line cut off without its line end
+    // section header nor an entry, a CR that does not end a line with LF
+    // (lines ended by CR alone), or a last line cut off without its line end
     // (a truncated file). Empty when there is none; faultLine() is its line.
     QString fault() const { return m_fault; }
     qsizetype faultLine() const { return m_faultLine; }

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 constexpr char DEL = 127;
@@ -57,7 +58,65 @@ QChar decimalPoint()
 
 EWizardError notANumber(const QString &text)
 {
-    return EWizardError(QStringLiteral("\"%1\" не является числом").arg(text));
+    return EWizardError(QStringLiteral("\"%1\" не является числом").arg(TextForMessage(text)));
+}
+
+constexpr qsizetype MessageTextLength = 60;
+
+QString escapedControl(char16_t code)
+{
+    switch (code) {
+    case '\t': return QStringLiteral("\\t");
+    case '\n': return QStringLiteral("\\n");
+    case '\r': return QStringLiteral("\\r");
+    case 0: return QStringLiteral("\\0");
+    default: return QStringLiteral("\\x%1").arg(uint(code), 2, 16, QLatin1Char('0'));
+    }
+}
+
+static_assert(std::numeric_limits<long double>::max_exponent > std::numeric_limits<double>::max_exponent,
+              "texts just beyond the double range are measured in a wider type");
+
+// The largest double for a text beyond it by less than half a unit of the
+// text's 15th significant digit, as FormatGeneral writes the largest doubles
+// ("1.79769313486232e+308"); nullopt for anything further out.
+std::optional<double> nearestLargest(const char *begin, const char *end)
+{
+    long double wide = 0;
+    const auto result = std::from_chars(begin, end, wide, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(wide))
+        return std::nullopt;
+    constexpr long double largest = std::numeric_limits<double>::max();
+    const long double magnitude = std::fabs(wide);
+    if (magnitude <= largest)
+        return std::nullopt;
+    const long double halfUnit = std::pow(10.0L, std::floor(std::log10(magnitude)) - 14) / 2;
+    if (magnitude - largest >= halfUnit)
+        return std::nullopt;
+    return std::signbit(wide) ? -double(largest) : double(largest);
+}
+
+// Text of Latin-1 characters only, with '.' as the decimal point.
+double parsePointForm(QByteArray latin, const QString &text)
+{
+    const char *begin = latin.constData();
+    const char *end = begin + latin.size();
+    double value = 0;
+    const auto result = std::from_chars(begin, end, value, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range && result.ptr == end)
+        if (const std::optional<double> largest = nearestLargest(begin, end))
+            return *largest;
+    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
+        throw notANumber(text);
+    return value;
+}
+
+QByteArray latinOf(const QString &text)
+{
+    const QByteArray latin = text.toLatin1();
+    if (text.isEmpty() || latin.size() != text.size() || QString::fromLatin1(latin) != text)
+        throw notANumber(text);
+    return latin;
 }
 }
 
@@ -149,19 +208,18 @@ QString FormatGeneral(double value)
 double ParseGeneral(const QString &text)
 {
     const QChar point = decimalPoint();
-    if (text.isEmpty() || (point != '.' && text.contains('.')))
+    if (point != '.' && text.contains('.'))
         throw notANumber(text);
-    QByteArray latin = text.toLatin1();
-    if (latin.size() != text.size() || QString::fromLatin1(latin) != text)
-        throw notANumber(text);
+    QByteArray latin = latinOf(text);
     latin.replace(point.toLatin1(), '.');
-    const char *begin = latin.constData();
-    const char *end = begin + latin.size();
-    double value = 0;
-    const auto result = std::from_chars(begin, end, value, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
-        throw notANumber(text);
-    return value;
+    return parsePointForm(latin, text);
+}
+
+double ParseFileNumber(const QString &text)
+{
+    QByteArray latin = latinOf(text);
+    latin.replace(',', '.');
+    return parsePointForm(latin, text);
 }
 
 int ParseInteger(const QString &text)
@@ -171,9 +229,33 @@ int ParseInteger(const QString &text)
     const char *end = begin + latin.size();
     int value = 0;
     const auto result = std::from_chars(begin, end, value, 10);
-    if (text.isEmpty() || latin.size() != text.size() || result.ec != std::errc() || result.ptr != end)
-        throw EWizardError(QStringLiteral("\"%1\" не является целым числом").arg(text));
+    const bool whole = !text.isEmpty() && latin.size() == text.size() && result.ptr == end;
+    if (whole && result.ec == std::errc::result_out_of_range)
+        throw EWizardError(QStringLiteral("\"%1\" вне диапазона целых чисел (от %2 до %3)")
+                               .arg(TextForMessage(text))
+                               .arg(std::numeric_limits<int>::min())
+                               .arg(std::numeric_limits<int>::max()));
+    if (!whole || result.ec != std::errc())
+        throw EWizardError(QStringLiteral("\"%1\" не является целым числом").arg(TextForMessage(text)));
     return value;
+}
+
+QString TextForMessage(const QString &text)
+{
+    qsizetype length = std::min(text.size(), MessageTextLength);
+    if (length < text.size() && text[length - 1].isHighSurrogate())
+        --length;
+    QString shown;
+    shown.reserve(length + 8);
+    for (QChar character : QStringView(text).first(length)) {
+        if (character.category() == QChar::Other_Control)
+            shown.append(escapedControl(character.unicode()));
+        else
+            shown.append(character);
+    }
+    if (length < text.size())
+        shown.append(QChar(0x2026));
+    return shown;
 }
 
 int RoundHalfEven(double value)

@@ -23,8 +23,17 @@ QByteArray UnescapeControlChars(const QByteArray &text);
 // the locale's decimal separator, no group separators.
 QString FormatGeneral(double value);
 // Strict parse of FormatGeneral's form under the current locale; throws EWizardError.
+// A text beyond the double range by less than half a unit of its 15th digit
+// (the form FormatGeneral gives the largest doubles) reads as that largest double.
 double ParseGeneral(const QString &text);
+// The same parse for a number read from a file, with either '.' or ',' as
+// the decimal separator: the form has no digit grouping, so a file written
+// under any locale reads the same everywhere.
+double ParseFileNumber(const QString &text);
 // Strict decimal integer parse; throws EWizardError quoting the text.
 int ParseInteger(const QString &text);
+// A text as an error message shows it: control characters escaped ("\r",
+// "\x7f"), and after about 60 characters cut off with "…".
+QString TextForMessage(const QString &text);
 // Nearest integer, halves to the even neighbour.
 int RoundHalfEven(double value);

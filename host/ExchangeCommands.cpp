@@ -71,8 +71,17 @@ void exportSettings(const DriverRef &driver, const THostOptions &options)
     ExportSettingsToFile(driver, selection, options.exchangeFile, [&progress] { progress.step(); });
 }
 
-void writeImport(const DriverRef &driver, const TImportEntries &entries)
+void writeImport(const DriverRef &driver, const TImportEntries &entries, const QString &file)
 {
+    if (entries.StepCount() == 0) {
+        std::fputs(QStringLiteral("В файле «%1» нет настроек для записи: ничего не записано\n")
+                       .arg(file)
+                       .toLocal8Bit()
+                       .constData(),
+                   stdout);
+        std::fflush(stdout);
+        return;
+    }
     TTerminalProgress progress(QStringLiteral("Импорт настроек"), entries.StepCount());
     WriteImportEntries(driver, entries, [&progress] { progress.step(); });
 }
@@ -105,7 +114,8 @@ int runCommand(const THostOptions &options)
     // Read whole before the register is touched: a file that cannot be read
     // leaves the register and its state file as they were.
     const TImportEntries entries = ReadImportFile(options.exchangeFile);
-    return runOnRegister(options, [&entries](const DriverRef &driver) { writeImport(driver, entries); });
+    return runOnRegister(options,
+                         [&](const DriverRef &driver) { writeImport(driver, entries, options.exchangeFile); });
 }
 }
 

@@ -4,6 +4,7 @@
 #include "HostJournal.h"
 #include "RegisterProfile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -35,17 +37,22 @@ protected:
 
     QString PathOf(const QString &name) const { return Folder.filePath(name); }
 
-    static void Start(QProcess &host, const QStringList &arguments)
+    // Environment: variables to set for the host, "LC_ALL=ru_RU.UTF-8" and the like.
+    static void Start(QProcess &host, const QStringList &arguments, const QStringList &environment = {})
     {
         host.setProgram(HostProgram);
         host.setArguments(arguments);
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        for (const QString &variable : environment)
+            variables.insert(variable.section('=', 0, 0), variable.section('=', 1));
+        host.setProcessEnvironment(variables);
         host.start();
     }
 
-    static HostRun Run(const QStringList &arguments)
+    static HostRun Run(const QStringList &arguments, const QStringList &environment = {})
     {
         QProcess host;
-        Start(host, arguments);
+        Start(host, arguments, environment);
         return Finish(host);
     }
 
@@ -408,4 +415,119 @@ TEST_F(ExchangeCommandLine, AStateHeldByAnotherRunFailsNamingItAndLosesNothing)
     ASSERT_EQ(Run({"import", file, "--state", state}).exitCode, 0);
     EXPECT_EQ(TRegisterProfile::load(state).captions.at(6), QStringLiteral("9999"));
     EXPECT_FALSE(QFileInfo::exists(state + QStringLiteral(".lock")));
+}
+
+namespace {
+const QStringList CommaLocale = {"LC_ALL=ru_RU.UTF-8"};
+const QStringList PointLocale = {"LC_ALL=C"};
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+}
+
+TEST_F(ExchangeCommandLine, TheLargestNumberImportsExportsAndImportsAgain)
+{
+    const QString state = PathOf(QStringLiteral("state.xch"));
+    const QString file = PathOf(QStringLiteral("in.xch"));
+    Store(file, "[Values]\r\n0=1.7976931348623157e308\r\n");
+    HostRun run = Run({"import", file, "--profile", OrdinaryProfile, "--state", state});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QString first = PathOf(QStringLiteral("first.xch"));
+    run = Run({"export", first, "--state", state});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(TExchangeFileReader::fromFile(first).value(Exchange::SectionValues, QStringLiteral("0")),
+              QStringLiteral("1.79769313486232e+308"));
+    const QString other = PathOf(QStringLiteral("other.xch"));
+    run = Run({"import", first, "--profile", OrdinaryProfile, "--state", other});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(TRegisterProfile::load(other).values.at(0), std::numeric_limits<double>::max());
+}
+
+TEST_F(ExchangeCommandLine, NumbersReadWithEitherSeparatorAndAreWrittenWithTheUsersOwn)
+{
+    struct Case { QByteArray entry; QStringList locale; QString exported; };
+    const Case cases[] = {
+        {"13=12,5", PointLocale, "12.5"},
+        {"13=12.5", CommaLocale, "12,5"},
+    };
+    for (const Case &c : cases) {
+        const QString state = PathOf(QStringLiteral("state.xch"));
+        QFile::remove(state);
+        const QString file = PathOf(QStringLiteral("in.xch"));
+        Store(file, "[Values]\r\n" + c.entry + "\r\n");
+        HostRun run = Run({"import", file, "--profile", OrdinaryProfile, "--state", state}, c.locale);
+        ASSERT_EQ(run.exitCode, 0) << c.entry.constData() << ": " << run.errors.toStdString();
+        EXPECT_EQ(TRegisterProfile::load(state).values.at(13), 12.5) << c.entry.constData();
+        const QString exported = PathOf(QStringLiteral("out.xch"));
+        run = Run({"export", exported, "--state", state}, c.locale);
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(TExchangeFileReader::fromFile(exported).value(Exchange::SectionValues, QStringLiteral("13")),
+                  c.exported)
+            << c.entry.constData();
+    }
+}
+
+TEST_F(ExchangeCommandLine, UtfEightFilesAndProfilesStoreTheirTextsAsWritten)
+{
+    const QString profile = PathOf(QStringLiteral("profile.xch"));
+    Store(profile, "\xEF\xBB\xBF[ECR]\r\nModelNumber=56\r\n[Values]\r\n13=1,5\r\n[Captions]\r\n6=\"Пока\"\r\n"
+                   "7=\"x\"\r\n");
+    const QString state = PathOf(QStringLiteral("state.xch"));
+    const QString file = PathOf(QStringLiteral("in.xch"));
+    Store(file, "[Captions]\r\n7=\"Привет\"\r\n");
+    const HostRun run = Run({"import", file, "--profile", profile, "--state", state}, PointLocale);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const TRegisterProfile saved = TRegisterProfile::load(state);
+    EXPECT_EQ(saved.captions.at(6), QStringLiteral("Пока"));
+    EXPECT_EQ(saved.captions.at(7), QStringLiteral("Привет"));
+    EXPECT_EQ(saved.values.at(13), 1.5);
+}
+
+TEST_F(ExchangeCommandLine, AFileWithoutExchangeDataFailsAndLeavesTheStateFileUntouched)
+{
+    const QString state = PathOf(QStringLiteral("state.xch"));
+    ASSERT_EQ(Run({"export", state, "--profile", OrdinaryProfile}).exitCode, 0);
+    const QByteArray before = contentsOf(state);
+    const QDateTime modified = QFileInfo(state).lastModified();
+    const QString file = PathOf(QStringLiteral("in.xch"));
+    for (const QByteArray &contents : {QByteArray(), QByteArray("\r\n\r\n   \r\n")}) {
+        Store(file, contents);
+        const HostRun run = Run({"import", file, "--state", state});
+        EXPECT_EQ(run.exitCode, 1) << contents.size();
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("не содержит данных обмена"))) << run.errors.toStdString();
+        EXPECT_EQ(contentsOf(state), before);
+        EXPECT_EQ(QFileInfo(state).lastModified(), modified);
+        const QString fresh = PathOf(QStringLiteral("fresh.xch"));
+        EXPECT_EQ(Run({"import", file, "--profile", OrdinaryProfile, "--state", fresh}).exitCode, 1);
+        EXPECT_FALSE(QFileInfo::exists(fresh)) << "no state file is made for a file that cannot be imported";
+    }
+}
+
+TEST_F(ExchangeCommandLine, AnIdentificationAloneSucceedsSayingNothingWasWritten)
+{
+    const QString state = PathOf(QStringLiteral("state.xch"));
+    const QString file = PathOf(QStringLiteral("in.xch"));
+    Store(file, "[ECR]\r\nModelNumber=57\r\n");
+    const HostRun run = Run({"import", file, "--profile", OrdinaryProfile, "--state", state});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("ничего не записано"))) << run.output.toStdString();
+    EXPECT_EQ(TRegisterProfile::load(state), TRegisterProfile::load(OrdinaryProfile));
+}
+
+TEST_F(ExchangeCommandLine, ARefusalNamesTheEntryAndADeviceWithoutEndIsRefusedAtTheSizeLimit)
+{
+    const QString profile = PathOf(QStringLiteral("refusing.xch"));
+    Store(profile, contentsOf(OrdinaryProfile) + "[Emulator]\r\nAnswer.SetCaption.7=-3837\r\n");
+    const QString file = PathOf(QStringLiteral("in.xch"));
+    Store(file, "[Values]\r\n13=1\r\n[Captions]\r\n6=\"1\"\r\n7=\"2\"\r\n");
+    HostRun run = Run({"import", file, "--profile", profile});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("строка 5, [Captions] 7: "))) << run.errors.toStdString();
+
+    run = Run({"import", "/dev/zero", "--profile", OrdinaryProfile});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("256 МиБ"))) << run.errors.toStdString();
 }

@@ -231,12 +231,13 @@ TEST_F(Export, MissingSettingsGiveNoEntryAndOtherCodesStopTheExport)
         Store(Target, before);
         UseProfile(smallRegister());
         Register->forceAnswer(QString::fromLatin1(c.method), c.purpose, c.code);
+        const QString section = c.method == QByteArray("GetValue") ? Exchange::SectionValues : Exchange::SectionCaptions;
         if (c.stops) {
-            EXPECT_EQ(Failure(), describeResult(c.code)) << what.toStdString();
+            EXPECT_EQ(Failure(), QStringLiteral("Настройка [%1] %2: %3").arg(section).arg(c.purpose).arg(describeResult(c.code)))
+                << what.toStdString();
             EXPECT_EQ(Contents(Target), before) << what.toStdString();
         } else {
             EXPECT_TRUE(Run()) << what.toStdString();
-            const QString section = c.method == QByteArray("GetValue") ? Exchange::SectionValues : Exchange::SectionCaptions;
             EXPECT_FALSE(Written().keys(section).contains(QString::number(c.purpose))) << what.toStdString();
             EXPECT_TRUE(Written().keys(Exchange::SectionValues).contains(QStringLiteral("0"))) << what.toStdString();
         }

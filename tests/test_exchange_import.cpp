@@ -8,6 +8,9 @@
 #include "test_exchange_support.h"
 
 #include <QLabel>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace ExchangeTest;
@@ -143,15 +146,33 @@ TEST_F(Import, OtherCodesStopTheImportWithTheDriversMessageKeepingWhatWasWritten
     for (int code : {-3837, -3905, -3808}) {
         UseProfile(someRegister());
         Register->forceAnswer(QStringLiteral("SetValue"), 2, code);
-        EXPECT_EQ(Failure("[Values]\r\n1=5\r\n2=6\r\n3=7\r\n[Captions]\r\n0=\"new\"\r\n"), describeResult(code)) << code;
+        EXPECT_EQ(Failure("[Values]\r\n1=5\r\n2=6\r\n3=7\r\n[Captions]\r\n0=\"new\"\r\n"),
+                  "строка 3, [Values] 2: " + describeResult(code))
+            << code;
         EXPECT_EQ(Register->profile().values.at(1), 5) << code;
         EXPECT_EQ(Register->profile().values.at(3), 0) << code;
         EXPECT_EQ(Register->profile().captions.at(0), QStringLiteral("old")) << code;
     }
     UseProfile(someRegister());
     Register->forceAnswer(QStringLiteral("SetCaption"), 5, -3837);
-    EXPECT_EQ(Failure("[Captions]\r\n5=\"x\"\r\n[Pictures]\r\n1=AB\r\n"), describeResult(-3837));
+    EXPECT_EQ(Failure("[Captions]\r\n5=\"x\"\r\n[Pictures]\r\n1=AB\r\n"), "строка 2, [Captions] 5: " + describeResult(-3837));
     EXPECT_EQ(Register->profile().pictures, (std::vector<QStringList>{{"99"}}));
+}
+
+TEST_F(Import, ARefusedPictureRecordIsNamedByItsLineAndKey)
+{
+    const QByteArray file = "[ECR]\r\nModelNumber=1\r\n[Pictures]\r\n1=AB\r\n2=\r\n3=CD\r\n4=\r\n";
+    struct Case { const char *method; QString where; };
+    const Case cases[] = {
+        {"ClearPictureArray", "строка 4, [Pictures] 1: "},
+        {"EndAdd", "строка 5, [Pictures] 2: "},
+        {"BeginAdd", "строка 4, [Pictures] 1: "},
+    };
+    for (const Case &c : cases) {
+        UseProfile(someRegister());
+        Register->forceAnswer(QString::fromLatin1(c.method), -3808);
+        EXPECT_EQ(Failure(file), c.where + describeResult(-3808)) << c.method;
+    }
 }
 
 TEST_F(Import, CaptionsAreUnquotedAndUnescaped)
@@ -164,17 +185,22 @@ TEST_F(Import, CaptionsAreUnquotedAndUnescaped)
     EXPECT_EQ(Register->profile().captions, expected);
 }
 
-TEST_F(Import, NumbersAreReadWithTheLocalesDecimalSeparator)
+// A file travels between machines: a point or a comma reads the same under
+// any locale, as the format has no digit grouping.
+TEST_F(Import, NumbersReadWithEitherDecimalSeparatorUnderAnyLocale)
 {
-    {
-        LocaleInForce russian{QLocale(QLocale::Russian)};
-        EXPECT_TRUE(Run("[Values]\r\n1=12,5\r\n2=-1e-07\r\n"));
-        EXPECT_EQ(Register->profile().values.at(1), 12.5);
-        EXPECT_EQ(Register->profile().values.at(2), -1e-7);
+    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::Russian)}) {
+        LocaleInForce inForce{locale};
+        UseProfile(someRegister());
+        EXPECT_TRUE(Run("[Values]\r\n1=12,5\r\n2=12.5\r\n3=-1e-07\r\n")) << locale.name().toStdString();
+        EXPECT_EQ(Register->profile().values, (std::map<int, double>{{1, 12.5}, {2, 12.5}, {3, -1e-7}, {300, 0}}))
+            << locale.name().toStdString();
+        for (const char *bad : {"1,5.3", "1.5,3", "1 000,5", "1,,5", ","}) {
+            const QString message = Failure(QByteArray("[Values]\r\n3=1\r\n1=") + bad + "\r\n");
+            EXPECT_TRUE(message.contains(QString::fromLatin1(bad))) << bad << ": " << message.toStdString();
+            EXPECT_EQ(Register->profile().values.at(3), -1e-7) << "nothing of a file that does not convert is written";
+        }
     }
-    const QString message = Failure("[Values]\r\n3=1\r\n1=12,5\r\n");
-    EXPECT_TRUE(message.contains(QStringLiteral("12,5"))) << message.toStdString();
-    EXPECT_EQ(Register->profile().values.at(3), 0) << "nothing of a file that does not convert is written";
 }
 
 TEST_F(Import, MalformedFilesStopBeforeAnythingIsWrittenSayingWhatAndWhere)
@@ -250,4 +276,132 @@ TEST_F(Import, AnExportImportsIntoARegisterOfAnotherModel)
     EXPECT_EQ(Register->profile().values, values);
     EXPECT_EQ(Register->profile().captions, captions);
     EXPECT_EQ(Register->profile().pictures, source.pictures);
+}
+
+// The largest doubles are written with 15 digits ("1.79769313486232e+308"),
+// a text just beyond the double range; it reads back as the largest double,
+// so an export imports again and the second export equals the first.
+TEST_F(Import, ExtremeNumbersComeBackThroughExportAndImportUnchanged)
+{
+    const QByteArray file = "[Values]\r\n1=1.7976931348623157e308\r\n2=-1.7976931348623157e308\r\n"
+                            "3=2.2250738585072014e-308\r\n4=4.9406564584124654e-324\r\n5=-0\r\n";
+    TRegisterProfile profile = someRegister();
+    profile.values = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}};
+    const auto exportAll = [this](const QString &name) {
+        Answer = PathOf(name);
+        onNextModal(pressOk);
+        EXPECT_TRUE(ExportSettings(Register, SettingNodes, 11));
+        return TExchangeFileReader::fromFile(PathOf(name));
+    };
+    const auto valueTexts = [](const TExchangeFileReader &written) {
+        QStringList texts;
+        for (const QString &key : written.keys(Exchange::SectionValues))
+            texts.append(key + '=' + written.value(Exchange::SectionValues, key));
+        return texts;
+    };
+    UseProfile(profile);
+    ASSERT_TRUE(Run(file));
+    EXPECT_EQ(Register->profile().values.at(1), std::numeric_limits<double>::max());
+    EXPECT_TRUE(std::signbit(Register->profile().values.at(5)));
+    const QStringList first = valueTexts(exportAll(QStringLiteral("first.xch")));
+    EXPECT_EQ(first, (QStringList{"1=1.79769313486232e+308", "2=-1.79769313486232e+308", "3=2.2250738585072e-308",
+                                  "4=4.94065645841247e-324", "5=-0"}));
+    UseProfile(profile);
+    Answer = PathOf(QStringLiteral("first.xch"));
+    ASSERT_TRUE(ImportSettings(Register));
+    EXPECT_EQ(Register->profile().values.at(2), -std::numeric_limits<double>::max());
+    EXPECT_EQ(valueTexts(exportAll(QStringLiteral("second.xch"))), first);
+}
+
+TEST_F(Import, OnlyTextsWithinHalfAUnitOfTheFifteenthDigitBeyondTheRangeReadAsTheLargestDouble)
+{
+    constexpr double largest = std::numeric_limits<double>::max();
+    struct Case { const char *text; std::optional<double> number; };
+    const Case cases[] = {
+        {"1.79769313486232e308", largest},     {"-1.79769313486232E+308", -largest},
+        {"1.7976931348623206e308", largest},   {"1.7976931348623208e308", std::nullopt},
+        {"1.79769313486233e308", std::nullopt}, {"1e309", std::nullopt},
+        {"-1e309", std::nullopt},               {"inf", std::nullopt},
+        {"-inf", std::nullopt},                 {"nan", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        UseProfile(someRegister());
+        const QByteArray file = QByteArray("[Values]\r\n1=") + c.text + "\r\n";
+        if (c.number) {
+            EXPECT_TRUE(Run(file)) << c.text;
+            EXPECT_EQ(Register->profile().values.at(1), *c.number) << c.text;
+        } else {
+            EXPECT_TRUE(Failure(file).contains(QString::fromLatin1(c.text))) << c.text;
+            EXPECT_EQ(Writes(), QStringList()) << c.text;
+        }
+    }
+}
+
+TEST_F(Import, UtfEightFilesAreReadAsUtfEightAndWindows1251FilesAsBefore)
+{
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray entries = "[Captions]\r\n0=\"Привет\"\r\n5=\"Цена 中 😀\"\r\n";
+    struct Case { const char *what; QByteArray file; };
+    const Case cases[] = {
+        {"UTF-8 with a byte-order mark", bom + entries},
+        {"UTF-8 without a mark", entries},
+        {"Windows-1251", toCp1251(QString::fromUtf8(entries))},
+    };
+    for (const Case &c : cases) {
+        TRegisterProfile profile = someRegister();
+        profile.setCaptionLength(TPurposeSet{{0, 0}}, 6);
+        UseProfile(profile);
+        EXPECT_TRUE(Run(c.file)) << c.what;
+        EXPECT_EQ(Register->profile().captions.at(0), QStringLiteral("Привет")) << c.what;
+        QString typed;
+        WideToAnsi(QStringLiteral("Цена 中 😀"), typed);
+        EXPECT_EQ(Register->profile().captions.at(5), typed) << c.what << ": as the same text typed into the dialog";
+    }
+    UseProfile(someRegister());
+    EXPECT_TRUE(Run(bom + "[Values]\r\n1=2,5\r\n"));
+    EXPECT_EQ(Register->profile().values.at(1), 2.5) << "the mark does not end up in the first line";
+}
+
+TEST_F(Import, AFileWithoutExchangeDataIsRefusedAndWritesNothing)
+{
+    struct Case { const char *what; QByteArray file; };
+    const Case cases[] = {
+        {"empty", ""},
+        {"blank lines", "\r\n\r\n  \r\n\t\n"},
+        {"a byte-order mark alone", "\xEF\xBB\xBF"},
+        {"other sections", "[Settings]\r\nValues=1\r\n; [Values]\r\n"},
+    };
+    for (const Case &c : cases) {
+        UseProfile(someRegister());
+        const QString message = Failure(c.file);
+        EXPECT_TRUE(message.contains(QStringLiteral("не содержит данных обмена"))) << c.what << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(Source)) << c.what;
+        EXPECT_TRUE(Register->journal().empty()) << c.what;
+    }
+    for (const char *sectionOnly : {"[Values]\r\n", "[pictures]\r\n"}) {
+        UseProfile(someRegister());
+        EXPECT_TRUE(Run(sectionOnly)) << sectionOnly;
+        EXPECT_EQ(Writes(), QStringList()) << sectionOnly;
+    }
+}
+
+TEST_F(Import, MessagesQuoteTextsShortenedAndEscapedAndSayWhatIsWrong)
+{
+    const QByteArray huge(10 * 1024 * 1024, '7');
+    struct Case { const char *what; QByteArray file; QString shown; QString absent; };
+    const Case cases[] = {
+        {"a 10 MB value", "[Values]\r\n1=x" + huge + "\r\n", "\"x" + QString(59, '7') + "…\"", QString(61, '7')},
+        {"a control character", "[Values]\r\n1=1\x01\t2\x7f\r\n", "\"1\\x01\\t2\\x7f\"", "\x01"},
+        {"a key beyond int", "[Values]\r\n99999999999=1\r\n", "\"99999999999\" вне диапазона целых чисел", ""},
+        {"lines ended by CR alone", "[Values]\r1=1\r2=2\r", "одиночный CR", "не закрыт"},
+    };
+    for (const Case &c : cases) {
+        UseProfile(someRegister());
+        const QString message = Failure(c.file);
+        EXPECT_TRUE(message.contains(c.shown)) << c.what << ": " << message.left(300).toStdString();
+        if (!c.absent.isEmpty())
+            EXPECT_FALSE(message.contains(c.absent)) << c.what << ": " << message.left(300).toStdString();
+        EXPECT_LT(message.size(), 300) << c.what;
+        EXPECT_EQ(Writes(), QStringList()) << c.what;
+    }
 }
