@@ -123,14 +123,23 @@ void SetEditTextLimit(QLineEdit *Edit, int Limit)
 
 double ReadSettingValue(int Purpose, const DriverRef &Driver, const TControls &Controls, int Column)
 {
+    double value = 0;
+    ReadSettingValue(Purpose, Driver, Controls, Column, value);
+    return value;
+}
+
+bool ReadSettingValue(int Purpose, const DriverRef &Driver, const TControls &Controls, int Column, double &Value)
+{
     const int code = selectAndCall(Driver, QStringLiteral("ValuePurpose"), Purpose, QStringLiteral("GetValue"));
     if (code == DriverCode::Ok) {
         AdjustCaptionLimit(Controls.value(0), Driver, Column);
-        return HvtDispatch::getDouble(Driver, QStringLiteral("Value"));
+        Value = HvtDispatch::getDouble(Driver, QStringLiteral("Value"));
+        return true;
     }
     if (IsUnsupportedCode(code)) {
         disableControls(Controls);
-        return 0;
+        Value = 0;
+        return false;
     }
     RaiseDriverError(Driver);
 }
@@ -171,11 +180,8 @@ void WriteSettingCaption(int Purpose, const QString &Text, const DriverRef &Driv
 
 void AdjustCaptionLimit(QWidget *Control, const DriverRef &Driver, int Column)
 {
+    // A grid's rows are grown by the grid table that reads it, not here.
     if (auto *grid = qobject_cast<TStringGrid *>(Control)) {
-        if (Column == grid->fixedCols()) {
-            grid->setTag(grid->tag() + 1);
-            grid->setGridRowCount(grid->tag() + grid->fixedRows());
-        }
         grid->setCellObject(Column, 0, HvtDispatch::getInt(Driver, QStringLiteral("MaxCaptionLength")));
     } else if (auto *edit = qobject_cast<QLineEdit *>(Control)) {
         SetEditTextLimit(edit, HvtDispatch::getInt(Driver, QStringLiteral("MaxCaptionLength")));

@@ -78,6 +78,8 @@ PageClass *CreateSettingsPage(QWidget *Parent, TPageAlign Align, Args &&...args)
 using TControls = QList<QWidget *>;
 
 double ReadSettingValue(int Purpose, const DriverRef &Driver, const TControls &Controls, int Column);
+// As above; true when the value was read, false (Value 0) when the register lacks the setting.
+bool ReadSettingValue(int Purpose, const DriverRef &Driver, const TControls &Controls, int Column, double &Value);
 bool ReadSettingCaption(int Purpose, const DriverRef &Driver, const TControls &Controls, int Column, QString &Text);
 void WriteSettingValue(int Purpose, const DriverRef &Driver, double Value);
 void WriteSettingCaption(int Purpose, const QString &Text, const DriverRef &Driver);

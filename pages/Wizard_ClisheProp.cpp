@@ -1,8 +1,7 @@
 #include "Wizard_ClisheProp.h"
 
-#include "HvtProgressForm.h"
 #include "StringGrid.h"
-#include "Wizard_GridRoutines.h"
+#include "Wizard_GridTable.h"
 #include "ui_Wizard_ClisheProp.h"
 
 #include <QFontDatabase>
@@ -18,8 +17,14 @@ constexpr int DesignedTextColumnWidth = 277;
 constexpr int RowHeight = 18;
 // Room for the cell's frame beside the widest allowed line.
 constexpr int TextColumnSlack = 4;
-// What a line edit accepts when no limit is set.
-constexpr int UnlimitedEditorLength = 32767;
+
+TGridDeclaration LinesTable(int FirstPurpose, int LineCount)
+{
+    // Every line is written, also the empty ones and those beyond the shown rows.
+    return {"SGClishe", 1, LineCount, "%1",
+            {{TextColumn, {{LineCount, FirstPurpose - 1}}, TCellKind::Caption, TCellConversion::Text,
+              TLimitSource::Heading, nullptr, {}}}};
+}
 }
 
 TfrmWizard_ClisheProp::TfrmWizard_ClisheProp(TWizardPageOwner *Owner, int FirstPurpose, int LineCount)
@@ -27,6 +32,8 @@ TfrmWizard_ClisheProp::TfrmWizard_ClisheProp(TWizardPageOwner *Owner, int FirstP
       m_firstPurpose(FirstPurpose), m_lineCount(LineCount)
 {
     ui->setupUi(this);
+    m_lines = std::make_unique<TGridTable>(this, LinesTable(FirstPurpose, LineCount));
+    m_lines->ConnectChanges([this] { ControlChange(); });
     TStringGrid *grid = Grid();
     // A fixed-pitch font, so that the text column fits the longest allowed line exactly.
     grid->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -40,7 +47,6 @@ TfrmWizard_ClisheProp::TfrmWizard_ClisheProp(TWizardPageOwner *Owner, int FirstP
     grid->setEditing(true);
     grid->setAlwaysShowEditor(true);
     grid->onGetEditMask = [this](int Col, int Row) { return SGClisheGetEditMask(Col, Row); };
-    grid->onSetEditText = [this](int, int, const QString &) { ControlChange(); };
     grid->onKeyDown = [this](QKeyEvent *Event) { return SGClisheKeyDown(Event); };
 }
 
@@ -58,21 +64,12 @@ TStringGrid *TfrmWizard_ClisheProp::Grid() const
 
 int TfrmWizard_ClisheProp::LineLimit() const
 {
-    return ColumnCaptionLimit(Grid(), TextColumn);
+    return m_lines->EditorLimit(TextColumn);
 }
 
 void TfrmWizard_ClisheProp::ReadSettings(THvtProgressForm *Progress)
 {
-    TStringGrid *grid = Grid();
-    const DriverRef driver = Driver();
-    grid->setTag(0);
-    for (int line = 1; line <= m_lineCount; ++line) {
-        grid->setCell(0, line, QString::number(line));
-        QString text;
-        ReadSettingCaption(PurposeOfLine(line), driver, {grid}, TextColumn, text);
-        grid->setCell(TextColumn, line, text);
-        Progress->Step(1);
-    }
+    m_lines->Read(Driver(), Progress);
     FitTextColumn();
 }
 
@@ -87,25 +84,18 @@ void TfrmWizard_ClisheProp::FitTextColumn()
 
 void TfrmWizard_ClisheProp::WriteSettings(THvtProgressForm *Progress)
 {
-    const DriverRef driver = Driver();
-    // Every line is written, also the empty ones and those beyond the shown rows.
-    for (int line = 1; line <= m_lineCount; ++line) {
-        WriteSettingCaption(PurposeOfLine(line), Grid()->cell(TextColumn, line), driver);
-        Progress->Step(1);
-    }
+    m_lines->Write(Driver(), Progress);
 }
 
 int TfrmWizard_ClisheProp::OperationCount()
 {
-    return m_lineCount;
+    return m_lines->Count();
 }
 
 QString TfrmWizard_ClisheProp::SGClisheGetEditMask(int, int)
 {
-    if (QLineEdit *editor = Grid()->editor()) {
-        const int limit = LineLimit();
-        editor->setMaxLength(limit > 0 ? limit : UnlimitedEditorLength);
-    }
+    if (QLineEdit *editor = Grid()->editor())
+        SetEditTextLimit(editor, LineLimit());
     return QString();
 }
 

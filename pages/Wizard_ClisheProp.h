@@ -9,6 +9,7 @@
 
 class QKeyEvent;
 class QLineEdit;
+class TGridTable;
 class TStringGrid;
 namespace Ui { class TfrmWizard_ClisheProp; }
 
@@ -30,7 +31,6 @@ public:
 
 private:
     TStringGrid *Grid() const;
-    int PurposeOfLine(int Line) const { return m_firstPurpose + Line - 1; }
     // The register's text limit, from the last line read.
     int LineLimit() const;
     void FitTextColumn();
@@ -43,6 +43,7 @@ private:
     void ShowInEditor(QLineEdit &Editor, const QString &Text);
 
     std::unique_ptr<Ui::TfrmWizard_ClisheProp> ui;
+    std::unique_ptr<TGridTable> m_lines;
     const int m_firstPurpose;
     const int m_lineCount;
 };

@@ -1,10 +1,9 @@
 #include "Wizard_CurrencyProp.h"
 #include "ui_Wizard_CurrencyProp.h"
 
-#include "HvtProgressForm.h"
-#include "HvtStrUtils.h"
 #include "HvtWndProcs.h"
 #include "StringGrid.h"
+#include "Wizard_GridTable.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -19,23 +18,32 @@ constexpr int NameColumn = 1;
 constexpr int MultiplierColumn = 2;
 constexpr int DivisorColumn = 3;
 constexpr int NameLength = 3;
-constexpr int UnlimitedLength = 32767;   // a line edit's own maximum
 
 int TextWidth(const QFontMetrics &Metrics, const QString &Text)
 {
     return Metrics.horizontalAdvance(Text) + 2 * Metrics.averageCharWidth();
 }
 
-int NamePurpose(int Row) { return 190 + Row; }
-int MultiplierPurpose(int Row) { return 174 + Row; }
-int DivisorPurpose(int Row) { return 184 + Row; }
+const TGridDeclaration CurrencyTable = {
+    "SGCurrency", 1, CurrencyCount, "Валюта %1",
+    {
+        {NameColumn, {{CurrencyCount, 190}}, TCellKind::Caption, TCellConversion::Text,
+         TLimitSource::Fixed, "Название", {}, NameLength},
+        {MultiplierColumn, {{CurrencyCount, 174}}, TCellKind::Value, TCellConversion::FloatText,
+         TLimitSource::None, "Множитель", {}},
+        {DivisorColumn, {{CurrencyCount, 184}}, TCellKind::Value, TCellConversion::FloatText,
+         TLimitSource::None, "Делитель", {}},
+    },
+};
 }
 
 TfrmWizard_CurrencyProp::TfrmWizard_CurrencyProp(TWizardPageOwner *Owner)
     : TCustomWizardForm(Owner), ui(std::make_unique<Ui::TfrmWizard_CurrencyProp>())
 {
     ui->setupUi(this);
+    m_currencies = std::make_unique<TGridTable>(this, CurrencyTable);
     FormCreate();
+    m_currencies->ConnectChanges([this] { ControlChange(); });
 }
 
 TfrmWizard_CurrencyProp::~TfrmWizard_CurrencyProp() = default;
@@ -52,13 +60,9 @@ void TfrmWizard_CurrencyProp::FormCreate()
         grid->setColWidth(col, widths[col]);
     grid->setDefaultRowHeight(18);
     grid->setEditing(true);
-    grid->setCell(NameColumn, 0, QStringLiteral("Название"));
-    grid->setCell(MultiplierColumn, 0, QStringLiteral("Множитель"));
-    grid->setCell(DivisorColumn, 0, QStringLiteral("Делитель"));
     FitColumnWidths();
 
     grid->onGetEditText = [this](int Col, int Row, const QString &Text) { return SGCurrencyGetEditText(Col, Row, Text); };
-    grid->onSetEditText = [this](int Col, int Row, const QString &Text) { SGCurrencySetEditText(Col, Row, Text); };
 }
 
 // The layout's widths, widened where the grid's fonts need more room for the
@@ -81,37 +85,17 @@ void TfrmWizard_CurrencyProp::FitColumnWidths()
 
 int TfrmWizard_CurrencyProp::OperationCount()
 {
-    return CurrencyCount;
+    return m_currencies->Count();
 }
 
 void TfrmWizard_CurrencyProp::ReadSettings(THvtProgressForm *Progress)
 {
-    TStringGrid *grid = ui->SGCurrency;
-    const DriverRef driver = Driver();
-    grid->setTag(0);
-    for (int row = 1; row <= CurrencyCount; ++row) {
-        grid->setCell(0, row, QStringLiteral("Валюта %1").arg(row));
-        QString name;
-        ReadSettingCaption(NamePurpose(row), driver, {grid}, NameColumn, name);
-        grid->setCell(NameColumn, row, name);
-        grid->setCell(MultiplierColumn, row,
-                      FormatGeneral(ReadSettingValue(MultiplierPurpose(row), driver, {grid}, MultiplierColumn)));
-        grid->setCell(DivisorColumn, row,
-                      FormatGeneral(ReadSettingValue(DivisorPurpose(row), driver, {grid}, DivisorColumn)));
-        Progress->Step(1);
-    }
+    m_currencies->Read(Driver(), Progress);
 }
 
 void TfrmWizard_CurrencyProp::WriteSettings(THvtProgressForm *Progress)
 {
-    const TStringGrid *grid = ui->SGCurrency;
-    const DriverRef driver = Driver();
-    for (int row = 1; row <= CurrencyCount; ++row) {
-        WriteSettingCaption(NamePurpose(row), grid->cell(NameColumn, row), driver);
-        WriteSettingValue(MultiplierPurpose(row), driver, ParseGeneral(grid->cell(MultiplierColumn, row)));
-        WriteSettingValue(DivisorPurpose(row), driver, ParseGeneral(grid->cell(DivisorColumn, row)));
-        Progress->Step(1);
-    }
+    m_currencies->Write(Driver(), Progress);
 }
 
 QString TfrmWizard_CurrencyProp::SGCurrencyGetEditText(int Col, int /*Row*/, const QString &Text)
@@ -121,15 +105,8 @@ QString TfrmWizard_CurrencyProp::SGCurrencyGetEditText(int Col, int /*Row*/, con
         return Text;
     // An editor that is reused keeps the filter of its previous cell: replace it.
     qDeleteAll(editor->findChildren<THvtEditFilter *>(Qt::FindDirectChildrenOnly));
-    editor->setMaxLength(UnlimitedLength);
-    if (Col == NameColumn)
-        editor->setMaxLength(NameLength);
-    else if (Col == MultiplierColumn || Col == DivisorColumn)
+    SetEditTextLimit(editor, m_currencies->EditorLimit(Col));
+    if (Col == MultiplierColumn || Col == DivisorColumn)
         new THvtNumericFilter(editor, 8, 2, false, false, false);
     return Text;
-}
-
-void TfrmWizard_CurrencyProp::SGCurrencySetEditText(int, int, const QString &)
-{
-    ControlChange();
 }

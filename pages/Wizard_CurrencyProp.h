@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class TGridTable;
 namespace Ui { class TfrmWizard_CurrencyProp; }
 
 class TfrmWizard_CurrencyProp : public TCustomWizardForm {
@@ -20,9 +21,9 @@ public:
 
 private:
     std::unique_ptr<Ui::TfrmWizard_CurrencyProp> ui;
+    std::unique_ptr<TGridTable> m_currencies;
 
     void FormCreate();
     void FitColumnWidths();
     QString SGCurrencyGetEditText(int Col, int Row, const QString &Text);
-    void SGCurrencySetEditText(int Col, int Row, const QString &Text);
 };

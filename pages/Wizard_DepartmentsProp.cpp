@@ -1,14 +1,12 @@
 #include "Wizard_DepartmentsProp.h"
 #include "ui_Wizard_DepartmentsProp.h"
 
-#include "HvtProgressForm.h"
 #include "HvtStrUtils.h"
 #include "StringGrid.h"
 #include "WizardError.h"
-#include "Wizard_GridRoutines.h"
+#include "Wizard_GridTable.h"
 #include "Wizard_TaxTableModels.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace {
@@ -20,15 +18,25 @@ constexpr int NamedDepartmentCount = 99;
 constexpr int LowestTax = 1;
 constexpr int HighestTax = 6;
 
-int NamePurpose(int Department)
-{
-    return Department <= 30 ? 35 + Department : 91 + Department;
-}
+// Names of departments 1 to 30 are captions 36 to 65, the rest 122 onwards.
+const TGridColumn NameColumnOf = {NameColumn, {{30, 35}, {NamedDepartmentCount, 91}}, TCellKind::Caption,
+                                  TCellConversion::TabMarks, TLimitSource::Heading, "Наименование", {}};
 
-int TaxPurpose(int Department)
-{
-    return 303 + Department;
-}
+// The rows a write sends are the rows the grid shows.
+const TGridDeclaration TaxedDepartmentsTable = {
+    "SGDepartments", 1, TaxedDepartmentCount, "Секция %1",
+    {
+        NameColumnOf,
+        {TaxColumn, {{TaxedDepartmentCount, 303}}, TCellKind::Value, TCellConversion::IntegerText,
+         TLimitSource::None, "Налог", {}, 0, "Не указан налог для секции %1"},
+    },
+    TGridStart::NewTable, TGridSteps::PerRow, TRowsWritten::Shown,
+};
+
+const TGridDeclaration NamedDepartmentsTable = {
+    "SGDepartments", 1, NamedDepartmentCount, "Секция %1", {NameColumnOf},
+    TGridStart::NewTable, TGridSteps::PerRow, TRowsWritten::ShownStepEvery,
+};
 
 std::optional<int> DecimalInteger(const QString &Text)
 {
@@ -45,6 +53,8 @@ TfrmWizard_DepartmentsProp::TfrmWizard_DepartmentsProp(TWizardPageOwner *Owner)
 {
     ui->setupUi(this);
     m_grid = ui->SGDepartments;
+    m_taxed = std::make_unique<TGridTable>(this, TaxedDepartmentsTable);
+    m_named = std::make_unique<TGridTable>(this, NamedDepartmentsTable);
     FormCreate();
 }
 
@@ -58,7 +68,6 @@ void TfrmWizard_DepartmentsProp::FormCreate()
     m_grid->setDefaultRowHeight(18);
     m_grid->setColWidth(0, 80);
     m_grid->setColWidth(1, 251);
-    m_grid->setCell(NameColumn, 0, QStringLiteral("Наименование"));
     m_grid->setEditing(true);
     m_grid->onGetEditMask = [this](int Col, int Row) { return SGDepartmentsGetEditMask(Col, Row); };
     m_grid->onSetEditText = [this](int Col, int Row, const QString &Text) { SGDepartmentsSetEditText(Col, Row, Text); };
@@ -66,87 +75,24 @@ void TfrmWizard_DepartmentsProp::FormCreate()
 
 int TfrmWizard_DepartmentsProp::OperationCount()
 {
-    return NamedDepartmentCount;
+    return m_named->Count();
+}
+
+TGridTable &TfrmWizard_DepartmentsProp::TableOf(const DriverRef &Driver) const
+{
+    return DriverHasTaxTable(Driver) ? *m_taxed : *m_named;
 }
 
 void TfrmWizard_DepartmentsProp::ReadSettings(THvtProgressForm *Progress)
 {
     const DriverRef driver = Driver();
-    m_grid->setTag(0);
-    if (DriverHasTaxTable(driver))
-        ReadTaxedDepartments(driver, Progress);
-    else
-        ReadNamedDepartments(driver, Progress);
-}
-
-void TfrmWizard_DepartmentsProp::ReadDepartmentName(int Department, const DriverRef &Driver)
-{
-    m_grid->setCell(0, Department, QStringLiteral("Секция %1").arg(Department));
-    QString name;
-    ReadSettingCaption(NamePurpose(Department), Driver, {m_grid}, NameColumn, name);
-    m_grid->setCell(NameColumn, Department, TabsToMarks(name));
-}
-
-void TfrmWizard_DepartmentsProp::ReadTaxedDepartments(const DriverRef &Driver, THvtProgressForm *Progress)
-{
-    m_grid->setColCount(3);
-    m_grid->setCell(TaxColumn, 0, QStringLiteral("Налог"));
-    for (int department = 1; department <= TaxedDepartmentCount; ++department) {
-        ReadDepartmentName(department, Driver);
-        const double tax = ReadSettingValue(TaxPurpose(department), Driver, {m_grid}, 0);
-        m_grid->setCell(TaxColumn, department, QString::number(RoundHalfEven(tax)));
-        Progress->Step(1);
-    }
-}
-
-void TfrmWizard_DepartmentsProp::ReadNamedDepartments(const DriverRef &Driver, THvtProgressForm *Progress)
-{
-    for (int department = 1; department <= NamedDepartmentCount; ++department) {
-        ReadDepartmentName(department, Driver);
-        Progress->Step(1);
-    }
+    TableOf(driver).Read(driver, Progress);
 }
 
 void TfrmWizard_DepartmentsProp::WriteSettings(THvtProgressForm *Progress)
 {
     const DriverRef driver = Driver();
-    if (DriverHasTaxTable(driver))
-        WriteTaxedDepartments(driver, Progress);
-    else
-        WriteNamedDepartments(driver, Progress);
-}
-
-int TfrmWizard_DepartmentsProp::RowsShown() const
-{
-    return m_grid->gridRowCount() - m_grid->fixedRows();
-}
-
-void TfrmWizard_DepartmentsProp::WriteDepartmentName(int Department, const DriverRef &Driver)
-{
-    WriteSettingCaption(NamePurpose(Department), MarksToTabs(m_grid->cell(NameColumn, Department)), Driver);
-}
-
-void TfrmWizard_DepartmentsProp::WriteTaxedDepartments(const DriverRef &Driver, THvtProgressForm *Progress)
-{
-    const int last = std::min(TaxedDepartmentCount, RowsShown());
-    for (int department = 1; department <= last; ++department) {
-        WriteDepartmentName(department, Driver);
-        const std::optional<int> tax = DecimalInteger(m_grid->cell(TaxColumn, department));
-        if (!tax)
-            throw EWizardError(QStringLiteral("Не указан налог для секции %1").arg(department));
-        WriteSettingValue(TaxPurpose(department), Driver, *tax);
-        Progress->Step(1);
-    }
-}
-
-void TfrmWizard_DepartmentsProp::WriteNamedDepartments(const DriverRef &Driver, THvtProgressForm *Progress)
-{
-    const int shown = RowsShown();
-    for (int department = 1; department <= NamedDepartmentCount; ++department) {
-        if (department <= shown)
-            WriteDepartmentName(department, Driver);
-        Progress->Step(1);
-    }
+    TableOf(driver).Write(driver, Progress);
 }
 
 QString TfrmWizard_DepartmentsProp::SGDepartmentsGetEditMask(int Col, int)
@@ -156,7 +102,7 @@ QString TfrmWizard_DepartmentsProp::SGDepartmentsGetEditMask(int Col, int)
         return {};
     if (Col == TaxColumn)
         return QStringLiteral("0");
-    SetEditTextLimit(editor, ColumnCaptionLimit(m_grid, NameColumn));
+    SetEditTextLimit(editor, m_named->EditorLimit(NameColumn));
     return {};
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class TGridTable;
 class TStringGrid;
 namespace Ui { class TfrmWizard_DepartmentsProp; }
 
@@ -21,16 +22,13 @@ public:
 
 private:
     void FormCreate();
-    void ReadTaxedDepartments(const DriverRef &Driver, THvtProgressForm *Progress);
-    void ReadNamedDepartments(const DriverRef &Driver, THvtProgressForm *Progress);
-    void WriteTaxedDepartments(const DriverRef &Driver, THvtProgressForm *Progress);
-    void WriteNamedDepartments(const DriverRef &Driver, THvtProgressForm *Progress);
-    void ReadDepartmentName(int Department, const DriverRef &Driver);
-    void WriteDepartmentName(int Department, const DriverRef &Driver);
-    int RowsShown() const;
+    // The departments' table the register keeps: with a tax column or names only.
+    TGridTable &TableOf(const DriverRef &Driver) const;
     QString SGDepartmentsGetEditMask(int Col, int Row);
     void SGDepartmentsSetEditText(int Col, int Row, const QString &Text);
 
     std::unique_ptr<Ui::TfrmWizard_DepartmentsProp> ui;
     TStringGrid *m_grid;
+    std::unique_ptr<TGridTable> m_taxed;
+    std::unique_ptr<TGridTable> m_named;
 };

@@ -2,10 +2,9 @@
 #include "ui_Wizard_PasswordsWithOutNamesProp.h"
 
 #include "ErrorGuard.h"
-#include "HvtProgressForm.h"
 #include "HvtWndProcs.h"
 #include "StringGrid.h"
-#include "Wizard_GridRoutines.h"
+#include "Wizard_GridTable.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -18,7 +17,11 @@ constexpr int PasswordCount = 30;
 constexpr int PasswordColumn = 1;
 constexpr int UnlimitedLength = 32767;   // a line edit's own maximum
 
-int PasswordPurpose(int Row) { return 5 + Row; }
+const TGridDeclaration PasswordTable = {
+    "SGPasswords", 1, PasswordCount, "Кассир %1",
+    {{PasswordColumn, {{PasswordCount, 5}}, TCellKind::Caption, TCellConversion::Text,
+      TLimitSource::Heading, "Пароль", {}}},
+};
 }
 
 // Paints every body cell of the grid it is set on as a row of password
@@ -58,6 +61,8 @@ TfrmWizard_PasswordsWithOutNamesProp::TfrmWizard_PasswordsWithOutNamesProp(TWiza
     ui->setupUi(this);
     m_maskStyle = new TPasswordMaskStyle(ui->SGPasswords);
     ui->SGPasswords->setStyle(m_maskStyle);
+    m_passwords = std::make_unique<TGridTable>(this, PasswordTable);
+    m_passwords->ConnectChanges([this] { ControlChange(); });
     FormCreate();
 }
 
@@ -74,31 +79,26 @@ void TfrmWizard_PasswordsWithOutNamesProp::FormCreate()
     grid->setColWidth(1, 242);
     grid->setDefaultRowHeight(18);
     grid->setEditing(true);
-    grid->setCell(PasswordColumn, 0, QStringLiteral("Пароль"));
 
     grid->onGetEditMask = [this](int Col, int Row) { return SGPasswordsGetEditMask(Col, Row); };
-    grid->onSetEditText = [this](int Col, int Row, const QString &Text) { SGPasswordsSetEditText(Col, Row, Text); };
     connectGuarded(ui->chkShowCashierPasswords, &QCheckBox::clicked, this, [this](bool) { chkShowCashierPasswordsClick(); });
 }
 
 int TfrmWizard_PasswordsWithOutNamesProp::OperationCount()
 {
-    return PasswordCount;
+    return m_passwords->Count();
 }
 
 void TfrmWizard_PasswordsWithOutNamesProp::ReadSettings(THvtProgressForm *Progress)
 {
+    m_passwords->Read(Driver(), Progress);
+    LabelAdministrators();
+}
+
+// The last two rows the register has belong to its administrators.
+void TfrmWizard_PasswordsWithOutNamesProp::LabelAdministrators()
+{
     TStringGrid *grid = ui->SGPasswords;
-    const DriverRef driver = Driver();
-    grid->setTag(0);
-    for (int row = 1; row <= PasswordCount; ++row) {
-        grid->setCell(0, row, QStringLiteral("Кассир %1").arg(row));
-        QString password;
-        ReadSettingCaption(PasswordPurpose(row), driver, {grid}, PasswordColumn, password);
-        grid->setCell(PasswordColumn, row, password);
-        Progress->Step(1);
-    }
-    // The last two rows the register has belong to its administrators.
     const int rowCount = grid->gridRowCount();
     grid->setCell(0, rowCount - 2, QStringLiteral("Админ."));
     grid->setCell(0, rowCount - 1, QStringLiteral("Сис.админ."));
@@ -106,11 +106,7 @@ void TfrmWizard_PasswordsWithOutNamesProp::ReadSettings(THvtProgressForm *Progre
 
 void TfrmWizard_PasswordsWithOutNamesProp::WriteSettings(THvtProgressForm *Progress)
 {
-    const DriverRef driver = Driver();
-    for (int row = 1; row <= PasswordCount; ++row) {
-        WriteSettingCaption(PasswordPurpose(row), ui->SGPasswords->cell(PasswordColumn, row), driver);
-        Progress->Step(1);
-    }
+    m_passwords->Write(Driver(), Progress);
 }
 
 QString TfrmWizard_PasswordsWithOutNamesProp::SGPasswordsGetEditMask(int Col, int /*Row*/)
@@ -124,13 +120,8 @@ QString TfrmWizard_PasswordsWithOutNamesProp::SGPasswordsGetEditMask(int Col, in
     editor->setMaxLength(UnlimitedLength);
     editor->setEchoMode(PasswordsShown() ? QLineEdit::Normal : QLineEdit::Password);
     if (Col == PasswordColumn)
-        new THvtNumericFilter(editor, ColumnCaptionLimit(grid, PasswordColumn), 0, false, true, true);
+        new THvtNumericFilter(editor, m_passwords->EditorLimit(PasswordColumn), 0, false, true, true);
     return QString();
-}
-
-void TfrmWizard_PasswordsWithOutNamesProp::SGPasswordsSetEditText(int, int, const QString &)
-{
-    ControlChange();
 }
 
 void TfrmWizard_PasswordsWithOutNamesProp::chkShowCashierPasswordsClick()

@@ -7,6 +7,7 @@
 #include <memory>
 
 namespace Ui { class TfrmWizard_PasswordsWithOutNamesProp; }
+class TGridTable;
 class TPasswordMaskStyle;
 
 class TfrmWizard_PasswordsWithOutNamesProp : public TCustomWizardForm {
@@ -22,10 +23,11 @@ public:
 private:
     std::unique_ptr<Ui::TfrmWizard_PasswordsWithOutNamesProp> ui;
     TPasswordMaskStyle *m_maskStyle;
+    std::unique_ptr<TGridTable> m_passwords;
 
     void FormCreate();
     QString SGPasswordsGetEditMask(int Col, int Row);
-    void SGPasswordsSetEditText(int Col, int Row, const QString &Text);
+    void LabelAdministrators();
     void chkShowCashierPasswordsClick();
     bool PasswordsShown() const;
     void ShowPasswords(bool Shown);

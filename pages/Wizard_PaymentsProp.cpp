@@ -3,21 +3,24 @@
 
 #include "DriverCodes.h"
 #include "HvtDispatch.h"
-#include "HvtProgressForm.h"
 #include "StringGrid.h"
 #include "WizardError.h"
 #include "Wizard_GridRoutines.h"
+#include "Wizard_GridTable.h"
 #include "Wizard_SettingTable.h"
 
 #include <QAbstractItemView>
 
 namespace {
 constexpr int NameColumn = 1;
+constexpr int PaymentTypes = 9;
 
-int PaymentNamePurpose(int PaymentType)
-{
-    return PaymentType <= 3 ? 65 + PaymentType : 219 + PaymentType;
-}
+// Names of types 1 to 3 are captions 66 to 68, the rest 223 onwards.
+const TGridDeclaration NameTable = {
+    "SGPayments", 1, PaymentTypes, "%1",
+    {{NameColumn, {{3, 65}, {PaymentTypes, 219}}, TCellKind::Caption, TCellConversion::TabMarks,
+      TLimitSource::Heading, "Наименование", {}}},
+};
 
 const std::vector<TSettingRow> MethodRows = {
     {2, TSettingKind::Value, "cbPayment2", TConversion::ItemIndex, {"Label2", "cbPayment2"}},
@@ -34,7 +37,15 @@ TfrmWizard_PaymentsProp::TfrmWizard_PaymentsProp(TWizardPageOwner *Owner)
     : TCustomWizardForm(Owner), ui(std::make_unique<Ui::TfrmWizard_PaymentsProp>())
 {
     ui->setupUi(this);
+    m_names = std::make_unique<TGridTable>(this, NameTable);
     FormCreate();
+    m_names->ConnectChanges([this] { ControlChange(); });
+    m_names->OverrideWrite = [this](const TGridColumn &, int Row, const QString &Shown, const DriverRef &Driver) {
+        if (Row > GuardedNameCount)
+            return false;
+        WriteGuardedName(Row, Shown, Driver);
+        return true;
+    };
     m_methods = std::make_unique<TSettingTable>(this, MethodRows);
     m_defaultMode = std::make_unique<TSettingTable>(this, DefaultModeRows);
     m_methods->ConnectChanges(this, [this] { ControlChange(); });
@@ -66,74 +77,58 @@ void TfrmWizard_PaymentsProp::FormCreate()
     grid->setColWidth(0, 180);
     grid->setColWidth(1, 311);
     grid->setCell(0, 0, QStringLiteral("Сп. расчета в драйвере"));
-    grid->setCell(1, 0, QStringLiteral("Наименование"));
     grid->setEditing(true);
     grid->onGetEditMask = [this](int Col, int Row) { return SGPaymentsGetEditMask(Col, Row); };
-    grid->onSetEditText = [this](int Col, int Row, const QString &Text) { SGPaymentsSetEditText(Col, Row, Text); };
 }
 
 int TfrmWizard_PaymentsProp::OperationCount()
 {
-    return m_methods->Count() + PaymentTypeCount + m_defaultMode->Count();
+    return m_methods->Count() + m_names->Count() + m_defaultMode->Count();
 }
 
 void TfrmWizard_PaymentsProp::ReadSettings(THvtProgressForm *Progress)
 {
     const DriverRef driver = Driver();
     m_methods->Read(driver, Progress);
-    TStringGrid *grid = ui->SGPayments;
-    grid->setTag(0);
-    for (int type = 1; type <= PaymentTypeCount; ++type) {
-        grid->setCell(0, type, QString::number(type));
-        QString name;
-        ReadSettingCaption(PaymentNamePurpose(type), driver, {grid}, NameColumn, name);
-        grid->setCell(NameColumn, type, TabsToMarks(name));
-        if (type <= GuardedNameCount)
-            SavedNames[type] = grid->cell(NameColumn, type);
-        Progress->Step(1);
-    }
+    m_names->Read(driver, Progress);
+    SaveGuardedNames();
     m_defaultMode->Read(driver, Progress);
+}
+
+void TfrmWizard_PaymentsProp::SaveGuardedNames()
+{
+    for (int type = 1; type <= GuardedNameCount; ++type)
+        SavedNames[type] = ui->SGPayments->cell(NameColumn, type);
 }
 
 void TfrmWizard_PaymentsProp::WriteSettings(THvtProgressForm *Progress)
 {
     const DriverRef driver = Driver();
     m_methods->Write(driver, Progress);
-    for (int type = 1; type <= PaymentTypeCount; ++type) {
-        if (type <= GuardedNameCount)
-            WritePaymentName(type);
-        else
-            WriteSettingCaption(PaymentNamePurpose(type), MarksToTabs(ui->SGPayments->cell(NameColumn, type)), driver);
-        Progress->Step(1);
-    }
+    m_names->Write(driver, Progress);
     m_defaultMode->Write(driver, Progress);
 }
 
-void TfrmWizard_PaymentsProp::WritePaymentName(int PaymentType)
+// A guarded name is written only when it differs from the register's, and a
+// read-only answer is an error naming the payment type.
+void TfrmWizard_PaymentsProp::WriteGuardedName(int PaymentType, const QString &Shown, const DriverRef &Driver)
 {
-    const QString shown = ui->SGPayments->cell(NameColumn, PaymentType);
-    if (shown == SavedNames[PaymentType])
+    if (Shown == SavedNames[PaymentType])
         return;
-    const DriverRef driver = Driver();
-    HvtDispatch::put(driver, QStringLiteral("CaptionPurpose"), PaymentNamePurpose(PaymentType));
-    HvtDispatch::put(driver, QStringLiteral("Caption"), MarksToTabs(shown));
-    const int code = HvtDispatch::callCode(driver, QStringLiteral("SetCaption"));
+    HvtDispatch::put(Driver, QStringLiteral("CaptionPurpose"), m_names->PurposeOf(NameTable.Columns.front(), PaymentType));
+    HvtDispatch::put(Driver, QStringLiteral("Caption"), MarksToTabs(Shown));
+    const int code = HvtDispatch::callCode(Driver, QStringLiteral("SetCaption"));
     if (code == DriverCode::ReadOnly)
         throw EWizardError(QStringLiteral("Параметр \"Способ расчета %1\" доступен только для чтения.").arg(PaymentType));
     if (code != DriverCode::Ok)
-        RaiseDriverError(driver);
+        RaiseDriverError(Driver);
     // The register now holds the name: editing it back to the old one is a change to write.
-    SavedNames[PaymentType] = shown;
+    SavedNames[PaymentType] = Shown;
 }
 
 QString TfrmWizard_PaymentsProp::SGPaymentsGetEditMask(int, int)
 {
     if (QLineEdit *editor = ui->SGPayments->editor())
-        SetEditTextLimit(editor, ColumnCaptionLimit(ui->SGPayments, NameColumn));
+        SetEditTextLimit(editor, m_names->EditorLimit(NameColumn));
     return {};
-}
-
-void TfrmWizard_PaymentsProp::SGPaymentsSetEditText(int, int, const QString &)
-{
-    ControlChange();
 }

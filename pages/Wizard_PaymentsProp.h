@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+class TGridTable;
 class TSettingTable;
 namespace Ui { class TfrmWizard_PaymentsProp; }
 
@@ -21,16 +22,16 @@ public:
     int OperationCount() override;
 
 private:
-    static constexpr int PaymentTypeCount = 9;
     // Types 1 to 4 may be read-only in the register: their names are written only when changed.
     static constexpr int GuardedNameCount = 4;
 
     void FormCreate();
     QString SGPaymentsGetEditMask(int Col, int Row);
-    void SGPaymentsSetEditText(int Col, int Row, const QString &Text);
-    void WritePaymentName(int PaymentType);
+    void SaveGuardedNames();
+    void WriteGuardedName(int PaymentType, const QString &Shown, const DriverRef &Driver);
 
     std::unique_ptr<Ui::TfrmWizard_PaymentsProp> ui;
+    std::unique_ptr<TGridTable> m_names;           // names of the payment types
     std::unique_ptr<TSettingTable> m_methods;      // use of payment methods 1 to 3
     std::unique_ptr<TSettingTable> m_defaultMode;  // default payment-method attribute
     // The names of types 1 to 4 as the register holds them, indexed by type.

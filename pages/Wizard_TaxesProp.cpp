@@ -1,10 +1,8 @@
 #include "Wizard_TaxesProp.h"
 #include "ui_Wizard_TaxesProp.h"
 
-#include "HvtProgressForm.h"
-#include "HvtStrUtils.h"
 #include "StringGrid.h"
-#include "Wizard_GridRoutines.h"
+#include "Wizard_GridTable.h"
 #include "Wizard_SettingTable.h"
 #include "Wizard_TaxTableModels.h"
 
@@ -14,22 +12,35 @@ constexpr int RateColumn = 2;
 constexpr int TagColumn = 3;
 constexpr int EditableTaxCount = 5;   // names 1 to 5, on every model
 constexpr int TaxTableTaxCount = 6;
-constexpr int SixthTaxNamePurpose = 263;
+constexpr const char *TaxRowLabel = "Наименование налога %1";
 
-int NamePurpose(int Tax)
-{
-    return 201 + Tax;
-}
+// Names are shown as read; a » typed in one reaches the register as a tab.
+const TGridDeclaration NameTable = {
+    "SGTaxes", 1, EditableTaxCount, TaxRowLabel,
+    {{NameColumn, {{EditableTaxCount, 201}}, TCellKind::Caption, TCellConversion::TabMarksOnWrite,
+      TLimitSource::Heading, "Наименование", {}}},
+};
 
-int RatePurpose(int Tax)
-{
-    return 288 + Tax;
-}
+// The sixth name (caption 263) of a register's tax table: its row is shown
+// even when the name is lacking, and its read makes no progress step.
+const TGridDeclaration SixthNameTable = {
+    "SGTaxes", TaxTableTaxCount, TaxTableTaxCount, TaxRowLabel,
+    {{NameColumn, {{TaxTableTaxCount, 257}}, TCellKind::Caption, TCellConversion::TabMarksOnWrite,
+      TLimitSource::Heading, nullptr, {}}},
+    TGridStart::OnAddedRows, TGridSteps::None,
+};
 
-int TagPurpose(int Tax)
-{
-    return 294 + Tax;
-}
+// Rates and tags of a register's tax table: shown as read, never written.
+const TGridDeclaration RateTable = {
+    "SGTaxes", 1, TaxTableTaxCount, nullptr,
+    {
+        {RateColumn, {{TaxTableTaxCount, 288}}, TCellKind::Value, TCellConversion::HundredthsText,
+         TLimitSource::None, "Ставка", {}},
+        {TagColumn, {{TaxTableTaxCount, 294}}, TCellKind::Value, TCellConversion::IntegerText,
+         TLimitSource::None, "Тэг", {}},
+    },
+    TGridStart::Continued, TGridSteps::PerCell,
+};
 
 const std::vector<TSettingRow> SettingRows = {
     {301, TSettingKind::Value, "cbDefaultSNO", TConversion::AttachedValue, {"cbDefaultSNO", "lblDefaultSNO"}},
@@ -48,7 +59,11 @@ TfrmWizard_TaxesProp::TfrmWizard_TaxesProp(TWizardPageOwner *Owner)
 {
     ui->setupUi(this);
     m_grid = ui->SGTaxes;
+    m_names = std::make_unique<TGridTable>(this, NameTable);
+    m_sixthName = std::make_unique<TGridTable>(this, SixthNameTable);
+    m_rates = std::make_unique<TGridTable>(this, RateTable);
     FormCreate();
+    m_names->ConnectChanges([this] { ControlChange(); });
     m_settings = std::make_unique<TSettingTable>(this, SettingRows);
     m_settings->ConnectChanges(this, [this] { ControlChange(); });
 }
@@ -61,10 +76,8 @@ void TfrmWizard_TaxesProp::FormCreate()
     m_grid->setColCount(2);
     m_grid->setGridRowCount(7);
     m_grid->setDefaultRowHeight(18);
-    m_grid->setCell(NameColumn, 0, QStringLiteral("Наименование"));
     m_grid->setEditing(true);
     m_grid->onGetEditMask = [this](int Col, int Row) { return SGTaxesGetEditMask(Col, Row); };
-    m_grid->onSetEditText = [this](int, int, const QString &) { ControlChange(); };
 
     const std::pair<const char *, int> systems[] = {
         {"Не используется", 0},
@@ -86,22 +99,10 @@ int TfrmWizard_TaxesProp::OperationCount()
     return DriverHasTaxTable(Driver()) ? TaxTableOperationCount : EditableOperationCount;
 }
 
-void TfrmWizard_TaxesProp::ReadTaxName(int Tax, int Purpose, const DriverRef &Driver)
-{
-    m_grid->setCell(0, Tax, QStringLiteral("Наименование налога %1").arg(Tax));
-    QString name;
-    ReadSettingCaption(Purpose, Driver, {m_grid}, NameColumn, name);
-    m_grid->setCell(NameColumn, Tax, name);
-}
-
 void TfrmWizard_TaxesProp::ReadSettings(THvtProgressForm *Progress)
 {
     const DriverRef driver = Driver();
-    m_grid->setTag(0);
-    for (int tax = 1; tax <= EditableTaxCount; ++tax) {
-        ReadTaxName(tax, NamePurpose(tax), driver);
-        Progress->Step(1);
-    }
+    m_names->Read(driver, Progress);
     if (DriverHasTaxTable(driver))
         ReadTaxTable(driver, Progress);
     m_settings->Read(driver, Progress);
@@ -109,19 +110,8 @@ void TfrmWizard_TaxesProp::ReadSettings(THvtProgressForm *Progress)
 
 void TfrmWizard_TaxesProp::ReadTaxTable(const DriverRef &Driver, THvtProgressForm *Progress)
 {
-    m_grid->setGridRowCount(m_grid->gridRowCount() + 1);
-    ReadTaxName(TaxTableTaxCount, SixthTaxNamePurpose, Driver);
-    m_grid->setColCount(4);
-    for (int tax = 1; tax <= TaxTableTaxCount; ++tax) {
-        const double rate = ReadSettingValue(RatePurpose(tax), Driver, {m_grid}, RateColumn);
-        m_grid->setCell(RateColumn, tax, FormatGeneral(rate / 100));
-        Progress->Step(1);
-        const double tag = ReadSettingValue(TagPurpose(tax), Driver, {m_grid}, TagColumn);
-        m_grid->setCell(TagColumn, tax, QString::number(RoundHalfEven(tag)));
-        Progress->Step(1);
-    }
-    m_grid->setCell(RateColumn, 0, QStringLiteral("Ставка"));
-    m_grid->setCell(TagColumn, 0, QStringLiteral("Тэг"));
+    m_sixthName->Read(Driver, Progress);
+    m_rates->Read(Driver, Progress);
     m_grid->setColWidth(RateColumn, 55);
     m_grid->setColWidth(TagColumn, 40);
     m_grid->setEditing(false);
@@ -131,12 +121,8 @@ void TfrmWizard_TaxesProp::WriteSettings(THvtProgressForm *Progress)
 {
     const DriverRef driver = Driver();
     // A register's tax table is shown as read and never written.
-    if (!DriverHasTaxTable(driver)) {
-        for (int tax = 1; tax <= EditableTaxCount; ++tax) {
-            WriteSettingCaption(NamePurpose(tax), MarksToTabs(m_grid->cell(NameColumn, tax)), driver);
-            Progress->Step(1);
-        }
-    }
+    if (!DriverHasTaxTable(driver))
+        m_names->Write(driver, Progress);
     m_settings->Write(driver, Progress);
 }
 
@@ -145,6 +131,6 @@ QString TfrmWizard_TaxesProp::SGTaxesGetEditMask(int Col, int)
     QLineEdit *editor = m_grid->editor();
     if (!editor)
         return {};
-    SetEditTextLimit(editor, Col == NameColumn ? ColumnCaptionLimit(m_grid, NameColumn) : 0);
+    SetEditTextLimit(editor, m_names->EditorLimit(Col));
     return {};
 }

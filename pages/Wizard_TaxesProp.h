@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class TGridTable;
 class TSettingTable;
 class TStringGrid;
 namespace Ui { class TfrmWizard_TaxesProp; }
@@ -23,11 +24,13 @@ public:
 
 private:
     void FormCreate();
-    void ReadTaxName(int Tax, int Purpose, const DriverRef &Driver);
     void ReadTaxTable(const DriverRef &Driver, THvtProgressForm *Progress);
     QString SGTaxesGetEditMask(int Col, int Row);
 
     std::unique_ptr<Ui::TfrmWizard_TaxesProp> ui;
     TStringGrid *m_grid;
+    std::unique_ptr<TGridTable> m_names;       // names 1 to 5
+    std::unique_ptr<TGridTable> m_sixthName;   // name 6 of a register's tax table
+    std::unique_ptr<TGridTable> m_rates;       // rates and tags of a register's tax table
     std::unique_ptr<TSettingTable> m_settings;   // taxation system, rounding, the two switches
 };

@@ -1,11 +1,13 @@
 // Reading and writing single settings: the result-code classes, the greying
-// of controls, the text limit and the grid row protocol.
+// of controls, the text limit and the grid row protocol of a grid table.
 #include "HvtDispatch.h"
 #include "RegisterProfile.h"
 #include "StringGrid.h"
 #include "VirtualRegister.h"
 #include "WizardError.h"
+#include "Wizard_GridTable.h"
 #include "Wizard_Routines.h"
+#include "HvtProgressForm.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -72,35 +74,81 @@ TEST(AccessLayer, CaptionMinus3905IsLackingOnlyInsideTheOptionalRanges)
     }
 }
 
+// A page holding one string grid, for tables declared on it.
+struct TGridPage {
+    QWidget page;
+    TStringGrid *grid = new TStringGrid(&page);
+    TGridPage(int Columns) { grid->setObjectName(QStringLiteral("SGTest")); grid->setColCount(Columns); }
+};
+
+TGridColumn captionColumn(int LastRow, int Base)
+{
+    return {1, {{LastRow, Base}}, TCellKind::Caption, TCellConversion::Text, TLimitSource::Heading, nullptr, {}};
+}
+
 TEST(AccessLayer, AGridWithRowsStaysEnabledAndGrowsOnlyForLinesRead)
 {
     auto reg = makeRegister();
     for (int purpose = 71; purpose <= 88; ++purpose)
         reg->forceAnswer("GetCaption", purpose, -6);
+    reg->forceAnswer("GetCaption", 80, 0);
     reg->profile().setCaptionLength(TPurposeSet{{69, 88}}, 33);
+    TGridPage page(2);
+    TGridTable table(&page.page, {"SGTest", 1, 20, nullptr, {captionColumn(20, 68)}});
+    table.Read(reg, nullptr);
+    EXPECT_TRUE(page.grid->isEnabled());
+    // Rows 1, 2 and 12 were read: three rows, the gaps leave no row of their own.
+    EXPECT_EQ(page.grid->tag(), 3);
+    EXPECT_EQ(page.grid->gridRowCount(), 4);
+    EXPECT_EQ(page.grid->cellObject(1, 0).toInt(), 33);
+
+    // A second read builds the grid again from the heading row.
+    table.Read(reg, nullptr);
+    EXPECT_EQ(page.grid->gridRowCount(), 4);
+}
+
+TEST(AccessLayer, OneReadStoresTheLimitButLeavesTheGridsRowsAlone)
+{
+    auto reg = makeRegister();
     TStringGrid grid;
-    grid.setTag(0);
-    for (int purpose = 69; purpose <= 88; ++purpose) {
-        QString text;
-        ReadSettingCaption(purpose, reg, {&grid}, 1, text);
-    }
-    EXPECT_TRUE(grid.isEnabled());
-    EXPECT_EQ(grid.tag(), 2);
-    EXPECT_EQ(grid.gridRowCount(), 3);
-    EXPECT_EQ(grid.cellObject(1, 0).toInt(), 33);
+    grid.setGridRowCount(6);
+    QString text;
+    ASSERT_TRUE(ReadSettingCaption(1, reg, {&grid}, 1, text));
+    EXPECT_EQ(grid.tag(), 0);
+    EXPECT_EQ(grid.gridRowCount(), 6);
+    EXPECT_EQ(grid.cellObject(1, 0).toInt(), reg->profile().captionLength(1));
 }
 
 TEST(AccessLayer, ReadsInAnotherColumnStoreTheLimitButAddNoRow)
 {
     auto reg = makeRegister();
-    TStringGrid grid;
-    grid.setColCount(3);
-    QString text;
-    ASSERT_TRUE(ReadSettingCaption(1, reg, {&grid}, 1, text));
-    ReadSettingValue(40, reg, {&grid}, 2);
-    EXPECT_EQ(grid.tag(), 1);
+    TGridPage page(3);
+    const TGridColumn value = {2, {{1, 39}}, TCellKind::Value, TCellConversion::IntegerText, TLimitSource::None,
+                               nullptr, {}};
+    TGridTable table(&page.page, {"SGTest", 1, 1, nullptr, {captionColumn(1, 0), value}});
+    table.Read(reg, nullptr);
+    EXPECT_EQ(page.grid->tag(), 1);
     // The limit answered is the one of the caption purpose selected last.
-    EXPECT_EQ(grid.cellObject(2, 0).toInt(), reg->profile().captionLength(1));
+    EXPECT_EQ(page.grid->cellObject(2, 0).toInt(), reg->profile().captionLength(1));
+}
+
+TEST(AccessLayer, AGridTableAnnouncesTheStepsItMakes)
+{
+    const TGridColumn value = {2, {{3, 39}}, TCellKind::Value, TCellConversion::IntegerText, TLimitSource::None,
+                               nullptr, {}};
+    const std::pair<TGridSteps, int> cases[] = {{TGridSteps::PerRow, 3}, {TGridSteps::PerCell, 6}, {TGridSteps::None, 0}};
+    for (const auto &[steps, expected] : cases) {
+        auto reg = makeRegister();
+        TGridPage page(3);
+        TGridTable table(&page.page, {"SGTest", 1, 3, nullptr, {captionColumn(3, 0), value}, TGridStart::NewTable, steps});
+        THvtProgressForm reading(0, 100);
+        table.Read(reg, &reading);
+        THvtProgressForm writing(0, 100);
+        table.Write(reg, &writing);
+        EXPECT_EQ(table.Count(), expected);
+        EXPECT_EQ(reading.Position(), expected);
+        EXPECT_EQ(writing.Position(), expected);
+    }
 }
 
 TEST(AccessLayer, TheLimitGoesToAnEditOnlyWhenItIsTheFirstControl)
