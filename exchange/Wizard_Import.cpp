@@ -59,13 +59,33 @@ void readCaptions(TImportEntries &Entries, const QString &Path)
     }
 }
 
-void writeSetting(const DriverRef &Driver, const char *PurposeMember, int Purpose, const char *ValueMember,
+// True when the register took the setting, false when it passed it over.
+bool writeSetting(const DriverRef &Driver, const char *PurposeMember, int Purpose, const char *ValueMember,
                   const QVariant &Value, const char *SetMethod)
 {
     put(Driver, QString::fromLatin1(PurposeMember), Purpose);
     put(Driver, QString::fromLatin1(ValueMember), Value);
-    if (!isPassedOver(callCode(Driver, QString::fromLatin1(SetMethod))))
+    const int code = callCode(Driver, QString::fromLatin1(SetMethod));
+    if (!isPassedOver(code))
         RaiseDriverError(Driver);
+    return code == 0;
+}
+
+void count(bool Written, int &WrittenCount, int &PassedOverCount)
+{
+    ++(Written ? WrittenCount : PassedOverCount);
+}
+
+TImportEntries convertedEntries(TExchangeFileReader File, const QString &Path)
+{
+    TImportEntries entries;
+    entries.File = std::move(File);
+    if (!entries.File.fault().isEmpty())
+        throw fileError(Path, QStringLiteral(" повреждён"), entries.File.faultLine(), entries.File.fault());
+    readValues(entries, Path);
+    readCaptions(entries, Path);
+    entries.PictureKeys = entries.File.keys(Exchange::SectionPictures);
+    return entries;
 }
 }
 
@@ -76,27 +96,39 @@ int TImportEntries::StepCount() const
 
 TImportEntries ReadImportFile(const QString &Path)
 {
-    TImportEntries entries;
-    entries.File = TExchangeFileReader::fromFile(Path);
-    if (!entries.File.fault().isEmpty())
-        throw fileError(Path, QStringLiteral(" повреждён"), entries.File.faultLine(), entries.File.fault());
-    readValues(entries, Path);
-    readCaptions(entries, Path);
-    entries.PictureKeys = entries.File.keys(Exchange::SectionPictures);
-    return entries;
+    return convertedEntries(TExchangeFileReader::fromFile(Path), Path);
+}
+
+TImportEntries ReadImportBytes(const QByteArray &Bytes, const QString &Name)
+{
+    return convertedEntries(TExchangeFileReader::fromBytes(Bytes), Name);
 }
 
 void WriteImportEntries(const DriverRef &Driver, const TImportEntries &Entries, const TProgressStep &Step)
 {
+    TImportTally tally;
+    WriteImportEntriesCounted(Driver, Entries, Step, tally);
+}
+
+void WriteImportEntriesCounted(const DriverRef &Driver, const TImportEntries &Entries, const TProgressStep &Step,
+                               TImportTally &Tally)
+{
     for (const TImportEntries::Value &entry : Entries.Values) {
-        writeSetting(Driver, "ValuePurpose", entry.Purpose, "Value", entry.Number, "SetValue");
+        count(writeSetting(Driver, "ValuePurpose", entry.Purpose, "Value", entry.Number, "SetValue"), Tally.Values,
+              Tally.PassedOverValues);
         Step();
     }
+    Tally.CaptionsReached = true;
     for (const TImportEntries::Caption &entry : Entries.Captions) {
-        writeSetting(Driver, "CaptionPurpose", entry.Purpose, "Caption", entry.Text, "SetCaption");
+        count(writeSetting(Driver, "CaptionPurpose", entry.Purpose, "Caption", entry.Text, "SetCaption"),
+              Tally.Captions, Tally.PassedOverCaptions);
         Step();
     }
-    ImportPictures(Driver, Entries.File, Entries.PictureKeys, Step);
+    Tally.PicturesReached = true;
+    ImportPictures(Driver, Entries.File, Entries.PictureKeys, [&] {
+        ++Tally.PictureEntries;
+        Step();
+    });
 }
 
 bool ImportSettings(const DriverRef &Driver)

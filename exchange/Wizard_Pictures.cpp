@@ -5,6 +5,8 @@
 #include "WizardError.h"
 #include "Wizard_Routines.h"
 
+#include <optional>
+
 using namespace HvtDispatch;
 
 namespace {
@@ -96,18 +98,33 @@ void importRecord(const DriverRef &Driver, const QString &Record, bool &PictureO
     put(Driver, QStringLiteral("OutboundStream"), Record);
     callOrRaise(Driver, QStringLiteral("SetRecord"));
 }
-}
 
-void ExportPictures(const DriverRef &Driver, TExchangeFileWriter &File)
+
+// Writes every stored picture and returns their count; none when the
+// register does not support pictures.
+std::optional<int> exportStoredPictures(const DriverRef &Driver, TExchangeFileWriter &File)
 {
     if (!picturesSupported(Driver, QStringLiteral("GetStatusPictureArray")))
-        return;
+        return std::nullopt;
     const int count = getInt(Driver, QStringLiteral("PictureNumber"));
     thenClearOutput(Driver, [&] {
         int recordNumber = 1;
         for (int picture = 1; picture <= count; ++picture)
             exportPicture(Driver, File, picture, recordNumber);
     });
+    return count;
+}
+}
+
+void ExportPictures(const DriverRef &Driver, TExchangeFileWriter &File)
+{
+    exportStoredPictures(Driver, File);
+}
+
+void ExportPicturesForRestore(const DriverRef &Driver, TExchangeFileWriter &File)
+{
+    if (exportStoredPictures(Driver, File) == 0)
+        File.write(Exchange::SectionPictures, QStringLiteral("1"), QByteArray());
 }
 
 void ImportPictures(const DriverRef &Driver, const TExchangeFileReader &File, const QStringList &Keys,
