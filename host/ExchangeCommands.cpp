@@ -203,7 +203,8 @@ void runImport(const THostOptions &options, TCommandResult &result)
 
 TCommandResult startResult(const THostOptions &options)
 {
-    TCommandResult result(options.command == THostCommand::Export ? QStringLiteral("export") : QStringLiteral("import"));
+    const bool exporting = options.command == THostCommand::Export;
+    TCommandResult result(exporting ? QStringLiteral("export") : QStringLiteral("import"));
     result.set(QStringLiteral("file"), options.exchangeFile);
     result.set(QStringLiteral("state"), textOrNull(options.state));
     if (options.command == THostCommand::Import)

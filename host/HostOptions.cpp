@@ -158,7 +158,8 @@ void checkBackupFile(const THostOptions &options)
     };
     for (const auto &[file, role] : others)
         if (!file.isEmpty() && sameFile(file, options.backup))
-            throw EUsageError(QStringLiteral("Резервная копия --backup и %1 — один файл «%2»").arg(role, options.backup));
+            throw EUsageError(
+                QStringLiteral("Резервная копия --backup и %1 — один файл «%2»").arg(role, options.backup));
 }
 }
 

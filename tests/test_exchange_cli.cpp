@@ -426,7 +426,8 @@ protected:
 
     void StartFrom(const QString &profile)
     {
-        ASSERT_EQ(Run({"export", PathOf(QStringLiteral("first.xch")), "--profile", profile, "--state", State}).exitCode, 0);
+        const QString first = PathOf(QStringLiteral("first.xch"));
+        ASSERT_EQ(Run({"export", first, "--profile", profile, "--state", State}).exitCode, 0);
     }
 
     QByteArray Exported()
@@ -573,8 +574,10 @@ TEST_F(ImportBackup, JsonResultsCarryTheDocumentedKeys)
             EXPECT_EQ(result.value(key.key()), key.value()) << name << ": " << key.key().toStdString() << " in "
                                                            << run.output.toStdString();
         const QStringList keys = result.keys();
-        const QStringList commandKeys = c.command == "export"   ? QStringList{"file", "state", "written"}
-                                        : c.command == "import" ? QStringList{"file", "state", "written", "passedOver", "backup"}
+        const QStringList exportKeys{"file", "state", "written"};
+        const QStringList importKeys = exportKeys + QStringList{"passedOver", "backup"};
+        const QStringList commandKeys = c.command == "export" ? exportKeys
+                                        : c.command == "import" ? importKeys
                                                                 : QStringList{};
         for (const QString &key : commandKeys)
             EXPECT_TRUE(keys.contains(key)) << name << ": no " << key.toStdString();
