@@ -10,6 +10,7 @@
 #include "WizardError.h"
 
 #include <QApplication>
+#include <QBuffer>
 
 using namespace HvtDispatch;
 
@@ -88,10 +89,15 @@ bool selectValue(const DriverRef &Driver, int Purpose)
     return isAnswered(Driver, callCode(Driver, QStringLiteral("GetValue")), false);
 }
 
-bool selectCaption(const DriverRef &Driver, int Purpose)
+bool selectCaption(const DriverRef &Driver, int Purpose, bool OptionalCaption)
 {
     put(Driver, QStringLiteral("CaptionPurpose"), Purpose);
-    return isAnswered(Driver, callCode(Driver, QStringLiteral("GetCaption")), IsOptionalCaptionPurpose(Purpose));
+    return isAnswered(Driver, callCode(Driver, QStringLiteral("GetCaption")), OptionalCaption);
+}
+
+bool selectCaption(const DriverRef &Driver, int Purpose)
+{
+    return selectCaption(Driver, Purpose, IsOptionalCaptionPurpose(Purpose));
 }
 
 // Runs the export of one setting; an error that stops it names the setting.
@@ -130,6 +136,46 @@ void exportCaptions(const DriverRef &Driver, const TSettingsSelection &Selection
                     File.write(Exchange::SectionCaptions, QString::number(purpose),
                                Exchange::captionValue(getText(Driver, QStringLiteral("Caption"))));
             });
+        Step();
+    }
+}
+
+// Runs Read; a failure names the setting it was reading.
+template <class Read>
+void readingSetting(const QString &Setting, int Purpose, Read &&read)
+{
+    try {
+        read();
+    } catch (const std::exception &error) {
+        throw EWizardError(QStringLiteral("Не удалось прочитать %1 (назначение %2) для резервной копии: %3")
+                               .arg(Setting)
+                               .arg(Purpose)
+                               .arg(errorMessage(error)));
+    }
+}
+
+void keepValues(const DriverRef &Driver, const std::set<int> &Purposes, TExchangeFileWriter &File,
+                const TProgressStep &Step)
+{
+    for (const int purpose : Purposes) {
+        readingSetting(QStringLiteral("значение"), purpose, [&] {
+            if (selectValue(Driver, purpose))
+                File.writeText(Exchange::SectionValues, QString::number(purpose),
+                               FormatGeneral(getDouble(Driver, QStringLiteral("Value"))));
+        });
+        Step();
+    }
+}
+
+void keepCaptions(const DriverRef &Driver, const std::set<int> &Purposes, TExchangeFileWriter &File,
+                  const TProgressStep &Step)
+{
+    for (const int purpose : Purposes) {
+        readingSetting(QStringLiteral("текст"), purpose, [&] {
+            if (selectCaption(Driver, purpose, false))
+                File.write(Exchange::SectionCaptions, QString::number(purpose),
+                           Exchange::captionValue(getText(Driver, QStringLiteral("Caption"))));
+        });
         Step();
     }
 }
@@ -178,4 +224,20 @@ bool ExportSettings(const DriverRef &Driver, const TSettingNodes &Nodes, int Las
     progress->SetStatus(QStringLiteral("Экспорт настроек"));
     ExportSettingsToFile(Driver, selection, *path, [&progress] { progress->Step(1); });
     return true;
+}
+
+QByteArray ExportSettingsForRestore(const DriverRef &Driver, const TSettingsToKeep &Keep, const TProgressStep &Step)
+{
+    QByteArray bytes;
+    QBuffer device(&bytes);
+    device.open(QIODevice::WriteOnly);
+    TExchangeFileWriter writer(&device);
+    writeIdentification(Driver, writer);
+    keepValues(Driver, Keep.ValuePurposes, writer, Step);
+    keepCaptions(Driver, Keep.CaptionPurposes, writer, Step);
+    if (Keep.Pictures)
+        ExportPicturesForRestore(Driver, writer);
+    Step();
+    writer.checkStatus();
+    return bytes;
 }

@@ -6,7 +6,9 @@
 #include "Wizard_Pictures.h"
 #include "Wizard_SelectSettings.h"
 
+#include <QByteArray>
 #include <QString>
+#include <set>
 
 // One step per value purpose 0 to 346, per caption purpose 0 to 302, and one
 // for the pictures.
@@ -30,3 +32,20 @@ bool ExportSettings(const DriverRef &Driver, const TSettingNodes &Nodes, int Las
 // ExportStepCount times.
 void ExportSettingsToFile(const DriverRef &Driver, const TSettingsSelection &Selection, const QString &Path,
                           const TProgressStep &Step);
+
+// The settings an import of a file will overwrite: its value and caption
+// purposes and, when it has pictures, every stored picture.
+struct TSettingsToKeep {
+    std::set<int> ValuePurposes;
+    std::set<int> CaptionPurposes;
+    bool Pictures = false;
+};
+
+// An exchange file of what the register holds now for Keep, which imported
+// puts those settings back: the identification, the values and captions the
+// register has, and with Pictures the stored pictures (see
+// ExportPicturesForRestore). A setting the register lacks has no entry, as an
+// import passes it over too. Any other refusal to read one, -3905 for a
+// caption included, throws EWizardError naming the setting: a copy without it
+// could not put it back. One Step per purpose and one for the pictures.
+QByteArray ExportSettingsForRestore(const DriverRef &Driver, const TSettingsToKeep &Keep, const TProgressStep &Step);

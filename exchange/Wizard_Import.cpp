@@ -110,13 +110,34 @@ void writePictures(const DriverRef &Driver, const TImportEntries &Entries, const
     }
 }
 
-void writeSetting(const DriverRef &Driver, const char *PurposeMember, int Purpose, const char *ValueMember,
+// True when the register took the setting, false when it passed it over.
+bool writeSetting(const DriverRef &Driver, const char *PurposeMember, int Purpose, const char *ValueMember,
                   const QVariant &Value, const char *SetMethod)
 {
     put(Driver, QString::fromLatin1(PurposeMember), Purpose);
     put(Driver, QString::fromLatin1(ValueMember), Value);
-    if (!IsPassedOverOnImport(callCode(Driver, QString::fromLatin1(SetMethod))))
+    const int code = callCode(Driver, QString::fromLatin1(SetMethod));
+    if (!IsPassedOverOnImport(code))
         RaiseDriverError(Driver);
+    return code == DriverCode::Ok;
+}
+
+void count(bool Written, int &WrittenCount, int &PassedOverCount)
+{
+    ++(Written ? WrittenCount : PassedOverCount);
+}
+
+TImportEntries convertedEntries(TExchangeFileReader File, const QString &Path)
+{
+    TImportEntries entries;
+    entries.File = std::move(File);
+    if (!entries.File.fault().isEmpty())
+        throw fileError(Path, QStringLiteral(" повреждён"), entries.File.faultLine(), entries.File.fault());
+    checkHoldsExchangeData(entries.File, Path);
+    readValues(entries, Path);
+    readCaptions(entries, Path);
+    entries.PictureRecords = entries.File.values(Exchange::SectionPictures);
+    return entries;
 }
 }
 
@@ -127,30 +148,43 @@ int TImportEntries::StepCount() const
 
 TImportEntries ReadImportFile(const QString &Path)
 {
-    TImportEntries entries;
-    entries.File = TExchangeFileReader::fromFile(Path);
-    if (!entries.File.fault().isEmpty())
-        throw fileError(Path, QStringLiteral(" повреждён"), entries.File.faultLine(), entries.File.fault());
-    checkHoldsExchangeData(entries.File, Path);
-    readValues(entries, Path);
-    readCaptions(entries, Path);
-    entries.PictureRecords = entries.File.values(Exchange::SectionPictures);
-    return entries;
+    return convertedEntries(TExchangeFileReader::fromFile(Path), Path);
+}
+
+TImportEntries ReadImportBytes(const QByteArray &Bytes, const QString &Name)
+{
+    return convertedEntries(TExchangeFileReader::fromBytes(Bytes), Name);
 }
 
 void WriteImportEntries(const DriverRef &Driver, const TImportEntries &Entries, const TProgressStep &Step)
 {
+    TImportTally tally;
+    WriteImportEntriesCounted(Driver, Entries, Step, tally);
+}
+
+void WriteImportEntriesCounted(const DriverRef &Driver, const TImportEntries &Entries, const TProgressStep &Step,
+                               TImportTally &Tally)
+{
     for (const TImportEntries::Value &entry : Entries.Values) {
-        writeAt(Exchange::SectionValues, entry.At,
-                [&] { writeSetting(Driver, "ValuePurpose", entry.Purpose, "Value", entry.Number, "SetValue"); });
+        writeAt(Exchange::SectionValues, entry.At, [&] {
+            count(writeSetting(Driver, "ValuePurpose", entry.Purpose, "Value", entry.Number, "SetValue"),
+                  Tally.Values, Tally.PassedOverValues);
+        });
         Step();
     }
+    Tally.CaptionsReached = true;
     for (const TImportEntries::Caption &entry : Entries.Captions) {
-        writeAt(Exchange::SectionCaptions, entry.At,
-                [&] { writeSetting(Driver, "CaptionPurpose", entry.Purpose, "Caption", entry.Text, "SetCaption"); });
+        writeAt(Exchange::SectionCaptions, entry.At, [&] {
+            count(writeSetting(Driver, "CaptionPurpose", entry.Purpose, "Caption", entry.Text, "SetCaption"),
+                  Tally.Captions, Tally.PassedOverCaptions);
+        });
         Step();
     }
-    writePictures(Driver, Entries, Step);
+    Tally.PicturesReached = true;
+    writePictures(Driver, Entries, [&] {
+        ++Tally.PictureEntries;
+        Step();
+    });
 }
 
 bool ImportSettings(const DriverRef &Driver)

@@ -46,8 +46,28 @@ bool ImportSettings(const DriverRef &Driver);
 // when the file cannot be read, is not an intact exchange file, has none of
 // the exchange sections, or holds a key or value that does not convert.
 TImportEntries ReadImportFile(const QString &Path);
+// The same for a file held in memory; Name stands for the file in messages.
+TImportEntries ReadImportBytes(const QByteArray &Bytes, const QString &Name);
 
 // Writes the entries into the register, one Step per entry. Settings the
 // register lacks or holds read-only are passed over silently; a refusal is an
 // EWizardError naming the line, section and key of the entry being written.
 void WriteImportEntries(const DriverRef &Driver, const TImportEntries &Entries, const TProgressStep &Step);
+
+// How far an import got: the entries the register took, the ones it passed
+// over (missing or read-only), and whether the import reached the captions
+// and the pictures.
+struct TImportTally {
+    int Values = 0;
+    int Captions = 0;
+    int PictureEntries = 0;
+    int PassedOverValues = 0;
+    int PassedOverCaptions = 0;
+    bool CaptionsReached = false;
+    bool PicturesReached = false;
+};
+
+// As WriteImportEntries, counting into Tally as it goes, so that the count
+// stands when the register refuses an entry part-way.
+void WriteImportEntriesCounted(const DriverRef &Driver, const TImportEntries &Entries, const TProgressStep &Step,
+                               TImportTally &Tally);

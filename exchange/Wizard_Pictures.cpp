@@ -5,6 +5,8 @@
 #include "HvtDispatch.h"
 #include "WizardError.h"
 
+#include <optional>
+
 using namespace HvtDispatch;
 
 namespace {
@@ -94,18 +96,33 @@ void importRecord(const DriverRef &Driver, const QString &Record, bool &PictureO
     put(Driver, QStringLiteral("OutboundStream"), Record);
     callOrRaise(Driver, QStringLiteral("SetRecord"));
 }
-}
 
-void ExportPictures(const DriverRef &Driver, TExchangeFileWriter &File)
+
+// Writes every stored picture and returns their count; none when the
+// register does not support pictures.
+std::optional<int> exportStoredPictures(const DriverRef &Driver, TExchangeFileWriter &File)
 {
     if (!picturesSupported(Driver, QStringLiteral("GetStatusPictureArray")))
-        return;
+        return std::nullopt;
     const int count = getInt(Driver, QStringLiteral("PictureNumber"));
     thenClearOutput(Driver, [&] {
         int recordNumber = 1;
         for (int picture = 1; picture <= count; ++picture)
             exportPicture(Driver, File, picture, recordNumber);
     });
+    return count;
+}
+}
+
+void ExportPictures(const DriverRef &Driver, TExchangeFileWriter &File)
+{
+    exportStoredPictures(Driver, File);
+}
+
+void ExportPicturesForRestore(const DriverRef &Driver, TExchangeFileWriter &File)
+{
+    if (exportStoredPictures(Driver, File) == 0)
+        File.write(Exchange::SectionPictures, QStringLiteral("1"), QByteArray());
 }
 
 void ImportPictures(const DriverRef &Driver, const QStringList &Records, const TProgressStep &Step)

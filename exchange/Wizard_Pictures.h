@@ -18,6 +18,11 @@ using TProgressStep = std::function<void()>;
 // a picture call fails, and for a record that would not read back as it is.
 void ExportPictures(const DriverRef &Driver, TExchangeFileWriter &File);
 
+// As ExportPictures, for a copy that is to restore the register: a register
+// that supports pictures but holds none writes one empty entry, which
+// ImportPictures reads as clearing every picture and adding none.
+void ExportPicturesForRestore(const DriverRef &Driver, TExchangeFileWriter &File);
+
 // Clears the register's pictures and adds them again from Records, the
 // values of section "Pictures" in file order: an empty record ends a picture.
 // No records: no driver call at all. One step per record.

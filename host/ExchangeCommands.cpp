@@ -1,7 +1,10 @@
 #include "ExchangeCommands.h"
 
+#include "CommandResult.h"
+#include "ExchangeFile.h"
 #include "HvtDispatch.h"
 #include "HvtMemberCache.h"
+#include "ImportBackup.h"
 #include "RegisterSession.h"
 #include "WizardError.h"
 #include "Wizard_Export.h"
@@ -10,6 +13,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -17,6 +21,13 @@ void printError(const QString &text)
 {
     std::fputs(errorLine(text).toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
+}
+
+// A failure goes to stderr at once and into the result.
+void failWith(TCommandResult &result, const QString &message)
+{
+    printError(message);
+    result.fail(message, ExitError);
 }
 
 // Shows "Экспорт настроек: 37%" on stderr while stderr is a terminal.
@@ -71,60 +82,158 @@ void exportSettings(const DriverRef &driver, const THostOptions &options)
     ExportSettingsToFile(driver, selection, options.exchangeFile, [&progress] { progress.step(); });
 }
 
-void writeImport(const DriverRef &driver, const TImportEntries &entries, const QString &file)
+QJsonObject entriesOf(const QString &path)
 {
-    if (entries.StepCount() == 0) {
-        std::fputs(QStringLiteral("В файле «%1» нет настроек для записи: ничего не записано\n")
-                       .arg(file)
-                       .toLocal8Bit()
-                       .constData(),
-                   stdout);
-        std::fflush(stdout);
-        return;
-    }
-    TTerminalProgress progress(QStringLiteral("Импорт настроек"), entries.StepCount());
-    WriteImportEntries(driver, entries, [&progress] { progress.step(); });
+    const TExchangeFileReader file = TExchangeFileReader::fromFile(path);
+    return entryCounts(int(file.keys(Exchange::SectionValues).size()), int(file.keys(Exchange::SectionCaptions).size()),
+                       int(file.keys(Exchange::SectionPictures).size()));
 }
 
-// The register keeps what an import wrote before it failed, so the state is
-// saved after a failed run too.
-int runOnRegister(const THostOptions &options, const std::function<void(const DriverRef &)> &work)
+void writeImport(const DriverRef &driver, const TImportEntries &entries, TImportTally &tally)
+{
+    TTerminalProgress progress(QStringLiteral("Импорт настроек"), entries.StepCount());
+    WriteImportEntriesCounted(driver, entries, [&progress] { progress.step(); }, tally);
+}
+
+// The outcome of an import run with --backup, for its result.
+struct TBackupOutcome {
+    bool saved = false;
+    QString rollback = QStringLiteral("none");   // "none", "done" or "failed"
+
+    QJsonObject toJson(const QString &path) const
+    {
+        return {{QStringLiteral("file"), path}, {QStringLiteral("saved"), saved},
+                {QStringLiteral("rollback"), rollback}};
+    }
+};
+
+// Writes back what the import overwrote; says how that went on stderr and
+// in the result.
+void rollBack(const DriverRef &driver, const TImportBackup &backup, const TImportTally &reached,
+              TBackupOutcome &outcome, TCommandResult &result)
+{
+    const TImportEntries saved = backup.entriesToRestore(reached);
+    try {
+        TTerminalProgress progress(QStringLiteral("Возврат настроек"), saved.StepCount());
+        WriteImportEntries(driver, saved, [&progress] { progress.step(); });
+    } catch (const std::exception &error) {
+        outcome.rollback = QStringLiteral("failed");
+        failWith(result, QStringLiteral("Не удалось вернуть настройки из резервной копии «%1»: %2. "
+                                        "ККМ осталась изменённой частично; прежние настройки вернёт "
+                                        "команда ecr-wizard import %1")
+                             .arg(backup.path(), errorMessage(error)));
+        return;
+    }
+    outcome.rollback = QStringLiteral("done");
+    failWith(result, QStringLiteral("Импорт не выполнен: настройки, которые он успел изменить, "
+                                    "возвращены из резервной копии «%1»")
+                         .arg(backup.path()));
+}
+
+void importWithBackup(const DriverRef &driver, const TImportEntries &entries, const QString &path,
+                      TImportTally &tally, TBackupOutcome &outcome, TCommandResult &result)
+{
+    std::optional<TImportBackup> backup;
+    {
+        TTerminalProgress progress(QStringLiteral("Резервная копия"), TImportBackup::StepCount(entries));
+        backup.emplace(driver, entries, path, [&progress] { progress.step(); });
+    }
+    outcome.saved = true;
+    try {
+        writeImport(driver, entries, tally);
+    } catch (const std::exception &refusal) {
+        failWith(result, errorMessage(refusal));
+        rollBack(driver, *backup, tally, outcome, result);
+    }
+}
+
+// Work on the register; the state is saved afterwards also when the work
+// failed, since the register keeps what an import wrote before it failed.
+void runOnRegister(const THostOptions &options, TCommandResult &result,
+                   const std::function<void(const DriverRef &)> &work)
 {
     TRegisterSession session(options);
-    bool failed = false;
     try {
         work(THvtMemberCache::Wrap(session.driver()));
     } catch (const std::exception &error) {
-        printError(errorMessage(error));
-        failed = true;
+        failWith(result, errorMessage(error));
     }
     try {
         session.finish();
     } catch (const std::exception &error) {
-        printError(errorMessage(error));
-        failed = true;
+        failWith(result, errorMessage(error));
     }
-    return failed ? ExitError : ExitDone;
 }
 
-int runCommand(const THostOptions &options)
+void runExport(const THostOptions &options, TCommandResult &result)
 {
-    if (options.command == THostCommand::Export)
-        return runOnRegister(options, [&options](const DriverRef &driver) { exportSettings(driver, options); });
+    result.set(QStringLiteral("written"), QJsonValue::Null);
+    bool exported = false;
+    runOnRegister(options, result, [&](const DriverRef &driver) {
+        exportSettings(driver, options);
+        exported = true;
+    });
+    if (exported)
+        result.set(QStringLiteral("written"), entriesOf(options.exchangeFile));
+}
+
+void runImport(const THostOptions &options, TCommandResult &result)
+{
+    TImportTally tally;
+    TBackupOutcome outcome;
+    const auto recordTally = [&] {
+        result.set(QStringLiteral("written"), entryCounts(tally.Values, tally.Captions, tally.PictureEntries));
+        result.set(QStringLiteral("passedOver"),
+                   QJsonObject{{QStringLiteral("values"), tally.PassedOverValues},
+                               {QStringLiteral("captions"), tally.PassedOverCaptions}});
+        if (!options.backup.isEmpty())
+            result.set(QStringLiteral("backup"), outcome.toJson(options.backup));
+    };
+    recordTally();
     // Read whole before the register is touched: a file that cannot be read
-    // leaves the register and its state file as they were.
+    // leaves the register, its state file and the backup as they were.
     const TImportEntries entries = ReadImportFile(options.exchangeFile);
-    return runOnRegister(options,
-                         [&](const DriverRef &driver) { writeImport(driver, entries, options.exchangeFile); });
+    if (entries.StepCount() == 0 && !options.json) {
+        std::fputs(QStringLiteral("В файле «%1» нет настроек для записи: ничего не записано\n")
+                       .arg(options.exchangeFile)
+                       .toLocal8Bit()
+                       .constData(),
+                   stdout);
+        std::fflush(stdout);
+    }
+    runOnRegister(options, result, [&](const DriverRef &driver) {
+        if (options.backup.isEmpty())
+            writeImport(driver, entries, tally);
+        else
+            importWithBackup(driver, entries, options.backup, tally, outcome, result);
+    });
+    recordTally();
+}
+
+TCommandResult startResult(const THostOptions &options)
+{
+    const bool exporting = options.command == THostCommand::Export;
+    TCommandResult result(exporting ? QStringLiteral("export") : QStringLiteral("import"));
+    result.set(QStringLiteral("file"), options.exchangeFile);
+    result.set(QStringLiteral("state"), textOrNull(options.state));
+    if (options.command == THostCommand::Import)
+        result.set(QStringLiteral("backup"), QJsonValue::Null);
+    return result;
 }
 }
 
 int RunExchangeCommand(const THostOptions &options)
 {
+    TCommandResult result = startResult(options);
     try {
-        return runCommand(options);
+        if (options.command == THostCommand::Export)
+            runExport(options, result);
+        else
+            runImport(options, result);
     } catch (const std::exception &error) {
-        printError(errorMessage(error));
-        return ExitError;
+        failWith(result, errorMessage(error));
     }
+    if (options.json)
+        printResult(result);
+    return result.exitCode();
 }

@@ -19,14 +19,19 @@ struct THostOptionSet {
     QCommandLineOption journal{QStringLiteral("journal"), QString(), QStringLiteral("FILE")};
     QCommandLineOption screenshot{QStringLiteral("screenshot"), QString(), QStringLiteral("DIR")};
     QCommandLineOption groups{QStringLiteral("groups"), QString(), QStringLiteral("TITLES")};
+    QCommandLineOption backup{QStringLiteral("backup"), QString(), QStringLiteral("FILE")};
+    QCommandLineOption json{QStringLiteral("json")};
     QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
     QCommandLineOption version{QStringLiteral("version")};
 
     QList<QCommandLineOption> all() const
     {
-        return {profile, state, readOnly, latency, journal, screenshot, groups, help, version};
+        return {profile, state, readOnly, latency, journal, screenshot, groups, backup, json, help, version};
     }
-    QList<QCommandLineOption> withValues() const { return {profile, state, latency, journal, screenshot, groups}; }
+    QList<QCommandLineOption> withValues() const
+    {
+        return {profile, state, latency, journal, screenshot, groups, backup};
+    }
 };
 
 // "--name" for a long option, "-n" for a one-letter one.
@@ -118,6 +123,10 @@ void checkExchangeOptions(const THostOptions &options)
     const bool exchange = options.command != THostCommand::Dialog;
     if (options.groups && options.command != THostCommand::Export)
         throw EUsageError(QStringLiteral("Параметр --groups есть только у команды export"));
+    if (!options.backup.isEmpty() && options.command != THostCommand::Import)
+        throw EUsageError(QStringLiteral("Параметр --backup есть только у команды import"));
+    if (options.json && !exchange)
+        throw EUsageError(QStringLiteral("Параметр --json есть только у команд export и import и у --version"));
     if (exchange && (options.readOnly || !options.screenshotDir.isEmpty()))
         throw EUsageError(QStringLiteral("Параметры --read-only и --screenshot относятся к диалогу, "
                                          "а не к командам export и import"));
@@ -136,6 +145,22 @@ void checkDistinctFiles(const THostOptions &options)
         throw EUsageError(QStringLiteral("Файл выгрузки и файл состояния --state — один файл «%1»")
                               .arg(options.state));
 }
+
+// The backup must not overwrite a file the run reads or writes.
+void checkBackupFile(const THostOptions &options)
+{
+    if (options.backup.isEmpty())
+        return;
+    const std::pair<QString, QString> others[] = {
+        {options.exchangeFile, QStringLiteral("файл импорта")},
+        {options.profile, QStringLiteral("профиль --profile")},
+        {options.state, QStringLiteral("файл состояния --state")},
+    };
+    for (const auto &[file, role] : others)
+        if (!file.isEmpty() && sameFile(file, options.backup))
+            throw EUsageError(
+                QStringLiteral("Резервная копия --backup и %1 — один файл «%2»").arg(role, options.backup));
+}
 }
 
 THostOptions parseHostOptions(const QStringList &arguments)
@@ -149,6 +174,7 @@ THostOptions parseHostOptions(const QStringList &arguments)
     THostOptions options;
     options.help = parser.isSet(set.help);
     options.version = parser.isSet(set.version);
+    options.json = parser.isSet(set.json);
     if (options.help || options.version)
         return options;
     refuseEmptyValues(parser, set);
@@ -162,8 +188,10 @@ THostOptions parseHostOptions(const QStringList &arguments)
     options.screenshotDir = parser.value(set.screenshot);
     if (parser.isSet(set.groups))
         options.groups = groupTitles(parser.value(set.groups));
+    options.backup = parser.value(set.backup);
     checkExchangeOptions(options);
     checkDistinctFiles(options);
+    checkBackupFile(options);
     return options;
 }
 
@@ -173,9 +201,9 @@ QString usageText()
         "Использование:\n"
         "  ecr-wizard [--profile FILE] [--state FILE] [--read-only] [--latency MS] [--journal FILE]\n"
         "  ecr-wizard --screenshot DIR [те же параметры]\n"
-        "  ecr-wizard export FILE [--groups TITLES] [--profile FILE] [--state FILE]\n"
-        "  ecr-wizard import FILE [--profile FILE] [--state FILE]\n"
-        "  ecr-wizard --help | --version\n"
+        "  ecr-wizard export FILE [--groups TITLES] [--profile FILE] [--state FILE] [--json]\n"
+        "  ecr-wizard import FILE [--backup FILE] [--profile FILE] [--state FILE] [--json]\n"
+        "  ecr-wizard --help | --version [--json]\n"
         "\n"
         "Показывает диалог «Параметры оборудования» с виртуальной ККМ.\n"
         "  --profile FILE     профиль ККМ (по умолчанию встроенный)\n"
@@ -191,6 +219,9 @@ QString usageText()
         "настройки из FILE в ККМ.\n"
         "  --groups TITLES    только эти группы настроек, через запятую (\"Основные,Кассиры\");\n"
         "                     без него выгружаются все настройки и картинки\n"
+        "  --backup FILE      до первой записи сохранить в FILE то, что импорт перезапишет; если ККМ\n"
+        "                     откажет в записи на полпути, вернуть сохранённое в ККМ\n"
+        "  --json             вывести итог команды одним объектом JSON в стандартный вывод\n"
         "\n"
         "Коды завершения: 0 готово, 1 ошибка, 2 неверная командная строка.\n");
 }
@@ -198,6 +229,11 @@ QString usageText()
 QString versionText()
 {
     return QStringLiteral("ecr-wizard %1\n").arg(QStringLiteral(WIZARD_VERSION));
+}
+
+bool asksForJson(const QStringList &arguments)
+{
+    return arguments.contains(QStringLiteral("--json"));
 }
 
 QString errorLine(const QString &message)

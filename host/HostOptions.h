@@ -27,6 +27,8 @@ struct THostOptions {
     int latencyMs = 0;
     QString journal;                    // every driver call, one a line
     QString screenshotDir;              // empty: an ordinary interactive run
+    QString backup;                     // import only: where the settings it overwrites are saved first
+    bool json = false;                  // export, import, --version: the result as JSON on stdout
     bool help = false;
     bool version = false;
 };
@@ -44,6 +46,8 @@ THostOptions parseHostOptions(const QStringList &arguments);
 
 QString usageText();
 QString versionText();
+// Whether the arguments ask for JSON, for a command line that could not be read.
+bool asksForJson(const QStringList &arguments);
 // "ecr-wizard: MESSAGE", a line of its own.
 QString errorLine(const QString &message);
 QString noDisplayText();

@@ -1,6 +1,7 @@
 // ecr-wizard: plays the register driver program. It owns the application,
 // loads the settings dialog's library and shows the dialog with a virtual
 // register, or exports and imports the register's settings without a window.
+#include "CommandResult.h"
 #include "ExchangeCommands.h"
 #include "HostOptions.h"
 #include "RegisterSession.h"
@@ -81,25 +82,46 @@ int runExchange(const THostOptions &options, char *programName)
     QCoreApplication application(qtArgc, qtArgv);
     return RunExchangeCommand(options);
 }
+
+int refuseUsage(const EUsageError &error, const QStringList &arguments)
+{
+    print(stderr, errorLine(error.message()) + QLatin1Char('\n') + usageText());
+    if (asksForJson(arguments)) {
+        TCommandResult result{QString()};
+        result.fail(error.message(), ExitUsage);
+        printResult(result);
+    }
+    return ExitUsage;
+}
+
+int showVersion(const THostOptions &options)
+{
+    if (!options.json) {
+        print(stdout, versionText());
+        return ExitDone;
+    }
+    TCommandResult result(QStringLiteral("version"));
+    result.set(QStringLiteral("version"), QStringLiteral(WIZARD_VERSION));
+    printResult(result);
+    return ExitDone;
+}
 }
 
 int main(int argc, char **argv)
 {
+    const QStringList arguments = hostArguments(argc, argv);
     THostOptions options;
     try {
-        options = parseHostOptions(hostArguments(argc, argv));
+        options = parseHostOptions(arguments);
     } catch (const EUsageError &error) {
-        print(stderr, errorLine(error.message()) + QLatin1Char('\n') + usageText());
-        return ExitUsage;
+        return refuseUsage(error, arguments);
     }
     if (options.help) {
         print(stdout, usageText());
         return ExitDone;
     }
-    if (options.version) {
-        print(stdout, versionText());
-        return ExitDone;
-    }
+    if (options.version)
+        return showVersion(options);
     if (options.command == THostCommand::Dialog)
         return runDialog(options, argv[0]);
     return runExchange(options, argv[0]);

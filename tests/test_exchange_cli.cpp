@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -185,6 +188,13 @@ TEST_F(ExchangeCommandLine, CommandLinesItCannotRunExitWithTwo)
         {"export", file, "--state", file},
         {"export", file, "--state", PathOf(QStringLiteral("./a.xch"))},
         {"export", file, "--profile", profile, "--state", profile},
+        {"export", file, "--backup", PathOf(QStringLiteral("b.xch"))},
+        {"import", file, "--backup", file},
+        {"import", file, "--backup", ""},
+        {"import", file, "--state", profile, "--backup", profile},
+        {"import", file, "--profile", profile, "--backup", profile},
+        {"--json"},
+        {"--read-only", "--json"},
     };
     for (const QStringList &arguments : cases) {
         const HostRun run = Run(arguments);
@@ -530,4 +540,188 @@ TEST_F(ExchangeCommandLine, ARefusalNamesTheEntryAndADeviceWithoutEndIsRefusedAt
     run = Run({"import", "/dev/zero", "--profile", OrdinaryProfile});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("256 МиБ"))) << run.errors.toStdString();
+}
+
+namespace {
+// An exported file without the lines that tell when it was written.
+QByteArray withoutClock(const QByteArray &exported)
+{
+    QByteArrayList kept;
+    for (const QByteArray &line : exported.split('\n'))
+        if (!line.startsWith("Date=") && !line.startsWith("Time="))
+            kept.append(line);
+    return kept.join('\n');
+}
+
+// A value, a caption and two pictures; the register refuses the fifth
+// record ("zz" is not a picture record), after it has taken the value, the
+// caption and the first four records, and after the old pictures are cleared.
+const QByteArray RefusedFifthRecord = "[Values]\r\n1=5\r\n[Captions]\r\n6=\"77\"\r\n"
+                                      "[Pictures]\r\n1=AB\r\n2=CD\r\n3=\r\n4=EF\r\n5=01\r\n6=zz\r\n7=\r\n";
+const QByteArray Applicable = "[Values]\r\n1=5\r\n9999=1\r\n[Captions]\r\n6=\"77\"\r\n"
+                              "[Pictures]\r\n1=AB\r\n2=CD\r\n3=\r\n";
+
+class ImportBackup : public ExchangeCommandLine {
+protected:
+    QString State = PathOf(QStringLiteral("state.xch"));
+    QString Backup = PathOf(QStringLiteral("backup.xch"));
+
+    void StartFrom(const QString &profile)
+    {
+        const QString first = PathOf(QStringLiteral("first.xch"));
+        ASSERT_EQ(Run({"export", first, "--profile", profile, "--state", State}).exitCode, 0);
+    }
+
+    QByteArray Exported()
+    {
+        const QString file = PathOf(QStringLiteral("exported.xch"));
+        const HostRun run = Run({"export", file, "--state", State});
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        return withoutClock(contents(file));
+    }
+
+    QString Write(const QByteArray &bytes)
+    {
+        const QString file = PathOf(QStringLiteral("in.xch"));
+        Store(file, bytes);
+        return file;
+    }
+};
+}
+
+TEST_F(ImportBackup, ARefusalPartWayIsRolledBackAndTheRegisterIsAsBefore)
+{
+    StartFrom(OrdinaryProfile);
+    const QByteArray before = Exported();
+    const HostRun run = Run({"import", Write(RefusedFifthRecord), "--state", State, "--backup", Backup});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("Неверный формат записи картинки"))) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("возвращены из резервной копии «%1»").arg(Backup)))
+        << run.errors.toStdString();
+    EXPECT_EQ(Exported(), before);
+
+    // The same file without the backup leaves the register half changed.
+    EXPECT_EQ(Run({"import", Write(RefusedFifthRecord), "--state", State}).exitCode, 1);
+    EXPECT_NE(Exported(), before);
+}
+
+// A register with pictures and one without: the backup alone puts the
+// register back, clearing the imported pictures on the one that had none.
+TEST_F(ImportBackup, TheBackupImportedByHandRestoresTheRegister)
+{
+    for (const char *profile : {"ordinary.xch", "model122.xch"}) {
+        QFile::remove(State);
+        StartFrom(QStringLiteral(WIZARD_SOURCE_DIR "/profiles/") + QLatin1String(profile));
+        const QByteArray before = Exported();
+        const HostRun applied = Run({"import", Write(Applicable), "--state", State, "--backup", Backup});
+        ASSERT_EQ(applied.exitCode, 0) << profile << ": " << applied.errors.toStdString();
+        ASSERT_NE(Exported(), before) << profile;
+
+        const HostRun restored = Run({"import", Backup, "--state", State});
+        EXPECT_EQ(restored.exitCode, 0) << profile << ": " << restored.errors.toStdString();
+        EXPECT_EQ(Exported(), before) << profile;
+    }
+}
+
+TEST_F(ImportBackup, AMalformedFileWritesNoBackup)
+{
+    StartFrom(OrdinaryProfile);
+    const QString malformed = Write("[Values]\r\n1=5\r\nabc=2\r\n");
+    EXPECT_EQ(Run({"import", malformed, "--state", State, "--backup", Backup}).exitCode, 1);
+    EXPECT_FALSE(QFileInfo::exists(Backup));
+
+    Store(Backup, "an older backup\r\n");
+    EXPECT_EQ(Run({"import", malformed, "--state", State, "--backup", Backup}).exitCode, 1);
+    EXPECT_EQ(contents(Backup), QByteArray("an older backup\r\n"));
+}
+
+// A caption the register writes but does not give back could not be put
+// back: the import stops before its first write.
+TEST_F(ImportBackup, ASettingThatCannotBeReadStopsTheImportBeforeItWrites)
+{
+    StartFrom(QStringLiteral(WIZARD_SOURCE_DIR "/profiles/test-advertising-3905.xch"));
+    const QByteArray before = Exported();
+    const HostRun run = Run({"import", Write("[Captions]\r\n69=\"new\"\r\n80=\"new\"\r\n"), "--state", State,
+                             "--backup", Backup});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("(назначение 80) для резервной копии"))) << run.errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Backup));
+    EXPECT_EQ(Exported(), before);
+}
+
+TEST_F(ImportBackup, ARollbackTheRegisterRefusesTooIsReported)
+{
+    TRegisterProfile profile = TRegisterProfile::load(OrdinaryProfile);
+    profile.forceAnswer({TMember::EndAdd, {}, -3811});
+    const QString refusing = PathOf(QStringLiteral("refusing.xch"));
+    profile.save(refusing, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+    StartFrom(refusing);
+    const HostRun run = Run({"import", Write(Applicable), "--state", State, "--backup", Backup, "--json"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("Не удалось вернуть настройки из резервной копии «%1»").arg(Backup)))
+        << run.errors.toStdString();
+    const QJsonObject result = QJsonDocument::fromJson(run.output.toUtf8()).object();
+    EXPECT_EQ(result.value("backup").toObject().value("rollback").toString(), QStringLiteral("failed"));
+    EXPECT_TRUE(QFileInfo::exists(Backup));
+}
+
+TEST_F(ImportBackup, JsonResultsCarryTheDocumentedKeys)
+{
+    StartFrom(OrdinaryProfile);
+    Store(PathOf(QStringLiteral("bad.xch")), "[Values]\r\nabc=2\r\n");
+    Store(PathOf(QStringLiteral("refused.xch")), RefusedFifthRecord);
+    Store(PathOf(QStringLiteral("good.xch")), Applicable);
+    struct Case {
+        QStringList arguments;
+        QString command;
+        int exitCode;
+        QJsonObject expected;   // keys whose values the result must hold
+    };
+    const QJsonObject counts{{"values", 1}, {"captions", 1}, {"pictureEntries", 3}};
+    const QString version = Run({"--version"}).output.remove(QStringLiteral("ecr-wizard ")).trimmed();
+    const Case cases[] = {
+        {{"--version", "--json"}, "version", 0, {{"version", version}}},
+        {{"export", PathOf("out.xch"), "--state", State, "--groups", "Кассиры", "--json"}, "export", 0,
+         {{"file", PathOf("out.xch")}, {"state", State}}},
+        {{"export", PathOf("no/such/out.xch"), "--json"}, "export", 1, {{"written", QJsonValue::Null}}},
+        {{"import", PathOf("good.xch"), "--state", State, "--backup", Backup, "--json"}, "import", 0,
+         {{"written", counts},
+          {"passedOver", QJsonObject{{"values", 1}, {"captions", 0}}},
+          {"backup", QJsonObject{{"file", Backup}, {"saved", true}, {"rollback", "none"}}}}},
+        {{"import", PathOf("refused.xch"), "--state", State, "--backup", Backup, "--json"}, "import", 1,
+         {{"backup", QJsonObject{{"file", Backup}, {"saved", true}, {"rollback", "done"}}}}},
+        {{"import", PathOf("bad.xch"), "--backup", Backup, "--json"}, "import", 1,
+         {{"state", QJsonValue::Null},
+          {"backup", QJsonObject{{"file", Backup}, {"saved", false}, {"rollback", "none"}}}}},
+        {{"import", PathOf("good.xch"), "--json"}, "import", 0, {{"backup", QJsonValue::Null}}},
+        {{"import", PathOf("good.xch"), "--groups", "Кассиры", "--json"}, "", 2, {}},
+    };
+    for (const Case &c : cases) {
+        const std::string name = c.arguments.join(' ').toStdString();
+        const HostRun run = Run(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << name;
+        EXPECT_EQ(run.output.count('\n'), 1) << name << ": one line: " << run.output.toStdString();
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(run.output.toUtf8(), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << name << ": " << run.output.toStdString();
+        const QJsonObject result = document.object();
+        EXPECT_EQ(result.value("command").toString(), c.command) << name;
+        EXPECT_EQ(result.value("ok").toBool(), c.exitCode == 0) << name;
+        EXPECT_EQ(result.value("exitCode").toInt(-1), c.exitCode) << name;
+        if (c.exitCode == 0)
+            EXPECT_TRUE(result.value("error").isNull()) << name;
+        else
+            EXPECT_FALSE(result.value("error").toString().isEmpty()) << name;
+        for (auto key = c.expected.begin(); key != c.expected.end(); ++key)
+            EXPECT_EQ(result.value(key.key()), key.value()) << name << ": " << key.key().toStdString() << " in "
+                                                           << run.output.toStdString();
+        const QStringList keys = result.keys();
+        const QStringList exportKeys{"file", "state", "written"};
+        const QStringList importKeys = exportKeys + QStringList{"passedOver", "backup"};
+        const QStringList commandKeys = c.command == "export" ? exportKeys
+                                        : c.command == "import" ? importKeys
+                                                                : QStringList{};
+        for (const QString &key : commandKeys)
+            EXPECT_TRUE(keys.contains(key)) << name << ": no " << key.toStdString();
+    }
 }

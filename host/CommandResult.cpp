@@ -1,0 +1,45 @@
+#include "CommandResult.h"
+
+#include <QJsonDocument>
+#include <cstdio>
+
+void TCommandResult::fail(const QString &message, int exitCode)
+{
+    if (m_exitCode == 0)
+        m_exitCode = exitCode;
+    m_errors.append(message);
+}
+
+QJsonObject TCommandResult::toJson() const
+{
+    QJsonObject object = m_keys;
+    object.insert(QStringLiteral("command"), m_command);
+    object.insert(QStringLiteral("ok"), m_exitCode == 0);
+    object.insert(QStringLiteral("exitCode"), m_exitCode);
+    object.insert(QStringLiteral("error"), textOrNull(m_errors.join(QLatin1Char('\n'))));
+    return object;
+}
+
+QByteArray TCommandResult::toJsonLine() const
+{
+    return QJsonDocument(toJson()).toJson(QJsonDocument::Compact) + '\n';
+}
+
+QJsonValue textOrNull(const QString &text)
+{
+    return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
+}
+
+QJsonObject entryCounts(int values, int captions, int pictureEntries)
+{
+    return {{QStringLiteral("values"), values},
+            {QStringLiteral("captions"), captions},
+            {QStringLiteral("pictureEntries"), pictureEntries}};
+}
+
+void printResult(const TCommandResult &result)
+{
+    const QByteArray line = result.toJsonLine();
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fflush(stdout);
+}

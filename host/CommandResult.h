@@ -1,0 +1,41 @@
+// The result of one ecr-wizard command as --json prints it: one JSON object
+// on one line of standard output, with keys that stay as they are (see the
+// README, "Scripts and fleets"). Every result has "command", "ok",
+// "exitCode" and "error"; each command adds keys of its own with set().
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <QStringList>
+
+class TCommandResult {
+public:
+    explicit TCommandResult(const QString &command) : m_command(command) {}
+
+    // Notes a failure. The first failure's exit code stands; every message
+    // goes into "error", one a line.
+    void fail(const QString &message, int exitCode);
+    void set(const QString &key, const QJsonValue &value) { m_keys.insert(key, value); }
+
+    int exitCode() const { return m_exitCode; }
+    QJsonObject toJson() const;
+    // The object as compact JSON ending in a line break.
+    QByteArray toJsonLine() const;
+
+private:
+    QString m_command;
+    int m_exitCode = 0;
+    QStringList m_errors;
+    QJsonObject m_keys;
+};
+
+// A text, or null when it is empty (a file name not given).
+QJsonValue textOrNull(const QString &text);
+
+// {"values": V, "captions": C, "pictureEntries": P}: entries of an exchange
+// file's three sections of settings.
+QJsonObject entryCounts(int values, int captions, int pictureEntries);
+
+// Prints the result on standard output.
+void printResult(const TCommandResult &result);
