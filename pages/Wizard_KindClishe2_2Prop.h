@@ -2,7 +2,6 @@
 #pragma once
 
 #include "Wizard_Routines.h"
-#include "Wizard_SettingTable.h"
 
 #include <memory>
 
@@ -14,13 +13,6 @@ public:
     explicit TfrmWizard_KindClishe2_2Prop(TWizardPageOwner *Owner);
     ~TfrmWizard_KindClishe2_2Prop() override;
 
-    void ReadSettings(THvtProgressForm *Progress) override;
-    void WriteSettings(THvtProgressForm *Progress) override;
-    int OperationCount() override;
-
 private:
-    void FormCreate();
-
     std::unique_ptr<Ui::TfrmWizard_KindClishe2_2Prop> ui;
-    std::unique_ptr<TSettingTable> m_settings;
 };
