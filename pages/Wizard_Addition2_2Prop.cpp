@@ -47,7 +47,12 @@ TfrmWizard_Addition2_2Prop::TfrmWizard_Addition2_2Prop(TWizardPageOwner *Owner)
     : TCustomWizardForm(Owner), ui(std::make_unique<Ui::TfrmWizard_Addition2_2Prop>())
 {
     ui->setupUi(this);
-    DeclareSettings(AdditionSettings);
+    DeclareSettings(SettingRows());
 }
 
 TfrmWizard_Addition2_2Prop::~TfrmWizard_Addition2_2Prop() = default;
+
+const std::vector<TSettingRow> &TfrmWizard_Addition2_2Prop::SettingRows()
+{
+    return AdditionSettings;
+}

@@ -68,11 +68,16 @@ TfrmWizard_CommonProp::TfrmWizard_CommonProp(TWizardPageOwner *Owner)
     : TCustomWizardForm(Owner), ui(std::make_unique<Ui::TfrmWizard_CommonProp>())
 {
     ui->setupUi(this);
-    DeclareSettings(CommonSettings);
+    DeclareSettings(SettingRows());
     ConnectPasswordReveal();
 }
 
 TfrmWizard_CommonProp::~TfrmWizard_CommonProp() = default;
+
+const std::vector<TSettingRow> &TfrmWizard_CommonProp::SettingRows()
+{
+    return CommonSettings;
+}
 
 void TfrmWizard_CommonProp::ConnectPasswordReveal()
 {

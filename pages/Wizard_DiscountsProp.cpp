@@ -25,7 +25,12 @@ TfrmWizard_DiscountsProp::TfrmWizard_DiscountsProp(TWizardPageOwner *Owner)
     : TCustomWizardForm(Owner), ui(std::make_unique<Ui::TfrmWizard_DiscountsProp>())
 {
     ui->setupUi(this);
-    DeclareSettings(DiscountSettings);
+    DeclareSettings(SettingRows());
 }
 
 TfrmWizard_DiscountsProp::~TfrmWizard_DiscountsProp() = default;
+
+const std::vector<TSettingRow> &TfrmWizard_DiscountsProp::SettingRows()
+{
+    return DiscountSettings;
+}

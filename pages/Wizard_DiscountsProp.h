@@ -5,7 +5,9 @@
 #include "Wizard_Routines.h"
 
 #include <memory>
+#include <vector>
 
+struct TSettingRow;
 namespace Ui { class TfrmWizard_DiscountsProp; }
 
 class TfrmWizard_DiscountsProp : public TCustomWizardForm {
@@ -13,6 +15,9 @@ class TfrmWizard_DiscountsProp : public TCustomWizardForm {
 public:
     explicit TfrmWizard_DiscountsProp(TWizardPageOwner *Owner);
     ~TfrmWizard_DiscountsProp() override;
+
+    // The page's settings as declared, in read and write order.
+    static const std::vector<TSettingRow> &SettingRows();
 
 private:
     std::unique_ptr<Ui::TfrmWizard_DiscountsProp> ui;

@@ -16,7 +16,12 @@ TfrmWizard_KindClishe2_2Prop::TfrmWizard_KindClishe2_2Prop(TWizardPageOwner *Own
     : TCustomWizardForm(Owner), ui(std::make_unique<Ui::TfrmWizard_KindClishe2_2Prop>())
 {
     ui->setupUi(this);
-    DeclareSettings(KindClisheSettings);
+    DeclareSettings(SettingRows());
 }
 
 TfrmWizard_KindClishe2_2Prop::~TfrmWizard_KindClishe2_2Prop() = default;
+
+const std::vector<TSettingRow> &TfrmWizard_KindClishe2_2Prop::SettingRows()
+{
+    return KindClisheSettings;
+}

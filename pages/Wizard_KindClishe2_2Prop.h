@@ -4,7 +4,9 @@
 #include "Wizard_Routines.h"
 
 #include <memory>
+#include <vector>
 
+struct TSettingRow;
 namespace Ui { class TfrmWizard_KindClishe2_2Prop; }
 
 class TfrmWizard_KindClishe2_2Prop : public TCustomWizardForm {
@@ -12,6 +14,9 @@ class TfrmWizard_KindClishe2_2Prop : public TCustomWizardForm {
 public:
     explicit TfrmWizard_KindClishe2_2Prop(TWizardPageOwner *Owner);
     ~TfrmWizard_KindClishe2_2Prop() override;
+
+    // The page's settings as declared, in read and write order.
+    static const std::vector<TSettingRow> &SettingRows();
 
 private:
     std::unique_ptr<Ui::TfrmWizard_KindClishe2_2Prop> ui;

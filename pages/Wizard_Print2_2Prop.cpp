@@ -33,7 +33,12 @@ TfrmWizard_Print2_2Prop::TfrmWizard_Print2_2Prop(TWizardPageOwner *Owner)
     : TCustomWizardForm(Owner), ui(std::make_unique<Ui::TfrmWizard_Print2_2Prop>())
 {
     ui->setupUi(this);
-    DeclareSettings(PrintSettings);
+    DeclareSettings(SettingRows());
 }
 
 TfrmWizard_Print2_2Prop::~TfrmWizard_Print2_2Prop() = default;
+
+const std::vector<TSettingRow> &TfrmWizard_Print2_2Prop::SettingRows()
+{
+    return PrintSettings;
+}
