@@ -112,8 +112,7 @@ void TfrmWizard22fr::btnOKClick()
 
 void TfrmWizard22fr::btnExportClick()
 {
-    // 11: the last row of the settings-group table.
-    ExportSettings(Driver, SettingNodes, 11);
+    ExportSettings(Driver, SettingNodes, LastNodeIndex(SettingNodes));
 }
 
 void TfrmWizard22fr::btnImportClick()

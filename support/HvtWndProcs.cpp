@@ -287,3 +287,28 @@ bool THvtDoubleFilter::IsValueValid() const
     const double Value = QLocale().toDouble(Text, &Converted);
     return Converted && LowLimit <= Value && Value <= HighLimit;
 }
+
+TInputFilter IntegerFilter(int Digits)
+{
+    return {TFilterKind::Integer, Digits, 0, false, std::nullopt};
+}
+
+TInputFilter DigitsFilter(int Digits)
+{
+    return {TFilterKind::Digits, Digits, 0, false, std::nullopt};
+}
+
+TInputFilter DecimalFilter(int IntDigits, int FracDigits, double Low, double High)
+{
+    return {TFilterKind::Decimal, IntDigits, FracDigits, false, TFilterLimits{Low, High}};
+}
+
+THvtNumericFilter *AttachInputFilter(QLineEdit *Edit, const TInputFilter &Filter)
+{
+    const bool leadingZeros = Filter.Kind == TFilterKind::Digits;
+    const int fracDigits = Filter.Kind == TFilterKind::Decimal ? Filter.FracDigits : 0;
+    if (Filter.Limits)
+        return new THvtDoubleFilter(Edit, Filter.IntDigits, fracDigits, false, leadingZeros, Filter.EmptyAllowed,
+                                    Filter.Limits->Low, Filter.Limits->High);
+    return new THvtNumericFilter(Edit, Filter.IntDigits, fracDigits, false, leadingZeros, Filter.EmptyAllowed);
+}

@@ -69,7 +69,7 @@ protected:
     bool Run(std::function<void(QDialog *)> inSelection = pressOk, const TSettingNodes &nodes = SettingNodes)
     {
         onNextModal(std::move(inSelection));
-        return ExportSettings(Register, nodes, int(nodes.size()) - 1);
+        return ExportSettings(Register, nodes, LastNodeIndex(nodes));
     }
 
     TExchangeFileReader Written() const { return TExchangeFileReader::fromBytes(Contents(Target)); }
@@ -179,7 +179,7 @@ TEST_F(Export, EveryRunOfPurposesCountsOneStepSelectedOrNot)
     UseProfile(fullRegister());
     TSettingsSelection all;
     all.All = true;
-    const TSettingsSelection cashiers = SelectSettingsByTitles(SettingNodes, 11, true, {QStringLiteral("Кассиры")});
+    const TSettingsSelection cashiers = SelectSettingsByTitles(SettingNodes, LastNodeIndex(SettingNodes), true, {QStringLiteral("Кассиры")});
     for (const TSettingsSelection &selection : {all, cashiers}) {
         int steps = 0;
         ExportSettingsToFile(Register, selection, Target, [&steps] { ++steps; });

@@ -261,7 +261,7 @@ TEST_F(Import, AnExportImportsIntoARegisterOfAnotherModel)
     UseProfile(source);
     Answer = PathOf(QStringLiteral("out.xch"));
     onNextModal(pressOk);
-    ASSERT_TRUE(ExportSettings(Register, SettingNodes, 11));
+    ASSERT_TRUE(ExportSettings(Register, SettingNodes, LastNodeIndex(SettingNodes)));
 
     TRegisterProfile target = someRegister();
     target.identity.model = 122;
