@@ -298,6 +298,16 @@ TInputFilter DigitsFilter(int Digits)
     return {TFilterKind::Digits, Digits, 0, false, std::nullopt};
 }
 
+TInputFilter OptionalDigitsFilter(int Digits)
+{
+    return {TFilterKind::Digits, Digits, 0, true, std::nullopt};
+}
+
+TInputFilter DecimalFilter(int IntDigits, int FracDigits)
+{
+    return {TFilterKind::Decimal, IntDigits, FracDigits, false, std::nullopt};
+}
+
 TInputFilter DecimalFilter(int IntDigits, int FracDigits, double Low, double High)
 {
     return {TFilterKind::Decimal, IntDigits, FracDigits, false, TFilterLimits{Low, High}};

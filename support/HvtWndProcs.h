@@ -104,6 +104,10 @@ struct TInputFilter {
 TInputFilter IntegerFilter(int Digits);
 // At most Digits digits, leading zeros kept, never empty.
 TInputFilter DigitsFilter(int Digits);
+// At most Digits digits, leading zeros kept, or nothing at all.
+TInputFilter OptionalDigitsFilter(int Digits);
+// At most IntDigits and FracDigits digits, never empty.
+TInputFilter DecimalFilter(int IntDigits, int FracDigits);
 // At most IntDigits and FracDigits digits, the value from Low to High, never empty.
 TInputFilter DecimalFilter(int IntDigits, int FracDigits, double Low, double High);
 
