@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLibrary>
+#include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -19,20 +20,21 @@ int fail(const QString &what)
     return 1;
 }
 
-// Closes every modal window once it is up: the dialog sets *seen, any other
-// window (an error box) is named in *unexpected.
-void closeModalWindows(bool *seen, QStringList *unexpected)
+// Closes the dialog once it runs modally, setting *seen, and any error box,
+// whose text goes into *errors. Other windows (the progress of a read) are
+// left to close themselves.
+void closeDialogAndErrorBoxes(bool *seen, QStringList *errors)
 {
     auto *timer = new QTimer(QCoreApplication::instance());
-    QObject::connect(timer, &QTimer::timeout, [seen, unexpected] {
+    QObject::connect(timer, &QTimer::timeout, [seen, errors] {
         QWidget *window = QApplication::activeModalWidget();
-        if (!window)
-            return;
-        if (window->windowTitle() == QStringLiteral("Параметры оборудования"))
+        if (auto *box = qobject_cast<QMessageBox *>(window)) {
+            errors->append(box->text());
+            box->reject();
+        } else if (window && window->windowTitle() == QStringLiteral("Параметры оборудования")) {
             *seen = true;
-        else
-            unexpected->append(window->windowTitle());
-        QMetaObject::invokeMethod(window, "reject");
+            QMetaObject::invokeMethod(window, "reject");
+        }
     });
     timer->start(20);
 }
@@ -47,8 +49,8 @@ int main(int argc, char **argv)
         return fail(library.errorString());
 
     bool seen = false;
-    QStringList unexpected;
-    closeModalWindows(&seen, &unexpected);
+    QStringList errors;
+    closeDialogAndErrorBoxes(&seen, &errors);
     const DriverRef driver = std::make_shared<TMemoryDriver>();
     const QFont font = QApplication::font();
     try {
@@ -56,7 +58,7 @@ int main(int argc, char **argv)
     } catch (const std::exception &error) {
         return fail(QString::fromLocal8Bit(error.what()));
     }
-    if (!unexpected.isEmpty())
-        return fail(QStringLiteral("windows besides the dialog: ") + unexpected.join(QStringLiteral(", ")));
+    if (!errors.isEmpty())
+        return fail(QStringLiteral("error boxes: ") + errors.join(QStringLiteral(", ")));
     return seen ? 0 : fail(QStringLiteral("the dialog was not shown"));
 }
