@@ -16,14 +16,14 @@
 #include <algorithm>
 
 namespace {
-constexpr int VclDefaultColWidth = 64;
-constexpr int VclDefaultRowHeight = 24;
-constexpr int VclDefaultCount = 5;
+constexpr int DefaultColWidth = 64;
+constexpr int DefaultRowHeight = 24;
+constexpr int DefaultCount = 5;
 constexpr char FilledProperty[] = "stringGridEditorFilled";
 constexpr char AppliedMaskProperty[] = "stringGridEditMask";
 
-// Mask characters of the VCL notation and the Qt input-mask characters that
-// mean the same. The VCL's "0" is a required digit, Qt's "9".
+// Characters of the grid's edit-mask notation and the Qt input-mask
+// characters that mean the same. The grid's "0" is a required digit, Qt's "9".
 constexpr std::pair<char16_t, char16_t> MaskCharacters[] = {
     {u'0', u'9'}, {u'9', u'0'}, {u'#', u'#'}, {u'L', u'A'}, {u'l', u'a'},
     {u'A', u'N'}, {u'a', u'n'}, {u'C', u'X'}, {u'c', u'x'}, {u'>', u'>'}, {u'<', u'<'},
@@ -45,7 +45,7 @@ QString translateMaskBody(QStringView body)
             ++i;
             translated += u'!';   // "<>" ends case conversion
         } else if (ch == u'!') {
-            // The VCL's "optional characters as leading blanks" has no Qt counterpart.
+            // "!" (optional characters as leading blanks) has no Qt equivalent.
         } else if (const auto *pair = std::find_if(std::begin(MaskCharacters), std::end(MaskCharacters),
                                                    [ch](const auto &p) { return p.first == ch.unicode(); });
                    pair != std::end(MaskCharacters)) {
@@ -61,13 +61,13 @@ QString translateMaskBody(QStringView body)
     return translated;
 }
 
-// A VCL edit mask "body;saveLiterals;blank" as a Qt input mask "body;blank".
+// An edit mask of the grid, "body;saveLiterals;blank", as a Qt input mask "body;blank".
 // Qt's text always keeps the literals, so the middle field has no effect.
-QString toQtInputMask(const QString &vclMask)
+QString toQtInputMask(const QString &editMask)
 {
-    if (vclMask.isEmpty())
+    if (editMask.isEmpty())
         return {};
-    const QStringList fields = vclMask.split(u';');
+    const QStringList fields = editMask.split(u';');
     const QString blank = fields.size() >= 3 && !fields[2].isEmpty() ? fields[2].left(1) : QStringLiteral("_");
     return translateMaskBody(fields[0]) + u';' + blank;
 }
@@ -108,8 +108,8 @@ public:
 protected:
     // Qt commits Enter later through a queued call and lets the key travel
     // on, so a hook that takes Enter or Delete must see it here, first.
-    // Tab and Backtab leave the grid, as in a VCL grid without tab
-    // navigation, instead of walking the cells round and round.
+    // Tab and Backtab leave the grid for the next control of the page
+    // instead of walking the cells round and round.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::KeyPress) {
@@ -131,7 +131,7 @@ private:
 };
 
 TStringGrid::TStringGrid(QWidget *parent)
-    : QTableWidget(parent), m_defaultColWidth(VclDefaultColWidth)
+    : QTableWidget(parent), m_defaultColWidth(DefaultColWidth)
 {
     setItemDelegate(new TStringGridDelegate(this));
     setWordWrap(false);
@@ -148,8 +148,8 @@ TStringGrid::TStringGrid(QWidget *parent)
     if (m_corner)
         m_corner->installEventFilter(this);
     viewport()->installEventFilter(this);
-    setDefaultRowHeight(VclDefaultRowHeight);
-    applyShape(VclDefaultCount, VclDefaultCount);
+    setDefaultRowHeight(DefaultRowHeight);
+    applyShape(DefaultCount, DefaultCount);
     applyEditTriggers();
 }
 
@@ -478,7 +478,7 @@ void TStringGrid::setCurrentCell(int col, int row)
     QTableWidget::setCurrentCell(row - m_fixedRows, col - m_fixedCols);
 }
 
-// As in the VCL grid, there is a current cell whenever the body has cells.
+// There is a current cell whenever the body has cells, so the keys always have a cell to move from.
 void TStringGrid::ensureCurrentCell()
 {
     if (!currentIndex().isValid() && rowCount() > 0 && columnCount() > 0)

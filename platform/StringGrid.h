@@ -1,4 +1,4 @@
-// A string grid in the manner of the VCL's, built on QTableWidget.
+// A grid of text cells with fixed heading rows and columns, built on QTableWidget.
 //
 // Cells are addressed (col, row) with the fixed row and column included, so
 // row 0 is the heading row and column 0 the row-label column when they are
@@ -83,7 +83,7 @@ public:
     //
     // Asked when an editor opens, and again while it is open whenever the
     // object of a heading cell changes (heading objects carry per-column
-    // editing limits). The result is an edit mask in the VCL notation
+    // editing limits). The result is an edit mask, "body;saveLiterals;blank"
     // ("0" = one digit required); "" = none.
     std::function<QString(int col, int row)> onGetEditMask;
     // The text the editor starts with; without the hook, the cell's text.

@@ -343,18 +343,18 @@ TEST_F(StringGridTest, AStartingTextTheUserKeepsIsStoredAndReportedOnCommit)
 }
 
 struct MaskCase {
-    const char *vclMask;
+    const char *editMask;
     const char *qtMask;
 };
 
-void PrintTo(const MaskCase &mask, std::ostream *out) { *out << '"' << mask.vclMask << '"'; }
+void PrintTo(const MaskCase &mask, std::ostream *out) { *out << '"' << mask.editMask << '"'; }
 
 class StringGridMaskTest : public StringGridTest, public ::testing::WithParamInterface<MaskCase> {};
 
 TEST_P(StringGridMaskTest, EditMaskBecomesTheQtInputMaskThatMeansTheSame)
 {
     grid->setEditing(true);
-    grid->onGetEditMask = [](int, int) { return QString::fromUtf8(GetParam().vclMask); };
+    grid->onGetEditMask = [](int, int) { return QString::fromUtf8(GetParam().editMask); };
     QLineEdit *editor = openEditorAt(1, 1);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->inputMask(), QString::fromUtf8(GetParam().qtMask));
