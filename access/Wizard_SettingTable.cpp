@@ -45,7 +45,7 @@ TComboItems::TComboItems(TItemTexts Texts)
 
 TComboItems::TComboItems(TAttachedItems Items) : m_items(std::move(Items)), m_attached(true) {}
 
-TComboItems::TComboItems(TForModel ForModel) : m_forModel(ForModel) {}
+TComboItems::TComboItems(TForModel ListForModel) : m_forModel(ListForModel) {}
 
 TComboItems TComboItems::ForModel(int Model) const
 {

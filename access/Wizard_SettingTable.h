@@ -46,7 +46,7 @@ public:
     TComboItems() = default;
     TComboItems(TItemTexts Texts);
     TComboItems(TAttachedItems Items);
-    TComboItems(TForModel ForModel);
+    TComboItems(TForModel ListForModel);
 
     bool IsDeclared() const { return m_forModel || !m_items.empty(); }
     bool DependsOnModel() const { return m_forModel != nullptr; }

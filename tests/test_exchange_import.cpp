@@ -399,8 +399,9 @@ TEST_F(Import, MessagesQuoteTextsShortenedAndEscapedAndSayWhatIsWrong)
         UseProfile(someRegister());
         const QString message = Failure(c.file);
         EXPECT_TRUE(message.contains(c.shown)) << c.what << ": " << message.left(300).toStdString();
-        if (!c.absent.isEmpty())
+        if (!c.absent.isEmpty()) {
             EXPECT_FALSE(message.contains(c.absent)) << c.what << ": " << message.left(300).toStdString();
+        }
         EXPECT_LT(message.size(), 300) << c.what;
         EXPECT_EQ(Writes(), QStringList()) << c.what;
     }

@@ -187,8 +187,7 @@ TEST(HostState, WhatWasWrittenIsThereOnTheNextRun)
 // state it was given with bare LF line ends).
 TEST(HostState, HostStartsFromTheStateFileAndSavesItBack)
 {
-    if (!libraryBuilt())
-        GTEST_SKIP() << "libMrt2_2.so is not built";
+    ASSERT_TRUE(libraryBuilt()) << "no library at " << WizardLibrary.toStdString();
     QTemporaryDir dir;
     const QString sparse = QStringLiteral(WIZARD_SOURCE_DIR "/profiles/sparse.xch");
     const QString state = dir.filePath(QStringLiteral("state.xch"));
@@ -211,8 +210,7 @@ TEST(HostState, HostStartsFromTheStateFileAndSavesItBack)
 
 TEST(HostScreenshot, SavesOnePictureOfEveryTabAndJournalsEveryCall)
 {
-    if (!libraryBuilt())
-        GTEST_SKIP() << "libMrt2_2.so is not built";
+    ASSERT_TRUE(libraryBuilt()) << "no library at " << WizardLibrary.toStdString();
     QTemporaryDir dir;
     const QString shots = dir.filePath(QStringLiteral("shots"));
     const QString journal = dir.filePath(QStringLiteral("journal.txt"));
@@ -251,8 +249,7 @@ TEST(HostScreenshot, SavesOnePictureOfEveryTabAndJournalsEveryCall)
 
 TEST(HostScreenshot, AnErrorBoxIsClosedAndReportedAndTheRunEndsWithOne)
 {
-    if (!libraryBuilt())
-        GTEST_SKIP() << "libMrt2_2.so is not built";
+    ASSERT_TRUE(libraryBuilt()) << "no library at " << WizardLibrary.toStdString();
     QTemporaryDir dir;
     TRegisterProfile failing = TRegisterProfile::builtInDefault();
     failing.forceAnswer(TForcedAnswer{TMember::GetValue, TPurposeSet{{34, 34}}, -1});
@@ -269,8 +266,7 @@ TEST(HostScreenshot, AnErrorBoxIsClosedAndReportedAndTheRunEndsWithOne)
 // the user's next run still opens where the user left it.
 TEST(HostScreenshot, LeavesTheRememberedTabAsItWas)
 {
-    if (!libraryBuilt())
-        GTEST_SKIP() << "libMrt2_2.so is not built";
+    ASSERT_TRUE(libraryBuilt()) << "no library at " << WizardLibrary.toStdString();
     const QString activePage = QStringLiteral("pagesInfo_ActivePage");
     {
         THvtRegistry registry;
