@@ -157,7 +157,7 @@ bool ExportSettings(const DriverRef &Driver, const TSettingNodes &Nodes, int Las
     if (!path)
         return false;
     const auto progress = THvtProgressForm::CreateAndShow(0, ExportStepCount);
-    progress->SetStatus(QStringLiteral("Экспорт настроек"));
+    progress->SetStatus(QCoreApplication::translate("Wizard_Export", "Экспорт настроек"));
     ExportSettingsToFile(Driver, selection, *path, [&progress] { progress->Step(1); });
     return true;
 }

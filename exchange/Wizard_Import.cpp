@@ -14,7 +14,7 @@ using namespace HvtDispatch;
 namespace {
 EWizardError fileError(const QString &Path, const QString &Where, qsizetype Line, const QString &What)
 {
-    return EWizardError(QStringLiteral("Файл «%1»%2, строка %3: %4").arg(Path, Where).arg(Line).arg(What));
+    return EWizardError(QCoreApplication::translate("Wizard_Import", "Файл «%1»%2, строка %3: %4").arg(Path, Where).arg(Line).arg(What));
 }
 
 // Converts one entry; a conversion error names the file, section and line.
@@ -25,7 +25,7 @@ auto converted(const TExchangeFileReader &File, const QString &Path, const QStri
     try {
         return convert();
     } catch (const EWizardError &error) {
-        throw fileError(Path, QStringLiteral(", раздел [%1]").arg(Section), File.lineOf(Section, Key),
+        throw fileError(Path, QCoreApplication::translate("Wizard_Import", ", раздел [%1]").arg(Section), File.lineOf(Section, Key),
                         error.message());
     }
 }
@@ -71,7 +71,7 @@ TImportEntries ReadImportFile(const QString &Path)
     TImportEntries entries;
     entries.File = TExchangeFileReader::fromFile(Path);
     if (!entries.File.fault().isEmpty())
-        throw fileError(Path, QStringLiteral(" повреждён"), entries.File.faultLine(), entries.File.fault());
+        throw fileError(Path, QCoreApplication::translate("Wizard_Import", " повреждён"), entries.File.faultLine(), entries.File.fault());
     readValues(entries, Path);
     readCaptions(entries, Path);
     entries.PictureRecords = entries.File.values(Exchange::SectionPictures);
@@ -100,7 +100,7 @@ bool ImportSettings(const DriverRef &Driver)
         return false;
     const TImportEntries entries = ReadImportFile(*path);
     const auto progress = THvtProgressForm::CreateAndShow(0, entries.StepCount());
-    progress->SetStatus(QStringLiteral("Импорт настроек"));
+    progress->SetStatus(QCoreApplication::translate("Wizard_Import", "Импорт настроек"));
     WriteImportEntries(Driver, entries, [&progress] { progress->Step(1); });
     return true;
 }

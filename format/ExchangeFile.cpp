@@ -3,6 +3,7 @@
 #include "HvtStrUtils.h"
 #include "WizardError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 #include <optional>
@@ -117,7 +118,7 @@ TExchangeFileReader TExchangeFileReader::fromBytes(const QByteArray &bytes)
             line.chop(1);
         reader.parseLine(line, lineNumber, current);
         if (newline < 0 && !trimmedBlanks(line).isEmpty())
-            reader.noteFault(lineNumber, QStringLiteral("строка не завершена концом строки, файл обрывается"));
+            reader.noteFault(lineNumber, QCoreApplication::translate("ExchangeFile", "строка не завершена концом строки, файл обрывается"));
         start = end + 1;
     }
     return reader;
@@ -127,17 +128,17 @@ TExchangeFileReader TExchangeFileReader::fromFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw EWizardError(QStringLiteral("Не удалось открыть файл %1: %2").arg(quoted(path), file.errorString()));
+        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Не удалось открыть файл %1: %2").arg(quoted(path), file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw EWizardError(QStringLiteral("Не удалось прочитать файл %1: %2").arg(quoted(path), file.errorString()));
+        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Не удалось прочитать файл %1: %2").arg(quoted(path), file.errorString()));
     return fromBytes(bytes);
 }
 
 void TExchangeFileReader::parseLine(QByteArrayView line, qsizetype lineNumber, Section *&current)
 {
     if (line.contains('\0')) {
-        noteFault(lineNumber, QStringLiteral("строка содержит нулевой байт, это не текстовый файл"));
+        noteFault(lineNumber, QCoreApplication::translate("ExchangeFile", "строка содержит нулевой байт, это не текстовый файл"));
         return;
     }
     const QByteArrayView text = trimmedBlanks(line);
@@ -145,7 +146,7 @@ void TExchangeFileReader::parseLine(QByteArrayView line, qsizetype lineNumber, S
         return;
     if (text.front() == '[') {
         if (text.back() != ']') {
-            noteFault(lineNumber, QStringLiteral("заголовок раздела не закрыт скобкой «]»"));
+            noteFault(lineNumber, QCoreApplication::translate("ExchangeFile", "заголовок раздела не закрыт скобкой «]»"));
             return;
         }
         current = &sectionNamed(trimmedBlanks(text.sliced(1, text.size() - 2)).toByteArray());
@@ -153,7 +154,7 @@ void TExchangeFileReader::parseLine(QByteArrayView line, qsizetype lineNumber, S
     }
     const qsizetype equals = text.indexOf('=');
     if (equals < 0) {
-        noteFault(lineNumber, QStringLiteral("строка не является ни заголовком раздела, ни записью «ключ=значение»"));
+        noteFault(lineNumber, QCoreApplication::translate("ExchangeFile", "строка не является ни заголовком раздела, ни записью «ключ=значение»"));
         return;
     }
     if (current)
@@ -281,17 +282,17 @@ void checkSectionName(const QString &section)
     const QByteArray name = encodedBytes(section);
     if (trimmedBlanks(name).isEmpty() || trimmedBlanks(name).size() != name.size() || breaksLine(name)
         || name.contains(']'))
-        throw EWizardError(QStringLiteral("Недопустимое имя раздела файла обмена: %1").arg(quoted(section)));
+        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Недопустимое имя раздела файла обмена: %1").arg(quoted(section)));
 }
 
 void checkEntry(const QString &section, const QByteArray &key, const QByteArray &value)
 {
     if (trimmedBlanks(key).isEmpty() || trimmedBlanks(key).size() != key.size() || breaksLine(key)
         || key.contains('=') || key.startsWith('[') || key.startsWith(';'))
-        throw EWizardError(QStringLiteral("Недопустимый ключ %1 в разделе %2 файла обмена")
+        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Недопустимый ключ %1 в разделе %2 файла обмена")
                                .arg(quoted(decoded(key)), quoted(section)));
     if (breaksLine(value))
-        throw EWizardError(QStringLiteral("Значение ключа %1 раздела %2 содержит перевод строки "
+        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Значение ключа %1 раздела %2 содержит перевод строки "
                                           "или нулевой байт и не может быть записано в файл обмена")
                                .arg(quoted(decoded(key)), quoted(section)));
 }
@@ -312,7 +313,7 @@ void TExchangeFileWriter::write(const QString &section, const QString &key, cons
         || (section != m_currentSection && foldedCase(section) != foldedCase(m_currentSection)))
         beginSection(section);
     if (!takeKey(keyBytes))
-        throw EWizardError(QStringLiteral("Ключ %1 раздела %2 уже записан в файл обмена")
+        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Ключ %1 раздела %2 уже записан в файл обмена")
                                .arg(quoted(key), quoted(section)));
     m_line.resize(0);
     m_line.append(keyBytes).append('=').append(value).append("\r\n", 2);
@@ -327,8 +328,8 @@ void TExchangeFileWriter::writeText(const QString &section, const QString &key, 
 void TExchangeFileWriter::checkStatus() const
 {
     if (m_failed || !m_device)
-        throw EWizardError(QStringLiteral("Ошибка записи файла обмена: %1")
-                               .arg(m_device ? m_device->errorString() : QStringLiteral("файл не открыт")));
+        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Ошибка записи файла обмена: %1")
+                               .arg(m_device ? m_device->errorString() : QCoreApplication::translate("ExchangeFile", "файл не открыт")));
 }
 
 void TExchangeFileWriter::beginSection(const QString &section)
@@ -336,7 +337,7 @@ void TExchangeFileWriter::beginSection(const QString &section)
     checkSectionName(section);
     const QString folded = foldedCase(section);
     if (m_finishedSections.contains(folded))
-        throw EWizardError(QStringLiteral("Раздел %1 файла обмена уже записан").arg(quoted(section)));
+        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Раздел %1 файла обмена уже записан").arg(quoted(section)));
     if (!m_currentSection.isNull())
         m_finishedSections.insert(foldedCase(m_currentSection));
     m_currentSection = section;

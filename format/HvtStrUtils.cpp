@@ -2,6 +2,7 @@
 
 #include "WizardError.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QStringDecoder>
 #include <array>
@@ -57,7 +58,7 @@ QChar decimalPoint()
 
 EWizardError notANumber(const QString &text)
 {
-    return EWizardError(QStringLiteral("\"%1\" не является числом").arg(text));
+    return EWizardError(QCoreApplication::translate("HvtStrUtils", "\"%1\" не является числом").arg(text));
 }
 }
 
@@ -172,7 +173,7 @@ int ParseInteger(const QString &text)
     int value = 0;
     const auto result = std::from_chars(begin, end, value, 10);
     if (text.isEmpty() || latin.size() != text.size() || result.ec != std::errc() || result.ptr != end)
-        throw EWizardError(QStringLiteral("\"%1\" не является целым числом").arg(text));
+        throw EWizardError(QCoreApplication::translate("HvtStrUtils", "\"%1\" не является целым числом").arg(text));
     return value;
 }
 
@@ -180,6 +181,6 @@ int RoundHalfEven(double value)
 {
     const double rounded = std::nearbyint(value);
     if (!(rounded >= std::numeric_limits<int>::min() && rounded <= std::numeric_limits<int>::max()))
-        throw EWizardError(QStringLiteral("Значение %1 вне допустимого диапазона").arg(FormatGeneral(value)));
+        throw EWizardError(QCoreApplication::translate("HvtStrUtils", "Значение %1 вне допустимого диапазона").arg(FormatGeneral(value)));
     return int(rounded);
 }

@@ -8,6 +8,7 @@
 #include "Wizard_Import.h"
 #include "Wizard_SelectSettings.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 #include <functional>
 #include <unistd.h>
@@ -67,13 +68,13 @@ void exportSettings(const DriverRef &driver, const THostOptions &options)
         const bool picturesAllowed = !IsNoPictureModel(HvtDispatch::getInt(driver, QStringLiteral("Model")));
         selection = SelectSettingsByTitles(SettingNodes, LastSettingNode, picturesAllowed, *options.groups);
     }
-    TTerminalProgress progress(QStringLiteral("Экспорт настроек"), ExportStepCount);
+    TTerminalProgress progress(QCoreApplication::translate("ExchangeCommands", "Экспорт настроек"), ExportStepCount);
     ExportSettingsToFile(driver, selection, options.exchangeFile, [&progress] { progress.step(); });
 }
 
 void writeImport(const DriverRef &driver, const TImportEntries &entries)
 {
-    TTerminalProgress progress(QStringLiteral("Импорт настроек"), entries.StepCount());
+    TTerminalProgress progress(QCoreApplication::translate("ExchangeCommands", "Импорт настроек"), entries.StepCount());
     WriteImportEntries(driver, entries, [&progress] { progress.step(); });
 }
 

@@ -3,6 +3,8 @@
 #include "HvtWndProcs.h"
 #include "ui_Wizard_Addition2_2Prop.h"
 
+#include <QCoreApplication>
+
 namespace {
 using K = TSettingKind;
 using C = TConversion;
@@ -47,16 +49,16 @@ TfrmWizard_Addition2_2Prop::~TfrmWizard_Addition2_2Prop() = default;
 
 void TfrmWizard_Addition2_2Prop::FormCreate()
 {
-    ui->cbDigits->addItems({QStringLiteral("3 разряда"), QStringLiteral("4 разряда"), QStringLiteral("5 разрядов"),
-                            QStringLiteral("6 разрядов"), QStringLiteral("7 разрядов"), QStringLiteral("8 разрядов"),
-                            QStringLiteral("9 разрядов"), QStringLiteral("10 разрядов")});
-    ui->cbCodes->addItems({QStringLiteral("Запрещена"), QStringLiteral("Внутренние коды"),
-                           QStringLiteral("Внешние коды"), QStringLiteral("Внешние коды по цене")});
-    ui->cbModeChange->addItems({QStringLiteral("С клавиатуры"), QStringLiteral("С помощью ключа")});
-    ui->cbLight->addItems({QStringLiteral("Не подсвечивать"), QStringLiteral("Подсвечивать при нажатии"),
-                           QStringLiteral("Подсвечивать всегда")});
-    ui->cbBright->addItems({QStringLiteral("Минимальная"), QStringLiteral("Средняя"), QStringLiteral("Нормальная"),
-                            QStringLiteral("Высокая")});
+    ui->cbDigits->addItems({QCoreApplication::translate("Wizard_Addition2_2Prop", "3 разряда"), QCoreApplication::translate("Wizard_Addition2_2Prop", "4 разряда"), QCoreApplication::translate("Wizard_Addition2_2Prop", "5 разрядов"),
+                            QCoreApplication::translate("Wizard_Addition2_2Prop", "6 разрядов"), QCoreApplication::translate("Wizard_Addition2_2Prop", "7 разрядов"), QCoreApplication::translate("Wizard_Addition2_2Prop", "8 разрядов"),
+                            QCoreApplication::translate("Wizard_Addition2_2Prop", "9 разрядов"), QCoreApplication::translate("Wizard_Addition2_2Prop", "10 разрядов")});
+    ui->cbCodes->addItems({QCoreApplication::translate("Wizard_Addition2_2Prop", "Запрещена"), QCoreApplication::translate("Wizard_Addition2_2Prop", "Внутренние коды"),
+                           QCoreApplication::translate("Wizard_Addition2_2Prop", "Внешние коды"), QCoreApplication::translate("Wizard_Addition2_2Prop", "Внешние коды по цене")});
+    ui->cbModeChange->addItems({QCoreApplication::translate("Wizard_Addition2_2Prop", "С клавиатуры"), QCoreApplication::translate("Wizard_Addition2_2Prop", "С помощью ключа")});
+    ui->cbLight->addItems({QCoreApplication::translate("Wizard_Addition2_2Prop", "Не подсвечивать"), QCoreApplication::translate("Wizard_Addition2_2Prop", "Подсвечивать при нажатии"),
+                           QCoreApplication::translate("Wizard_Addition2_2Prop", "Подсвечивать всегда")});
+    ui->cbBright->addItems({QCoreApplication::translate("Wizard_Addition2_2Prop", "Минимальная"), QCoreApplication::translate("Wizard_Addition2_2Prop", "Средняя"), QCoreApplication::translate("Wizard_Addition2_2Prop", "Нормальная"),
+                            QCoreApplication::translate("Wizard_Addition2_2Prop", "Высокая")});
     AttachCountFilter(ui->edtHorMarginPD, 2);
     AttachCountFilter(ui->edtVerMarginPD, 2);
     AttachCountFilter(ui->edtCountClisheOnPD, 1);

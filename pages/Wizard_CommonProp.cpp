@@ -4,6 +4,7 @@
 #include "HvtWndProcs.h"
 #include "ui_Wizard_CommonProp.h"
 
+#include <QCoreApplication>
 #include <utility>
 
 namespace {
@@ -34,25 +35,25 @@ const std::vector<TSettingRow> CommonSettings = {
 
 using TItems = std::vector<std::pair<const char *, int>>;
 
-const TItems Speeds = {{"1200 бод", 1}, {"2400 бод", 2}, {"4800 бод", 3}, {"9600 бод", 4},
-                       {"14400 бод", 5}, {"38400 бод", 6}, {"57600 бод", 7}};
-const std::pair<const char *, int> FastestSpeed = {"115200 бод", 8};
+const TItems Speeds = {{QT_TRANSLATE_NOOP("Wizard_CommonProp", "1200 бод"), 1}, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "2400 бод"), 2}, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "4800 бод"), 3}, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "9600 бод"), 4},
+                       {QT_TRANSLATE_NOOP("Wizard_CommonProp", "14400 бод"), 5}, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "38400 бод"), 6}, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "57600 бод"), 7}};
+const std::pair<const char *, int> FastestSpeed = {QT_TRANSLATE_NOOP("Wizard_CommonProp", "115200 бод"), 8};
 
-const TItems Devices = {{"Нет устройства", 0}, {"ПДУ ТРК", 1}, {"ПК", 4}, {"Принтер Штрих-400", 5},
-                        {"Принтер CBM-1000", 6}, {"Принтер Star SP-298", 7}, {"Весы ВТ/ВР/Штрих", 8},
-                        {"Memo Plus 3", 10}, {"Сканер ШК", 11}, {"Клавиатура ОТ-201", 12},
-                        {"Весы CAS", 13}, {"Весы ВЕ-15ТЕ", 15}, {"Весы ВНУ-2/15 1Т", 16}};
+const TItems Devices = {{QT_TRANSLATE_NOOP("Wizard_CommonProp", "Нет устройства"), 0}, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "ПДУ ТРК"), 1}, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "ПК"), 4}, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Принтер Штрих-400"), 5},
+                        {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Принтер CBM-1000"), 6}, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Принтер Star SP-298"), 7}, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Весы ВТ/ВР/Штрих"), 8},
+                        {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Memo Plus 3"), 10}, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Сканер ШК"), 11}, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Клавиатура ОТ-201"), 12},
+                        {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Весы CAS"), 13}, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Весы ВЕ-15ТЕ"), 15}, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Весы ВНУ-2/15 1Т"), 16}};
 
 void addItems(QComboBox *combo, const TItems &items)
 {
     for (const auto &[text, value] : items)
-        combo->addItem(QString::fromUtf8(text), value);
+        combo->addItem(QCoreApplication::translate("Wizard_CommonProp", text), value);
 }
 
 void addTexts(QComboBox *combo, std::initializer_list<const char *> texts)
 {
     for (const char *text : texts)
-        combo->addItem(QString::fromUtf8(text));
+        combo->addItem(QCoreApplication::translate("Wizard_CommonProp", text));
 }
 
 void copyItems(const QComboBox *from, QComboBox *to)
@@ -85,9 +86,9 @@ TfrmWizard_CommonProp::~TfrmWizard_CommonProp() = default;
 void TfrmWizard_CommonProp::FormCreate()
 {
     FillSpeeds();
-    addTexts(ui->cbCut, {"Нет", "Полностью", "Не полностью"});
+    addTexts(ui->cbCut, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Нет"), QT_TRANSLATE_NOOP("Wizard_CommonProp", "Полностью"), QT_TRANSLATE_NOOP("Wizard_CommonProp", "Не полностью")});
     FillModes();
-    addTexts(ui->cbPrinter, {"Запрещена", "Разрешена"});
+    addTexts(ui->cbPrinter, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Запрещена"), QT_TRANSLATE_NOOP("Wizard_CommonProp", "Разрешена")});
     AttachFilters();
     FillDevices();
 }
@@ -97,16 +98,16 @@ void TfrmWizard_CommonProp::FillSpeeds()
     for (QComboBox *combo : {ui->cbSpeed1, ui->cbSpeed2}) {
         addItems(combo, Speeds);
         if (ModelCode(Driver()) != 122)
-            combo->addItem(QString::fromUtf8(FastestSpeed.first), FastestSpeed.second);
+            combo->addItem(QCoreApplication::translate("Wizard_CommonProp", FastestSpeed.first), FastestSpeed.second);
     }
     addItems(ui->cbSpeed3, {Speeds[0], Speeds[1], Speeds[2]});
 }
 
 void TfrmWizard_CommonProp::FillModes()
 {
-    addTexts(ui->cbMode, {"Для торговли"});
+    addTexts(ui->cbMode, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Для торговли")});
     if (!isSmallModel(ModelCode(Driver())))
-        addTexts(ui->cbMode, {"Для сферы услуг", "Для отелей и ресторанов", "Для нефтеторговли"});
+        addTexts(ui->cbMode, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Для сферы услуг"), QT_TRANSLATE_NOOP("Wizard_CommonProp", "Для отелей и ресторанов"), QT_TRANSLATE_NOOP("Wizard_CommonProp", "Для нефтеторговли")});
 }
 
 void TfrmWizard_CommonProp::FillDevices()

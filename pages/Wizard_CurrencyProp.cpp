@@ -6,6 +6,7 @@
 #include "HvtWndProcs.h"
 #include "StringGrid.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -52,9 +53,9 @@ void TfrmWizard_CurrencyProp::FormCreate()
         grid->setColWidth(col, widths[col]);
     grid->setDefaultRowHeight(18);
     grid->setEditing(true);
-    grid->setCell(NameColumn, 0, QStringLiteral("Название"));
-    grid->setCell(MultiplierColumn, 0, QStringLiteral("Множитель"));
-    grid->setCell(DivisorColumn, 0, QStringLiteral("Делитель"));
+    grid->setCell(NameColumn, 0, QCoreApplication::translate("Wizard_CurrencyProp", "Название"));
+    grid->setCell(MultiplierColumn, 0, QCoreApplication::translate("Wizard_CurrencyProp", "Множитель"));
+    grid->setCell(DivisorColumn, 0, QCoreApplication::translate("Wizard_CurrencyProp", "Делитель"));
     FitColumnWidths();
 
     grid->onGetEditText = [this](int Col, int Row, const QString &Text) { return SGCurrencyGetEditText(Col, Row, Text); };
@@ -67,7 +68,7 @@ void TfrmWizard_CurrencyProp::FitColumnWidths()
 {
     TStringGrid *grid = ui->SGCurrency;
     const QFontMetrics labels(grid->verticalHeader()->font());
-    grid->setColWidth(0, std::max(grid->colWidth(0), TextWidth(labels, QStringLiteral("Валюта %1").arg(CurrencyCount))));
+    grid->setColWidth(0, std::max(grid->colWidth(0), TextWidth(labels, QCoreApplication::translate("Wizard_CurrencyProp", "Валюта %1").arg(CurrencyCount))));
     const QFontMetrics headings(grid->horizontalHeader()->font());
     const QFontMetrics cells(grid->font());
     const QString longestNumber = QStringLiteral("00000000%100").arg(QLocale().decimalPoint());
@@ -90,7 +91,7 @@ void TfrmWizard_CurrencyProp::ReadSettings(THvtProgressForm *Progress)
     const DriverRef driver = Driver();
     grid->setTag(0);
     for (int row = 1; row <= CurrencyCount; ++row) {
-        grid->setCell(0, row, QStringLiteral("Валюта %1").arg(row));
+        grid->setCell(0, row, QCoreApplication::translate("Wizard_CurrencyProp", "Валюта %1").arg(row));
         QString name;
         ReadSettingCaption(NamePurpose(row), driver, {grid}, NameColumn, name);
         grid->setCell(NameColumn, row, name);

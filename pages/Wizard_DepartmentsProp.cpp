@@ -8,6 +8,7 @@
 #include "Wizard_GridRoutines.h"
 #include "Wizard_TaxTableModels.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <optional>
 
@@ -58,7 +59,7 @@ void TfrmWizard_DepartmentsProp::FormCreate()
     m_grid->setDefaultRowHeight(18);
     m_grid->setColWidth(0, 80);
     m_grid->setColWidth(1, 251);
-    m_grid->setCell(NameColumn, 0, QStringLiteral("Наименование"));
+    m_grid->setCell(NameColumn, 0, QCoreApplication::translate("Wizard_DepartmentsProp", "Наименование"));
     m_grid->setEditing(true);
     m_grid->onGetEditMask = [this](int Col, int Row) { return SGDepartmentsGetEditMask(Col, Row); };
     m_grid->onSetEditText = [this](int Col, int Row, const QString &Text) { SGDepartmentsSetEditText(Col, Row, Text); };
@@ -81,7 +82,7 @@ void TfrmWizard_DepartmentsProp::ReadSettings(THvtProgressForm *Progress)
 
 void TfrmWizard_DepartmentsProp::ReadDepartmentName(int Department, const DriverRef &Driver)
 {
-    m_grid->setCell(0, Department, QStringLiteral("Секция %1").arg(Department));
+    m_grid->setCell(0, Department, QCoreApplication::translate("Wizard_DepartmentsProp", "Секция %1").arg(Department));
     QString name;
     ReadSettingCaption(NamePurpose(Department), Driver, {m_grid}, NameColumn, name);
     m_grid->setCell(NameColumn, Department, TabsToMarks(name));
@@ -90,7 +91,7 @@ void TfrmWizard_DepartmentsProp::ReadDepartmentName(int Department, const Driver
 void TfrmWizard_DepartmentsProp::ReadTaxedDepartments(const DriverRef &Driver, THvtProgressForm *Progress)
 {
     m_grid->setColCount(3);
-    m_grid->setCell(TaxColumn, 0, QStringLiteral("Налог"));
+    m_grid->setCell(TaxColumn, 0, QCoreApplication::translate("Wizard_DepartmentsProp", "Налог"));
     for (int department = 1; department <= TaxedDepartmentCount; ++department) {
         ReadDepartmentName(department, Driver);
         const double tax = ReadSettingValue(TaxPurpose(department), Driver, {m_grid}, 0);
@@ -133,7 +134,7 @@ void TfrmWizard_DepartmentsProp::WriteTaxedDepartments(const DriverRef &Driver, 
         WriteDepartmentName(department, Driver);
         const std::optional<int> tax = DecimalInteger(m_grid->cell(TaxColumn, department));
         if (!tax)
-            throw EWizardError(QStringLiteral("Не указан налог для секции %1").arg(department));
+            throw EWizardError(QCoreApplication::translate("Wizard_DepartmentsProp", "Не указан налог для секции %1").arg(department));
         WriteSettingValue(TaxPurpose(department), Driver, *tax);
         Progress->Step(1);
     }

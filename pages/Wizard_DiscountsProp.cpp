@@ -3,6 +3,8 @@
 #include "HvtWndProcs.h"
 #include "ui_Wizard_DiscountsProp.h"
 
+#include <QCoreApplication>
+
 namespace {
 using K = TSettingKind;
 using C = TConversion;
@@ -14,9 +16,9 @@ const std::vector<TSettingRow> DiscountSettings = {
     {14, K::Value, "edtRightValue", C::FloatText, {"lblRightValue", "edtRightValue"}},
 };
 
-const QStringList ApplicationChoices = {
-    QStringLiteral("Запрещены"), QStringLiteral("Разрешены на весь чек"),
-    QStringLiteral("Разрешены на позицию"), QStringLiteral("Разрешены все"),
+const char *const ApplicationChoices[] = {
+    QT_TRANSLATE_NOOP("Wizard_DiscountsProp", "Запрещены"), QT_TRANSLATE_NOOP("Wizard_DiscountsProp", "Разрешены на весь чек"),
+    QT_TRANSLATE_NOOP("Wizard_DiscountsProp", "Разрешены на позицию"), QT_TRANSLATE_NOOP("Wizard_DiscountsProp", "Разрешены все"),
 };
 
 // A percentage from 0 to 100 with at most two fraction digits.
@@ -39,8 +41,10 @@ TfrmWizard_DiscountsProp::~TfrmWizard_DiscountsProp() = default;
 
 void TfrmWizard_DiscountsProp::FormCreate()
 {
-    ui->cbCharge->addItems(ApplicationChoices);
-    ui->cbDiscount->addItems(ApplicationChoices);
+    for (const char *choice : ApplicationChoices) {
+        ui->cbCharge->addItem(QCoreApplication::translate("Wizard_DiscountsProp", choice));
+        ui->cbDiscount->addItem(QCoreApplication::translate("Wizard_DiscountsProp", choice));
+    }
     AttachPercentFilter(ui->edtLeftValue);
     AttachPercentFilter(ui->edtRightValue);
 }

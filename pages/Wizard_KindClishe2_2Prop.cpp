@@ -2,6 +2,8 @@
 
 #include "ui_Wizard_KindClishe2_2Prop.h"
 
+#include <QCoreApplication>
+
 namespace {
 const std::vector<TSettingRow> KindClisheSettings = {
     {45, TSettingKind::Value, "cbKindClishe", TConversion::ItemIndex, {"lblKindClishe", "cbKindClishe"}},
@@ -21,8 +23,8 @@ TfrmWizard_KindClishe2_2Prop::~TfrmWizard_KindClishe2_2Prop() = default;
 
 void TfrmWizard_KindClishe2_2Prop::FormCreate()
 {
-    ui->cbKindClishe->addItems({QStringLiteral("Запрещена"), QStringLiteral("Разрешена"),
-                                QStringLiteral("Как часть клише")});
+    ui->cbKindClishe->addItems({QCoreApplication::translate("Wizard_KindClishe2_2Prop", "Запрещена"), QCoreApplication::translate("Wizard_KindClishe2_2Prop", "Разрешена"),
+                                QCoreApplication::translate("Wizard_KindClishe2_2Prop", "Как часть клише")});
 }
 
 void TfrmWizard_KindClishe2_2Prop::ReadSettings(THvtProgressForm *Progress)

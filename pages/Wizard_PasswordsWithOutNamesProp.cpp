@@ -74,7 +74,7 @@ void TfrmWizard_PasswordsWithOutNamesProp::FormCreate()
     grid->setColWidth(1, 242);
     grid->setDefaultRowHeight(18);
     grid->setEditing(true);
-    grid->setCell(PasswordColumn, 0, QStringLiteral("Пароль"));
+    grid->setCell(PasswordColumn, 0, QCoreApplication::translate("Wizard_PasswordsWithOutNamesProp", "Пароль"));
 
     grid->onGetEditMask = [this](int Col, int Row) { return SGPasswordsGetEditMask(Col, Row); };
     grid->onSetEditText = [this](int Col, int Row, const QString &Text) { SGPasswordsSetEditText(Col, Row, Text); };
@@ -92,7 +92,7 @@ void TfrmWizard_PasswordsWithOutNamesProp::ReadSettings(THvtProgressForm *Progre
     const DriverRef driver = Driver();
     grid->setTag(0);
     for (int row = 1; row <= PasswordCount; ++row) {
-        grid->setCell(0, row, QStringLiteral("Кассир %1").arg(row));
+        grid->setCell(0, row, QCoreApplication::translate("Wizard_PasswordsWithOutNamesProp", "Кассир %1").arg(row));
         QString password;
         ReadSettingCaption(PasswordPurpose(row), driver, {grid}, PasswordColumn, password);
         grid->setCell(PasswordColumn, row, password);
@@ -100,8 +100,8 @@ void TfrmWizard_PasswordsWithOutNamesProp::ReadSettings(THvtProgressForm *Progre
     }
     // The last two rows the register has belong to its administrators.
     const int rowCount = grid->gridRowCount();
-    grid->setCell(0, rowCount - 2, QStringLiteral("Админ."));
-    grid->setCell(0, rowCount - 1, QStringLiteral("Сис.админ."));
+    grid->setCell(0, rowCount - 2, QCoreApplication::translate("Wizard_PasswordsWithOutNamesProp", "Админ."));
+    grid->setCell(0, rowCount - 1, QCoreApplication::translate("Wizard_PasswordsWithOutNamesProp", "Сис.админ."));
 }
 
 void TfrmWizard_PasswordsWithOutNamesProp::WriteSettings(THvtProgressForm *Progress)

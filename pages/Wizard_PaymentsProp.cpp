@@ -9,6 +9,7 @@
 #include "Wizard_GridRoutines.h"
 #include "Wizard_SettingTable.h"
 
+#include <QCoreApplication>
 #include <QAbstractItemView>
 
 namespace {
@@ -46,15 +47,15 @@ TfrmWizard_PaymentsProp::~TfrmWizard_PaymentsProp() = default;
 void TfrmWizard_PaymentsProp::FormCreate()
 {
     for (QComboBox *combo : {ui->cbPayment2, ui->cbPayment3, ui->cbPayment4}) {
-        const QStringList uses = {QStringLiteral("Способ расчета запрещён"), QStringLiteral("Контроль отключать нельзя"),
-                                  QStringLiteral("Контроль отключать можно")};
+        const QStringList uses = {QCoreApplication::translate("Wizard_PaymentsProp", "Способ расчета запрещён"), QCoreApplication::translate("Wizard_PaymentsProp", "Контроль отключать нельзя"),
+                                  QCoreApplication::translate("Wizard_PaymentsProp", "Контроль отключать можно")};
         for (int index = 0; index < uses.size(); ++index)
             combo->addItem(uses[index], index);
     }
-    const QStringList modes = {QStringLiteral("1 - ПРЕДОПЛАТА 100%"), QStringLiteral("2 - ПРЕДОПЛАТА"),
-                               QStringLiteral("3 - АВАНС"), QStringLiteral("4 - ПОЛНЫЙ РАСЧЕТ"),
-                               QStringLiteral("5 - ЧАСТИЧНЫЙ РАСЧЕТ И КРЕДИТ"), QStringLiteral("6 - ПЕРЕДАЧА В КРЕДИТ"),
-                               QStringLiteral("7 - ОПЛАТА КРЕДИТА")};
+    const QStringList modes = {QCoreApplication::translate("Wizard_PaymentsProp", "1 - ПРЕДОПЛАТА 100%"), QCoreApplication::translate("Wizard_PaymentsProp", "2 - ПРЕДОПЛАТА"),
+                               QCoreApplication::translate("Wizard_PaymentsProp", "3 - АВАНС"), QCoreApplication::translate("Wizard_PaymentsProp", "4 - ПОЛНЫЙ РАСЧЕТ"),
+                               QCoreApplication::translate("Wizard_PaymentsProp", "5 - ЧАСТИЧНЫЙ РАСЧЕТ И КРЕДИТ"), QCoreApplication::translate("Wizard_PaymentsProp", "6 - ПЕРЕДАЧА В КРЕДИТ"),
+                               QCoreApplication::translate("Wizard_PaymentsProp", "7 - ОПЛАТА КРЕДИТА")};
     for (int index = 0; index < modes.size(); ++index)
         ui->cbPaymentMode->addItem(modes[index], index + 1);
     ui->cbPaymentMode->view()->setMinimumWidth(200);
@@ -65,8 +66,8 @@ void TfrmWizard_PaymentsProp::FormCreate()
     grid->setDefaultRowHeight(18);
     grid->setColWidth(0, 180);
     grid->setColWidth(1, 311);
-    grid->setCell(0, 0, QStringLiteral("Сп. расчета в драйвере"));
-    grid->setCell(1, 0, QStringLiteral("Наименование"));
+    grid->setCell(0, 0, QCoreApplication::translate("Wizard_PaymentsProp", "Сп. расчета в драйвере"));
+    grid->setCell(1, 0, QCoreApplication::translate("Wizard_PaymentsProp", "Наименование"));
     grid->setEditing(true);
     grid->onGetEditMask = [this](int Col, int Row) { return SGPaymentsGetEditMask(Col, Row); };
     grid->onSetEditText = [this](int Col, int Row, const QString &Text) { SGPaymentsSetEditText(Col, Row, Text); };
@@ -119,7 +120,7 @@ void TfrmWizard_PaymentsProp::WritePaymentName(int PaymentType)
     HvtDispatch::put(driver, QStringLiteral("Caption"), MarksToTabs(shown));
     const int code = HvtDispatch::callCode(driver, QStringLiteral("SetCaption"));
     if (code == DriverCode::ReadOnly)
-        throw EWizardError(QStringLiteral("Параметр \"Способ расчета %1\" доступен только для чтения.").arg(PaymentType));
+        throw EWizardError(QCoreApplication::translate("Wizard_PaymentsProp", "Параметр \"Способ расчета %1\" доступен только для чтения.").arg(PaymentType));
     if (code != DriverCode::Ok)
         RaiseDriverError(driver);
     // The register now holds the name: editing it back to the old one is a change to write.

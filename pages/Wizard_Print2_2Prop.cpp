@@ -2,6 +2,8 @@
 
 #include "ui_Wizard_Print2_2Prop.h"
 
+#include <QCoreApplication>
+
 namespace {
 using K = TSettingKind;
 using C = TConversion;
@@ -19,8 +21,8 @@ const std::vector<TSettingRow> PrintSettings = {
     {53, K::Value, "chkPrintJournCompactFont", C::CheckedPositive, {"chkPrintJournCompactFont"}},
 };
 
-const QStringList TapeChoices = {
-    QStringLiteral("Нет"), QStringLiteral("На ЧЛ"), QStringLiteral("На КЛ"), QStringLiteral("На ЧЛ и КЛ"),
+const char *const TapeChoices[] = {
+    QT_TRANSLATE_NOOP("Wizard_Print2_2Prop", "Нет"), QT_TRANSLATE_NOOP("Wizard_Print2_2Prop", "На ЧЛ"), QT_TRANSLATE_NOOP("Wizard_Print2_2Prop", "На КЛ"), QT_TRANSLATE_NOOP("Wizard_Print2_2Prop", "На ЧЛ и КЛ"),
 };
 }
 
@@ -38,11 +40,12 @@ TfrmWizard_Print2_2Prop::~TfrmWizard_Print2_2Prop() = default;
 void TfrmWizard_Print2_2Prop::FormCreate()
 {
     // The total that is never reset has no choice for the value 2.
-    ui->cbPrintDontZeroSumm->addItem(QStringLiteral("Не печатать"), 0);
-    ui->cbPrintDontZeroSumm->addItem(QStringLiteral("Печатать всю сумму"), 1);
-    ui->cbPrintDontZeroSumm->addItem(QStringLiteral("Печатать последнюю сумму"), 3);
+    ui->cbPrintDontZeroSumm->addItem(QCoreApplication::translate("Wizard_Print2_2Prop", "Не печатать"), 0);
+    ui->cbPrintDontZeroSumm->addItem(QCoreApplication::translate("Wizard_Print2_2Prop", "Печатать всю сумму"), 1);
+    ui->cbPrintDontZeroSumm->addItem(QCoreApplication::translate("Wizard_Print2_2Prop", "Печатать последнюю сумму"), 3);
     for (QComboBox *combo : {ui->cbPrintCehNumber, ui->cbPrintBilNumber, ui->cbPrintPlaceNumber})
-        combo->addItems(TapeChoices);
+        for (const char *choice : TapeChoices)
+            combo->addItem(QCoreApplication::translate("Wizard_Print2_2Prop", choice));
 }
 
 void TfrmWizard_Print2_2Prop::ReadSettings(THvtProgressForm *Progress)

@@ -8,6 +8,8 @@
 #include "Wizard_SettingTable.h"
 #include "Wizard_TaxTableModels.h"
 
+#include <QCoreApplication>
+
 namespace {
 constexpr int NameColumn = 1;
 constexpr int RateColumn = 2;
@@ -61,24 +63,24 @@ void TfrmWizard_TaxesProp::FormCreate()
     m_grid->setColCount(2);
     m_grid->setGridRowCount(7);
     m_grid->setDefaultRowHeight(18);
-    m_grid->setCell(NameColumn, 0, QStringLiteral("Наименование"));
+    m_grid->setCell(NameColumn, 0, QCoreApplication::translate("Wizard_TaxesProp", "Наименование"));
     m_grid->setEditing(true);
     m_grid->onGetEditMask = [this](int Col, int Row) { return SGTaxesGetEditMask(Col, Row); };
     m_grid->onSetEditText = [this](int, int, const QString &) { ControlChange(); };
 
     const std::pair<const char *, int> systems[] = {
-        {"Не используется", 0},
-        {"Общая", 1},
-        {"Упрощенная Доход", 2},
-        {"Упрощенная Доход минус Расход", 4},
-        {"Единый налог на вмененный доход", 8},
-        {"Единый сельскохозяйственный налог", 16},
-        {"Патентная система налогообложения", 32},
+        {QT_TRANSLATE_NOOP("Wizard_TaxesProp", "Не используется"), 0},
+        {QT_TRANSLATE_NOOP("Wizard_TaxesProp", "Общая"), 1},
+        {QT_TRANSLATE_NOOP("Wizard_TaxesProp", "Упрощенная Доход"), 2},
+        {QT_TRANSLATE_NOOP("Wizard_TaxesProp", "Упрощенная Доход минус Расход"), 4},
+        {QT_TRANSLATE_NOOP("Wizard_TaxesProp", "Единый налог на вмененный доход"), 8},
+        {QT_TRANSLATE_NOOP("Wizard_TaxesProp", "Единый сельскохозяйственный налог"), 16},
+        {QT_TRANSLATE_NOOP("Wizard_TaxesProp", "Патентная система налогообложения"), 32},
     };
     for (const auto &[text, value] : systems)
-        ui->cbDefaultSNO->addItem(QString::fromUtf8(text), value);
-    ui->cbTaxRounding->addItem(QStringLiteral("На весь чек"), 0);
-    ui->cbTaxRounding->addItem(QStringLiteral("После каждой позиции"), 1);
+        ui->cbDefaultSNO->addItem(QCoreApplication::translate("Wizard_TaxesProp", text), value);
+    ui->cbTaxRounding->addItem(QCoreApplication::translate("Wizard_TaxesProp", "На весь чек"), 0);
+    ui->cbTaxRounding->addItem(QCoreApplication::translate("Wizard_TaxesProp", "После каждой позиции"), 1);
 }
 
 int TfrmWizard_TaxesProp::OperationCount()
@@ -88,7 +90,7 @@ int TfrmWizard_TaxesProp::OperationCount()
 
 void TfrmWizard_TaxesProp::ReadTaxName(int Tax, int Purpose, const DriverRef &Driver)
 {
-    m_grid->setCell(0, Tax, QStringLiteral("Наименование налога %1").arg(Tax));
+    m_grid->setCell(0, Tax, QCoreApplication::translate("Wizard_TaxesProp", "Наименование налога %1").arg(Tax));
     QString name;
     ReadSettingCaption(Purpose, Driver, {m_grid}, NameColumn, name);
     m_grid->setCell(NameColumn, Tax, name);
@@ -120,8 +122,8 @@ void TfrmWizard_TaxesProp::ReadTaxTable(const DriverRef &Driver, THvtProgressFor
         m_grid->setCell(TagColumn, tax, QString::number(RoundHalfEven(tag)));
         Progress->Step(1);
     }
-    m_grid->setCell(RateColumn, 0, QStringLiteral("Ставка"));
-    m_grid->setCell(TagColumn, 0, QStringLiteral("Тэг"));
+    m_grid->setCell(RateColumn, 0, QCoreApplication::translate("Wizard_TaxesProp", "Ставка"));
+    m_grid->setCell(TagColumn, 0, QCoreApplication::translate("Wizard_TaxesProp", "Тэг"));
     m_grid->setColWidth(RateColumn, 55);
     m_grid->setColWidth(TagColumn, 40);
     m_grid->setEditing(false);

@@ -6,6 +6,7 @@
 #include "HvtDispatch.h"
 #include "HvtMemberCache.h"
 #include "WizardError.h"
+#include "WizardLanguage.h"
 #include "Wizard_Export.h"
 #include "Wizard_Import.h"
 #include "Wizard_PageTable.h"
@@ -17,8 +18,8 @@
 #include <string>
 
 namespace {
-const QString DialogCaption = QStringLiteral("Параметры оборудования");
-const QString ReadOnlySuffix = QStringLiteral(" !!! ТОЛЬКО ПРОСМОТР !!!");
+const char *const DialogCaption = QT_TRANSLATE_NOOP("Wizard_Models_2_2_FR_Pos", "Параметры оборудования");
+const char *const ReadOnlySuffix = QT_TRANSLATE_NOOP("Wizard_Models_2_2_FR_Pos", " !!! ТОЛЬКО ПРОСМОТР !!!");
 
 void checkCode(const DriverRef &Driver, int Code)
 {
@@ -65,7 +66,7 @@ QWidget *TfrmWizard22fr::Part(const char *Name) const
 {
     auto *part = findChild<QWidget *>(QString::fromLatin1(Name));
     if (!part)
-        throw EWizardError(QStringLiteral("В макете диалога нет элемента %1").arg(QString::fromLatin1(Name)));
+        throw EWizardError(QCoreApplication::translate("Wizard_Models_2_2_FR_Pos", "В макете диалога нет элемента %1").arg(QString::fromLatin1(Name)));
     return part;
 }
 
@@ -76,7 +77,7 @@ void TfrmWizard22fr::FitToPages()
 
 void TfrmWizard22fr::SetReadOnly()
 {
-    setWindowTitle(windowTitle() + ReadOnlySuffix);
+    setWindowTitle(windowTitle() + QCoreApplication::translate("Wizard_Models_2_2_FR_Pos", ReadOnlySuffix));
     EnableControlsExcept(this, {ui->btnCancel, ui->btnExport}, false);
     ui->pagesInfo->setEnabled(true);
 }
@@ -148,7 +149,7 @@ void ensureApplication()
 {
     if (QCoreApplication::instance()) {
         if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-            throw EWizardError(QStringLiteral("Диалог настроек требует приложения с графическим интерфейсом"));
+            throw EWizardError(QCoreApplication::translate("Wizard_Models_2_2_FR_Pos", "Диалог настроек требует приложения с графическим интерфейсом"));
         return;
     }
     const std::string hostLocale = std::setlocale(LC_ALL, nullptr);
@@ -163,10 +164,11 @@ void ensureApplication()
 void RunWizard(bool ReadOnly, const QFont *Font, const DriverRef &Driver)
 {
     if (!Driver)
-        throw EWizardError(QStringLiteral("Объект драйвера не задан"));
+        throw EWizardError(QCoreApplication::translate("Wizard_Models_2_2_FR_Pos", "Объект драйвера не задан"));
     ensureApplication();
+    const TWizardTranslators translators({QString::fromLatin1(LibraryCatalogue)});
     auto dialog = std::make_unique<TfrmWizard22fr>();
-    dialog->setWindowTitle(DialogCaption);
+    dialog->setWindowTitle(QCoreApplication::translate("Wizard_Models_2_2_FR_Pos", DialogCaption));
     if (ReadOnly)
         dialog->SetReadOnly();
     if (Font)
