@@ -63,11 +63,8 @@ TWizardTranslators::TWizardTranslators(const QStringList &Catalogues)
     }
 }
 
-TWizardTranslators::~TWizardTranslators()
-{
-    for (auto translator = m_installed.rbegin(); translator != m_installed.rend(); ++translator)
-        QCoreApplication::removeTranslator(translator->get());
-}
+// A translator removes itself from the application when it is destroyed.
+TWizardTranslators::~TWizardTranslators() = default;
 
 void TWizardTranslators::InstallQtRussian()
 {
