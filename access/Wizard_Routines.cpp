@@ -16,7 +16,8 @@ TWizardPageOwner &ownerOf(const TCustomWizardForm *Page)
 {
     TWizardPageOwner *owner = Page->Owner();
     if (!owner)
-        throw EWizardError(QCoreApplication::translate("Wizard_Routines", "Недопустимое приведение типа: владелец страницы не является главной формой"));
+        throw EWizardError(QCoreApplication::translate(
+            "Wizard_Routines", "Недопустимое приведение типа: владелец страницы не является главной формой"));
     return *owner;
 }
 }
@@ -48,7 +49,8 @@ TWizardPageOwner *MainFormContaining(QWidget *Parent)
 {
     auto *owner = dynamic_cast<TWizardPageOwner *>(Parent ? Parent->window() : nullptr);
     if (!owner)
-        throw EWizardError(QCoreApplication::translate("Wizard_Routines", "Страница настроек размещается вне главной формы"));
+        throw EWizardError(QCoreApplication::translate(
+            "Wizard_Routines", "Страница настроек размещается вне главной формы"));
     return owner;
 }
 
@@ -105,10 +107,12 @@ QString readCaptionProperty(const DriverRef &Driver)
     try {
         GetDispatchProperty(automation, memberId, result);
     } catch (const std::exception &error) {
-        throw EWizardError(QCoreApplication::translate("Wizard_Routines", "Ошибка вызова \"Caption\": %1").arg(errorMessage(error)));
+        throw EWizardError(QCoreApplication::translate(
+            "Wizard_Routines", "Ошибка вызова \"Caption\": %1").arg(errorMessage(error)));
     }
     if (!result.isValid())
-        throw EWizardError(QCoreApplication::translate("Wizard_Routines", "Драйвер не вернул значение свойства \"Caption\""));
+        throw EWizardError(QCoreApplication::translate(
+            "Wizard_Routines", "Драйвер не вернул значение свойства \"Caption\""));
     QString text;
     WideToAnsi(HvtDispatch::toText(result, QStringLiteral("Caption")), text);
     return text;

@@ -31,13 +31,15 @@ QVariant invokeNamed(const DriverRef &driver, const QString &name, InvokeKind ki
     } catch (const EWizardError &) {
         throw;
     } catch (const std::exception &error) {
-        throw EWizardError(QCoreApplication::translate("HvtDispatch", "Ошибка вызова \"%1\": %2").arg(name, errorMessage(error)));
+        throw EWizardError(QCoreApplication::translate(
+            "HvtDispatch", "Ошибка вызова \"%1\": %2").arg(name, errorMessage(error)));
     }
 }
 
 EWizardError wrongType(const QString &name, const QVariant &value)
 {
-    return EWizardError(QCoreApplication::translate("HvtDispatch", "Драйвер вернул для \"%1\" значение неверного типа (%2)")
+    return EWizardError(QCoreApplication::translate(
+        "HvtDispatch", "Драйвер вернул для \"%1\" значение неверного типа (%2)")
                             .arg(name, value.typeName() ? QString::fromLatin1(value.typeName())
                                                           : QCoreApplication::translate("HvtDispatch", "пусто")));
 }

@@ -153,7 +153,8 @@ bool ExportSettings(const DriverRef &Driver, const TSettingNodes &Nodes, int Las
         return false;
     const std::optional<QString> path = FileDialogs::ChooseFile(
         QApplication::activeWindow(),
-        {FileDialogs::TFileDialogKind::Save, Exchange::FileDialogFilter, Exchange::DefaultSuffix});
+        {FileDialogs::TFileDialogKind::Save, QCoreApplication::translate(
+            "ExchangeFile", Exchange::FileDialogFilter), Exchange::DefaultSuffix});
     if (!path)
         return false;
     const auto progress = THvtProgressForm::CreateAndShow(0, ExportStepCount);

@@ -14,7 +14,8 @@ using namespace HvtDispatch;
 namespace {
 EWizardError fileError(const QString &Path, const QString &Where, qsizetype Line, const QString &What)
 {
-    return EWizardError(QCoreApplication::translate("Wizard_Import", "Файл «%1»%2, строка %3: %4").arg(Path, Where).arg(Line).arg(What));
+    return EWizardError(QCoreApplication::translate(
+        "Wizard_Import", "Файл «%1»%2, строка %3: %4").arg(Path, Where).arg(Line).arg(What));
 }
 
 // Converts one entry; a conversion error names the file, section and line.
@@ -25,7 +26,8 @@ auto converted(const TExchangeFileReader &File, const QString &Path, const QStri
     try {
         return convert();
     } catch (const EWizardError &error) {
-        throw fileError(Path, QCoreApplication::translate("Wizard_Import", ", раздел [%1]").arg(Section), File.lineOf(Section, Key),
+        throw fileError(Path, QCoreApplication::translate(
+            "Wizard_Import", ", раздел [%1]").arg(Section), File.lineOf(Section, Key),
                         error.message());
     }
 }
@@ -71,7 +73,8 @@ TImportEntries ReadImportFile(const QString &Path)
     TImportEntries entries;
     entries.File = TExchangeFileReader::fromFile(Path);
     if (!entries.File.fault().isEmpty())
-        throw fileError(Path, QCoreApplication::translate("Wizard_Import", " повреждён"), entries.File.faultLine(), entries.File.fault());
+        throw fileError(Path, QCoreApplication::translate(
+            "Wizard_Import", " повреждён"), entries.File.faultLine(), entries.File.fault());
     readValues(entries, Path);
     readCaptions(entries, Path);
     entries.PictureRecords = entries.File.values(Exchange::SectionPictures);
@@ -95,7 +98,8 @@ bool ImportSettings(const DriverRef &Driver)
 {
     const std::optional<QString> path = FileDialogs::ChooseFile(
         QApplication::activeWindow(),
-        {FileDialogs::TFileDialogKind::Open, Exchange::FileDialogFilter, Exchange::DefaultSuffix});
+        {FileDialogs::TFileDialogKind::Open, QCoreApplication::translate(
+            "ExchangeFile", Exchange::FileDialogFilter), Exchange::DefaultSuffix});
     if (!path)
         return false;
     const TImportEntries entries = ReadImportFile(*path);

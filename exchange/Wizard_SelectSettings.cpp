@@ -48,7 +48,8 @@ const TSettingNodes SettingNodes = {
     group(QT_TRANSLATE_NOOP("Wizard_SelectSettings", "Настройки"), TopLevelNode, {}, {}),
     group(QT_TRANSLATE_NOOP("Wizard_SelectSettings", "Основные"), 0, purposes({0, 8, 40, 46, 51, 55, 58}), {}),
     group(QT_TRANSLATE_NOOP("Wizard_SelectSettings", "Порты"), 0, purposes({{31, 36}, 44}), {}),
-    group(QT_TRANSLATE_NOOP("Wizard_SelectSettings", "Дополнительные"), 0, purposes({1, {4, 6}, 43, 47, 49, 50, 167, 168, {172, 174}, 195}), {}),
+    group(QT_TRANSLATE_NOOP("Wizard_SelectSettings", "Дополнительные"), 0,
+          purposes({1, {4, 6}, 43, 47, 49, 50, 167, 168, {172, 174}, 195}), {}),
     group(QT_TRANSLATE_NOOP("Wizard_SelectSettings", "Оплата"), 0, purposes({2, 3, 41}), purposes({{66, 68}})),
     group(QT_TRANSLATE_NOOP("Wizard_SelectSettings", "Скидки"), 0, purposes({{11, 14}}), {}),
     group(QT_TRANSLATE_NOOP("Wizard_SelectSettings", "Клише/реклама"), 0, purposes({45}), purposes({{0, 5}, {69, 72}})),
@@ -70,11 +71,13 @@ using TOwnedItems = std::vector<std::unique_ptr<QTreeWidgetItem>>;
 void checkTable(const TSettingNodes &Nodes, int LastIndex)
 {
     if (LastIndex >= int(Nodes.size()))
-        throw EWizardError(QCoreApplication::translate("Wizard_SelectSettings", "Таблица групп настроек: нет строки %1").arg(LastIndex));
+        throw EWizardError(QCoreApplication::translate(
+            "Wizard_SelectSettings", "Таблица групп настроек: нет строки %1").arg(LastIndex));
     for (int row = 0; row <= LastIndex; ++row) {
         const int parent = Nodes[size_t(row)].ParentIndex;
         if (parent != TopLevelNode && parent >= row)
-            throw EWizardError(QCoreApplication::translate("Wizard_SelectSettings", "Таблица групп настроек: строка %1 ссылается на строку %2, "
+            throw EWizardError(QCoreApplication::translate(
+                "Wizard_SelectSettings", "Таблица групп настроек: строка %1 ссылается на строку %2, "
                                               "которая не стоит перед ней")
                                    .arg(row)
                                    .arg(parent));

@@ -236,7 +236,8 @@ void TAtomicFile::resolveTarget()
         }
         if (!S_ISLNK(status.st_mode)) {
             if (!S_ISREG(status.st_mode))
-                failWith(writeAction().arg(quoted(m_path)) + QCoreApplication::translate("AtomicFile", ": %1, а не обычный файл")
+                failWith(writeAction().arg(quoted(m_path)) + QCoreApplication::translate(
+                    "AtomicFile", ": %1, а не обычный файл")
                                                                  .arg(kindOf(status.st_mode)));
             // As before: a file its owner made read-only is not replaced.
             if (::access(path.constData(), W_OK) != 0)
@@ -311,7 +312,8 @@ void TAtomicFile::syncAndCheckSize()
         fail(writeAction(), errno);
     if (status.st_size != m_written)
         failWith(writeAction().arg(quoted(m_path))
-                 + QCoreApplication::translate("AtomicFile", ": на диске %1 байт из %2").arg(qint64(status.st_size)).arg(m_written));
+                 + QCoreApplication::translate(
+                     "AtomicFile", ": на диске %1 байт из %2").arg(qint64(status.st_size)).arg(m_written));
 }
 
 void TAtomicFile::closeFile()
@@ -333,7 +335,8 @@ void TAtomicFile::syncFolder()
         ops().close(fd);
     }
     if (error != 0)
-        throw EWizardError(QCoreApplication::translate("AtomicFile", "Файл %1 заменён, но система не подтвердила, что он сохранён на диске: %2")
+        throw EWizardError(QCoreApplication::translate(
+            "AtomicFile", "Файл %1 заменён, но система не подтвердила, что он сохранён на диске: %2")
                                .arg(quoted(m_path), AtomicFile::reasonOf(error)));
 }
 

@@ -118,7 +118,8 @@ TExchangeFileReader TExchangeFileReader::fromBytes(const QByteArray &bytes)
             line.chop(1);
         reader.parseLine(line, lineNumber, current);
         if (newline < 0 && !trimmedBlanks(line).isEmpty())
-            reader.noteFault(lineNumber, QCoreApplication::translate("ExchangeFile", "строка не завершена концом строки, файл обрывается"));
+            reader.noteFault(lineNumber, QCoreApplication::translate(
+                "ExchangeFile", "строка не завершена концом строки, файл обрывается"));
         start = end + 1;
     }
     return reader;
@@ -128,17 +129,20 @@ TExchangeFileReader TExchangeFileReader::fromFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Не удалось открыть файл %1: %2").arg(quoted(path), file.errorString()));
+        throw EWizardError(QCoreApplication::translate(
+            "ExchangeFile", "Не удалось открыть файл %1: %2").arg(quoted(path), file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Не удалось прочитать файл %1: %2").arg(quoted(path), file.errorString()));
+        throw EWizardError(QCoreApplication::translate(
+            "ExchangeFile", "Не удалось прочитать файл %1: %2").arg(quoted(path), file.errorString()));
     return fromBytes(bytes);
 }
 
 void TExchangeFileReader::parseLine(QByteArrayView line, qsizetype lineNumber, Section *&current)
 {
     if (line.contains('\0')) {
-        noteFault(lineNumber, QCoreApplication::translate("ExchangeFile", "строка содержит нулевой байт, это не текстовый файл"));
+        noteFault(lineNumber, QCoreApplication::translate(
+            "ExchangeFile", "строка содержит нулевой байт, это не текстовый файл"));
         return;
     }
     const QByteArrayView text = trimmedBlanks(line);
@@ -146,7 +150,8 @@ void TExchangeFileReader::parseLine(QByteArrayView line, qsizetype lineNumber, S
         return;
     if (text.front() == '[') {
         if (text.back() != ']') {
-            noteFault(lineNumber, QCoreApplication::translate("ExchangeFile", "заголовок раздела не закрыт скобкой «]»"));
+            noteFault(lineNumber, QCoreApplication::translate(
+                "ExchangeFile", "заголовок раздела не закрыт скобкой «]»"));
             return;
         }
         current = &sectionNamed(trimmedBlanks(text.sliced(1, text.size() - 2)).toByteArray());
@@ -154,7 +159,8 @@ void TExchangeFileReader::parseLine(QByteArrayView line, qsizetype lineNumber, S
     }
     const qsizetype equals = text.indexOf('=');
     if (equals < 0) {
-        noteFault(lineNumber, QCoreApplication::translate("ExchangeFile", "строка не является ни заголовком раздела, ни записью «ключ=значение»"));
+        noteFault(lineNumber, QCoreApplication::translate(
+            "ExchangeFile", "строка не является ни заголовком раздела, ни записью «ключ=значение»"));
         return;
     }
     if (current)
@@ -282,7 +288,8 @@ void checkSectionName(const QString &section)
     const QByteArray name = encodedBytes(section);
     if (trimmedBlanks(name).isEmpty() || trimmedBlanks(name).size() != name.size() || breaksLine(name)
         || name.contains(']'))
-        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Недопустимое имя раздела файла обмена: %1").arg(quoted(section)));
+        throw EWizardError(QCoreApplication::translate(
+            "ExchangeFile", "Недопустимое имя раздела файла обмена: %1").arg(quoted(section)));
 }
 
 void checkEntry(const QString &section, const QByteArray &key, const QByteArray &value)
@@ -292,7 +299,8 @@ void checkEntry(const QString &section, const QByteArray &key, const QByteArray 
         throw EWizardError(QCoreApplication::translate("ExchangeFile", "Недопустимый ключ %1 в разделе %2 файла обмена")
                                .arg(quoted(decoded(key)), quoted(section)));
     if (breaksLine(value))
-        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Значение ключа %1 раздела %2 содержит перевод строки "
+        throw EWizardError(QCoreApplication::translate(
+            "ExchangeFile", "Значение ключа %1 раздела %2 содержит перевод строки "
                                           "или нулевой байт и не может быть записано в файл обмена")
                                .arg(quoted(decoded(key)), quoted(section)));
 }
@@ -329,7 +337,8 @@ void TExchangeFileWriter::checkStatus() const
 {
     if (m_failed || !m_device)
         throw EWizardError(QCoreApplication::translate("ExchangeFile", "Ошибка записи файла обмена: %1")
-                               .arg(m_device ? m_device->errorString() : QCoreApplication::translate("ExchangeFile", "файл не открыт")));
+                               .arg(m_device ? m_device->errorString() : QCoreApplication::translate(
+                                   "ExchangeFile", "файл не открыт")));
 }
 
 void TExchangeFileWriter::beginSection(const QString &section)
@@ -337,7 +346,8 @@ void TExchangeFileWriter::beginSection(const QString &section)
     checkSectionName(section);
     const QString folded = foldedCase(section);
     if (m_finishedSections.contains(folded))
-        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Раздел %1 файла обмена уже записан").arg(quoted(section)));
+        throw EWizardError(QCoreApplication::translate(
+            "ExchangeFile", "Раздел %1 файла обмена уже записан").arg(quoted(section)));
     if (!m_currentSection.isNull())
         m_finishedSections.insert(foldedCase(m_currentSection));
     m_currentSection = section;

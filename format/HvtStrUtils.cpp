@@ -181,6 +181,7 @@ int RoundHalfEven(double value)
 {
     const double rounded = std::nearbyint(value);
     if (!(rounded >= std::numeric_limits<int>::min() && rounded <= std::numeric_limits<int>::max()))
-        throw EWizardError(QCoreApplication::translate("HvtStrUtils", "Значение %1 вне допустимого диапазона").arg(FormatGeneral(value)));
+        throw EWizardError(QCoreApplication::translate(
+            "HvtStrUtils", "Значение %1 вне допустимого диапазона").arg(FormatGeneral(value)));
     return int(rounded);
 }

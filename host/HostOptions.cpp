@@ -45,14 +45,16 @@ void refuseRepeats(const QCommandLineParser &parser, const THostOptionSet &optio
     QHash<QString, int> seen;
     for (const QString &name : parser.optionNames())
         if (++seen[mainName.value(name, name)] == 2)
-            throw EUsageError(QCoreApplication::translate("HostOptions", "Параметр %1 задан дважды").arg(spelled(mainName.value(name, name))));
+            throw EUsageError(QCoreApplication::translate(
+                "HostOptions", "Параметр %1 задан дважды").arg(spelled(mainName.value(name, name))));
 }
 
 void refuseEmptyValues(const QCommandLineParser &parser, const THostOptionSet &options)
 {
     for (const QCommandLineOption &option : options.withValues())
         if (parser.isSet(option) && parser.value(option).isEmpty())
-            throw EUsageError(QCoreApplication::translate("HostOptions", "Для параметра %1 не задано значение").arg(spelled(option.names().front())));
+            throw EUsageError(QCoreApplication::translate(
+                "HostOptions", "Для параметра %1 не задано значение").arg(spelled(option.names().front())));
 }
 
 int latencyFrom(const QString &text)
@@ -60,7 +62,8 @@ int latencyFrom(const QString &text)
     bool ok = false;
     const int latency = text.toInt(&ok);
     if (!ok || latency < 0 || latency > MaxLatencyMs || text.startsWith(QLatin1Char('+')))
-        throw EUsageError(QCoreApplication::translate("HostOptions", "Задержка «%1» должна быть целым числом миллисекунд от 0 до %2")
+        throw EUsageError(QCoreApplication::translate(
+            "HostOptions", "Задержка «%1» должна быть целым числом миллисекунд от 0 до %2")
                               .arg(text).arg(MaxLatencyMs));
     return latency;
 }
@@ -88,7 +91,8 @@ QStringList groupTitles(const QString &text)
         if (!title.trimmed().isEmpty())
             titles.append(title.trimmed());
     if (titles.isEmpty())
-        throw EUsageError(QCoreApplication::translate("HostOptions", "Для параметра --groups не задано ни одной группы"));
+        throw EUsageError(QCoreApplication::translate(
+            "HostOptions", "Для параметра --groups не задано ни одной группы"));
     for (const QString &title : titles)
         if (!isGroupTitle(title))
             throw EUsageError(QCoreApplication::translate("HostOptions", "Нет группы настроек «%1»; есть группы: %2")
@@ -127,7 +131,8 @@ void checkExchangeOptions(const THostOptions &options)
     if (options.groups && options.command != THostCommand::Export)
         throw EUsageError(QCoreApplication::translate("HostOptions", "Параметр --groups есть только у команды export"));
     if (exchange && (options.readOnly || !options.screenshotDir.isEmpty()))
-        throw EUsageError(QCoreApplication::translate("HostOptions", "Параметры --read-only и --screenshot относятся к диалогу, "
+        throw EUsageError(QCoreApplication::translate(
+            "HostOptions", "Параметры --read-only и --screenshot относятся к диалогу, "
                                          "а не к командам export и import"));
 }
 
@@ -137,11 +142,13 @@ void checkDistinctFiles(const THostOptions &options)
     if (options.state.isEmpty())
         return;
     if (!options.profile.isEmpty() && sameFile(options.profile, options.state))
-        throw EUsageError(QCoreApplication::translate("HostOptions", "Параметры --profile и --state называют один файл «%1»; "
+        throw EUsageError(QCoreApplication::translate(
+            "HostOptions", "Параметры --profile и --state называют один файл «%1»; "
                                          "профиль не должен перезаписываться состоянием")
                               .arg(options.state));
     if (options.command == THostCommand::Export && sameFile(options.exchangeFile, options.state))
-        throw EUsageError(QCoreApplication::translate("HostOptions", "Файл выгрузки и файл состояния --state — один файл «%1»")
+        throw EUsageError(QCoreApplication::translate(
+            "HostOptions", "Файл выгрузки и файл состояния --state — один файл «%1»")
                               .arg(options.state));
 }
 }

@@ -19,7 +19,8 @@ TWizardLibrary::TWizardLibrary()
             return;
     if (tryLoad(LibraryName, failures))
         return;
-    throw EWizardError(QCoreApplication::translate("WizardLibrary", "Не удалось загрузить библиотеку %1:\n%2").arg(LibraryFile, failures.join('\n')));
+    throw EWizardError(QCoreApplication::translate(
+        "WizardLibrary", "Не удалось загрузить библиотеку %1:\n%2").arg(LibraryFile, failures.join('\n')));
 }
 
 // Next to the executable (the build folder), then the library folder of the
@@ -45,7 +46,8 @@ bool TWizardLibrary::tryLoad(const QString &path, QStringList &failures)
     }
     m_show = reinterpret_cast<ShowFunction>(m_library.resolve("WizardShow"));
     if (!m_show) {
-        failures.append(QCoreApplication::translate("WizardLibrary", "  %1: нет функции WizardShow").arg(m_library.fileName()));
+        failures.append(QCoreApplication::translate(
+            "WizardLibrary", "  %1: нет функции WizardShow").arg(m_library.fileName()));
         m_library.unload();
         return false;
     }

@@ -49,15 +49,38 @@ TfrmWizard_Addition2_2Prop::~TfrmWizard_Addition2_2Prop() = default;
 
 void TfrmWizard_Addition2_2Prop::FormCreate()
 {
-    ui->cbDigits->addItems({QCoreApplication::translate("Wizard_Addition2_2Prop", "3 разряда"), QCoreApplication::translate("Wizard_Addition2_2Prop", "4 разряда"), QCoreApplication::translate("Wizard_Addition2_2Prop", "5 разрядов"),
-                            QCoreApplication::translate("Wizard_Addition2_2Prop", "6 разрядов"), QCoreApplication::translate("Wizard_Addition2_2Prop", "7 разрядов"), QCoreApplication::translate("Wizard_Addition2_2Prop", "8 разрядов"),
-                            QCoreApplication::translate("Wizard_Addition2_2Prop", "9 разрядов"), QCoreApplication::translate("Wizard_Addition2_2Prop", "10 разрядов")});
-    ui->cbCodes->addItems({QCoreApplication::translate("Wizard_Addition2_2Prop", "Запрещена"), QCoreApplication::translate("Wizard_Addition2_2Prop", "Внутренние коды"),
-                           QCoreApplication::translate("Wizard_Addition2_2Prop", "Внешние коды"), QCoreApplication::translate("Wizard_Addition2_2Prop", "Внешние коды по цене")});
-    ui->cbModeChange->addItems({QCoreApplication::translate("Wizard_Addition2_2Prop", "С клавиатуры"), QCoreApplication::translate("Wizard_Addition2_2Prop", "С помощью ключа")});
-    ui->cbLight->addItems({QCoreApplication::translate("Wizard_Addition2_2Prop", "Не подсвечивать"), QCoreApplication::translate("Wizard_Addition2_2Prop", "Подсвечивать при нажатии"),
+    ui->cbDigits->addItems({QCoreApplication::translate(
+        "Wizard_Addition2_2Prop",
+        "3 разряда"),
+            QCoreApplication::translate("Wizard_Addition2_2Prop", "4 разряда"),
+            QCoreApplication::translate("Wizard_Addition2_2Prop", "5 разрядов"),
+                            QCoreApplication::translate(
+                                "Wizard_Addition2_2Prop",
+                                "6 разрядов"),
+                                    QCoreApplication::translate("Wizard_Addition2_2Prop", "7 разрядов"),
+                                    QCoreApplication::translate("Wizard_Addition2_2Prop", "8 разрядов"),
+                            QCoreApplication::translate(
+                                "Wizard_Addition2_2Prop",
+                                "9 разрядов"), QCoreApplication::translate("Wizard_Addition2_2Prop", "10 разрядов")});
+    ui->cbCodes->addItems({QCoreApplication::translate(
+        "Wizard_Addition2_2Prop",
+        "Запрещена"), QCoreApplication::translate("Wizard_Addition2_2Prop", "Внутренние коды"),
+                           QCoreApplication::translate(
+                               "Wizard_Addition2_2Prop",
+                               "Внешние коды"),
+                                   QCoreApplication::translate("Wizard_Addition2_2Prop", "Внешние коды по цене")});
+    ui->cbModeChange->addItems({QCoreApplication::translate(
+        "Wizard_Addition2_2Prop",
+        "С клавиатуры"), QCoreApplication::translate("Wizard_Addition2_2Prop", "С помощью ключа")});
+    ui->cbLight->addItems({QCoreApplication::translate(
+        "Wizard_Addition2_2Prop",
+        "Не подсвечивать"), QCoreApplication::translate("Wizard_Addition2_2Prop", "Подсвечивать при нажатии"),
                            QCoreApplication::translate("Wizard_Addition2_2Prop", "Подсвечивать всегда")});
-    ui->cbBright->addItems({QCoreApplication::translate("Wizard_Addition2_2Prop", "Минимальная"), QCoreApplication::translate("Wizard_Addition2_2Prop", "Средняя"), QCoreApplication::translate("Wizard_Addition2_2Prop", "Нормальная"),
+    ui->cbBright->addItems({QCoreApplication::translate(
+        "Wizard_Addition2_2Prop",
+        "Минимальная"),
+            QCoreApplication::translate("Wizard_Addition2_2Prop", "Средняя"),
+            QCoreApplication::translate("Wizard_Addition2_2Prop", "Нормальная"),
                             QCoreApplication::translate("Wizard_Addition2_2Prop", "Высокая")});
     AttachCountFilter(ui->edtHorMarginPD, 2);
     AttachCountFilter(ui->edtVerMarginPD, 2);

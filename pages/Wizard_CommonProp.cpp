@@ -35,14 +35,28 @@ const std::vector<TSettingRow> CommonSettings = {
 
 using TItems = std::vector<std::pair<const char *, int>>;
 
-const TItems Speeds = {{QT_TRANSLATE_NOOP("Wizard_CommonProp", "1200 бод"), 1}, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "2400 бод"), 2}, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "4800 бод"), 3}, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "9600 бод"), 4},
-                       {QT_TRANSLATE_NOOP("Wizard_CommonProp", "14400 бод"), 5}, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "38400 бод"), 6}, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "57600 бод"), 7}};
+const TItems Speeds = {{QT_TRANSLATE_NOOP("Wizard_CommonProp", "1200 бод"), 1},
+                       {QT_TRANSLATE_NOOP("Wizard_CommonProp", "2400 бод"), 2},
+                       {QT_TRANSLATE_NOOP("Wizard_CommonProp", "4800 бод"), 3},
+                       {QT_TRANSLATE_NOOP("Wizard_CommonProp", "9600 бод"), 4},
+                       {QT_TRANSLATE_NOOP("Wizard_CommonProp", "14400 бод"), 5},
+                       {QT_TRANSLATE_NOOP("Wizard_CommonProp", "38400 бод"), 6},
+                       {QT_TRANSLATE_NOOP("Wizard_CommonProp", "57600 бод"), 7}};
 const std::pair<const char *, int> FastestSpeed = {QT_TRANSLATE_NOOP("Wizard_CommonProp", "115200 бод"), 8};
 
-const TItems Devices = {{QT_TRANSLATE_NOOP("Wizard_CommonProp", "Нет устройства"), 0}, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "ПДУ ТРК"), 1}, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "ПК"), 4}, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Принтер Штрих-400"), 5},
-                        {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Принтер CBM-1000"), 6}, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Принтер Star SP-298"), 7}, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Весы ВТ/ВР/Штрих"), 8},
-                        {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Memo Plus 3"), 10}, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Сканер ШК"), 11}, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Клавиатура ОТ-201"), 12},
-                        {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Весы CAS"), 13}, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Весы ВЕ-15ТЕ"), 15}, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Весы ВНУ-2/15 1Т"), 16}};
+const TItems Devices = {{QT_TRANSLATE_NOOP("Wizard_CommonProp", "Нет устройства"), 0},
+                        {QT_TRANSLATE_NOOP("Wizard_CommonProp", "ПДУ ТРК"), 1},
+                        {QT_TRANSLATE_NOOP("Wizard_CommonProp", "ПК"), 4},
+                        {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Принтер Штрих-400"), 5},
+                        {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Принтер CBM-1000"), 6},
+                        {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Принтер Star SP-298"), 7},
+                        {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Весы ВТ/ВР/Штрих"), 8},
+                        {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Memo Plus 3"), 10},
+                        {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Сканер ШК"), 11},
+                        {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Клавиатура ОТ-201"), 12},
+                        {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Весы CAS"), 13},
+                        {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Весы ВЕ-15ТЕ"), 15},
+                        {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Весы ВНУ-2/15 1Т"), 16}};
 
 void addItems(QComboBox *combo, const TItems &items)
 {
@@ -86,9 +100,12 @@ TfrmWizard_CommonProp::~TfrmWizard_CommonProp() = default;
 void TfrmWizard_CommonProp::FormCreate()
 {
     FillSpeeds();
-    addTexts(ui->cbCut, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Нет"), QT_TRANSLATE_NOOP("Wizard_CommonProp", "Полностью"), QT_TRANSLATE_NOOP("Wizard_CommonProp", "Не полностью")});
+    addTexts(ui->cbCut, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Нет"),
+                        QT_TRANSLATE_NOOP("Wizard_CommonProp", "Полностью"),
+                        QT_TRANSLATE_NOOP("Wizard_CommonProp", "Не полностью")});
     FillModes();
-    addTexts(ui->cbPrinter, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Запрещена"), QT_TRANSLATE_NOOP("Wizard_CommonProp", "Разрешена")});
+    addTexts(ui->cbPrinter, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Запрещена"),
+                            QT_TRANSLATE_NOOP("Wizard_CommonProp", "Разрешена")});
     AttachFilters();
     FillDevices();
 }
@@ -107,7 +124,9 @@ void TfrmWizard_CommonProp::FillModes()
 {
     addTexts(ui->cbMode, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Для торговли")});
     if (!isSmallModel(ModelCode(Driver())))
-        addTexts(ui->cbMode, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Для сферы услуг"), QT_TRANSLATE_NOOP("Wizard_CommonProp", "Для отелей и ресторанов"), QT_TRANSLATE_NOOP("Wizard_CommonProp", "Для нефтеторговли")});
+        addTexts(ui->cbMode, {QT_TRANSLATE_NOOP("Wizard_CommonProp", "Для сферы услуг"),
+                             QT_TRANSLATE_NOOP("Wizard_CommonProp", "Для отелей и ресторанов"),
+                             QT_TRANSLATE_NOOP("Wizard_CommonProp", "Для нефтеторговли")});
 }
 
 void TfrmWizard_CommonProp::FillDevices()

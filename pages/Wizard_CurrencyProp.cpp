@@ -68,7 +68,8 @@ void TfrmWizard_CurrencyProp::FitColumnWidths()
 {
     TStringGrid *grid = ui->SGCurrency;
     const QFontMetrics labels(grid->verticalHeader()->font());
-    grid->setColWidth(0, std::max(grid->colWidth(0), TextWidth(labels, QCoreApplication::translate("Wizard_CurrencyProp", "Валюта %1").arg(CurrencyCount))));
+    grid->setColWidth(0, std::max(grid->colWidth(0), TextWidth(labels, QCoreApplication::translate(
+        "Wizard_CurrencyProp", "Валюта %1").arg(CurrencyCount))));
     const QFontMetrics headings(grid->horizontalHeader()->font());
     const QFontMetrics cells(grid->font());
     const QString longestNumber = QStringLiteral("00000000%100").arg(QLocale().decimalPoint());

@@ -134,7 +134,8 @@ void TfrmWizard_DepartmentsProp::WriteTaxedDepartments(const DriverRef &Driver, 
         WriteDepartmentName(department, Driver);
         const std::optional<int> tax = DecimalInteger(m_grid->cell(TaxColumn, department));
         if (!tax)
-            throw EWizardError(QCoreApplication::translate("Wizard_DepartmentsProp", "Не указан налог для секции %1").arg(department));
+            throw EWizardError(QCoreApplication::translate(
+                "Wizard_DepartmentsProp", "Не указан налог для секции %1").arg(department));
         WriteSettingValue(TaxPurpose(department), Driver, *tax);
         Progress->Step(1);
     }

@@ -17,8 +17,10 @@ const std::vector<TSettingRow> DiscountSettings = {
 };
 
 const char *const ApplicationChoices[] = {
-    QT_TRANSLATE_NOOP("Wizard_DiscountsProp", "Запрещены"), QT_TRANSLATE_NOOP("Wizard_DiscountsProp", "Разрешены на весь чек"),
-    QT_TRANSLATE_NOOP("Wizard_DiscountsProp", "Разрешены на позицию"), QT_TRANSLATE_NOOP("Wizard_DiscountsProp", "Разрешены все"),
+    QT_TRANSLATE_NOOP("Wizard_DiscountsProp", "Запрещены"),
+    QT_TRANSLATE_NOOP("Wizard_DiscountsProp", "Разрешены на весь чек"),
+    QT_TRANSLATE_NOOP("Wizard_DiscountsProp", "Разрешены на позицию"),
+    QT_TRANSLATE_NOOP("Wizard_DiscountsProp", "Разрешены все"),
 };
 
 // A percentage from 0 to 100 with at most two fraction digits.

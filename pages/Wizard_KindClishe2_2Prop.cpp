@@ -23,7 +23,8 @@ TfrmWizard_KindClishe2_2Prop::~TfrmWizard_KindClishe2_2Prop() = default;
 
 void TfrmWizard_KindClishe2_2Prop::FormCreate()
 {
-    ui->cbKindClishe->addItems({QCoreApplication::translate("Wizard_KindClishe2_2Prop", "Запрещена"), QCoreApplication::translate("Wizard_KindClishe2_2Prop", "Разрешена"),
+    ui->cbKindClishe->addItems({QCoreApplication::translate(
+        "Wizard_KindClishe2_2Prop", "Запрещена"), QCoreApplication::translate("Wizard_KindClishe2_2Prop", "Разрешена"),
                                 QCoreApplication::translate("Wizard_KindClishe2_2Prop", "Как часть клише")});
 }
 

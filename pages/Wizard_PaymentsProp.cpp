@@ -47,14 +47,24 @@ TfrmWizard_PaymentsProp::~TfrmWizard_PaymentsProp() = default;
 void TfrmWizard_PaymentsProp::FormCreate()
 {
     for (QComboBox *combo : {ui->cbPayment2, ui->cbPayment3, ui->cbPayment4}) {
-        const QStringList uses = {QCoreApplication::translate("Wizard_PaymentsProp", "Способ расчета запрещён"), QCoreApplication::translate("Wizard_PaymentsProp", "Контроль отключать нельзя"),
+        const QStringList uses = {QCoreApplication::translate(
+            "Wizard_PaymentsProp",
+            "Способ расчета запрещён"), QCoreApplication::translate("Wizard_PaymentsProp", "Контроль отключать нельзя"),
                                   QCoreApplication::translate("Wizard_PaymentsProp", "Контроль отключать можно")};
         for (int index = 0; index < uses.size(); ++index)
             combo->addItem(uses[index], index);
     }
-    const QStringList modes = {QCoreApplication::translate("Wizard_PaymentsProp", "1 - ПРЕДОПЛАТА 100%"), QCoreApplication::translate("Wizard_PaymentsProp", "2 - ПРЕДОПЛАТА"),
-                               QCoreApplication::translate("Wizard_PaymentsProp", "3 - АВАНС"), QCoreApplication::translate("Wizard_PaymentsProp", "4 - ПОЛНЫЙ РАСЧЕТ"),
-                               QCoreApplication::translate("Wizard_PaymentsProp", "5 - ЧАСТИЧНЫЙ РАСЧЕТ И КРЕДИТ"), QCoreApplication::translate("Wizard_PaymentsProp", "6 - ПЕРЕДАЧА В КРЕДИТ"),
+    const QStringList modes = {QCoreApplication::translate(
+        "Wizard_PaymentsProp",
+        "1 - ПРЕДОПЛАТА 100%"), QCoreApplication::translate("Wizard_PaymentsProp", "2 - ПРЕДОПЛАТА"),
+                               QCoreApplication::translate(
+                                   "Wizard_PaymentsProp",
+                                   "3 - АВАНС"),
+                                       QCoreApplication::translate("Wizard_PaymentsProp", "4 - ПОЛНЫЙ РАСЧЕТ"),
+                               QCoreApplication::translate(
+                                   "Wizard_PaymentsProp",
+                                   "5 - ЧАСТИЧНЫЙ РАСЧЕТ И КРЕДИТ"),
+                                       QCoreApplication::translate("Wizard_PaymentsProp", "6 - ПЕРЕДАЧА В КРЕДИТ"),
                                QCoreApplication::translate("Wizard_PaymentsProp", "7 - ОПЛАТА КРЕДИТА")};
     for (int index = 0; index < modes.size(); ++index)
         ui->cbPaymentMode->addItem(modes[index], index + 1);
@@ -120,7 +130,8 @@ void TfrmWizard_PaymentsProp::WritePaymentName(int PaymentType)
     HvtDispatch::put(driver, QStringLiteral("Caption"), MarksToTabs(shown));
     const int code = HvtDispatch::callCode(driver, QStringLiteral("SetCaption"));
     if (code == DriverCode::ReadOnly)
-        throw EWizardError(QCoreApplication::translate("Wizard_PaymentsProp", "Параметр \"Способ расчета %1\" доступен только для чтения.").arg(PaymentType));
+        throw EWizardError(QCoreApplication::translate(
+            "Wizard_PaymentsProp", "Параметр \"Способ расчета %1\" доступен только для чтения.").arg(PaymentType));
     if (code != DriverCode::Ok)
         RaiseDriverError(driver);
     // The register now holds the name: editing it back to the old one is a change to write.

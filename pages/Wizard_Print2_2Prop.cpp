@@ -22,7 +22,10 @@ const std::vector<TSettingRow> PrintSettings = {
 };
 
 const char *const TapeChoices[] = {
-    QT_TRANSLATE_NOOP("Wizard_Print2_2Prop", "Нет"), QT_TRANSLATE_NOOP("Wizard_Print2_2Prop", "На ЧЛ"), QT_TRANSLATE_NOOP("Wizard_Print2_2Prop", "На КЛ"), QT_TRANSLATE_NOOP("Wizard_Print2_2Prop", "На ЧЛ и КЛ"),
+    QT_TRANSLATE_NOOP("Wizard_Print2_2Prop", "Нет"),
+    QT_TRANSLATE_NOOP("Wizard_Print2_2Prop", "На ЧЛ"),
+    QT_TRANSLATE_NOOP("Wizard_Print2_2Prop", "На КЛ"),
+    QT_TRANSLATE_NOOP("Wizard_Print2_2Prop", "На ЧЛ и КЛ"),
 };
 }
 

@@ -31,7 +31,8 @@ bool runGuarded(QWidget *errorParent, Work &&work) noexcept
     } catch (const std::exception &error) {
         try { ErrorBox::show(errorParent, errorMessage(error)); } catch (...) {}
     } catch (...) {
-        try { ErrorBox::show(errorParent, QCoreApplication::translate("ErrorGuard", "Неизвестная ошибка")); } catch (...) {}
+        try { ErrorBox::show(errorParent, QCoreApplication::translate(
+            "ErrorGuard", "Неизвестная ошибка")); } catch (...) {}
     }
     return false;
 }

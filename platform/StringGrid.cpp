@@ -156,13 +156,15 @@ TStringGrid::TStringGrid(QWidget *parent)
 void TStringGrid::checkAddress(int col, int row)
 {
     if (col < 0 || row < 0)
-        throw EWizardError(QCoreApplication::translate("StringGrid", "Ячейка таблицы (%1, %2) вне допустимого диапазона").arg(col).arg(row));
+        throw EWizardError(QCoreApplication::translate(
+            "StringGrid", "Ячейка таблицы (%1, %2) вне допустимого диапазона").arg(col).arg(row));
 }
 
 void TStringGrid::checkFixedCount(int count)
 {
     if (count < 0 || count > 1)
-        throw EWizardError(QCoreApplication::translate("StringGrid", "Таблица допускает 0 или 1 фиксированную строку и столбец, а не %1").arg(count));
+        throw EWizardError(QCoreApplication::translate(
+            "StringGrid", "Таблица допускает 0 или 1 фиксированную строку и столбец, а не %1").arg(count));
 }
 
 int TStringGrid::colCount() const { return m_fixedCols + columnCount(); }
@@ -322,7 +324,8 @@ void TStringGrid::setTag(int tag) { m_tag = tag; }
 int TStringGrid::colWidth(int col) const
 {
     if (col < 0 || col >= colCount())
-        throw EWizardError(QCoreApplication::translate("StringGrid", "Столбец таблицы %1 вне допустимого диапазона").arg(col));
+        throw EWizardError(QCoreApplication::translate(
+            "StringGrid", "Столбец таблицы %1 вне допустимого диапазона").arg(col));
     return m_colWidths[col];
 }
 
@@ -474,7 +477,8 @@ int TStringGrid::currentGridRow() const { return gridRow(currentIndex()); }
 void TStringGrid::setCurrentCell(int col, int row)
 {
     if (col < m_fixedCols || row < m_fixedRows || col >= colCount() || row >= gridRowCount())
-        throw EWizardError(QCoreApplication::translate("StringGrid", "Ячейка таблицы (%1, %2) вне допустимого диапазона").arg(col).arg(row));
+        throw EWizardError(QCoreApplication::translate(
+            "StringGrid", "Ячейка таблицы (%1, %2) вне допустимого диапазона").arg(col).arg(row));
     QTableWidget::setCurrentCell(row - m_fixedRows, col - m_fixedCols);
 }
 

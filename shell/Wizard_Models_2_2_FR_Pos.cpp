@@ -66,7 +66,8 @@ QWidget *TfrmWizard22fr::Part(const char *Name) const
 {
     auto *part = findChild<QWidget *>(QString::fromLatin1(Name));
     if (!part)
-        throw EWizardError(QCoreApplication::translate("Wizard_Models_2_2_FR_Pos", "В макете диалога нет элемента %1").arg(QString::fromLatin1(Name)));
+        throw EWizardError(QCoreApplication::translate(
+            "Wizard_Models_2_2_FR_Pos", "В макете диалога нет элемента %1").arg(QString::fromLatin1(Name)));
     return part;
 }
 
@@ -149,7 +150,8 @@ void ensureApplication()
 {
     if (QCoreApplication::instance()) {
         if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-            throw EWizardError(QCoreApplication::translate("Wizard_Models_2_2_FR_Pos", "Диалог настроек требует приложения с графическим интерфейсом"));
+            throw EWizardError(QCoreApplication::translate(
+                "Wizard_Models_2_2_FR_Pos", "Диалог настроек требует приложения с графическим интерфейсом"));
         return;
     }
     const std::string hostLocale = std::setlocale(LC_ALL, nullptr);

@@ -148,6 +148,10 @@
         <source>Раздел %1 файла обмена уже записан</source>
         <translation>Section %1 of the exchange file is already written</translation>
     </message>
+    <message>
+        <source>Файлы импорта/экспорта(*.xch);;Все файлы (*)</source>
+        <translation>Import/export files (*.xch);;All files (*)</translation>
+    </message>
 </context>
 <context>
     <name>HvtDispatch</name>
