@@ -7,6 +7,7 @@
 #include "Wizard_GridRoutines.h"
 #include "Wizard_Routines.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <stdexcept>
 
@@ -74,7 +75,7 @@ TGridTable::TGridTable(QWidget *Page, const TGridDeclaration &Declaration)
             bound.Controls.append(findControl(Page, name));
         m_columns.push_back(std::move(bound));
         if (column.Heading)
-            m_grid->setCell(column.Column, 0, QString::fromUtf8(column.Heading));
+            m_grid->setCell(column.Column, 0, QCoreApplication::translate("SettingTables", column.Heading));
     }
 }
 
@@ -127,7 +128,7 @@ void TGridTable::Read(const DriverRef &Driver, THvtProgressForm *Progress)
     PrepareGrid();
     for (int row = m_declaration.FirstRow; row <= m_declaration.LastRow; ++row) {
         if (m_declaration.RowLabel)
-            m_grid->setCell(0, row, QString::fromUtf8(m_declaration.RowLabel).arg(row));
+            m_grid->setCell(0, row, QCoreApplication::translate("SettingTables", m_declaration.RowLabel).arg(row));
         for (const TBoundColumn &bound : m_columns) {
             ReadCell(bound, row, Driver);
             if (m_declaration.Steps == TGridSteps::PerCell)
@@ -205,7 +206,7 @@ void TGridTable::WriteCell(const TBoundColumn &Bound, int Row, const DriverRef &
     } catch (const EWizardError &) {
         if (!column.UnparsedError)
             throw;
-        throw EWizardError(QString::fromUtf8(column.UnparsedError).arg(Row));
+        throw EWizardError(QCoreApplication::translate("SettingTables", column.UnparsedError).arg(Row));
     }
     WriteSettingValue(purpose, Driver, value);
 }

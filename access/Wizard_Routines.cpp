@@ -17,7 +17,8 @@ TWizardPageOwner &ownerOf(const TCustomWizardForm *Page)
 {
     TWizardPageOwner *owner = Page->Owner();
     if (!owner)
-        throw EWizardError(QStringLiteral("Недопустимое приведение типа: владелец страницы не является главной формой"));
+        throw EWizardError(QCoreApplication::translate(
+            "Wizard_Routines", "Недопустимое приведение типа: владелец страницы не является главной формой"));
     return *owner;
 }
 }
@@ -82,7 +83,8 @@ TWizardPageOwner *MainFormContaining(QWidget *Parent)
 {
     auto *owner = dynamic_cast<TWizardPageOwner *>(Parent ? Parent->window() : nullptr);
     if (!owner)
-        throw EWizardError(QStringLiteral("Страница настроек размещается вне главной формы"));
+        throw EWizardError(QCoreApplication::translate(
+            "Wizard_Routines", "Страница настроек размещается вне главной формы"));
     return owner;
 }
 
@@ -134,15 +136,17 @@ QString readCaptionProperty(const DriverRef &Driver)
     IAutomation *automation = Driver.get();
     const int memberId = GetDispatchID(automation, QStringLiteral("Caption"));
     if (memberId < 0)
-        throw EWizardError(QStringLiteral("Драйвер не поддерживает член \"Caption\""));
+        throw EWizardError(QCoreApplication::translate("Wizard_Routines", "Драйвер не поддерживает член \"Caption\""));
     QVariant result;
     try {
         GetDispatchProperty(automation, memberId, result);
     } catch (const std::exception &error) {
-        throw EWizardError(QStringLiteral("Ошибка вызова \"Caption\": %1").arg(errorMessage(error)));
+        throw EWizardError(QCoreApplication::translate(
+            "Wizard_Routines", "Ошибка вызова \"Caption\": %1").arg(errorMessage(error)));
     }
     if (!result.isValid())
-        throw EWizardError(QStringLiteral("Драйвер не вернул значение свойства \"Caption\""));
+        throw EWizardError(QCoreApplication::translate(
+            "Wizard_Routines", "Драйвер не вернул значение свойства \"Caption\""));
     QString text;
     WideToAnsi(HvtDispatch::toText(result, QStringLiteral("Caption")), text);
     return text;

@@ -6,6 +6,7 @@
 #include "HvtStrUtils.h"
 #include "Wizard_Routines.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -101,7 +102,7 @@ void TSettingTable::PrepareControl(const TBoundRow &Bound, TCustomWizardForm *Pa
         const int model = row.Input.Items.DependsOnModel() ? ModelCode(Page->Driver()) : 0;
         auto *combo = control<QComboBox>(Bound.Control, row);
         for (const TComboItem &item : RowItems(row, model))
-            combo->addItem(QString::fromUtf8(item.Text), item.Value);
+            combo->addItem(QCoreApplication::translate("SettingTables", item.Text), item.Value);
     }
     if (row.Input.Filter)
         AttachInputFilter(control<QLineEdit>(Bound.Control, row), *row.Input.Filter);

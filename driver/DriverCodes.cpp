@@ -3,6 +3,7 @@
 #include "HvtDispatch.h"
 #include "WizardError.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <iterator>
 
@@ -50,5 +51,5 @@ void RaiseDriverError(const DriverRef &Driver)
     if (!description.isEmpty())
         throw EWizardError(description);
     const int code = HvtDispatch::getInt(Driver, QStringLiteral("ResultCode"));
-    throw EWizardError(QStringLiteral("Ошибка драйвера, код %1").arg(code));
+    throw EWizardError(QCoreApplication::translate("DriverCodes", "Ошибка драйвера, код %1").arg(code));
 }

@@ -2,12 +2,14 @@
 
 #include "WizardError.h"
 
+#include <QCoreApplication>
+
 namespace HvtDispatch {
 namespace {
 IAutomation &object(const DriverRef &driver)
 {
     if (!driver)
-        throw EWizardError(QStringLiteral("Объект драйвера не задан"));
+        throw EWizardError(QCoreApplication::translate("HvtDispatch", "Объект драйвера не задан"));
     return *driver;
 }
 
@@ -15,7 +17,7 @@ int lookUp(IAutomation &automation, const QString &name)
 {
     const int id = automation.memberId(name);
     if (id < 0)
-        throw EWizardError(QStringLiteral("Драйвер не поддерживает член \"%1\"").arg(name));
+        throw EWizardError(QCoreApplication::translate("HvtDispatch", "Драйвер не поддерживает член \"%1\"").arg(name));
     return id;
 }
 
@@ -29,14 +31,17 @@ QVariant invokeNamed(const DriverRef &driver, const QString &name, InvokeKind ki
     } catch (const EWizardError &) {
         throw;
     } catch (const std::exception &error) {
-        throw EWizardError(QStringLiteral("Ошибка вызова \"%1\": %2").arg(name, errorMessage(error)));
+        throw EWizardError(QCoreApplication::translate(
+            "HvtDispatch", "Ошибка вызова \"%1\": %2").arg(name, errorMessage(error)));
     }
 }
 
 EWizardError wrongType(const QString &name, const QVariant &value)
 {
-    return EWizardError(QStringLiteral("Драйвер вернул для \"%1\" значение неверного типа (%2)")
-                            .arg(name, QString::fromLatin1(value.typeName() ? value.typeName() : "пусто")));
+    return EWizardError(QCoreApplication::translate(
+        "HvtDispatch", "Драйвер вернул для \"%1\" значение неверного типа (%2)")
+                            .arg(name, value.typeName() ? QString::fromLatin1(value.typeName())
+                                                          : QCoreApplication::translate("HvtDispatch", "пусто")));
 }
 
 bool isNumber(const QVariant &value)

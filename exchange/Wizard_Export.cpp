@@ -9,6 +9,7 @@
 #include "HvtStrUtils.h"
 #include "WizardError.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QBuffer>
 
@@ -108,7 +109,7 @@ void exportSetting(const QString &Section, int Purpose, Export &&exportIt)
         exportIt();
     } catch (const std::exception &error) {
         throw EWizardError(
-            QStringLiteral("Настройка [%1] %2: %3").arg(Section).arg(Purpose).arg(errorMessage(error)));
+            QCoreApplication::translate("Wizard_Export", "Настройка [%1] %2: %3").arg(Section).arg(Purpose).arg(errorMessage(error)));
     }
 }
 
@@ -147,7 +148,7 @@ void readingSetting(const QString &Setting, int Purpose, Read &&read)
     try {
         read();
     } catch (const std::exception &error) {
-        throw EWizardError(QStringLiteral("Не удалось прочитать %1 (назначение %2) для резервной копии: %3")
+        throw EWizardError(QCoreApplication::translate("Wizard_Export", "Не удалось прочитать %1 (назначение %2) для резервной копии: %3")
                                .arg(Setting)
                                .arg(Purpose)
                                .arg(errorMessage(error)));
@@ -158,7 +159,7 @@ void keepValues(const DriverRef &Driver, const std::set<int> &Purposes, TExchang
                 const TProgressStep &Step)
 {
     for (const int purpose : Purposes) {
-        readingSetting(QStringLiteral("значение"), purpose, [&] {
+        readingSetting(QCoreApplication::translate("Wizard_Export", "значение"), purpose, [&] {
             if (selectValue(Driver, purpose))
                 File.writeText(Exchange::SectionValues, QString::number(purpose),
                                FormatGeneral(getDouble(Driver, QStringLiteral("Value"))));
@@ -171,7 +172,7 @@ void keepCaptions(const DriverRef &Driver, const std::set<int> &Purposes, TExcha
                   const TProgressStep &Step)
 {
     for (const int purpose : Purposes) {
-        readingSetting(QStringLiteral("текст"), purpose, [&] {
+        readingSetting(QCoreApplication::translate("Wizard_Export", "текст"), purpose, [&] {
             if (selectCaption(Driver, purpose, false))
                 File.write(Exchange::SectionCaptions, QString::number(purpose),
                            Exchange::captionValue(getText(Driver, QStringLiteral("Caption"))));
@@ -217,11 +218,12 @@ bool ExportSettings(const DriverRef &Driver, const TSettingNodes &Nodes, int Las
         return false;
     const std::optional<QString> path = FileDialogs::ChooseFile(
         QApplication::activeWindow(),
-        {FileDialogs::TFileDialogKind::Save, Exchange::FileDialogFilter, Exchange::DefaultSuffix});
+        {FileDialogs::TFileDialogKind::Save, QCoreApplication::translate(
+            "ExchangeFile", Exchange::FileDialogFilter), Exchange::DefaultSuffix});
     if (!path)
         return false;
     const auto progress = THvtProgressForm::CreateAndShow(0, ExportStepCount);
-    progress->SetStatus(QStringLiteral("Экспорт настроек"));
+    progress->SetStatus(QCoreApplication::translate("Wizard_Export", "Экспорт настроек"));
     ExportSettingsToFile(Driver, selection, *path, [&progress] { progress->Step(1); });
     return true;
 }

@@ -7,6 +7,7 @@
 #include "HvtStrUtils.h"
 #include "WizardError.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 
 using namespace HvtDispatch;
@@ -14,7 +15,8 @@ using namespace HvtDispatch;
 namespace {
 EWizardError fileError(const QString &Path, const QString &Where, qsizetype Line, const QString &What)
 {
-    return EWizardError(QStringLiteral("Файл «%1»%2, строка %3: %4").arg(Path, Where).arg(Line).arg(What));
+    return EWizardError(QCoreApplication::translate(
+        "Wizard_Import", "Файл «%1»%2, строка %3: %4").arg(Path, Where).arg(Line).arg(What));
 }
 
 // Converts one entry; a conversion error names the file, section and line.
@@ -25,7 +27,8 @@ auto converted(const TExchangeFileReader &File, const QString &Path, const QStri
     try {
         return convert();
     } catch (const EWizardError &error) {
-        throw fileError(Path, QStringLiteral(", раздел [%1]").arg(Section), File.lineOf(Section, Key),
+        throw fileError(Path, QCoreApplication::translate(
+            "Wizard_Import", ", раздел [%1]").arg(Section), File.lineOf(Section, Key),
                         error.message());
     }
 }
@@ -65,8 +68,9 @@ void checkHoldsExchangeData(const TExchangeFileReader &File, const QString &Path
                                    Exchange::SectionPictures})
         if (File.hasSection(section))
             return;
-    throw EWizardError(QStringLiteral("Файл «%1» не содержит данных обмена: в нём нет ни одного из разделов "
-                                      "[ECR], [Values], [Captions], [Pictures]; ничего не записано")
+    throw EWizardError(QCoreApplication::translate("Wizard_Import",
+                                                   "Файл «%1» не содержит данных обмена: в нём нет ни одного из "
+                                                   "разделов [ECR], [Values], [Captions], [Pictures]; ничего не записано")
                            .arg(Path));
 }
 
@@ -74,7 +78,7 @@ void checkHoldsExchangeData(const TExchangeFileReader &File, const QString &Path
 EWizardError refusedAt(const QString &Section, const TImportEntries::Place &At, const std::exception &Error)
 {
     const QString key = At.Key.isNull() ? QString() : QLatin1Char(' ') + TextForMessage(At.Key);
-    const QString line = At.Line > 0 ? QStringLiteral("строка %1, ").arg(At.Line) : QString();
+    const QString line = At.Line > 0 ? QCoreApplication::translate("Wizard_Import", "строка %1, ").arg(At.Line) : QString();
     return EWizardError(QStringLiteral("%1[%2]%3: %4").arg(line, Section, key, errorMessage(Error)));
 }
 
@@ -132,7 +136,7 @@ TImportEntries convertedEntries(TExchangeFileReader File, const QString &Path)
     TImportEntries entries;
     entries.File = std::move(File);
     if (!entries.File.fault().isEmpty())
-        throw fileError(Path, QStringLiteral(" повреждён"), entries.File.faultLine(), entries.File.fault());
+        throw fileError(Path, QCoreApplication::translate("Wizard_Import", " повреждён"), entries.File.faultLine(), entries.File.fault());
     checkHoldsExchangeData(entries.File, Path);
     readValues(entries, Path);
     readCaptions(entries, Path);
@@ -191,12 +195,13 @@ bool ImportSettings(const DriverRef &Driver)
 {
     const std::optional<QString> path = FileDialogs::ChooseFile(
         QApplication::activeWindow(),
-        {FileDialogs::TFileDialogKind::Open, Exchange::FileDialogFilter, Exchange::DefaultSuffix});
+        {FileDialogs::TFileDialogKind::Open, QCoreApplication::translate(
+            "ExchangeFile", Exchange::FileDialogFilter), Exchange::DefaultSuffix});
     if (!path)
         return false;
     const TImportEntries entries = ReadImportFile(*path);
     const auto progress = THvtProgressForm::CreateAndShow(0, entries.StepCount());
-    progress->SetStatus(QStringLiteral("Импорт настроек"));
+    progress->SetStatus(QCoreApplication::translate("Wizard_Import", "Импорт настроек"));
     WriteImportEntries(Driver, entries, [&progress] { progress->Step(1); });
     return true;
 }

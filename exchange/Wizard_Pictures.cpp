@@ -6,6 +6,7 @@
 #include "WizardError.h"
 
 #include <optional>
+#include <QCoreApplication>
 
 using namespace HvtDispatch;
 
@@ -57,7 +58,8 @@ void checkRecordKeepsItsForm(const QString &Record, int Picture, int RecordNumbe
     const bool quoted = Record.size() >= 2 && Record.front() == '"' && Record.back() == '"';
     const bool breaksLine = Record.contains('\r') || Record.contains('\n') || Record.contains(QChar(0));
     if (Record.isEmpty() || blankEdge || quoted || breaksLine)
-        throw EWizardError(QStringLiteral("Запись %1 картинки %2 не может быть сохранена в файле обмена "
+        throw EWizardError(QCoreApplication::translate(
+            "Wizard_Pictures", "Запись %1 картинки %2 не может быть сохранена в файле обмена "
                                           "без искажения")
                                .arg(RecordNumber)
                                .arg(Picture));

@@ -4,6 +4,7 @@
 #include "ErrorGuard.h"
 #include "HvtTreeUtils.h"
 #include "WizardError.h"
+#include "WizardLanguage.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -44,18 +45,19 @@ RSettingNode group(const char *title, quint8 parent, TPurposeBits values, TPurpo
 }
 
 const TSettingNodes SettingNodes = {
-    group("Настройки", TopLevelNode, {}, {}),
-    group("Основные", 0, purposes({0, 8, 40, 46, 51, 55, 58}), {}),
-    group("Порты", 0, purposes({{31, 36}, 44}), {}),
-    group("Дополнительные", 0, purposes({1, {4, 6}, 43, 47, 49, 50, 167, 168, {172, 174}, 195}), {}),
-    group("Оплата", 0, purposes({2, 3, 41}), purposes({{66, 68}})),
-    group("Скидки", 0, purposes({{11, 14}}), {}),
-    group("Клише/реклама", 0, purposes({45}), purposes({{0, 5}, {69, 72}})),
-    group("Налоги", 0, purposes({9, {15, 30}, {84, 166}}), {}),
-    group("Печать", 0, purposes({10, {37, 39}, 48, {169, 171}}), {}),
-    group("Кассиры", 0, {}, purposes({{6, 35}})),
-    group("Секции", 0, {}, purposes({{36, 65}, {122, 190}})),
-    group("Валюта", 0, purposes({{175, 194}}), purposes({{191, 200}})),
+    group(QT_TRANSLATE_NOOP("Wizard_SelectSettings", "Настройки"), TopLevelNode, {}, {}),
+    group(QT_TRANSLATE_NOOP("Wizard_SelectSettings", "Основные"), 0, purposes({0, 8, 40, 46, 51, 55, 58}), {}),
+    group(QT_TRANSLATE_NOOP("Wizard_SelectSettings", "Порты"), 0, purposes({{31, 36}, 44}), {}),
+    group(QT_TRANSLATE_NOOP("Wizard_SelectSettings", "Дополнительные"), 0,
+          purposes({1, {4, 6}, 43, 47, 49, 50, 167, 168, {172, 174}, 195}), {}),
+    group(QT_TRANSLATE_NOOP("Wizard_SelectSettings", "Оплата"), 0, purposes({2, 3, 41}), purposes({{66, 68}})),
+    group(QT_TRANSLATE_NOOP("Wizard_SelectSettings", "Скидки"), 0, purposes({{11, 14}}), {}),
+    group(QT_TRANSLATE_NOOP("Wizard_SelectSettings", "Клише/реклама"), 0, purposes({45}), purposes({{0, 5}, {69, 72}})),
+    group(QT_TRANSLATE_NOOP("Wizard_SelectSettings", "Налоги"), 0, purposes({9, {15, 30}, {84, 166}}), {}),
+    group(QT_TRANSLATE_NOOP("Wizard_SelectSettings", "Печать"), 0, purposes({10, {37, 39}, 48, {169, 171}}), {}),
+    group(QT_TRANSLATE_NOOP("Wizard_SelectSettings", "Кассиры"), 0, {}, purposes({{6, 35}})),
+    group(QT_TRANSLATE_NOOP("Wizard_SelectSettings", "Секции"), 0, {}, purposes({{36, 65}, {122, 190}})),
+    group(QT_TRANSLATE_NOOP("Wizard_SelectSettings", "Валюта"), 0, purposes({{175, 194}}), purposes({{191, 200}})),
 };
 
 int LastNodeIndex(const TSettingNodes &Nodes)
@@ -66,17 +68,21 @@ int LastNodeIndex(const TSettingNodes &Nodes)
 namespace {
 // The table row a node was made from.
 constexpr int RowRole = Qt::UserRole + 1;
+// Every title the group answers to when it is looked up by title.
+constexpr int TitlesRole = Qt::UserRole + 2;
 
 using TOwnedItems = std::vector<std::unique_ptr<QTreeWidgetItem>>;
 
 void checkTable(const TSettingNodes &Nodes, int LastIndex)
 {
     if (LastIndex >= int(Nodes.size()))
-        throw EWizardError(QStringLiteral("Таблица групп настроек: нет строки %1").arg(LastIndex));
+        throw EWizardError(QCoreApplication::translate(
+            "Wizard_SelectSettings", "Таблица групп настроек: нет строки %1").arg(LastIndex));
     for (int row = 0; row <= LastIndex; ++row) {
         const int parent = Nodes[size_t(row)].ParentIndex;
         if (parent != TopLevelNode && parent >= row)
-            throw EWizardError(QStringLiteral("Таблица групп настроек: строка %1 ссылается на строку %2, "
+            throw EWizardError(QCoreApplication::translate(
+                "Wizard_SelectSettings", "Таблица групп настроек: строка %1 ссылается на строку %2, "
                                               "которая не стоит перед ней")
                                    .arg(row)
                                    .arg(parent));
@@ -88,7 +94,8 @@ QTreeWidgetItem *makeNode(const RSettingNode &Row, int RowIndex, QTreeWidgetItem
     auto *node = Parent ? new QTreeWidgetItem(Parent) : new QTreeWidgetItem;
     // Not user-checkable: the dialog toggles the boxes itself, with its own rules.
     node->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    node->setText(0, Row.Title);
+    node->setText(0, SettingGroupTitle(Row));
+    node->setData(0, TitlesRole, SettingGroupTitles(Row));
     node->setData(0, RowRole, RowIndex);
     SetNodeCheck(node, TNodeCheck::Checked);
     return node;
@@ -147,7 +154,7 @@ TSettingsSelection collectSelection(const TopLevelNodes &TopLevel, const TSettin
 
 QTreeWidgetItem *findTitled(QTreeWidgetItem *Node, const QString &Title)
 {
-    if (Node->text(0) == Title)
+    if (Node->data(0, TitlesRole).toStringList().contains(Title))
         return Node;
     for (int child = 0; child < Node->childCount(); ++child)
         if (QTreeWidgetItem *found = findTitled(Node->child(child), Title))
@@ -160,13 +167,25 @@ QTreeWidgetItem *findTitled(const TOwnedItems &TopLevel, const QString &Title)
     for (const auto &node : TopLevel)
         if (QTreeWidgetItem *found = findTitled(node.get(), Title))
             return found;
-    throw EWizardError(QStringLiteral("Нет группы настроек «%1»").arg(Title));
+    throw EWizardError(QCoreApplication::translate("Wizard_SelectSettings", "Нет группы настроек «%1»").arg(Title));
 }
 
 bool hasBox(TNodeCheck State)
 {
     return State == TNodeCheck::Checked || State == TNodeCheck::Unchecked || State == TNodeCheck::PartlyChecked;
 }
+}
+
+QString SettingGroupTitle(const RSettingNode &Node)
+{
+    return QCoreApplication::translate("Wizard_SelectSettings", Node.Title.toUtf8().constData());
+}
+
+QStringList SettingGroupTitles(const RSettingNode &Node)
+{
+    QStringList titles = {Node.Title, EnglishText("Wizard_SelectSettings", Node.Title), SettingGroupTitle(Node)};
+    titles.removeDuplicates();
+    return titles;
 }
 
 bool SelectSettings(const TSettingNodes &Nodes, int LastIndex, bool AllowPictureRows,
@@ -190,7 +209,7 @@ TSettingsSelection SelectSettingsByTitles(const TSettingNodes &Nodes, int LastIn
                                           const QStringList &Titles)
 {
     if (Titles.isEmpty())
-        throw EWizardError(QStringLiteral("Не указано ни одной группы настроек"));
+        throw EWizardError(QCoreApplication::translate("Wizard_SelectSettings", "Не указано ни одной группы настроек"));
     const TOwnedItems topLevel = buildTree(Nodes, LastIndex, AllowPictureRows);
     for (const auto &node : topLevel)
         SetSubtreeCheck(TNodeCheck::Unchecked, node.get());

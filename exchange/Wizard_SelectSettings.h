@@ -40,6 +40,11 @@ extern const TSettingNodes SettingNodes;
 
 // The index of the last row of Nodes: the dialog offers every row of its table.
 int LastNodeIndex(const TSettingNodes &Nodes);
+// The title shown for Node, in the language in force; Node.Title is the Russian one.
+QString SettingGroupTitle(const RSettingNode &Node);
+
+// Every title Node is found by: the Russian, the English and the shown one.
+QStringList SettingGroupTitles(const RSettingNode &Node);
 
 // What the user chose: every node checked (All), or the union of the checked
 // leaf groups' purposes.
@@ -60,7 +65,7 @@ bool SelectSettings(const TSettingNodes &Nodes, int LastIndex, bool AllowPicture
 
 // The selection the dialog yields when exactly the groups titled Titles (and
 // everything below them) are checked. Throws EWizardError for an unknown
-// title or an empty list.
+// title or an empty list. A title may be given in Russian or in English.
 TSettingsSelection SelectSettingsByTitles(const TSettingNodes &Nodes, int LastIndex, bool AllowPictureRows,
                                           const QStringList &Titles);
 

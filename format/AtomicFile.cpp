@@ -2,6 +2,7 @@
 
 #include "WizardError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
@@ -38,31 +39,31 @@ QString quoted(const QString &path)
 
 QString createAction()
 {
-    return QStringLiteral("Не удалось создать файл %1");
+    return QCoreApplication::translate("AtomicFile", "Не удалось создать файл %1");
 }
 
 QString writeAction()
 {
-    return QStringLiteral("Не удалось записать файл %1");
+    return QCoreApplication::translate("AtomicFile", "Не удалось записать файл %1");
 }
 
 QString replaceAction()
 {
-    return QStringLiteral("Не удалось заменить файл %1");
+    return QCoreApplication::translate("AtomicFile", "Не удалось заменить файл %1");
 }
 
 // What a node that is not a regular file is, for the message refusing it.
 QString kindOf(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return QStringLiteral("это папка");
+        return QCoreApplication::translate("AtomicFile", "это папка");
     if (S_ISFIFO(mode))
-        return QStringLiteral("это именованный канал");
+        return QCoreApplication::translate("AtomicFile", "это именованный канал");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("это устройство");
+        return QCoreApplication::translate("AtomicFile", "это устройство");
     if (S_ISSOCK(mode))
-        return QStringLiteral("это сокет");
-    return QStringLiteral("это не обычный файл");
+        return QCoreApplication::translate("AtomicFile", "это сокет");
+    return QCoreApplication::translate("AtomicFile", "это не обычный файл");
 }
 
 QByteArray folderOf(const QByteArray &path)
@@ -138,23 +139,23 @@ QString reasonOf(int errorCode)
 {
     switch (errorCode) {
     case ENOSPC:
-        return QStringLiteral("нет места на диске");
+        return QCoreApplication::translate("AtomicFile", "нет места на диске");
     case EDQUOT:
-        return QStringLiteral("превышена дисковая квота");
+        return QCoreApplication::translate("AtomicFile", "превышена дисковая квота");
     case EACCES:
     case EPERM:
-        return QStringLiteral("нет прав доступа");
+        return QCoreApplication::translate("AtomicFile", "нет прав доступа");
     case EROFS:
-        return QStringLiteral("файловая система доступна только для чтения");
+        return QCoreApplication::translate("AtomicFile", "файловая система доступна только для чтения");
     case EIO:
-        return QStringLiteral("ошибка ввода-вывода");
+        return QCoreApplication::translate("AtomicFile", "ошибка ввода-вывода");
     case ENOENT:
-        return QStringLiteral("нет такой папки");
+        return QCoreApplication::translate("AtomicFile", "нет такой папки");
     default:
         break;
     }
     if (!strerrordesc_np(errorCode))
-        return QStringLiteral("системная ошибка %1").arg(errorCode);
+        return QCoreApplication::translate("AtomicFile", "системная ошибка %1").arg(errorCode);
     char buffer[256];
     return QString::fromLocal8Bit(strerror_r(errorCode, buffer, sizeof buffer));
 }
@@ -181,7 +182,7 @@ void TAtomicFile::create()
 void TAtomicFile::commit()
 {
     if (m_fd < 0)
-        failWith(createAction().arg(quoted(m_path)) + QStringLiteral(": файл не создан"));
+        failWith(createAction().arg(quoted(m_path)) + QCoreApplication::translate("AtomicFile", ": файл не создан"));
     throwIfFailed();
     if (const int error = flushPending())
         fail(writeAction(), error);
@@ -235,7 +236,8 @@ void TAtomicFile::resolveTarget()
         }
         if (!S_ISLNK(status.st_mode)) {
             if (!S_ISREG(status.st_mode))
-                failWith(writeAction().arg(quoted(m_path)) + QStringLiteral(": %1, а не обычный файл")
+                failWith(writeAction().arg(quoted(m_path)) + QCoreApplication::translate(
+                    "AtomicFile", ": %1, а не обычный файл")
                                                                  .arg(kindOf(status.st_mode)));
             // As before: a file its owner made read-only is not replaced.
             if (::access(path.constData(), W_OK) != 0)
@@ -310,7 +312,8 @@ void TAtomicFile::syncAndCheckSize()
         fail(writeAction(), errno);
     if (status.st_size != m_written)
         failWith(writeAction().arg(quoted(m_path))
-                 + QStringLiteral(": на диске %1 байт из %2").arg(qint64(status.st_size)).arg(m_written));
+                 + QCoreApplication::translate(
+                     "AtomicFile", ": на диске %1 байт из %2").arg(qint64(status.st_size)).arg(m_written));
 }
 
 void TAtomicFile::closeFile()
@@ -332,7 +335,8 @@ void TAtomicFile::syncFolder()
         ops().close(fd);
     }
     if (error != 0)
-        throw EWizardError(QStringLiteral("Файл %1 заменён, но система не подтвердила, что он сохранён на диске: %2")
+        throw EWizardError(QCoreApplication::translate(
+            "AtomicFile", "Файл %1 заменён, но система не подтвердила, что он сохранён на диске: %2")
                                .arg(quoted(m_path), AtomicFile::reasonOf(error)));
 }
 

@@ -3,6 +3,7 @@
 #include "HvtStrUtils.h"
 #include "WizardError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 #include <optional>
@@ -171,7 +172,8 @@ TExchangeFileReader TExchangeFileReader::fromBytes(const QByteArray &fileBytes)
             line.chop(1);
         reader.parseLine(line, lineNumber, current);
         if (newline < 0 && !trimmedBlanks(line).isEmpty())
-            reader.noteFault(lineNumber, QStringLiteral("строка не завершена концом строки, файл обрывается"));
+            reader.noteFault(lineNumber, QCoreApplication::translate(
+                "ExchangeFile", "строка не завершена концом строки, файл обрывается"));
         start = end + 1;
     }
     return reader;
@@ -181,7 +183,7 @@ TExchangeFileReader TExchangeFileReader::fromFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw EWizardError(QStringLiteral("Не удалось открыть файл %1: %2").arg(quoted(path), file.errorString()));
+        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Не удалось открыть файл %1: %2").arg(quoted(path), file.errorString()));
     QByteArray bytes;
     if (!file.isSequential())
         bytes.reserve(qsizetype(std::min(file.size(), MaxFileSize + 1)));
@@ -189,13 +191,13 @@ TExchangeFileReader TExchangeFileReader::fromFile(const QString &path)
     while (bytes.size() <= MaxFileSize) {
         const qint64 read = file.read(chunk.data(), std::min(qint64(chunk.size()), MaxFileSize + 1 - bytes.size()));
         if (read < 0)
-            throw EWizardError(QStringLiteral("Не удалось прочитать файл %1: %2").arg(quoted(path), file.errorString()));
+            throw EWizardError(QCoreApplication::translate("ExchangeFile", "Не удалось прочитать файл %1: %2").arg(quoted(path), file.errorString()));
         if (read == 0)
             break;
         bytes.append(chunk.data(), qsizetype(read));
     }
     if (bytes.size() > MaxFileSize)
-        throw EWizardError(QStringLiteral("Файл %1 больше %2 МиБ и не может быть файлом обмена")
+        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Файл %1 больше %2 МиБ и не может быть файлом обмена")
                                .arg(quoted(path))
                                .arg(MaxFileSize / (1024 * 1024)));
     return fromBytes(bytes);
@@ -209,12 +211,14 @@ bool TExchangeFileReader::hasSection(const QString &section) const
 void TExchangeFileReader::parseLine(QByteArrayView line, qsizetype lineNumber, Section *&current)
 {
     if (line.contains('\0')) {
-        noteFault(lineNumber, QStringLiteral("строка содержит нулевой байт, это не текстовый файл"));
+        noteFault(lineNumber, QCoreApplication::translate(
+            "ExchangeFile", "строка содержит нулевой байт, это не текстовый файл"));
         return;
     }
     if (line.contains('\r')) {
-        noteFault(lineNumber, QStringLiteral("символ CR (возврат каретки) без LF: строки файла обмена "
-                                             "оканчиваются на CR LF или LF, а не на одиночный CR"));
+        noteFault(lineNumber, QCoreApplication::translate("ExchangeFile",
+                                                          "символ CR (возврат каретки) без LF: строки файла обмена "
+                                                          "оканчиваются на CR LF или LF, а не на одиночный CR"));
         return;
     }
     const QByteArrayView text = trimmedBlanks(line);
@@ -222,7 +226,8 @@ void TExchangeFileReader::parseLine(QByteArrayView line, qsizetype lineNumber, S
         return;
     if (text.front() == '[') {
         if (text.back() != ']') {
-            noteFault(lineNumber, QStringLiteral("заголовок раздела не закрыт скобкой «]»"));
+            noteFault(lineNumber, QCoreApplication::translate(
+                "ExchangeFile", "заголовок раздела не закрыт скобкой «]»"));
             return;
         }
         current = &sectionNamed(trimmedBlanks(text.sliced(1, text.size() - 2)).toByteArray());
@@ -230,7 +235,8 @@ void TExchangeFileReader::parseLine(QByteArrayView line, qsizetype lineNumber, S
     }
     const qsizetype equals = text.indexOf('=');
     if (equals < 0) {
-        noteFault(lineNumber, QStringLiteral("строка не является ни заголовком раздела, ни записью «ключ=значение»"));
+        noteFault(lineNumber, QCoreApplication::translate(
+            "ExchangeFile", "строка не является ни заголовком раздела, ни записью «ключ=значение»"));
         return;
     }
     if (current)
@@ -358,17 +364,18 @@ void checkSectionName(const QString &section)
     const QByteArray name = encodedBytes(section);
     if (trimmedBlanks(name).isEmpty() || trimmedBlanks(name).size() != name.size() || breaksLine(name)
         || name.contains(']'))
-        throw EWizardError(QStringLiteral("Недопустимое имя раздела файла обмена: %1").arg(quoted(TextForMessage(section))));
+        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Недопустимое имя раздела файла обмена: %1").arg(quoted(TextForMessage(section))));
 }
 
 void checkEntry(const QString &section, const QByteArray &key, const QByteArray &value)
 {
     if (trimmedBlanks(key).isEmpty() || trimmedBlanks(key).size() != key.size() || breaksLine(key)
         || key.contains('=') || key.startsWith('[') || key.startsWith(';'))
-        throw EWizardError(QStringLiteral("Недопустимый ключ %1 в разделе %2 файла обмена")
+        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Недопустимый ключ %1 в разделе %2 файла обмена")
                                .arg(quoted(TextForMessage(decoded(key))), quoted(section)));
     if (breaksLine(value))
-        throw EWizardError(QStringLiteral("Значение ключа %1 раздела %2 содержит перевод строки "
+        throw EWizardError(QCoreApplication::translate(
+            "ExchangeFile", "Значение ключа %1 раздела %2 содержит перевод строки "
                                           "или нулевой байт и не может быть записано в файл обмена")
                                .arg(quoted(TextForMessage(decoded(key))), quoted(section)));
 }
@@ -389,7 +396,7 @@ void TExchangeFileWriter::write(const QString &section, const QString &key, cons
         || (section != m_currentSection && foldedCase(section) != foldedCase(m_currentSection)))
         beginSection(section);
     if (!takeKey(keyBytes))
-        throw EWizardError(QStringLiteral("Ключ %1 раздела %2 уже записан в файл обмена")
+        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Ключ %1 раздела %2 уже записан в файл обмена")
                                .arg(quoted(key), quoted(section)));
     m_line.resize(0);
     m_line.append(keyBytes).append('=').append(value).append("\r\n", 2);
@@ -404,8 +411,9 @@ void TExchangeFileWriter::writeText(const QString &section, const QString &key, 
 void TExchangeFileWriter::checkStatus() const
 {
     if (m_failed || !m_device)
-        throw EWizardError(QStringLiteral("Ошибка записи файла обмена: %1")
-                               .arg(m_device ? m_device->errorString() : QStringLiteral("файл не открыт")));
+        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Ошибка записи файла обмена: %1")
+                               .arg(m_device ? m_device->errorString() : QCoreApplication::translate(
+                                   "ExchangeFile", "файл не открыт")));
 }
 
 void TExchangeFileWriter::beginSection(const QString &section)
@@ -413,7 +421,8 @@ void TExchangeFileWriter::beginSection(const QString &section)
     checkSectionName(section);
     const QString folded = foldedCase(section);
     if (m_finishedSections.contains(folded))
-        throw EWizardError(QStringLiteral("Раздел %1 файла обмена уже записан").arg(quoted(section)));
+        throw EWizardError(QCoreApplication::translate(
+            "ExchangeFile", "Раздел %1 файла обмена уже записан").arg(quoted(section)));
     if (!m_currentSection.isNull())
         m_finishedSections.insert(foldedCase(m_currentSection));
     m_currentSection = section;

@@ -23,7 +23,8 @@ QByteArray captionValue(const QString &text);
 QString captionText(const QByteArray &value);
 
 // The file dialogs of export and import: exchange files, or all files.
-inline const QString FileDialogFilter = QStringLiteral("Файлы импорта/экспорта(*.xch);;Все файлы (*)");
+inline const char *const FileDialogFilter =
+    QT_TRANSLATE_NOOP("ExchangeFile", "Файлы импорта/экспорта(*.xch);;Все файлы (*)");
 inline const QString DefaultSuffix = QStringLiteral("xch");
 }
 

@@ -2,6 +2,7 @@
 
 #include "WizardError.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QStringDecoder>
 #include <array>
@@ -58,7 +59,7 @@ QChar decimalPoint()
 
 EWizardError notANumber(const QString &text)
 {
-    return EWizardError(QStringLiteral("\"%1\" не является числом").arg(TextForMessage(text)));
+    return EWizardError(QCoreApplication::translate("HvtStrUtils", "\"%1\" не является числом").arg(TextForMessage(text)));
 }
 
 constexpr qsizetype MessageTextLength = 60;
@@ -231,12 +232,12 @@ int ParseInteger(const QString &text)
     const auto result = std::from_chars(begin, end, value, 10);
     const bool whole = !text.isEmpty() && latin.size() == text.size() && result.ptr == end;
     if (whole && result.ec == std::errc::result_out_of_range)
-        throw EWizardError(QStringLiteral("\"%1\" вне диапазона целых чисел (от %2 до %3)")
+        throw EWizardError(QCoreApplication::translate("HvtStrUtils", "\"%1\" вне диапазона целых чисел (от %2 до %3)")
                                .arg(TextForMessage(text))
                                .arg(std::numeric_limits<int>::min())
                                .arg(std::numeric_limits<int>::max()));
     if (!whole || result.ec != std::errc())
-        throw EWizardError(QStringLiteral("\"%1\" не является целым числом").arg(TextForMessage(text)));
+        throw EWizardError(QCoreApplication::translate("HvtStrUtils", "\"%1\" не является целым числом").arg(TextForMessage(text)));
     return value;
 }
 
@@ -262,6 +263,7 @@ int RoundHalfEven(double value)
 {
     const double rounded = std::nearbyint(value);
     if (!(rounded >= std::numeric_limits<int>::min() && rounded <= std::numeric_limits<int>::max()))
-        throw EWizardError(QStringLiteral("Значение %1 вне допустимого диапазона").arg(FormatGeneral(value)));
+        throw EWizardError(QCoreApplication::translate(
+            "HvtStrUtils", "Значение %1 вне допустимого диапазона").arg(FormatGeneral(value)));
     return int(rounded);
 }

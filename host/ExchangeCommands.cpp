@@ -11,6 +11,7 @@
 #include "Wizard_Import.h"
 #include "Wizard_SelectSettings.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -78,7 +79,7 @@ void exportSettings(const DriverRef &driver, const THostOptions &options)
         const bool picturesAllowed = !IsNoPictureModel(HvtDispatch::getInt(driver, QStringLiteral("Model")));
         selection = SelectSettingsByTitles(SettingNodes, LastNodeIndex(SettingNodes), picturesAllowed, *options.groups);
     }
-    TTerminalProgress progress(QStringLiteral("Экспорт настроек"), ExportStepCount);
+    TTerminalProgress progress(QCoreApplication::translate("ExchangeCommands", "Экспорт настроек"), ExportStepCount);
     ExportSettingsToFile(driver, selection, options.exchangeFile, [&progress] { progress.step(); });
 }
 
@@ -91,7 +92,7 @@ QJsonObject entriesOf(const QString &path)
 
 void writeImport(const DriverRef &driver, const TImportEntries &entries, TImportTally &tally)
 {
-    TTerminalProgress progress(QStringLiteral("Импорт настроек"), entries.StepCount());
+    TTerminalProgress progress(QCoreApplication::translate("ExchangeCommands", "Импорт настроек"), entries.StepCount());
     WriteImportEntriesCounted(driver, entries, [&progress] { progress.step(); }, tally);
 }
 
@@ -114,18 +115,20 @@ void rollBack(const DriverRef &driver, const TImportBackup &backup, const TImpor
 {
     const TImportEntries saved = backup.entriesToRestore(reached);
     try {
-        TTerminalProgress progress(QStringLiteral("Возврат настроек"), saved.StepCount());
+        TTerminalProgress progress(QCoreApplication::translate("ExchangeCommands", "Возврат настроек"), saved.StepCount());
         WriteImportEntries(driver, saved, [&progress] { progress.step(); });
     } catch (const std::exception &error) {
         outcome.rollback = QStringLiteral("failed");
-        failWith(result, QStringLiteral("Не удалось вернуть настройки из резервной копии «%1»: %2. "
+        failWith(result, QCoreApplication::translate("ExchangeCommands",
+                                                     "Не удалось вернуть настройки из резервной копии «%1»: %2. "
                                         "ККМ осталась изменённой частично; прежние настройки вернёт "
                                         "команда ecr-wizard import %1")
                              .arg(backup.path(), errorMessage(error)));
         return;
     }
     outcome.rollback = QStringLiteral("done");
-    failWith(result, QStringLiteral("Импорт не выполнен: настройки, которые он успел изменить, "
+    failWith(result, QCoreApplication::translate("ExchangeCommands",
+                                                 "Импорт не выполнен: настройки, которые он успел изменить, "
                                     "возвращены из резервной копии «%1»")
                          .arg(backup.path()));
 }
@@ -135,7 +138,7 @@ void importWithBackup(const DriverRef &driver, const TImportEntries &entries, co
 {
     std::optional<TImportBackup> backup;
     {
-        TTerminalProgress progress(QStringLiteral("Резервная копия"), TImportBackup::StepCount(entries));
+        TTerminalProgress progress(QCoreApplication::translate("ExchangeCommands", "Резервная копия"), TImportBackup::StepCount(entries));
         backup.emplace(driver, entries, path, [&progress] { progress.step(); });
     }
     outcome.saved = true;
@@ -194,7 +197,7 @@ void runImport(const THostOptions &options, TCommandResult &result)
     // leaves the register, its state file and the backup as they were.
     const TImportEntries entries = ReadImportFile(options.exchangeFile);
     if (entries.StepCount() == 0 && !options.json) {
-        std::fputs(QStringLiteral("В файле «%1» нет настроек для записи: ничего не записано\n")
+        std::fputs(QCoreApplication::translate("ExchangeCommands", "В файле «%1» нет настроек для записи: ничего не записано\n")
                        .arg(options.exchangeFile)
                        .toLocal8Bit()
                        .constData(),

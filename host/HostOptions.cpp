@@ -2,6 +2,7 @@
 
 #include "Wizard_SelectSettings.h"
 
+#include <QCoreApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -49,14 +50,16 @@ void refuseRepeats(const QCommandLineParser &parser, const THostOptionSet &optio
     QHash<QString, int> seen;
     for (const QString &name : parser.optionNames())
         if (++seen[mainName.value(name, name)] == 2)
-            throw EUsageError(QStringLiteral("Параметр %1 задан дважды").arg(spelled(mainName.value(name, name))));
+            throw EUsageError(QCoreApplication::translate(
+                "HostOptions", "Параметр %1 задан дважды").arg(spelled(mainName.value(name, name))));
 }
 
 void refuseEmptyValues(const QCommandLineParser &parser, const THostOptionSet &options)
 {
     for (const QCommandLineOption &option : options.withValues())
         if (parser.isSet(option) && parser.value(option).isEmpty())
-            throw EUsageError(QStringLiteral("Для параметра %1 не задано значение").arg(spelled(option.names().front())));
+            throw EUsageError(QCoreApplication::translate(
+                "HostOptions", "Для параметра %1 не задано значение").arg(spelled(option.names().front())));
 }
 
 int latencyFrom(const QString &text)
@@ -64,17 +67,26 @@ int latencyFrom(const QString &text)
     bool ok = false;
     const int latency = text.toInt(&ok);
     if (!ok || latency < 0 || latency > MaxLatencyMs || text.startsWith(QLatin1Char('+')))
-        throw EUsageError(QStringLiteral("Задержка «%1» должна быть целым числом миллисекунд от 0 до %2")
+        throw EUsageError(QCoreApplication::translate(
+            "HostOptions", "Задержка «%1» должна быть целым числом миллисекунд от 0 до %2")
                               .arg(text).arg(MaxLatencyMs));
     return latency;
 }
 
-QStringList knownGroupTitles()
+QStringList shownGroupTitles()
 {
     QStringList titles;
     for (const RSettingNode &node : SettingNodes)
-        titles.append(node.Title);
+        titles.append(SettingGroupTitle(node));
     return titles;
+}
+
+bool isGroupTitle(const QString &title)
+{
+    for (const RSettingNode &node : SettingNodes)
+        if (SettingGroupTitles(node).contains(title))
+            return true;
+    return false;
 }
 
 QStringList groupTitles(const QString &text)
@@ -84,12 +96,12 @@ QStringList groupTitles(const QString &text)
         if (!title.trimmed().isEmpty())
             titles.append(title.trimmed());
     if (titles.isEmpty())
-        throw EUsageError(QStringLiteral("Для параметра --groups не задано ни одной группы"));
-    const QStringList known = knownGroupTitles();
+        throw EUsageError(QCoreApplication::translate(
+            "HostOptions", "Для параметра --groups не задано ни одной группы"));
     for (const QString &title : titles)
-        if (!known.contains(title))
-            throw EUsageError(QStringLiteral("Нет группы настроек «%1»; есть группы: %2")
-                                  .arg(title, known.join(QStringLiteral(", "))));
+        if (!isGroupTitle(title))
+            throw EUsageError(QCoreApplication::translate("HostOptions", "Нет группы настроек «%1»; есть группы: %2")
+                                  .arg(title, shownGroupTitles().join(QStringLiteral(", "))));
     return titles;
 }
 
@@ -109,26 +121,27 @@ void readCommand(const QStringList &positional, THostOptions &options)
         return;
     const QString &name = positional.front();
     if (name != ExportCommand && name != ImportCommand)
-        throw EUsageError(QStringLiteral("Лишний аргумент «%1»").arg(name));
+        throw EUsageError(QCoreApplication::translate("HostOptions", "Лишний аргумент «%1»").arg(name));
     options.command = name == ExportCommand ? THostCommand::Export : THostCommand::Import;
     if (positional.size() != 2)
-        throw EUsageError(QStringLiteral("Команде %1 нужен ровно один файл").arg(name));
+        throw EUsageError(QCoreApplication::translate("HostOptions", "Команде %1 нужен ровно один файл").arg(name));
     options.exchangeFile = positional.back();
     if (options.exchangeFile.isEmpty())
-        throw EUsageError(QStringLiteral("Для команды %1 не задано имя файла").arg(name));
+        throw EUsageError(QCoreApplication::translate("HostOptions", "Для команды %1 не задано имя файла").arg(name));
 }
 
 void checkExchangeOptions(const THostOptions &options)
 {
     const bool exchange = options.command != THostCommand::Dialog;
     if (options.groups && options.command != THostCommand::Export)
-        throw EUsageError(QStringLiteral("Параметр --groups есть только у команды export"));
+        throw EUsageError(QCoreApplication::translate("HostOptions", "Параметр --groups есть только у команды export"));
     if (!options.backup.isEmpty() && options.command != THostCommand::Import)
-        throw EUsageError(QStringLiteral("Параметр --backup есть только у команды import"));
+        throw EUsageError(QCoreApplication::translate("HostOptions", "Параметр --backup есть только у команды import"));
     if (options.json && !exchange)
-        throw EUsageError(QStringLiteral("Параметр --json есть только у команд export и import и у --version"));
+        throw EUsageError(QCoreApplication::translate("HostOptions", "Параметр --json есть только у команд export и import и у --version"));
     if (exchange && (options.readOnly || !options.screenshotDir.isEmpty()))
-        throw EUsageError(QStringLiteral("Параметры --read-only и --screenshot относятся к диалогу, "
+        throw EUsageError(QCoreApplication::translate(
+            "HostOptions", "Параметры --read-only и --screenshot относятся к диалогу, "
                                          "а не к командам export и import"));
 }
 
@@ -138,11 +151,13 @@ void checkDistinctFiles(const THostOptions &options)
     if (options.state.isEmpty())
         return;
     if (!options.profile.isEmpty() && sameFile(options.profile, options.state))
-        throw EUsageError(QStringLiteral("Параметры --profile и --state называют один файл «%1»; "
+        throw EUsageError(QCoreApplication::translate(
+            "HostOptions", "Параметры --profile и --state называют один файл «%1»; "
                                          "профиль не должен перезаписываться состоянием")
                               .arg(options.state));
     if (options.command == THostCommand::Export && sameFile(options.exchangeFile, options.state))
-        throw EUsageError(QStringLiteral("Файл выгрузки и файл состояния --state — один файл «%1»")
+        throw EUsageError(QCoreApplication::translate(
+            "HostOptions", "Файл выгрузки и файл состояния --state — один файл «%1»")
                               .arg(options.state));
 }
 
@@ -152,14 +167,14 @@ void checkBackupFile(const THostOptions &options)
     if (options.backup.isEmpty())
         return;
     const std::pair<QString, QString> others[] = {
-        {options.exchangeFile, QStringLiteral("файл импорта")},
-        {options.profile, QStringLiteral("профиль --profile")},
-        {options.state, QStringLiteral("файл состояния --state")},
+        {options.exchangeFile, QCoreApplication::translate("HostOptions", "файл импорта")},
+        {options.profile, QCoreApplication::translate("HostOptions", "профиль --profile")},
+        {options.state, QCoreApplication::translate("HostOptions", "файл состояния --state")},
     };
     for (const auto &[file, role] : others)
         if (!file.isEmpty() && sameFile(file, options.backup))
             throw EUsageError(
-                QStringLiteral("Резервная копия --backup и %1 — один файл «%2»").arg(role, options.backup));
+                QCoreApplication::translate("HostOptions", "Резервная копия --backup и %1 — один файл «%2»").arg(role, options.backup));
 }
 }
 
@@ -197,8 +212,7 @@ THostOptions parseHostOptions(const QStringList &arguments)
 
 QString usageText()
 {
-    return QStringLiteral(
-        "Использование:\n"
+    return QCoreApplication::translate("HostOptions", "Использование:\n"
         "  ecr-wizard [--profile FILE] [--state FILE] [--read-only] [--latency MS] [--journal FILE]\n"
         "  ecr-wizard --screenshot DIR [те же параметры]\n"
         "  ecr-wizard export FILE [--groups TITLES] [--profile FILE] [--state FILE] [--json]\n"
@@ -243,6 +257,6 @@ QString errorLine(const QString &message)
 
 QString noDisplayText()
 {
-    return errorLine(QStringLiteral("нет дисплея для показа диалога (DISPLAY не задан); "
+    return errorLine(QCoreApplication::translate("HostOptions", "нет дисплея для показа диалога (DISPLAY не задан); "
                                     "снимки вкладок можно получить с --screenshot DIR"));
 }

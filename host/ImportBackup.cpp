@@ -4,6 +4,8 @@
 #include "WizardError.h"
 #include "Wizard_Export.h"
 
+#include <QCoreApplication>
+
 namespace {
 TSettingsToKeep settingsWritten(const TImportEntries &Entries)
 {
@@ -20,7 +22,7 @@ void save(const QString &Path, const QByteArray &Bytes)
 {
     WriteFileAtomically(Path, [&](QIODevice &device) {
         if (device.write(Bytes) != Bytes.size())
-            throw EWizardError(QStringLiteral("Не удалось записать резервную копию «%1»").arg(Path));
+            throw EWizardError(QCoreApplication::translate("ImportBackup", "Не удалось записать резервную копию «%1»").arg(Path));
     });
 }
 }

@@ -2,6 +2,7 @@
 
 #include "WizardError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <chrono>
@@ -37,22 +38,26 @@ std::unique_ptr<QLockFile> TRegisterSession::lockState(const QString &path)
     if (path.isEmpty())
         return nullptr;
     if (!QFileInfo(path).absoluteDir().exists())
-        throw EWizardError(QStringLiteral("Нет папки для файла состояния «%1»").arg(path));
+        throw EWizardError(QCoreApplication::translate(
+            "RegisterSession", "Нет папки для файла состояния «%1»").arg(path));
     auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
     lock->setStaleLockTime(0);
     if (lock->tryLock(StateLockWaitMs))
         return lock;
     switch (lock->error()) {
     case QLockFile::LockFailedError:
-        throw EWizardError(QStringLiteral("Файл состояния «%1» занят другим запуском ecr-wizard: "
+        throw EWizardError(QCoreApplication::translate(
+            "RegisterSession", "Файл состояния «%1» занят другим запуском ecr-wizard: "
                                           "он не освободился за %2 с")
                                .arg(path).arg(StateLockWaitMs / 1000));
     case QLockFile::PermissionError:
-        throw EWizardError(QStringLiteral("Не удалось заблокировать файл состояния «%1»: "
+        throw EWizardError(QCoreApplication::translate(
+            "RegisterSession", "Не удалось заблокировать файл состояния «%1»: "
                                           "нет прав на создание «%2»")
                                .arg(path, lock->fileName()));
     default:
-        throw EWizardError(QStringLiteral("Не удалось заблокировать файл состояния «%1»").arg(path));
+        throw EWizardError(QCoreApplication::translate(
+            "RegisterSession", "Не удалось заблокировать файл состояния «%1»").arg(path));
     }
 }
 
@@ -69,7 +74,8 @@ void TRegisterSession::openJournal(const QString &path)
 {
     m_journal = std::make_unique<QFile>(path);
     if (!m_journal->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EWizardError(QStringLiteral("Не удалось создать журнал «%1»: %2").arg(path, m_journal->errorString()));
+        throw EWizardError(QCoreApplication::translate(
+            "RegisterSession", "Не удалось создать журнал «%1»: %2").arg(path, m_journal->errorString()));
     m_register->setJournalSink([this](const TJournalEntry &entry) { writeJournalLine(entry.toText()); });
     m_register->setLookupSink([this](const QString &name, int id) {
         writeJournalLine(QStringLiteral("lookup %1 -> %2").arg(name).arg(id));
@@ -93,7 +99,7 @@ void TRegisterSession::finish()
         m_register->setLookupSink(nullptr);
         m_journal->close();
         if (m_journalFailed || m_journal->error() != QFileDevice::NoError)
-            throw EWizardError(QStringLiteral("Журнал «%1» записан не полностью: %2")
+            throw EWizardError(QCoreApplication::translate("RegisterSession", "Журнал «%1» записан не полностью: %2")
                                    .arg(m_journal->fileName(), m_journal->errorString()));
     }
 }

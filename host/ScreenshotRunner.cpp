@@ -30,7 +30,8 @@ TScreenshotRunner::TScreenshotRunner(const QString &directory)
     : m_directory(directory)
 {
     if (!QDir().mkpath(directory))
-        throw EWizardError(QStringLiteral("Не удалось создать папку для снимков «%1»").arg(directory));
+        throw EWizardError(QCoreApplication::translate(
+            "ScreenshotRunner", "Не удалось создать папку для снимков «%1»").arg(directory));
     m_watch.setInterval(WatchIntervalMs);
     connect(&m_watch, &QTimer::timeout, this, [this] { watch(); });
 }
@@ -65,7 +66,7 @@ void TScreenshotRunner::closeErrorBox()
     QMessageBox *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
     if (!box || !box->isVisible())
         return;
-    m_problems.append(QStringLiteral("Сообщение об ошибке: %1").arg(box->text()));
+    m_problems.append(QCoreApplication::translate("ScreenshotRunner", "Сообщение об ошибке: %1").arg(box->text()));
     box->done(QMessageBox::Ok);
 }
 
@@ -74,7 +75,8 @@ void TScreenshotRunner::photograph(QPointer<QDialog> dialog, QPointer<QTabWidget
     const int openingTab = tabs ? tabs->currentIndex() : -1;
     for (int index = 0; dialog && tabs && index < tabs->count(); ++index) {
         if (!selectTab(tabs, index)) {
-            m_problems.append(QStringLiteral("Вкладку %1 «%2» нельзя выбрать").arg(index).arg(tabs->tabText(index)));
+            m_problems.append(QCoreApplication::translate(
+                "ScreenshotRunner", "Вкладку %1 «%2» нельзя выбрать").arg(index).arg(tabs->tabText(index)));
             continue;
         }
         QApplication::processEvents();
@@ -83,7 +85,8 @@ void TScreenshotRunner::photograph(QPointer<QDialog> dialog, QPointer<QTabWidget
         const QString file = QDir(m_directory).filePath(
             QStringLiteral("%1-%2.png").arg(index, 2, 10, QLatin1Char('0')).arg(tabs->widget(index)->objectName()));
         if (!dialog->grab().save(file, "PNG"))
-            m_problems.append(QStringLiteral("Не удалось сохранить снимок «%1»").arg(file));
+            m_problems.append(QCoreApplication::translate(
+                "ScreenshotRunner", "Не удалось сохранить снимок «%1»").arg(file));
         else
             ++m_saved;
     }
@@ -99,7 +102,8 @@ void TScreenshotRunner::photograph(QPointer<QDialog> dialog, QPointer<QTabWidget
 void TScreenshotRunner::returnToTab(QTabWidget *tabs, int index)
 {
     if (tabs && index >= 0 && !selectTab(tabs, index))
-        m_problems.append(QStringLiteral("Не удалось вернуться на вкладку %1 «%2», с которой открылся диалог")
+        m_problems.append(QCoreApplication::translate(
+            "ScreenshotRunner", "Не удалось вернуться на вкладку %1 «%2», с которой открылся диалог")
                               .arg(index).arg(tabs->tabText(index)));
 }
 
@@ -122,7 +126,8 @@ bool TScreenshotRunner::selectTab(QTabWidget *tabs, int index)
 void TScreenshotRunner::giveUp()
 {
     m_watch.stop();
-    m_problems.append(QStringLiteral("Диалог с вкладками pagesInfo не появился за %1 с").arg(DialogDeadlineMs / 1000));
+    m_problems.append(QCoreApplication::translate(
+        "ScreenshotRunner", "Диалог с вкладками pagesInfo не появился за %1 с").arg(DialogDeadlineMs / 1000));
     QCoreApplication::exit(1);
 }
 
@@ -130,9 +135,9 @@ void TScreenshotRunner::finish() const
 {
     QStringList problems = m_problems;
     if (!m_started && problems.isEmpty())
-        problems.append(QStringLiteral("Диалог с вкладками pagesInfo не был показан"));
+        problems.append(QCoreApplication::translate("ScreenshotRunner", "Диалог с вкладками pagesInfo не был показан"));
     else if (m_saved == 0 && problems.isEmpty())
-        problems.append(QStringLiteral("В диалоге нет вкладок для снимков"));
+        problems.append(QCoreApplication::translate("ScreenshotRunner", "В диалоге нет вкладок для снимков"));
     if (!problems.isEmpty())
         throw EWizardError(problems.join(QLatin1Char('\n')));
 }

@@ -23,7 +23,7 @@ TWizardLibrary::TWizardLibrary()
         if (tryLoad(name, failures))
             return;
     throw EWizardError(
-        QStringLiteral("Не удалось загрузить библиотеку %1:\n%2").arg(versionedFileName(), failures.join('\n')));
+        QCoreApplication::translate("WizardLibrary", "Не удалось загрузить библиотеку %1:\n%2").arg(versionedFileName(), failures.join('\n')));
 }
 
 // The folders holding the versioned file, then the bare name, which the
@@ -50,7 +50,8 @@ bool TWizardLibrary::tryLoad(const QString &name, QStringList &failures)
     }
     m_show = reinterpret_cast<ShowFunction>(m_library.resolve("WizardShow"));
     if (!m_show) {
-        failures.append(QStringLiteral("  %1: нет функции WizardShow").arg(m_library.fileName()));
+        failures.append(QCoreApplication::translate(
+            "WizardLibrary", "  %1: нет функции WizardShow").arg(m_library.fileName()));
         m_library.unload();
         return false;
     }

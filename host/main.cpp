@@ -7,13 +7,21 @@
 #include "RegisterSession.h"
 #include "ScreenshotRunner.h"
 #include "WizardError.h"
+#include "WizardLanguage.h"
 #include "WizardLibrary.h"
 
 #include <QApplication>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
+// The host's texts and the library's, which its export and import use.
+QStringList hostCatalogues()
+{
+    return {QString::fromLatin1(LibraryCatalogue), QStringLiteral("ecr-wizard")};
+}
+
 void print(std::FILE *stream, const QString &text)
 {
     std::fputs(text.toLocal8Bit().constData(), stream);
@@ -66,6 +74,7 @@ int runDialog(const THostOptions &options, char *programName)
     int qtArgc = 1;
     char *qtArgv[] = {programName, nullptr};
     QApplication application(qtArgc, qtArgv);
+    const TWizardTranslators translators(hostCatalogues());
     try {
         showDialog(options, application);
     } catch (const std::exception &error) {
@@ -80,6 +89,7 @@ int runExchange(const THostOptions &options, char *programName)
     int qtArgc = 1;
     char *qtArgv[] = {programName, nullptr};
     QCoreApplication application(qtArgc, qtArgv);
+    const TWizardTranslators translators(hostCatalogues());
     return RunExchangeCommand(options);
 }
 
@@ -105,12 +115,17 @@ int showVersion(const THostOptions &options)
     printResult(result);
     return ExitDone;
 }
-}
 
-int main(int argc, char **argv)
+// The options, or the exit code when the run ends with the usage, the version
+// or a usage error. Translators need an application, so the command line is
+// read under one of its own, before the run's own application is made.
+std::optional<int> readOptions(int argc, char **argv, THostOptions &options)
 {
     const QStringList arguments = hostArguments(argc, argv);
-    THostOptions options;
+    int qtArgc = 1;
+    char *qtArgv[] = {argv[0], nullptr};
+    const QCoreApplication application(qtArgc, qtArgv);
+    const TWizardTranslators translators(hostCatalogues());
     try {
         options = parseHostOptions(arguments);
     } catch (const EUsageError &error) {
@@ -122,6 +137,15 @@ int main(int argc, char **argv)
     }
     if (options.version)
         return showVersion(options);
+    return std::nullopt;
+}
+}
+
+int main(int argc, char **argv)
+{
+    THostOptions options;
+    if (const std::optional<int> exitCode = readOptions(argc, argv, options))
+        return *exitCode;
     if (options.command == THostCommand::Dialog)
         return runDialog(options, argv[0]);
     return runExchange(options, argv[0]);

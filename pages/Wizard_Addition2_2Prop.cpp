@@ -3,6 +3,8 @@
 #include "Wizard_SettingTable.h"
 #include "ui_Wizard_Addition2_2Prop.h"
 
+#include <QCoreApplication>
+
 namespace {
 using K = TSettingKind;
 using C = TConversion;
@@ -10,19 +12,19 @@ using C = TConversion;
 // The register counts amount digits from 3: item 0 is "3 разряда".
 constexpr int LeastAmountDigits = 3;
 
-const TComboItems AmountDigits = TItemTexts{"3 разряда", "4 разряда", "5 разрядов", "6 разрядов",
-                                            "7 разрядов", "8 разрядов", "9 разрядов", "10 разрядов"};
-const TComboItems CodeModes = TItemTexts{"Запрещена", "Внутренние коды", "Внешние коды", "Внешние коды по цене"};
-const TComboItems ModeChanges = TItemTexts{"С клавиатуры", "С помощью ключа"};
-const TComboItems Backlights = TItemTexts{"Не подсвечивать", "Подсвечивать при нажатии", "Подсвечивать всегда"};
-const TComboItems Brightnesses = TItemTexts{"Минимальная", "Средняя", "Нормальная", "Высокая"};
-const TComboItems DepartmentModes = TItemTexts{"Одна секция", "Несколько секций"};
+const TComboItems AmountDigits = TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "3 разряда"), QT_TRANSLATE_NOOP("SettingTables", "4 разряда"), QT_TRANSLATE_NOOP("SettingTables", "5 разрядов"), QT_TRANSLATE_NOOP("SettingTables", "6 разрядов"),
+                                            QT_TRANSLATE_NOOP("SettingTables", "7 разрядов"), QT_TRANSLATE_NOOP("SettingTables", "8 разрядов"), QT_TRANSLATE_NOOP("SettingTables", "9 разрядов"), QT_TRANSLATE_NOOP("SettingTables", "10 разрядов")};
+const TComboItems CodeModes = TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Запрещена"), QT_TRANSLATE_NOOP("SettingTables", "Внутренние коды"), QT_TRANSLATE_NOOP("SettingTables", "Внешние коды"), QT_TRANSLATE_NOOP("SettingTables", "Внешние коды по цене")};
+const TComboItems ModeChanges = TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "С клавиатуры"), QT_TRANSLATE_NOOP("SettingTables", "С помощью ключа")};
+const TComboItems Backlights = TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Не подсвечивать"), QT_TRANSLATE_NOOP("SettingTables", "Подсвечивать при нажатии"), QT_TRANSLATE_NOOP("SettingTables", "Подсвечивать всегда")};
+const TComboItems Brightnesses = TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Минимальная"), QT_TRANSLATE_NOOP("SettingTables", "Средняя"), QT_TRANSLATE_NOOP("SettingTables", "Нормальная"), QT_TRANSLATE_NOOP("SettingTables", "Высокая")};
+const TComboItems DepartmentModes = TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Одна секция"), QT_TRANSLATE_NOOP("SettingTables", "Несколько секций")};
 const TComboItems WaresInTable = TItemTexts{"100", "1000"};
 // The number of hours, 0 for never.
 const TComboItems SleepTimeouts = TItemTexts{
-    "Не засыпать", "1 час",    "2 часа",   "3 часа",   "4 часа",   "5 часов",  "6 часов",  "7 часов",
-    "8 часов",     "9 часов",  "10 часов", "11 часов", "12 часов", "13 часов", "14 часов", "15 часов",
-    "16 часов",    "17 часов", "18 часов", "19 часов", "20 часов", "21 час",   "22 часа",  "23 часа"};
+    QT_TRANSLATE_NOOP("SettingTables", "Не засыпать"), QT_TRANSLATE_NOOP("SettingTables", "1 час"),    QT_TRANSLATE_NOOP("SettingTables", "2 часа"),   QT_TRANSLATE_NOOP("SettingTables", "3 часа"),   QT_TRANSLATE_NOOP("SettingTables", "4 часа"),   QT_TRANSLATE_NOOP("SettingTables", "5 часов"),  QT_TRANSLATE_NOOP("SettingTables", "6 часов"),  QT_TRANSLATE_NOOP("SettingTables", "7 часов"),
+    QT_TRANSLATE_NOOP("SettingTables", "8 часов"),     QT_TRANSLATE_NOOP("SettingTables", "9 часов"),  QT_TRANSLATE_NOOP("SettingTables", "10 часов"), QT_TRANSLATE_NOOP("SettingTables", "11 часов"), QT_TRANSLATE_NOOP("SettingTables", "12 часов"), QT_TRANSLATE_NOOP("SettingTables", "13 часов"), QT_TRANSLATE_NOOP("SettingTables", "14 часов"), QT_TRANSLATE_NOOP("SettingTables", "15 часов"),
+    QT_TRANSLATE_NOOP("SettingTables", "16 часов"),    QT_TRANSLATE_NOOP("SettingTables", "17 часов"), QT_TRANSLATE_NOOP("SettingTables", "18 часов"), QT_TRANSLATE_NOOP("SettingTables", "19 часов"), QT_TRANSLATE_NOOP("SettingTables", "20 часов"), QT_TRANSLATE_NOOP("SettingTables", "21 час"),   QT_TRANSLATE_NOOP("SettingTables", "22 часа"),  QT_TRANSLATE_NOOP("SettingTables", "23 часа")};
 
 const std::vector<TSettingRow> AdditionSettings = {
     {5, K::Value, "cbCodes", C::ItemIndex, {"lblCodes", "cbCodes"}, CodeModes},

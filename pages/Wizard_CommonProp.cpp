@@ -8,20 +8,20 @@ namespace {
 using K = TSettingKind;
 using C = TConversion;
 
-const TAttachedItems Speeds = {{"1200 бод", 1}, {"2400 бод", 2}, {"4800 бод", 3}, {"9600 бод", 4},
-                               {"14400 бод", 5}, {"38400 бод", 6}, {"57600 бод", 7}};
-const TComboItem FastestSpeed = {"115200 бод", 8};
+const TAttachedItems Speeds = {{QT_TRANSLATE_NOOP("SettingTables", "1200 бод"), 1}, {QT_TRANSLATE_NOOP("SettingTables", "2400 бод"), 2}, {QT_TRANSLATE_NOOP("SettingTables", "4800 бод"), 3}, {QT_TRANSLATE_NOOP("SettingTables", "9600 бод"), 4},
+                               {QT_TRANSLATE_NOOP("SettingTables", "14400 бод"), 5}, {QT_TRANSLATE_NOOP("SettingTables", "38400 бод"), 6}, {QT_TRANSLATE_NOOP("SettingTables", "57600 бод"), 7}};
+const TComboItem FastestSpeed = {QT_TRANSLATE_NOOP("SettingTables", "115200 бод"), 8};
 const TComboItems Port3Speeds = TComboItems(Speeds).First(3);
 
 const TComboItems Devices = TAttachedItems{
-    {"Нет устройства", 0}, {"ПДУ ТРК", 1}, {"ПК", 4}, {"Принтер Штрих-400", 5}, {"Принтер CBM-1000", 6},
-    {"Принтер Star SP-298", 7}, {"Весы ВТ/ВР/Штрих", 8}, {"Memo Plus 3", 10}, {"Сканер ШК", 11},
-    {"Клавиатура ОТ-201", 12}, {"Весы CAS", 13}, {"Весы ВЕ-15ТЕ", 15}, {"Весы ВНУ-2/15 1Т", 16}};
+    {QT_TRANSLATE_NOOP("SettingTables", "Нет устройства"), 0}, {QT_TRANSLATE_NOOP("SettingTables", "ПДУ ТРК"), 1}, {QT_TRANSLATE_NOOP("SettingTables", "ПК"), 4}, {QT_TRANSLATE_NOOP("SettingTables", "Принтер Штрих-400"), 5}, {QT_TRANSLATE_NOOP("SettingTables", "Принтер CBM-1000"), 6},
+    {QT_TRANSLATE_NOOP("SettingTables", "Принтер Star SP-298"), 7}, {QT_TRANSLATE_NOOP("SettingTables", "Весы ВТ/ВР/Штрих"), 8}, {"Memo Plus 3", 10}, {QT_TRANSLATE_NOOP("SettingTables", "Сканер ШК"), 11},
+    {QT_TRANSLATE_NOOP("SettingTables", "Клавиатура ОТ-201"), 12}, {QT_TRANSLATE_NOOP("SettingTables", "Весы CAS"), 13}, {QT_TRANSLATE_NOOP("SettingTables", "Весы ВЕ-15ТЕ"), 15}, {QT_TRANSLATE_NOOP("SettingTables", "Весы ВНУ-2/15 1Т"), 16}};
 // Port 4 takes no device.
 const TComboItems Port4Devices = Devices.First(1);
 
-const TComboItems CutChoices = TItemTexts{"Нет", "Полностью", "Не полностью"};
-const TComboItems PrinterChoices = TItemTexts{"Запрещена", "Разрешена"};
+const TComboItems CutChoices = TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Нет"), QT_TRANSLATE_NOOP("SettingTables", "Полностью"), QT_TRANSLATE_NOOP("SettingTables", "Не полностью")};
+const TComboItems PrinterChoices = TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Запрещена"), QT_TRANSLATE_NOOP("SettingTables", "Разрешена")};
 
 // Model 122 does not run its ports 1 and 2 at 115200 baud.
 TComboItems PortSpeeds(int Model)
@@ -36,8 +36,8 @@ TComboItems PortSpeeds(int Model)
 TComboItems WorkModes(int Model)
 {
     if (Model == 15 || Model == 20 || Model == 23 || Model == 24)
-        return TItemTexts{"Для торговли"};
-    return TItemTexts{"Для торговли", "Для сферы услуг", "Для отелей и ресторанов", "Для нефтеторговли"};
+        return TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Для торговли")};
+    return TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Для торговли"), QT_TRANSLATE_NOOP("SettingTables", "Для сферы услуг"), QT_TRANSLATE_NOOP("SettingTables", "Для отелей и ресторанов"), QT_TRANSLATE_NOOP("SettingTables", "Для нефтеторговли")};
 }
 
 const std::vector<TSettingRow> CommonSettings = {

@@ -5,6 +5,7 @@
 #include "StringGrid.h"
 #include "Wizard_GridTable.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -25,14 +26,14 @@ int TextWidth(const QFontMetrics &Metrics, const QString &Text)
 }
 
 const TGridDeclaration CurrencyTable = {
-    "SGCurrency", 1, CurrencyCount, "Валюта %1",
+    "SGCurrency", 1, CurrencyCount, QT_TRANSLATE_NOOP("SettingTables", "Валюта %1"),
     {
         {NameColumn, {{CurrencyCount, 190}}, TCellKind::Caption, TCellConversion::Text,
-         TLimitSource::Fixed, "Название", {}, NameLength},
+         TLimitSource::Fixed, QT_TRANSLATE_NOOP("SettingTables", "Название"), {}, NameLength},
         {MultiplierColumn, {{CurrencyCount, 174}}, TCellKind::Value, TCellConversion::FloatText,
-         TLimitSource::None, "Множитель", {}},
+         TLimitSource::None, QT_TRANSLATE_NOOP("SettingTables", "Множитель"), {}},
         {DivisorColumn, {{CurrencyCount, 184}}, TCellKind::Value, TCellConversion::FloatText,
-         TLimitSource::None, "Делитель", {}},
+         TLimitSource::None, QT_TRANSLATE_NOOP("SettingTables", "Делитель"), {}},
     },
 };
 }
@@ -71,7 +72,8 @@ void TfrmWizard_CurrencyProp::FitColumnWidths()
 {
     TStringGrid *grid = ui->SGCurrency;
     const QFontMetrics labels(grid->verticalHeader()->font());
-    grid->setColWidth(0, std::max(grid->colWidth(0), TextWidth(labels, QStringLiteral("Валюта %1").arg(CurrencyCount))));
+    grid->setColWidth(0, std::max(grid->colWidth(0), TextWidth(labels, QCoreApplication::translate(
+        "Wizard_CurrencyProp", "Валюта %1").arg(CurrencyCount))));
     const QFontMetrics headings(grid->horizontalHeader()->font());
     const QFontMetrics cells(grid->font());
     const QString longestNumber = QStringLiteral("00000000%100").arg(QLocale().decimalPoint());

@@ -3,12 +3,14 @@
 #include "Wizard_SettingTable.h"
 #include "ui_Wizard_DiscountsProp.h"
 
+#include <QCoreApplication>
+
 namespace {
 using K = TSettingKind;
 using C = TConversion;
 
 const TComboItems ApplicationChoices =
-    TItemTexts{"Запрещены", "Разрешены на весь чек", "Разрешены на позицию", "Разрешены все"};
+    TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Запрещены"), QT_TRANSLATE_NOOP("SettingTables", "Разрешены на весь чек"), QT_TRANSLATE_NOOP("SettingTables", "Разрешены на позицию"), QT_TRANSLATE_NOOP("SettingTables", "Разрешены все")};
 
 // A percentage from 0 to 100 with at most two fraction digits.
 const TInputFilter Percent = DecimalFilter(3, 2, 0.0, 100.0);

@@ -3,8 +3,10 @@
 #include "Wizard_SettingTable.h"
 #include "ui_Wizard_KindClishe2_2Prop.h"
 
+#include <QCoreApplication>
+
 namespace {
-const TComboItems AdvertisingKinds = TItemTexts{"Запрещена", "Разрешена", "Как часть клише"};
+const TComboItems AdvertisingKinds = TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Запрещена"), QT_TRANSLATE_NOOP("SettingTables", "Разрешена"), QT_TRANSLATE_NOOP("SettingTables", "Как часть клише")};
 
 const std::vector<TSettingRow> KindClisheSettings = {
     {45, TSettingKind::Value, "cbKindClishe", TConversion::ItemIndex, {"lblKindClishe", "cbKindClishe"},

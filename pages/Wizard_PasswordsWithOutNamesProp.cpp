@@ -18,9 +18,9 @@ constexpr int PasswordColumn = 1;
 constexpr int UnlimitedLength = 32767;   // a line edit's own maximum
 
 const TGridDeclaration PasswordTable = {
-    "SGPasswords", 1, PasswordCount, "Кассир %1",
+    "SGPasswords", 1, PasswordCount, QT_TRANSLATE_NOOP("SettingTables", "Кассир %1"),
     {{PasswordColumn, {{PasswordCount, 5}}, TCellKind::Caption, TCellConversion::Text,
-      TLimitSource::Heading, "Пароль", {}}},
+      TLimitSource::Heading, QT_TRANSLATE_NOOP("SettingTables", "Пароль"), {}}},
 };
 }
 
@@ -100,8 +100,8 @@ void TfrmWizard_PasswordsWithOutNamesProp::LabelAdministrators()
 {
     TStringGrid *grid = ui->SGPasswords;
     const int rowCount = grid->gridRowCount();
-    grid->setCell(0, rowCount - 2, QStringLiteral("Админ."));
-    grid->setCell(0, rowCount - 1, QStringLiteral("Сис.админ."));
+    grid->setCell(0, rowCount - 2, QCoreApplication::translate("Wizard_PasswordsWithOutNamesProp", "Админ."));
+    grid->setCell(0, rowCount - 1, QCoreApplication::translate("Wizard_PasswordsWithOutNamesProp", "Сис.админ."));
 }
 
 void TfrmWizard_PasswordsWithOutNamesProp::WriteSettings(THvtProgressForm *Progress)

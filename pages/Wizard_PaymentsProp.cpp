@@ -9,6 +9,7 @@
 #include "Wizard_GridTable.h"
 #include "Wizard_SettingTable.h"
 
+#include <QCoreApplication>
 #include <QAbstractItemView>
 
 namespace {
@@ -19,14 +20,14 @@ constexpr int PaymentTypes = 9;
 const TGridDeclaration NameTable = {
     "SGPayments", 1, PaymentTypes, "%1",
     {{NameColumn, {{3, 65}, {PaymentTypes, 219}}, TCellKind::Caption, TCellConversion::TabMarks,
-      TLimitSource::Heading, "Наименование", {}}},
+      TLimitSource::Heading, QT_TRANSLATE_NOOP("SettingTables", "Наименование"), {}}},
 };
 
 const TComboItems MethodUses =
-    TItemTexts{"Способ расчета запрещён", "Контроль отключать нельзя", "Контроль отключать можно"};
+    TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Способ расчета запрещён"), QT_TRANSLATE_NOOP("SettingTables", "Контроль отключать нельзя"), QT_TRANSLATE_NOOP("SettingTables", "Контроль отключать можно")};
 const TComboItems PaymentModes = TAttachedItems{
-    {"1 - ПРЕДОПЛАТА 100%", 1}, {"2 - ПРЕДОПЛАТА", 2}, {"3 - АВАНС", 3}, {"4 - ПОЛНЫЙ РАСЧЕТ", 4},
-    {"5 - ЧАСТИЧНЫЙ РАСЧЕТ И КРЕДИТ", 5}, {"6 - ПЕРЕДАЧА В КРЕДИТ", 6}, {"7 - ОПЛАТА КРЕДИТА", 7}};
+    {QT_TRANSLATE_NOOP("SettingTables", "1 - ПРЕДОПЛАТА 100%"), 1}, {QT_TRANSLATE_NOOP("SettingTables", "2 - ПРЕДОПЛАТА"), 2}, {QT_TRANSLATE_NOOP("SettingTables", "3 - АВАНС"), 3}, {QT_TRANSLATE_NOOP("SettingTables", "4 - ПОЛНЫЙ РАСЧЕТ"), 4},
+    {QT_TRANSLATE_NOOP("SettingTables", "5 - ЧАСТИЧНЫЙ РАСЧЕТ И КРЕДИТ"), 5}, {QT_TRANSLATE_NOOP("SettingTables", "6 - ПЕРЕДАЧА В КРЕДИТ"), 6}, {QT_TRANSLATE_NOOP("SettingTables", "7 - ОПЛАТА КРЕДИТА"), 7}};
 
 const std::vector<TSettingRow> MethodRows = {
     {2, TSettingKind::Value, "cbPayment2", TConversion::ItemIndex, {"Label2", "cbPayment2"}, MethodUses},
@@ -69,7 +70,7 @@ void TfrmWizard_PaymentsProp::FormCreate()
     grid->setDefaultRowHeight(18);
     grid->setColWidth(0, 180);
     grid->setColWidth(1, 311);
-    grid->setCell(0, 0, QStringLiteral("Сп. расчета в драйвере"));
+    grid->setCell(0, 0, QCoreApplication::translate("Wizard_PaymentsProp", "Сп. расчета в драйвере"));
     grid->setEditing(true);
     grid->onGetEditMask = [this](int Col, int Row) { return SGPaymentsGetEditMask(Col, Row); };
 }
@@ -112,7 +113,8 @@ void TfrmWizard_PaymentsProp::WriteGuardedName(int PaymentType, const QString &S
     HvtDispatch::put(Driver, QStringLiteral("Caption"), MarksToTabs(Shown));
     const int code = HvtDispatch::callCode(Driver, QStringLiteral("SetCaption"));
     if (code == DriverCode::ReadOnly)
-        throw EWizardError(QStringLiteral("Параметр \"Способ расчета %1\" доступен только для чтения.").arg(PaymentType));
+        throw EWizardError(QCoreApplication::translate(
+            "Wizard_PaymentsProp", "Параметр \"Способ расчета %1\" доступен только для чтения.").arg(PaymentType));
     if (code != DriverCode::Ok)
         RaiseDriverError(Driver);
     // The register now holds the name: editing it back to the old one is a change to write.

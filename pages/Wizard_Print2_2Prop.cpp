@@ -3,16 +3,18 @@
 #include "Wizard_SettingTable.h"
 #include "ui_Wizard_Print2_2Prop.h"
 
+#include <QCoreApplication>
+
 namespace {
 using K = TSettingKind;
 using C = TConversion;
 
 const TComboItems CodeChoices =
-    TItemTexts{"Не печатать", "Печатать код", "Печатать штрих-код", "Печатать код и штрих-код"};
+    TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Не печатать"), QT_TRANSLATE_NOOP("SettingTables", "Печатать код"), QT_TRANSLATE_NOOP("SettingTables", "Печатать штрих-код"), QT_TRANSLATE_NOOP("SettingTables", "Печатать код и штрих-код")};
 // The total that is never reset has no choice for the value 2.
 const TComboItems TotalChoices =
-    TAttachedItems{{"Не печатать", 0}, {"Печатать всю сумму", 1}, {"Печатать последнюю сумму", 3}};
-const TComboItems TapeChoices = TItemTexts{"Нет", "На ЧЛ", "На КЛ", "На ЧЛ и КЛ"};
+    TAttachedItems{{QT_TRANSLATE_NOOP("SettingTables", "Не печатать"), 0}, {QT_TRANSLATE_NOOP("SettingTables", "Печатать всю сумму"), 1}, {QT_TRANSLATE_NOOP("SettingTables", "Печатать последнюю сумму"), 3}};
+const TComboItems TapeChoices = TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Нет"), QT_TRANSLATE_NOOP("SettingTables", "На ЧЛ"), QT_TRANSLATE_NOOP("SettingTables", "На КЛ"), QT_TRANSLATE_NOOP("SettingTables", "На ЧЛ и КЛ")};
 
 const std::vector<TSettingRow> PrintSettings = {
     {38, K::Value, "cbPrintCode", C::ItemIndex, {"lblPrintCode", "cbPrintCode"}, CodeChoices},

@@ -6,19 +6,21 @@
 #include "Wizard_SettingTable.h"
 #include "Wizard_TaxTableModels.h"
 
+#include <QCoreApplication>
+
 namespace {
 constexpr int NameColumn = 1;
 constexpr int RateColumn = 2;
 constexpr int TagColumn = 3;
 constexpr int EditableTaxCount = 5;   // names 1 to 5, on every model
 constexpr int TaxTableTaxCount = 6;
-constexpr const char *TaxRowLabel = "Наименование налога %1";
+constexpr const char *TaxRowLabel = QT_TRANSLATE_NOOP("SettingTables", "Наименование налога %1");
 
 // Names are shown as read; a » typed in one reaches the register as a tab.
 const TGridDeclaration NameTable = {
     "SGTaxes", 1, EditableTaxCount, TaxRowLabel,
     {{NameColumn, {{EditableTaxCount, 201}}, TCellKind::Caption, TCellConversion::TabMarksOnWrite,
-      TLimitSource::Heading, "Наименование", {}}},
+      TLimitSource::Heading, QT_TRANSLATE_NOOP("SettingTables", "Наименование"), {}}},
 };
 
 // The sixth name (caption 263) of a register's tax table: its row is shown
@@ -35,23 +37,23 @@ const TGridDeclaration RateTable = {
     "SGTaxes", 1, TaxTableTaxCount, nullptr,
     {
         {RateColumn, {{TaxTableTaxCount, 288}}, TCellKind::Value, TCellConversion::HundredthsText,
-         TLimitSource::None, "Ставка", {}},
+         TLimitSource::None, QT_TRANSLATE_NOOP("SettingTables", "Ставка"), {}},
         {TagColumn, {{TaxTableTaxCount, 294}}, TCellKind::Value, TCellConversion::IntegerText,
-         TLimitSource::None, "Тэг", {}},
+         TLimitSource::None, QT_TRANSLATE_NOOP("SettingTables", "Тэг"), {}},
     },
     TGridStart::Continued, TGridSteps::PerCell,
 };
 
 const TComboItems TaxationSystems = TAttachedItems{
-    {"Не используется", 0},
-    {"Общая", 1},
-    {"Упрощенная Доход", 2},
-    {"Упрощенная Доход минус Расход", 4},
-    {"Единый налог на вмененный доход", 8},
-    {"Единый сельскохозяйственный налог", 16},
-    {"Патентная система налогообложения", 32},
+    {QT_TRANSLATE_NOOP("SettingTables", "Не используется"), 0},
+    {QT_TRANSLATE_NOOP("SettingTables", "Общая"), 1},
+    {QT_TRANSLATE_NOOP("SettingTables", "Упрощенная Доход"), 2},
+    {QT_TRANSLATE_NOOP("SettingTables", "Упрощенная Доход минус Расход"), 4},
+    {QT_TRANSLATE_NOOP("SettingTables", "Единый налог на вмененный доход"), 8},
+    {QT_TRANSLATE_NOOP("SettingTables", "Единый сельскохозяйственный налог"), 16},
+    {QT_TRANSLATE_NOOP("SettingTables", "Патентная система налогообложения"), 32},
 };
-const TComboItems TaxRoundings = TAttachedItems{{"На весь чек", 0}, {"После каждой позиции", 1}};
+const TComboItems TaxRoundings = TAttachedItems{{QT_TRANSLATE_NOOP("SettingTables", "На весь чек"), 0}, {QT_TRANSLATE_NOOP("SettingTables", "После каждой позиции"), 1}};
 
 const std::vector<TSettingRow> SettingRows = {
     {301, TSettingKind::Value, "cbDefaultSNO", TConversion::AttachedValue, {"cbDefaultSNO", "lblDefaultSNO"},

@@ -5,6 +5,7 @@
 
 #include "WizardError.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QWidget>
 #include <exception>
@@ -30,7 +31,8 @@ bool runGuarded(QWidget *errorParent, Work &&work) noexcept
     } catch (const std::exception &error) {
         try { ErrorBox::show(errorParent, errorMessage(error)); } catch (...) {}
     } catch (...) {
-        try { ErrorBox::show(errorParent, QStringLiteral("Неизвестная ошибка")); } catch (...) {}
+        try { ErrorBox::show(errorParent, QCoreApplication::translate(
+            "ErrorGuard", "Неизвестная ошибка")); } catch (...) {}
     }
     return false;
 }

@@ -30,7 +30,7 @@ QString inputMaskFor(const QString &editMask)
     if (editMask.isEmpty())
         return {};
     if (editMask.count(u'0') != editMask.size())
-        throw EWizardError(QStringLiteral("Маска ввода «%1» таблицей не поддерживается").arg(editMask));
+        throw EWizardError(QCoreApplication::translate("StringGrid", "Маска ввода «%1» таблицей не поддерживается").arg(editMask));
     return QString(editMask.size(), u'9') + QStringLiteral(";_");
 }
 }
@@ -121,13 +121,15 @@ TStringGrid::TStringGrid(QWidget *parent)
 void TStringGrid::checkAddress(int col, int row)
 {
     if (col < 0 || row < 0)
-        throw EWizardError(QStringLiteral("Ячейка таблицы (%1, %2) вне допустимого диапазона").arg(col).arg(row));
+        throw EWizardError(QCoreApplication::translate(
+            "StringGrid", "Ячейка таблицы (%1, %2) вне допустимого диапазона").arg(col).arg(row));
 }
 
 void TStringGrid::checkFixedCount(int count)
 {
     if (count < 0 || count > 1)
-        throw EWizardError(QStringLiteral("Таблица допускает 0 или 1 фиксированную строку и столбец, а не %1").arg(count));
+        throw EWizardError(QCoreApplication::translate(
+            "StringGrid", "Таблица допускает 0 или 1 фиксированную строку и столбец, а не %1").arg(count));
 }
 
 // The shown body: the table's rows and columns less those hidden past the counts.
@@ -302,7 +304,7 @@ void TStringGrid::setTag(int tag) { m_tag = tag; }
 int TStringGrid::colWidth(int col) const
 {
     if (col < 0 || col >= colCount())
-        throw EWizardError(QStringLiteral("Столбец таблицы %1 вне допустимого диапазона").arg(col));
+        throw EWizardError(QCoreApplication::translate("StringGrid", "Столбец таблицы %1 вне допустимого диапазона").arg(col));
     return col < m_fixedCols ? verticalHeader()->maximumWidth() : columnWidth(col - m_fixedCols);
 }
 
@@ -450,7 +452,8 @@ int TStringGrid::currentGridRow() const { return gridRow(currentIndex()); }
 void TStringGrid::setCurrentCell(int col, int row)
 {
     if (col < m_fixedCols || row < m_fixedRows || col >= colCount() || row >= gridRowCount())
-        throw EWizardError(QStringLiteral("Ячейка таблицы (%1, %2) вне допустимого диапазона").arg(col).arg(row));
+        throw EWizardError(QCoreApplication::translate(
+            "StringGrid", "Ячейка таблицы (%1, %2) вне допустимого диапазона").arg(col).arg(row));
     QTableWidget::setCurrentCell(row - m_fixedRows, col - m_fixedCols);
 }
 

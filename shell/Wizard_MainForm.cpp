@@ -7,6 +7,7 @@
 #include "HvtRegistry.h"
 #include "Wizard_RememberedTab.h"
 
+#include <QCoreApplication>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -150,7 +151,7 @@ void TCustomWizardMainForm::ReadVisiblePages()
 
     TRunGuard run(sheet);
     run.Progress = THvtProgressForm::CreateAndShow(0, steps);
-    run.Progress->SetStatus(QStringLiteral("Чтение настроек"));
+    run.Progress->SetStatus(QCoreApplication::translate("Wizard_MainForm", "Чтение настроек"));
     sheet->hide();
     try {
         for (TCustomWizardForm *page : m_pages) {
@@ -181,7 +182,7 @@ void TCustomWizardMainForm::WriteModifiedPages()
 
     TRunGuard run;
     run.Progress = THvtProgressForm::CreateAndShow(0, steps);
-    run.Progress->SetStatus(QStringLiteral("Запись настроек"));
+    run.Progress->SetStatus(QCoreApplication::translate("Wizard_MainForm", "Запись настроек"));
     for (TCustomWizardForm *page : m_pages) {
         if (!page->Modified)
             continue;

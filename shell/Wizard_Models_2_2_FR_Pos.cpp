@@ -6,6 +6,7 @@
 #include "HvtDispatch.h"
 #include "HvtMemberCache.h"
 #include "WizardError.h"
+#include "WizardLanguage.h"
 #include "Wizard_Export.h"
 #include "Wizard_Import.h"
 #include "Wizard_PageTable.h"
@@ -17,8 +18,8 @@
 #include <string>
 
 namespace {
-const QString DialogCaption = QStringLiteral("Параметры оборудования");
-const QString ReadOnlySuffix = QStringLiteral(" !!! ТОЛЬКО ПРОСМОТР !!!");
+const char *const DialogCaption = QT_TRANSLATE_NOOP("Wizard_Models_2_2_FR_Pos", "Параметры оборудования");
+const char *const ReadOnlySuffix = QT_TRANSLATE_NOOP("Wizard_Models_2_2_FR_Pos", " !!! ТОЛЬКО ПРОСМОТР !!!");
 
 void checkCode(const DriverRef &Driver, int Code)
 {
@@ -65,7 +66,8 @@ QWidget *TfrmWizard22fr::Part(const char *Name) const
 {
     auto *part = findChild<QWidget *>(QString::fromLatin1(Name));
     if (!part)
-        throw EWizardError(QStringLiteral("В макете диалога нет элемента %1").arg(QString::fromLatin1(Name)));
+        throw EWizardError(QCoreApplication::translate(
+            "Wizard_Models_2_2_FR_Pos", "В макете диалога нет элемента %1").arg(QString::fromLatin1(Name)));
     return part;
 }
 
@@ -76,7 +78,7 @@ void TfrmWizard22fr::FitToPages()
 
 void TfrmWizard22fr::SetReadOnly()
 {
-    setWindowTitle(windowTitle() + ReadOnlySuffix);
+    setWindowTitle(windowTitle() + QCoreApplication::translate("Wizard_Models_2_2_FR_Pos", ReadOnlySuffix));
     EnableControlsExcept(this, {ui->btnCancel, ui->btnExport}, false);
     ui->pagesInfo->setEnabled(true);
 }
@@ -147,7 +149,8 @@ void ensureApplication()
 {
     if (QCoreApplication::instance()) {
         if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-            throw EWizardError(QStringLiteral("Диалог настроек требует приложения с графическим интерфейсом"));
+            throw EWizardError(QCoreApplication::translate(
+                "Wizard_Models_2_2_FR_Pos", "Диалог настроек требует приложения с графическим интерфейсом"));
         return;
     }
     const std::string hostLocale = std::setlocale(LC_ALL, nullptr);
@@ -162,7 +165,7 @@ void ensureApplication()
 std::unique_ptr<TfrmWizard22fr> BuildWizardDialog(bool ReadOnly, const QFont *Font, const DriverRef &Driver)
 {
     auto dialog = std::make_unique<TfrmWizard22fr>();
-    dialog->setWindowTitle(DialogCaption);
+    dialog->setWindowTitle(QCoreApplication::translate("Wizard_Models_2_2_FR_Pos", DialogCaption));
     if (ReadOnly)
         dialog->SetReadOnly();
     if (Font)
@@ -176,8 +179,9 @@ std::unique_ptr<TfrmWizard22fr> BuildWizardDialog(bool ReadOnly, const QFont *Fo
 void RunWizard(bool ReadOnly, const QFont *Font, const DriverRef &Driver)
 {
     if (!Driver)
-        throw EWizardError(QStringLiteral("Объект драйвера не задан"));
+        throw EWizardError(QCoreApplication::translate("Wizard_Models_2_2_FR_Pos", "Объект драйвера не задан"));
     ensureApplication();
+    const TWizardTranslators translators({QString::fromLatin1(LibraryCatalogue)});
     auto dialog = BuildWizardDialog(ReadOnly, Font, THvtMemberCache::Wrap(Driver));
     dialog->exec();
     const std::exception_ptr firstShowError = dialog->FirstShowError();

@@ -45,10 +45,12 @@ protected:
     {
         host.setProgram(HostProgram);
         host.setArguments(arguments);
-        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-        for (const QString &variable : environment)
-            variables.insert(variable.section('=', 0, 0), variable.section('=', 1));
-        host.setProcessEnvironment(variables);
+        if (!environment.isEmpty()) {
+            QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+            for (const QString &variable : environment)
+                variables.insert(variable.section('=', 0, 0), variable.section('=', 1));
+            host.setProcessEnvironment(variables);
+        }
         host.start();
     }
 
@@ -56,6 +58,19 @@ protected:
     {
         QProcess host;
         Start(host, arguments, environment);
+        return Finish(host);
+    }
+
+    // A run under LANG=en_US.UTF-8, with nothing else choosing the language.
+    static HostRun RunInEnglish(const QStringList &arguments)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+            environment.remove(QString::fromLatin1(variable));
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+        QProcess host;
+        host.setProcessEnvironment(environment);
+        Start(host, arguments);
         return Finish(host);
     }
 
@@ -121,6 +136,10 @@ TEST_F(ExchangeCommandLine, GroupsChooseWhatIsExported)
         {"Кассиры", {"ECR", "Captions"}},
         {"Основные, Кассиры", {"ECR", "Values", "Captions"}},
         {"Скидки", {"ECR", "Values"}},
+        {"Cashiers", {"ECR", "Captions"}},
+        {"Main, Cashiers", {"ECR", "Values", "Captions"}},
+        {"Основные,Cashiers", {"ECR", "Values", "Captions"}},
+        {"Discounts", {"ECR", "Values"}},
     };
     for (const Case &c : cases) {
         const QString file = PathOf(QStringLiteral("groups.xch"));
@@ -354,6 +373,35 @@ TEST_F(ExchangeCommandLine, AnUnknownGroupIsAUsageErrorListingTheGroups)
     EXPECT_TRUE(run.errors.contains(QStringLiteral("Основные, Порты, Дополнительные"))) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains(QStringLiteral("export FILE"))) << run.errors.toStdString();
     EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+TEST_F(ExchangeCommandLine, InEnglishTheMessagesAndTheUsageAreEnglishAndTheFileIsTheSame)
+{
+    const HostRun unknown = RunInEnglish({"export", PathOf(QStringLiteral("x.xch")), "--groups", "Cashiers,Nope",
+                                          "--profile", OrdinaryProfile});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.errors.contains(QStringLiteral("There is no settings group “Nope”"))) << unknown.errors.toStdString();
+    EXPECT_TRUE(unknown.errors.contains(QStringLiteral("Main, Ports, Additional"))) << unknown.errors.toStdString();
+    EXPECT_TRUE(unknown.errors.contains(QStringLiteral("Usage:\n"))) << unknown.errors.toStdString();
+    const HostRun qtsOwn = RunInEnglish({"--no-such-option"});
+    EXPECT_TRUE(qtsOwn.errors.contains(QStringLiteral("Unknown option 'no-such-option'"))) << qtsOwn.errors.toStdString();
+
+    // Section and key names, and the texts read from the register, are never translated.
+    const QString english = PathOf(QStringLiteral("english.xch"));
+    const QString russian = PathOf(QStringLiteral("russian.xch"));
+    EXPECT_EQ(RunInEnglish({"export", english, "--profile", OrdinaryProfile}).exitCode, 0);
+    EXPECT_EQ(Run({"export", russian, "--profile", OrdinaryProfile}).exitCode, 0);
+    QFile englishFile(english);
+    QFile russianFile(russian);
+    ASSERT_TRUE(englishFile.open(QIODevice::ReadOnly) && russianFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(englishFile.readAll(), russianFile.readAll());
+}
+
+TEST_F(ExchangeCommandLine, QtsOwnTextsAreRussianBesideTheHostsRussian)
+{
+    const HostRun run = Run({"--no-such-option"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("Неизвестный параметр «no-such-option»"))) << run.errors.toStdString();
 }
 
 TEST_F(ExchangeCommandLine, AnImportThatCannotBeReadLeavesTheStateFileAsItWas)

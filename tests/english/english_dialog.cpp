@@ -1,0 +1,99 @@
+// The dialog under LANG=en_US.UTF-8 (the program runs with WIZARD_TEST_LANG
+// set so): its own texts are English while it is open, and Qt's stay English.
+#include "DriverAutomation.h"
+#include "RegisterProfile.h"
+#include "VirtualRegister.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+// Runs Inspect on the settings dialog once WizardShow has it open, then closes it.
+void ShowWizardAndInspect(const std::shared_ptr<TVirtualRegister> &Register,
+                          const std::function<void(QWidget *)> &Inspect)
+{
+    bool inspected = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (inspected || !dialog || dialog->objectName() != QStringLiteral("TfrmWizard22fr"))
+            return;
+        inspected = true;
+        Inspect(dialog);
+        QMetaObject::invokeMethod(dialog, "reject");
+    });
+    timer.start(10);
+    const DriverRef driver = Register;
+    WizardShow(false, nullptr, &driver);
+    EXPECT_TRUE(inspected);
+}
+
+template <class Widget>
+QString TextOf(QWidget *dialog, const char *name)
+{
+    auto *widget = dialog->findChild<Widget *>(QString::fromLatin1(name));
+    if (!widget) {
+        ADD_FAILURE() << "no " << name;
+        return {};
+    }
+    if constexpr (std::is_same_v<Widget, QGroupBox>)
+        return widget->title();
+    else
+        return widget->text();
+}
+
+std::shared_ptr<TVirtualRegister> DefaultRegister()
+{
+    return std::make_shared<TVirtualRegister>(TRegisterProfile::builtInDefault());
+}
+}
+
+TEST(EnglishDialog, TabTitlesButtonsAndTheCommonPageAreEnglish)
+{
+    ShowWizardAndInspect(DefaultRegister(), [](QWidget *dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Equipment settings"));
+        auto *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("pagesInfo"));
+        ASSERT_NE(tabs, nullptr);
+        QStringList titles;
+        for (int index = 0; index < tabs->count(); ++index)
+            titles << tabs->tabText(index);
+        EXPECT_EQ(titles, QStringList({"Main", "Additional", "Payment/discounts", "Cashiers", "Header/footer",
+                                       "Departments", "Taxes", "Currency", "Printing"}));
+        EXPECT_EQ(TextOf<QPushButton>(dialog, "btnApply"), QStringLiteral("Apply"));
+        EXPECT_EQ(TextOf<QPushButton>(dialog, "btnCancel"), QStringLiteral("Cancel"));
+
+        struct Label { const char *name; const char *english; };
+        const Label labels[] = {
+            {"lblECRNumber", "Register number in the shop:"},
+            {"lblMode", "Register mode:"},
+            {"lblAccessPassword", "Register access password:"},
+            {"lblDevice1", "Port 1:"},
+            {"lblSpeed1", "Speed:"},
+        };
+        for (const Label &label : labels)
+            EXPECT_EQ(TextOf<QLabel>(dialog, label.name), QString::fromUtf8(label.english)) << label.name;
+        EXPECT_EQ(TextOf<QCheckBox>(dialog, "chkShowPasswords"), QStringLiteral("Show passwords"));
+        EXPECT_EQ(TextOf<QGroupBox>(dialog, "gbDevices"), QStringLiteral("Devices"));
+        auto *speed = dialog->findChild<QComboBox *>(QStringLiteral("cbSpeed1"));
+        ASSERT_NE(speed, nullptr);
+        EXPECT_EQ(speed->itemText(3), QStringLiteral("9600 baud"));
+        EXPECT_EQ(speed->itemData(3).toInt(), 4);
+    });
+}
+
+TEST(EnglishDialog, QtsOwnTextsStayEnglishAndTheLibrarysAreRemovedWhenItCloses)
+{
+    ShowWizardAndInspect(DefaultRegister(), [](QWidget *) {
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+        EXPECT_EQ(QCoreApplication::translate("TfrmWizard22fr", "Применить"), QStringLiteral("Apply"));
+    });
+    EXPECT_EQ(QCoreApplication::translate("TfrmWizard22fr", "Применить"), QStringLiteral("Применить"));
+}

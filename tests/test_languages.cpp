@@ -1,0 +1,97 @@
+// The dialog's language in the Russian (here the C) locale: its own texts are
+// the Russian sources, and while it is open Qt's own texts are Russian too,
+// unless the host has translated them itself.
+#include "DriverAutomation.h"
+#include "RegisterProfile.h"
+#include "VirtualRegister.h"
+#include "Wizard_SelectSettings.h"
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTranslator>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+QString qtCancel()
+{
+    return QCoreApplication::translate("QPlatformTheme", "Cancel");
+}
+
+QString qtFileName()
+{
+    return QCoreApplication::translate("QFileDialog", "File &name:");
+}
+
+// Runs Inspect on the settings dialog once WizardShow has it open, then closes it.
+void ShowWizardAndInspect(const std::function<void(QWidget *)> &Inspect)
+{
+    bool inspected = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (inspected || !dialog || dialog->objectName() != QStringLiteral("TfrmWizard22fr"))
+            return;
+        inspected = true;
+        Inspect(dialog);
+        QMetaObject::invokeMethod(dialog, "reject");
+    });
+    timer.start(10);
+    const DriverRef driver = std::make_shared<TVirtualRegister>(TRegisterProfile::builtInDefault());
+    WizardShow(false, nullptr, &driver);
+    EXPECT_TRUE(inspected);
+}
+
+// A host's own translation of Qt's texts.
+class THostsQtTranslator : public QTranslator {
+public:
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "QPlatformTheme") == 0 && qstrcmp(source, "Cancel") == 0)
+            return QStringLiteral("Abbrechen");
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+}
+
+TEST(Languages, QtsOwnTextsAreRussianWhileTheDialogIsOpenAndEnglishAgainAfterwards)
+{
+    ASSERT_EQ(qtCancel(), QStringLiteral("Cancel"));
+    ShowWizardAndInspect([](QWidget *dialog) {
+        EXPECT_EQ(qtCancel(), QStringLiteral("Отмена"));
+        EXPECT_EQ(qtFileName(), QStringLiteral("&Имя файла:"));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Параметры оборудования"));
+        EXPECT_EQ(dialog->findChild<QTabWidget *>(QStringLiteral("pagesInfo"))->tabText(0), QStringLiteral("Основные"));
+    });
+    EXPECT_EQ(qtCancel(), QStringLiteral("Cancel"));
+    EXPECT_EQ(qtFileName(), QStringLiteral("File &name:"));
+}
+
+TEST(Languages, AHostThatTranslatedQtsTextsKeepsItsTranslator)
+{
+    THostsQtTranslator hosts;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&hosts));
+    ShowWizardAndInspect([](QWidget *) {
+        EXPECT_EQ(qtCancel(), QStringLiteral("Abbrechen"));
+        EXPECT_EQ(qtFileName(), QStringLiteral("File &name:"));
+    });
+    EXPECT_EQ(qtCancel(), QStringLiteral("Abbrechen"));
+    QCoreApplication::removeTranslator(&hosts);
+    EXPECT_EQ(qtCancel(), QStringLiteral("Cancel"));
+}
+
+TEST(Languages, GroupsAreShownInRussianAndFoundByEitherLanguagesTitle)
+{
+    const int lastGroup = int(SettingNodes.size()) - 1;
+    const RSettingNode &cashiers = SettingNodes[9];
+    EXPECT_EQ(SettingGroupTitle(cashiers), QStringLiteral("Кассиры"));
+    const TSettingsSelection byRussian =
+        SelectSettingsByTitles(SettingNodes, lastGroup, false, {QStringLiteral("Кассиры")});
+    const TSettingsSelection byEnglish =
+        SelectSettingsByTitles(SettingNodes, lastGroup, false, {QStringLiteral("Cashiers")});
+    EXPECT_EQ(byEnglish.CaptionPurposes, byRussian.CaptionPurposes);
+    EXPECT_EQ(byEnglish.ValuePurposes, byRussian.ValuePurposes);
+    EXPECT_TRUE(byEnglish.CaptionPurposes.test(6));
+}

@@ -1,0 +1,254 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="ru_RU">
+<context>
+    <name>ExchangeCommands</name>
+    <message>
+        <source>Экспорт настроек</source>
+        <translation>Exporting settings</translation>
+    </message>
+    <message>
+        <source>Импорт настроек</source>
+        <translation>Importing settings</translation>
+    </message>
+    <message>
+        <source>Возврат настроек</source>
+        <translation>Restoring the settings</translation>
+    </message>
+    <message>
+        <source>Не удалось вернуть настройки из резервной копии «%1»: %2. ККМ осталась изменённой частично; прежние настройки вернёт команда ecr-wizard import %1</source>
+        <translation>Could not restore the settings from the backup “%1”: %2. The register stays partly changed; the command ecr-wizard import %1 restores the earlier settings</translation>
+    </message>
+    <message>
+        <source>Импорт не выполнен: настройки, которые он успел изменить, возвращены из резервной копии «%1»</source>
+        <translation>The import failed: the settings it had changed were restored from the backup “%1”</translation>
+    </message>
+    <message>
+        <source>Резервная копия</source>
+        <translation>Backup</translation>
+    </message>
+    <message>
+        <source>В файле «%1» нет настроек для записи: ничего не записано
+</source>
+        <translation>The file “%1” holds no settings to write: nothing was written
+</translation>
+    </message>
+</context>
+<context>
+    <name>HostOptions</name>
+    <message>
+        <source>Параметр %1 задан дважды</source>
+        <translation>The option %1 is given twice</translation>
+    </message>
+    <message>
+        <source>Для параметра %1 не задано значение</source>
+        <translation>The option %1 has no value</translation>
+    </message>
+    <message>
+        <source>Задержка «%1» должна быть целым числом миллисекунд от 0 до %2</source>
+        <translation>The latency “%1” must be a whole number of milliseconds from 0 to %2</translation>
+    </message>
+    <message>
+        <source>Для параметра --groups не задано ни одной группы</source>
+        <translation>The option --groups names no group</translation>
+    </message>
+    <message>
+        <source>Нет группы настроек «%1»; есть группы: %2</source>
+        <translation>There is no settings group “%1”; the groups are: %2</translation>
+    </message>
+    <message>
+        <source>Лишний аргумент «%1»</source>
+        <translation>Unexpected argument “%1”</translation>
+    </message>
+    <message>
+        <source>Команде %1 нужен ровно один файл</source>
+        <translation>The command %1 needs exactly one file</translation>
+    </message>
+    <message>
+        <source>Для команды %1 не задано имя файла</source>
+        <translation>The command %1 has no file name</translation>
+    </message>
+    <message>
+        <source>Параметр --groups есть только у команды export</source>
+        <translation>Only the export command takes --groups</translation>
+    </message>
+    <message>
+        <source>Параметры --read-only и --screenshot относятся к диалогу, а не к командам export и import</source>
+        <translation>The options --read-only and --screenshot belong to the dialog, not to the export and import commands</translation>
+    </message>
+    <message>
+        <source>Параметры --profile и --state называют один файл «%1»; профиль не должен перезаписываться состоянием</source>
+        <translation>The options --profile and --state name the same file “%1”; the profile must not be overwritten by the state</translation>
+    </message>
+    <message>
+        <source>Файл выгрузки и файл состояния --state — один файл «%1»</source>
+        <translation>The export file and the --state file are the same file “%1”</translation>
+    </message>
+    <message>
+        <source>нет дисплея для показа диалога (DISPLAY не задан); снимки вкладок можно получить с --screenshot DIR</source>
+        <translation>there is no display to show the dialog on (DISPLAY is not set); pictures of the tabs can be made with --screenshot DIR</translation>
+    </message>
+    <message>
+        <source>Параметр --backup есть только у команды import</source>
+        <translation>Only the import command takes --backup</translation>
+    </message>
+    <message>
+        <source>Параметр --json есть только у команд export и import и у --version</source>
+        <translation>Only the export and import commands and --version take --json</translation>
+    </message>
+    <message>
+        <source>файл импорта</source>
+        <translation>the import file</translation>
+    </message>
+    <message>
+        <source>профиль --profile</source>
+        <translation>the profile --profile</translation>
+    </message>
+    <message>
+        <source>файл состояния --state</source>
+        <translation>the state file --state</translation>
+    </message>
+    <message>
+        <source>Резервная копия --backup и %1 — один файл «%2»</source>
+        <translation>The backup --backup and %1 are one file “%2”</translation>
+    </message>
+    <message>
+        <source>Использование:
+  ecr-wizard [--profile FILE] [--state FILE] [--read-only] [--latency MS] [--journal FILE]
+  ecr-wizard --screenshot DIR [те же параметры]
+  ecr-wizard export FILE [--groups TITLES] [--profile FILE] [--state FILE] [--json]
+  ecr-wizard import FILE [--backup FILE] [--profile FILE] [--state FILE] [--json]
+  ecr-wizard --help | --version [--json]
+
+Показывает диалог «Параметры оборудования» с виртуальной ККМ.
+  --profile FILE     профиль ККМ (по умолчанию встроенный)
+  --state FILE       начать с состояния из FILE, если он есть, и сохранить состояние в него в конце;
+                     пока программа работает, файл заблокирован для других её запусков
+  --read-only        только просмотр
+  --latency MS       каждый вызов драйвера длится MS миллисекунд
+  --journal FILE     записывать в FILE каждый вызов драйвера и каждый поиск члена по имени,
+                     по одному в строке
+  --screenshot DIR   сохранить по снимку каждой вкладки в DIR и выйти
+
+export записывает настройки виртуальной ККМ в файл обмена FILE, import записывает
+настройки из FILE в ККМ.
+  --groups TITLES    только эти группы настроек, через запятую (&quot;Основные,Кассиры&quot;);
+                     без него выгружаются все настройки и картинки
+  --backup FILE      до первой записи сохранить в FILE то, что импорт перезапишет; если ККМ
+                     откажет в записи на полпути, вернуть сохранённое в ККМ
+  --json             вывести итог команды одним объектом JSON в стандартный вывод
+
+Коды завершения: 0 готово, 1 ошибка, 2 неверная командная строка.
+</source>
+        <translation>Usage:
+  ecr-wizard [--profile FILE] [--state FILE] [--read-only] [--latency MS] [--journal FILE]
+  ecr-wizard --screenshot DIR [the same options]
+  ecr-wizard export FILE [--groups TITLES] [--profile FILE] [--state FILE] [--json]
+  ecr-wizard import FILE [--backup FILE] [--profile FILE] [--state FILE] [--json]
+  ecr-wizard --help | --version [--json]
+
+Shows the dialog “Equipment settings” with a virtual register.
+  --profile FILE     the register&apos;s profile (the built-in one by default)
+  --state FILE       start from the state in FILE when it exists and save the state into it at the end;
+                     while the program runs, the file is locked against its other runs
+  --read-only        view only
+  --latency MS       every driver call takes MS milliseconds
+  --journal FILE     write every driver call and every member lookup by name to FILE,
+                     one a line
+  --screenshot DIR   save a picture of every tab in DIR and exit
+
+export writes the virtual register&apos;s settings to the exchange file FILE, import writes
+the settings from FILE to the register.
+  --groups TITLES    only these settings groups, separated by commas (&quot;Main,Cashiers&quot;);
+                     without it every setting and picture is exported
+  --backup FILE      before the first write, save to FILE what the import will overwrite; if the
+                     register refuses an entry part-way, write what was saved back to the register
+  --json             print the command&apos;s result as one JSON object on standard output
+
+Exit codes: 0 done, 1 an error, 2 a wrong command line.
+</translation>
+    </message>
+</context>
+<context>
+    <name>ImportBackup</name>
+    <message>
+        <source>Не удалось записать резервную копию «%1»</source>
+        <translation>Could not write the backup “%1”</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterSession</name>
+    <message>
+        <source>Нет папки для файла состояния «%1»</source>
+        <translation>There is no folder for the state file “%1”</translation>
+    </message>
+    <message>
+        <source>Файл состояния «%1» занят другим запуском ecr-wizard: он не освободился за %2 с</source>
+        <translation>The state file “%1” is in use by another run of ecr-wizard: it was not released within %2 s</translation>
+    </message>
+    <message>
+        <source>Не удалось заблокировать файл состояния «%1»: нет прав на создание «%2»</source>
+        <translation>Could not lock the state file “%1”: no permission to create “%2”</translation>
+    </message>
+    <message>
+        <source>Не удалось заблокировать файл состояния «%1»</source>
+        <translation>Could not lock the state file “%1”</translation>
+    </message>
+    <message>
+        <source>Не удалось создать журнал «%1»: %2</source>
+        <translation>Could not create the journal “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Журнал «%1» записан не полностью: %2</source>
+        <translation>The journal “%1” was not written completely: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenshotRunner</name>
+    <message>
+        <source>Не удалось создать папку для снимков «%1»</source>
+        <translation>Could not create the folder for pictures “%1”</translation>
+    </message>
+    <message>
+        <source>Сообщение об ошибке: %1</source>
+        <translation>Error message: %1</translation>
+    </message>
+    <message>
+        <source>Вкладку %1 «%2» нельзя выбрать</source>
+        <translation>Tab %1 “%2” cannot be selected</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить снимок «%1»</source>
+        <translation>Could not save the picture “%1”</translation>
+    </message>
+    <message>
+        <source>Не удалось вернуться на вкладку %1 «%2», с которой открылся диалог</source>
+        <translation>Could not return to tab %1 “%2”, on which the dialog opened</translation>
+    </message>
+    <message>
+        <source>Диалог с вкладками pagesInfo не появился за %1 с</source>
+        <translation>The dialog with the tabs pagesInfo did not appear within %1 s</translation>
+    </message>
+    <message>
+        <source>Диалог с вкладками pagesInfo не был показан</source>
+        <translation>The dialog with the tabs pagesInfo was not shown</translation>
+    </message>
+    <message>
+        <source>В диалоге нет вкладок для снимков</source>
+        <translation>The dialog has no tabs to take pictures of</translation>
+    </message>
+</context>
+<context>
+    <name>WizardLibrary</name>
+    <message>
+        <source>Не удалось загрузить библиотеку %1:
+%2</source>
+        <translation>Could not load the library %1:
+%2</translation>
+    </message>
+    <message>
+        <source>  %1: нет функции WizardShow</source>
+        <translation>  %1: no function WizardShow</translation>
+    </message>
+</context>
+</TS>
