@@ -11,10 +11,15 @@
 #include "ui_Wizard_Models_2_2_FR_Pos.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QWindow>
 #include <clocale>
 #include <string>
 
 namespace {
+// The client size of the dialog's layout; what the pages need may be more.
+constexpr QSize DesignedSize(372, 440);
 const QString DialogCaption = QStringLiteral("Параметры оборудования");
 const QString ReadOnlySuffix = QStringLiteral(" !!! ТОЛЬКО ПРОСМОТР !!!");
 
@@ -69,7 +74,17 @@ QWidget *TfrmWizard22fr::Part(const char *Name) const
 
 void TfrmWizard22fr::FitToPages()
 {
-    setFixedSize(sizeHint().expandedTo(QSize(372, 440)));
+    setFixedSize(sizeHint().expandedTo(DesignedSize).boundedTo(RoomOnScreen()));
+}
+
+// The client size the dialog may take: its screen's available geometry less
+// the window frame, so the whole window stays on the screen.
+QSize TfrmWizard22fr::RoomOnScreen()
+{
+    create();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize available = screen()->availableGeometry().size();
+    return available.shrunkBy(frame);
 }
 
 void TfrmWizard22fr::SetReadOnly()
@@ -77,6 +92,12 @@ void TfrmWizard22fr::SetReadOnly()
     setWindowTitle(windowTitle() + ReadOnlySuffix);
     EnableControlsExcept(this, {ui->btnCancel, ui->btnExport}, false);
     ui->pagesInfo->setEnabled(true);
+    // What a sheet holds takes no input, but it still scrolls, so every
+    // setting stays in view.
+    for (auto *sheet : ui->pagesInfo->findChildren<QScrollArea *>()) {
+        sheet->setEnabled(true);
+        sheet->widget()->setEnabled(false);
+    }
 }
 
 void TfrmWizard22fr::NotifyModified(QObject *Page)

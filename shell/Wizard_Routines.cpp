@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -61,6 +62,9 @@ TCustomWizardMainForm *MainFormContaining(QWidget *Parent)
 
 void EmbedSettingsPage(TCustomWizardForm *Page, QWidget *Parent, TPageAlign Align)
 {
+    // A tab sheet that scrolls holds its pages in the widget it scrolls.
+    if (auto *sheet = qobject_cast<QScrollArea *>(Parent); sheet && sheet->widget())
+        Parent = sheet->widget();
     auto *layout = qobject_cast<QVBoxLayout *>(Parent->layout());
     if (!layout) {
         layout = new QVBoxLayout(Parent);

@@ -1,0 +1,15 @@
+// A tab sheet whose content scrolls when the dialog cannot be as big as the
+// content needs, so the tab bar and the dialog's buttons stay in view.
+#pragma once
+
+#include <QScrollArea>
+
+class TScrollingSheet : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit TScrollingSheet(QWidget *parent = nullptr);
+
+    // The content's whole size: the sheet asks for all the room its pages
+    // need and scrolls only when the screen cannot give it.
+    QSize sizeHint() const override;
+};
