@@ -1,11 +1,20 @@
 #include "ScrollingSheet.h"
 
+#include <QApplication>
+#include <QEvent>
+
 TScrollingSheet::TScrollingSheet(QWidget *parent) : QScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     // Tab moves from the tab bar straight into the page; the sheet itself takes no focus.
     setFocusPolicy(Qt::NoFocus);
+    // However focus arrives (Tab, a label's shortcut, a grid passing it on),
+    // the control that takes it is scrolled into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && widget() && widget()->isAncestorOf(now))
+            ensureWidgetVisible(now);
+    });
 }
 
 QSize TScrollingSheet::sizeHint() const
@@ -15,4 +24,11 @@ QSize TScrollingSheet::sizeHint() const
     if (widget())
         hint += widget()->sizeHint().expandedTo(widget()->minimumSizeHint());
     return hint;
+}
+
+bool TScrollingSheet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+        widget()->setMinimumSize(widget()->sizeHint());
+    return QScrollArea::eventFilter(watched, event);
 }

@@ -12,4 +12,9 @@ public:
     // The content's whole size: the sheet asks for all the room its pages
     // need and scrolls only when the screen cannot give it.
     QSize sizeHint() const override;
+
+protected:
+    // Keeps the content at least as big as its pages need: where the sheet
+    // is smaller, the content scrolls instead of squeezing its controls.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };

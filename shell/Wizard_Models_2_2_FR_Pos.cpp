@@ -11,6 +11,7 @@
 #include "ui_Wizard_Models_2_2_FR_Pos.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QWindow>
@@ -85,6 +86,18 @@ QSize TfrmWizard22fr::RoomOnScreen()
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     const QSize available = screen()->availableGeometry().size();
     return available.shrunkBy(frame);
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab switch tabs from the buttons below the pages
+// too; inside the pages the tab control handles them itself.
+void TfrmWizard22fr::keyPressEvent(QKeyEvent *event)
+{
+    const bool switchesTab = (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+        && event->modifiers().testFlag(Qt::ControlModifier);
+    if (switchesTab && !ui->pagesInfo->isAncestorOf(focusWidget()))
+        QCoreApplication::sendEvent(ui->pagesInfo, event);
+    else
+        TCustomWizardMainForm::keyPressEvent(event);
 }
 
 void TfrmWizard22fr::SetReadOnly()

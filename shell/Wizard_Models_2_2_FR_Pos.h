@@ -29,6 +29,9 @@ public:
     void btnPrintClisheClick();
     void btnPrintAdvertisingClick();
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     std::unique_ptr<Ui::TfrmWizard22fr> ui;
 
