@@ -29,6 +29,6 @@ QSize TScrollingSheet::sizeHint() const
 bool TScrollingSheet::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == widget() && event->type() == QEvent::LayoutRequest)
-        widget()->setMinimumSize(widget()->sizeHint());
+        widget()->setMinimumWidth(widget()->sizeHint().width());
     return QScrollArea::eventFilter(watched, event);
 }

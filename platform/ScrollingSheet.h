@@ -14,7 +14,8 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    // Keeps the content at least as big as its pages need: where the sheet
-    // is smaller, the content scrolls instead of squeezing its controls.
+    // Keeps the content at least as wide as its pages ask: where the sheet is
+    // narrower, the content scrolls instead of squeezing the texts of its
+    // controls. In height the pages' own grids give way first.
     bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -123,7 +123,7 @@ TEST_F(DialogGeometryTest, APageTooBigForTheScreenScrollsAlsoInViewOnlyMode)
             QApplication::processEvents();
             QScrollArea *sheet = Sheet(index);
             QWidget *content = sheet->widget();
-            const QSize needed = content->sizeHint();
+            const QSize needed = content->minimumSizeHint();
             const QSize viewport = sheet->viewport()->size();
             if (needed.height() <= viewport.height() && needed.width() <= viewport.width())
                 continue;
