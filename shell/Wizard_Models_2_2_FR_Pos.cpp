@@ -75,6 +75,8 @@ QWidget *TfrmWizard22fr::Part(const char *Name) const
 
 void TfrmWizard22fr::FitToPages()
 {
+    // The pages' layouts settle first, so their size hints are final.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     setFixedSize(sizeHint().expandedTo(DesignedSize).boundedTo(RoomOnScreen()));
 }
 
