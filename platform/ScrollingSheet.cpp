@@ -21,8 +21,12 @@ QSize TScrollingSheet::sizeHint() const
 {
     const int frame = 2 * frameWidth();
     QSize hint(frame, frame);
-    if (widget())
-        hint += widget()->sizeHint().expandedTo(widget()->minimumSizeHint());
+    if (widget()) {
+        // As wide as the pages ask; as high as they need at least, since
+        // their grids scroll by themselves and give way first.
+        const QSize content = widget()->sizeHint().expandedTo(widget()->minimumSizeHint());
+        hint += QSize(content.width(), widget()->minimumSizeHint().height());
+    }
     return hint;
 }
 

@@ -9,8 +9,7 @@ class TScrollingSheet : public QScrollArea {
 public:
     explicit TScrollingSheet(QWidget *parent = nullptr);
 
-    // The content's whole size: the sheet asks for all the room its pages
-    // need and scrolls only when the screen cannot give it.
+    // The room the pages need: the sheet scrolls only when the screen cannot give it.
     QSize sizeHint() const override;
 
 protected:
