@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 // ---------------------------------------------------------------- pages
@@ -90,6 +91,9 @@ TWizardPageOwner *MainFormContaining(QWidget *Parent)
 
 void EmbedSettingsPage(TCustomWizardForm *Page, QWidget *Parent, TPageAlign Align)
 {
+    // A tab sheet that scrolls holds its pages in the widget it scrolls.
+    if (auto *sheet = qobject_cast<QScrollArea *>(Parent); sheet && sheet->widget())
+        Parent = sheet->widget();
     auto *layout = qobject_cast<QVBoxLayout *>(Parent->layout());
     if (!layout) {
         layout = new QVBoxLayout(Parent);

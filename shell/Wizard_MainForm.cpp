@@ -11,6 +11,7 @@
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <algorithm>
 #include <functional>
 
@@ -99,6 +100,10 @@ bool isTabStop(const QWidget *Widget)
 // controls. Each keeps the order its own layout gave it.
 void TCustomWizardMainForm::ArrangeTabOrder()
 {
+    // The tab bar's scroll arrows are for the mouse; the keyboard moves between
+    // tabs with the arrow keys on the tab bar and Ctrl+Tab.
+    for (QToolButton *arrow : m_pageControl->tabBar()->findChildren<QToolButton *>())
+        arrow->setFocusPolicy(Qt::NoFocus);
     const QList<QWidget *> chain = focusChain(this);
     QList<QWidget *> order = {m_pageControl->tabBar()};
     const auto take = [&chain, &order](const std::function<bool(const QWidget *)> &Belongs) {

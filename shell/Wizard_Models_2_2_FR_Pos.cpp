@@ -14,10 +14,16 @@
 #include "ui_Wizard_Models_2_2_FR_Pos.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QWindow>
 #include <clocale>
 #include <string>
 
 namespace {
+// The client size of the dialog's layout; what the pages need may be more.
+constexpr QSize DesignedSize(372, 440);
 const char *const DialogCaption = QT_TRANSLATE_NOOP("Wizard_Models_2_2_FR_Pos", "Параметры оборудования");
 const char *const ReadOnlySuffix = QT_TRANSLATE_NOOP("Wizard_Models_2_2_FR_Pos", " !!! ТОЛЬКО ПРОСМОТР !!!");
 
@@ -73,7 +79,31 @@ QWidget *TfrmWizard22fr::Part(const char *Name) const
 
 void TfrmWizard22fr::FitToPages()
 {
-    setFixedSize(sizeHint().expandedTo(QSize(372, 440)));
+    // The pages' layouts settle first, so their size hints are final.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    setFixedSize(sizeHint().expandedTo(DesignedSize).boundedTo(RoomOnScreen()));
+}
+
+// The client size the dialog may take: its screen's available geometry less
+// the window frame, so the whole window stays on the screen.
+QSize TfrmWizard22fr::RoomOnScreen()
+{
+    create();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize available = screen()->availableGeometry().size();
+    return available.shrunkBy(frame);
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab switch tabs from the buttons below the pages
+// too; inside the pages the tab control handles them itself.
+void TfrmWizard22fr::keyPressEvent(QKeyEvent *event)
+{
+    const bool switchesTab = (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+        && event->modifiers().testFlag(Qt::ControlModifier);
+    if (switchesTab && !ui->pagesInfo->isAncestorOf(focusWidget()))
+        QCoreApplication::sendEvent(ui->pagesInfo, event);
+    else
+        TCustomWizardMainForm::keyPressEvent(event);
 }
 
 void TfrmWizard22fr::SetReadOnly()
@@ -81,6 +111,12 @@ void TfrmWizard22fr::SetReadOnly()
     setWindowTitle(windowTitle() + QCoreApplication::translate("Wizard_Models_2_2_FR_Pos", ReadOnlySuffix));
     EnableControlsExcept(this, {ui->btnCancel, ui->btnExport}, false);
     ui->pagesInfo->setEnabled(true);
+    // What a sheet holds takes no input, but it still scrolls, so every
+    // setting stays in view.
+    for (auto *sheet : ui->pagesInfo->findChildren<QScrollArea *>()) {
+        sheet->setEnabled(true);
+        sheet->widget()->setEnabled(false);
+    }
 }
 
 void TfrmWizard22fr::NotifyModified(QObject *Page)

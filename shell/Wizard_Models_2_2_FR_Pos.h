@@ -16,7 +16,8 @@ public:
     void NotifyModified(QObject *Page) override;
     // View-only: every control but "Отмена" and "Экспорт" disabled; tabs still switch.
     void SetReadOnly();
-    // Fixes the dialog's size to what its pages need, at least the designed 372 x 440.
+    // Fixes the dialog's size to what its pages need, at least the designed
+    // 372 x 440, at most what its screen has room for; beyond that the pages scroll.
     void FitToPages();
     // A tab sheet or panel of the layout, by name; throws when there is none.
     QWidget *Part(const char *Name) const;
@@ -28,9 +29,13 @@ public:
     void btnPrintClisheClick();
     void btnPrintAdvertisingClick();
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     std::unique_ptr<Ui::TfrmWizard22fr> ui;
 
+    QSize RoomOnScreen();
     void ConnectButtons();
     void EnableExchangeButtons();
 };

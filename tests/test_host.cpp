@@ -247,6 +247,27 @@ TEST(HostScreenshot, SavesOnePictureOfEveryTabAndJournalsEveryCall)
     EXPECT_GT(CallLines(lines).size(), 10 * lookups.size());
 }
 
+// A laptop's 1024 x 768 screen at 150 %: every picture fits it with room for
+// the window's title bar.
+TEST(HostScreenshot, AtOneAndAHalfTimesEveryPictureFitsALaptopScreen)
+{
+    if (!libraryBuilt())
+        GTEST_SKIP() << "libMrt2_2.so is not built";
+    QTemporaryDir dir;
+    const QString shots = dir.filePath(QStringLiteral("shots"));
+    QProcessEnvironment scaled = offscreenEnvironment();
+    scaled.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
+    const HostRun run = runHost({QStringLiteral("--screenshot"), shots}, scaled);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList pictures = QDir(shots).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(pictures.size(), 9);
+    for (const QString &name : pictures) {
+        const QImage picture(QDir(shots).filePath(name));
+        EXPECT_LE(picture.width(), 1024) << name.toStdString();
+        EXPECT_LE(picture.height(), 740) << name.toStdString();
+    }
+}
+
 TEST(HostScreenshot, AnErrorBoxIsClosedAndReportedAndTheRunEndsWithOne)
 {
     ASSERT_TRUE(libraryBuilt()) << "no library at " << WizardLibrary.toStdString();

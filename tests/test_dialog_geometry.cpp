@@ -1,0 +1,236 @@
+// The main dialog on the screen it opens on: CTest runs this program on
+// offscreen screens of several sizes and display scales (see CMakeLists.txt).
+// Whatever the screen, the whole window stays on it, every text shows whole,
+// pages that need more room scroll, and every tab stays reachable.
+#include "WizardFixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QToolButton>
+
+namespace {
+// A line naming the control when its text does not fit it by font metrics.
+QString ClippedText(QWidget *control)
+{
+    const QFontMetrics metrics = control->fontMetrics();
+    QString text;
+    QRect room;
+    int flags = Qt::TextShowMnemonic;
+    if (auto *label = qobject_cast<QLabel *>(control)) {
+        text = label->text();
+        room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+        if (label->wordWrap())
+            flags |= Qt::TextWordWrap;
+    } else if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+        text = button->text();
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = text;
+        const bool isCheckBox = qobject_cast<QCheckBox *>(button);
+        room = button->style()->subElementRect(isCheckBox ? QStyle::SE_CheckBoxContents : QStyle::SE_PushButtonContents,
+                                               &option, button);
+    }
+    if (text.isEmpty())
+        return {};
+    const QRect needed = metrics.boundingRect(QRect(room.topLeft(), QSize(room.width(), 100000)), flags, text);
+    if (needed.width() <= room.width() && needed.height() <= room.height())
+        return {};
+    return QStringLiteral("%1 «%2»: needs %3x%4, has %5x%6")
+        .arg(control->objectName(), text)
+        .arg(needed.width()).arg(needed.height()).arg(room.width()).arg(room.height());
+}
+
+bool WhollyInside(const QWidget *widget, const QWidget *window)
+{
+    return window->rect().contains(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+}
+}
+
+class DialogGeometryTest : public WizardFixture {
+protected:
+    QScrollArea *Sheet(int index) const { return qobject_cast<QScrollArea *>(Tabs()->widget(index)); }
+    QRect Available() const { return Dialog->screen()->availableGeometry(); }
+
+    // The dialog's texts that do not fit their controls on the current tab.
+    QStringList ClippedTexts() const
+    {
+        QStringList clipped;
+        for (QWidget *control : Dialog->findChildren<QWidget *>())
+            if (control->isVisibleTo(Dialog.get()))
+                if (const QString line = ClippedText(control); !line.isEmpty())
+                    clipped << line;
+        QTabBar *bar = Tabs()->tabBar();
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->tabRect(i).width() < bar->fontMetrics().size(Qt::TextShowMnemonic, bar->tabText(i)).width())
+                clipped << QStringLiteral("tab «%1»").arg(bar->tabText(i));
+        return clipped;
+    }
+
+    // Ctrl+Tab or Ctrl+Shift+Tab into the focused control, as the user presses it.
+    void PressCtrlTab(bool backwards)
+    {
+        QWidget *focused = Dialog->focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                        backwards ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+    }
+};
+
+TEST_F(DialogGeometryTest, EveryTabFitsTheScreenShowsItsTextsWholeAndKeepsTheButtonsInView)
+{
+    Open();
+    QApplication::setActiveWindow(Dialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Dialog.get()));
+    const QRect available = Available();
+    EXPECT_EQ(Dialog->minimumSize(), Dialog->maximumSize()) << "the user cannot resize the dialog";
+    for (int index = 0; index < Tabs()->count(); ++index) {
+        Tabs()->setCurrentIndex(index);
+        QApplication::processEvents();
+        const QString tab = Tabs()->tabText(index);
+        SCOPED_TRACE(tab.toStdString());
+        EXPECT_TRUE(available.contains(Dialog->frameGeometry())) << "frame " << Dialog->frameGeometry().width()
+            << "x" << Dialog->frameGeometry().height() << " on " << available.width() << "x" << available.height();
+        EXPECT_LE(qAbs(Dialog->frameGeometry().center().x() - available.center().x()), 1);
+        const QSize picture = Dialog->grab().size();
+        EXPECT_LE(picture.width(), qCeil(available.width() * Dialog->devicePixelRatioF()));
+        EXPECT_LE(picture.height(), qCeil(available.height() * Dialog->devicePixelRatioF()));
+        EXPECT_EQ(ClippedTexts().join('\n').toStdString(), "");
+        EXPECT_TRUE(WhollyInside(Tabs()->tabBar(), Dialog.get()));
+        for (const char *button : {"btnExport", "btnImport", "btnOK", "btnCancel", "btnApply"})
+            EXPECT_TRUE(WhollyInside(Control(button), Dialog.get())) << button;
+    }
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+}
+
+// On a screen too small for a page, the page scrolls: its scroll bar shows,
+// reaches the page's last control, and Tab brings each control into view.
+TEST_F(DialogGeometryTest, APageTooBigForTheScreenScrollsAlsoInViewOnlyMode)
+{
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "view-only" : "editable");
+        Open(readOnly);
+        QApplication::setActiveWindow(Dialog.get());
+        int scrolled = 0;
+        for (int index = 0; index < Tabs()->count(); ++index) {
+            Tabs()->setCurrentIndex(index);
+            QApplication::processEvents();
+            QScrollArea *sheet = Sheet(index);
+            QWidget *content = sheet->widget();
+            const QSize needed = content->minimumSizeHint();
+            const QSize viewport = sheet->viewport()->size();
+            if (needed.height() <= viewport.height() && needed.width() <= viewport.width())
+                continue;
+            ++scrolled;
+            SCOPED_TRACE(Tabs()->tabText(index).toStdString());
+            QScrollBar *bar = sheet->verticalScrollBar();
+            for (QScrollBar *scrollBar : {sheet->verticalScrollBar(), sheet->horizontalScrollBar()}) {
+                if (!scrollBar->isVisible())
+                    continue;
+                EXPECT_TRUE(scrollBar->isEnabled());
+                const QPoint end = scrollBar->rect().bottomRight() - QPoint(2, 2);
+                for (int step = 0; step < 100 && scrollBar->value() < scrollBar->maximum(); ++step)
+                    QTest::mouseClick(scrollBar, Qt::LeftButton, {}, end);
+                EXPECT_EQ(scrollBar->value(), scrollBar->maximum());
+            }
+            EXPECT_TRUE(bar->isVisible() || sheet->horizontalScrollBar()->isVisible());
+            const QRect seen(content->mapFrom(sheet->viewport(), QPoint(0, 0)), viewport);
+            EXPECT_TRUE(seen.contains(content->rect().bottomRight())) << "the end of the page is in view";
+            if (readOnly)
+                continue;
+            // Tab walks the page's controls from its first one; each comes into view.
+            bar->setValue(0);
+            sheet->horizontalScrollBar()->setValue(0);
+            QWidget *first = content->nextInFocusChain();
+            for (int step = 0; step < 1000 && !(content->isAncestorOf(first) && first->focusPolicy() & Qt::TabFocus
+                                                 && first->isEnabled() && first->isVisible()); ++step)
+                first = first->nextInFocusChain();
+            ASSERT_TRUE(first && content->isAncestorOf(first));
+            first->setFocus(Qt::TabFocusReason);
+            for (int step = 0; step < 60 && content->isAncestorOf(QApplication::focusWidget()); ++step) {
+                QWidget *focused = QApplication::focusWidget();
+                const QRect shown(content->mapFrom(sheet->viewport(), QPoint(0, 0)), viewport);
+                EXPECT_TRUE(shown.intersects(QRect(focused->mapTo(content, QPoint(0, 0)), focused->size())))
+                    << focused->objectName().toStdString() << " is out of view";
+                QTest::keyClick(focused, Qt::Key_Tab);
+            }
+        }
+        if (scrolled == 0)
+            GTEST_SKIP() << "every page fits this screen";
+        Dialog.reset();
+    }
+}
+
+TEST_F(DialogGeometryTest, EveryTabIsReachableByKeyboard)
+{
+    Open();
+    QApplication::setActiveWindow(Dialog.get());
+    const int count = Tabs()->count();
+    QTabBar *bar = Tabs()->tabBar();
+
+    // Ctrl+Tab from the buttons below the pages and from a control on a page.
+    for (const char *start : {"btnOK", "TSCommon"}) {
+        SCOPED_TRACE(start);
+        Tabs()->setCurrentIndex(0);
+        if (QByteArray(start) == "btnOK")
+            Control(start)->setFocus();
+        else
+            Dialog->Part(start)->nextInFocusChain()->setFocus();
+        for (int step = 1; step <= count; ++step) {
+            PressCtrlTab(false);
+            EXPECT_EQ(Tabs()->currentIndex(), step % count);
+        }
+        for (int step = 1; step <= count; ++step) {
+            PressCtrlTab(true);
+            EXPECT_EQ(Tabs()->currentIndex(), (count - step) % count);
+        }
+    }
+
+    // The arrow keys on the focused tab bar, each tab brought into view.
+    bar->setFocus();
+    Tabs()->setCurrentIndex(0);
+    for (int index = 1; index < count; ++index) {
+        QTest::keyClick(bar, Qt::Key_Right);
+        ASSERT_EQ(Tabs()->currentIndex(), index);
+        EXPECT_TRUE(bar->rect().intersects(bar->tabRect(index)));
+    }
+    for (int index = count - 2; index >= 0; --index) {
+        QTest::keyClick(bar, Qt::Key_Left);
+        EXPECT_EQ(Tabs()->currentIndex(), index);
+    }
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+}
+
+TEST_F(DialogGeometryTest, TheTabsNeitherWidenTheDialogNorHideFromTheMouse)
+{
+    Open();
+    QTabBar *bar = Tabs()->tabBar();
+    const int last = bar->count() - 1;
+    const int allTabs = bar->tabRect(last).right() - bar->tabRect(0).left();
+    ASSERT_GT(allTabs, Dialog->width()) << "the tabs fit this dialog; nothing to scroll";
+    Tabs()->setCurrentIndex(0);
+    QApplication::processEvents();
+
+    // The scroll arrow that leads to the last tab.
+    QToolButton *forward = nullptr;
+    for (QToolButton *arrow : bar->findChildren<QToolButton *>())
+        if (arrow->isVisible() && (!forward || arrow->x() > forward->x()))
+            forward = arrow;
+    ASSERT_NE(forward, nullptr) << "no scroll arrows on the tab bar";
+    const auto lastTabShown = [&] {
+        const QRect tab = bar->tabRect(last);
+        return tab.right() < forward->x() && tab.left() >= 0;
+    };
+    EXPECT_FALSE(lastTabShown());
+    for (int click = 0; click < 20 && !lastTabShown(); ++click)
+        QTest::mouseClick(forward, Qt::LeftButton);
+    ASSERT_TRUE(lastTabShown());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(last).center());
+    EXPECT_EQ(Tabs()->currentIndex(), last);
+}
