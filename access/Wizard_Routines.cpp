@@ -4,6 +4,7 @@
 #include "HvtStrUtils.h"
 #include "StringGrid.h"
 #include "WizardError.h"
+#include "Wizard_SettingTable.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -42,6 +43,39 @@ DriverRef TCustomWizardForm::Driver() const
 void TCustomWizardForm::ControlChange()
 {
     ownerOf(this).NotifyModified(this);
+}
+
+void TCustomWizardForm::ReadSettings(THvtProgressForm *Progress)
+{
+    const DriverRef driver = Driver();
+    for (const TSettingsTableRef &table : m_tables)
+        table.Read(driver, Progress);
+}
+
+void TCustomWizardForm::WriteSettings(THvtProgressForm *Progress)
+{
+    const DriverRef driver = Driver();
+    for (const TSettingsTableRef &table : m_tables)
+        table.Write(driver, Progress);
+}
+
+int TCustomWizardForm::OperationCount()
+{
+    int count = 0;
+    for (const TSettingsTableRef &table : m_tables)
+        count += table.Count();
+    return count;
+}
+
+void TCustomWizardForm::DeclareSettings(const std::vector<TSettingRow> &Rows)
+{
+    m_declared.push_back(std::make_unique<TSettingTable>(this, Rows));
+    AddSettingsTable(*m_declared.back());
+}
+
+void TCustomWizardForm::AddSettingsTable(TSettingsTableRef Settings)
+{
+    m_tables.push_back(Settings);
 }
 
 TWizardPageOwner *MainFormContaining(QWidget *Parent)

@@ -8,9 +8,16 @@
 #include <QList>
 #include <QWidget>
 
+#include <concepts>
+#include <type_traits>
+#include <memory>
+#include <vector>
+
 class QLineEdit;
 class THvtProgressForm;
 class TCustomWizardForm;
+class TSettingTable;
+struct TSettingRow;
 
 // What a page needs of the form that owns it: the driver, its place in the
 // owner's list of pages, and where it reports the user's changes.
@@ -27,7 +34,50 @@ protected:
 
 // ---------------------------------------------------------------- pages
 
-// Base of every settings page: a borderless form embedded in a tab sheet or panel.
+// Any table of settings a page reads and writes as a whole, such as a value
+// page's declared rows or a grid page's declared columns: it reads and writes
+// its settings in order, one progress step each, and counts its steps.
+template <class Table>
+concept SettingsTable = requires(Table &Settings, const Table &Counted, const DriverRef &Driver,
+                                 THvtProgressForm *Progress) {
+    Settings.Read(Driver, Progress);
+    Settings.Write(Driver, Progress);
+    { Counted.Count() } -> std::convertible_to<int>;
+};
+
+// One of a page's tables, whatever its type; the page keeps the table alive.
+class TSettingsTableRef {
+public:
+    template <SettingsTable Table>
+        requires(!std::same_as<std::remove_cv_t<Table>, TSettingsTableRef>)
+    TSettingsTableRef(Table &Settings)
+        : m_table(&Settings),
+          m_read([](void *Of, const DriverRef &Driver, THvtProgressForm *Progress) {
+              static_cast<Table *>(Of)->Read(Driver, Progress);
+          }),
+          m_write([](void *Of, const DriverRef &Driver, THvtProgressForm *Progress) {
+              static_cast<Table *>(Of)->Write(Driver, Progress);
+          }),
+          m_count([](const void *Of) { return int(static_cast<const Table *>(Of)->Count()); })
+    {
+    }
+
+    void Read(const DriverRef &Driver, THvtProgressForm *Progress) const { m_read(m_table, Driver, Progress); }
+    void Write(const DriverRef &Driver, THvtProgressForm *Progress) const { m_write(m_table, Driver, Progress); }
+    int Count() const { return m_count(m_table); }
+
+private:
+    using TAccess = void (*)(void *, const DriverRef &, THvtProgressForm *);
+    void *m_table;
+    TAccess m_read;
+    TAccess m_write;
+    int (*m_count)(const void *);
+};
+
+// Base of every settings page: a borderless form embedded in a tab sheet or
+// panel. A page made of tables declares them and is done: reading, writing
+// and counting walk its tables in the order they were added. A page with
+// rules of its own overrides the three operations.
 class TCustomWizardForm : public QWidget {
     Q_OBJECT
 public:
@@ -37,10 +87,10 @@ public:
     bool Modified = false;   // the user changed something since the last write or invalidation
     bool NeedsRead = true;   // read the settings the next time the page's tab is active
 
-    virtual void ReadSettings(THvtProgressForm *Progress) = 0;
-    virtual void WriteSettings(THvtProgressForm *Progress) = 0;
+    virtual void ReadSettings(THvtProgressForm *Progress);
+    virtual void WriteSettings(THvtProgressForm *Progress);
     // Progress steps announced for one read or one write of the page.
-    virtual int OperationCount() = 0;
+    virtual int OperationCount();
 
     TWizardPageOwner *Owner() const { return m_owner; }
     // The driver of the form that owns the page.
@@ -49,8 +99,17 @@ public:
     // The page's one change handler: reports the user's change to its owner.
     void ControlChange();
 
+protected:
+    // Binds Rows to the page's controls (see TSettingTable) and adds them as
+    // the page's next table.
+    void DeclareSettings(const std::vector<TSettingRow> &Rows);
+    // Adds a table the page keeps itself as its next table.
+    void AddSettingsTable(TSettingsTableRef Settings);
+
 private:
     TWizardPageOwner *m_owner;
+    std::vector<std::unique_ptr<TSettingTable>> m_declared;
+    std::vector<TSettingsTableRef> m_tables;
 };
 
 enum class TPageAlign { Client, Top };

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -36,35 +37,96 @@ void selectIndex(QComboBox *combo, int index)
 }
 }
 
-TSettingTable::TSettingTable(QWidget *Page, const std::vector<TSettingRow> &Rows)
+TComboItems::TComboItems(TItemTexts Texts)
+{
+    m_items.reserve(Texts.size());
+    for (const char *text : Texts)
+        m_items.push_back({text, int(m_items.size())});
+}
+
+TComboItems::TComboItems(TAttachedItems Items) : m_items(std::move(Items)), m_attached(true) {}
+
+TComboItems::TComboItems(TForModel ListForModel) : m_forModel(ListForModel) {}
+
+TComboItems TComboItems::ForModel(int Model) const
+{
+    return m_forModel ? m_forModel(Model) : *this;
+}
+
+TComboItems TComboItems::First(int Count) const
+{
+    TComboItems first = *this;
+    first.m_items.resize(std::min(first.m_items.size(), size_t(std::max(Count, 0))));
+    return first;
+}
+
+TAttachedItems TComboItems::WithValues(int Offset) const
+{
+    TAttachedItems items = m_items;
+    if (!m_attached)
+        for (TComboItem &item : items)
+            item.Value += Offset;
+    return items;
+}
+
+TAttachedItems RowItems(const TSettingRow &Row, int Model)
+{
+    const TComboItems items = Row.Input.Items.ForModel(Model);
+    if (!items.IsDeclared())
+        return {};
+    const bool attached = Row.Conversion == TConversion::AttachedValue;
+    if (items.HasAttachedValues() != attached)
+        throw std::logic_error(std::string(attached ? "an attached-value combo box listed without values: "
+                                                    : "an index combo box listed with values: ")
+                               + Row.Control);
+    return items.WithValues(Row.Offset);
+}
+
+TSettingTable::TSettingTable(TCustomWizardForm *Page, const std::vector<TSettingRow> &Rows)
 {
     m_rows.reserve(Rows.size());
     for (const TSettingRow &row : Rows) {
         TBoundRow bound{row, findControl(Page, row.Control), {}, std::nullopt};
         for (const char *name : row.Disabled)
             bound.Disabled.append(findControl(Page, name));
-        // Filling an empty list selects its first item; until the setting is
-        // read the box shows no value, not one the register never gave.
-        if (auto *combo = qobject_cast<QComboBox *>(bound.Control))
-            combo->setCurrentIndex(-1);
+        PrepareControl(bound, Page);
         m_rows.push_back(std::move(bound));
     }
+    ConnectChanges(Page);
     RecordDeclaredTable(Page, this);
 }
 
-void TSettingTable::ConnectChanges(QWidget *Page, const std::function<void()> &OnChange)
+void TSettingTable::PrepareControl(const TBoundRow &Bound, TCustomWizardForm *Page)
 {
+    const TSettingRow &row = Bound.Row;
+    if (row.Input.Items.IsDeclared()) {
+        const int model = row.Input.Items.DependsOnModel() ? ModelCode(Page->Driver()) : 0;
+        auto *combo = control<QComboBox>(Bound.Control, row);
+        for (const TComboItem &item : RowItems(row, model))
+            combo->addItem(QString::fromUtf8(item.Text), item.Value);
+    }
+    if (row.Input.Filter)
+        AttachInputFilter(control<QLineEdit>(Bound.Control, row), *row.Input.Filter);
+    // Filling an empty list selects its first item; until the setting is
+    // read the box shows no value, not one the register never gave.
+    if (auto *combo = qobject_cast<QComboBox *>(Bound.Control))
+        combo->setCurrentIndex(-1);
+}
+
+void TSettingTable::ConnectChanges(TCustomWizardForm *Page)
+{
+    const auto onChange = [Page] { Page->ControlChange(); };
     QList<QWidget *> connected;
     for (const TBoundRow &bound : m_rows) {
         if (connected.contains(bound.Control))
             continue;
         connected.append(bound.Control);
         if (auto *combo = qobject_cast<QComboBox *>(bound.Control))
-            connectGuarded(combo, &QComboBox::activated, Page, [OnChange](int) { OnChange(); });
+            connectGuarded(combo, &QComboBox::activated, Page, [onChange](int) { onChange(); });
         else if (auto *check = qobject_cast<QCheckBox *>(bound.Control))
-            connectGuarded(check, &QCheckBox::clicked, Page, [OnChange](bool) { OnChange(); });
+            connectGuarded(check, &QCheckBox::clicked, Page, [onChange](bool) { onChange(); });
         else if (auto *edit = qobject_cast<QLineEdit *>(bound.Control))
-            connectGuarded(edit, &QLineEdit::textEdited, Page, [OnChange](const QString &) { OnChange(); });
+            connectGuarded(edit, &QLineEdit::textEdited, Page, [onChange](const QString &) { onChange(); });
     }
 }
 

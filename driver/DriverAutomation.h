@@ -7,7 +7,7 @@
 
 enum class InvokeKind { Method, PropertyGet, PropertyPut };
 
-class IAutomation {                    // a late-bound automation object, like IDispatch
+class IAutomation {                    // a late-bound automation object: members looked up by name, then invoked by number
 public:
     virtual ~IAutomation() = default;
     virtual int memberId(const QString &name) = 0;      // < 0 when the object has no such member

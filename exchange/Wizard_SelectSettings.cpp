@@ -58,6 +58,11 @@ const TSettingNodes SettingNodes = {
     group("Валюта", 0, purposes({{175, 194}}), purposes({{191, 200}})),
 };
 
+int LastNodeIndex(const TSettingNodes &Nodes)
+{
+    return int(Nodes.size()) - 1;
+}
+
 namespace {
 // The table row a node was made from.
 constexpr int RowRole = Qt::UserRole + 1;

@@ -38,6 +38,9 @@ inline constexpr quint8 TopLevelNode = 255;
 // The groups the main dialog offers: "Настройки" with eleven groups below it.
 extern const TSettingNodes SettingNodes;
 
+// The index of the last row of Nodes: the dialog offers every row of its table.
+int LastNodeIndex(const TSettingNodes &Nodes);
+
 // What the user chose: every node checked (All), or the union of the checked
 // leaf groups' purposes.
 struct TSettingsSelection {

@@ -2,6 +2,8 @@
 // the import's own reading and writing: a file is either refused with the
 // library's error before anything is written, or written entry by entry, and
 // then the register holds what the file asked for and nothing else changed.
+// An import the register stops part-way leaves only settings that the file
+// gave and that the register took before the stop.
 #include "FuzzSupport.h"
 #include "HvtStrUtils.h"
 #include "RegisterProfile.h"
@@ -13,6 +15,7 @@
 #include <QTemporaryDir>
 #include <exception>
 #include <memory>
+#include <set>
 
 namespace {
 QString importFilePath()
@@ -64,16 +67,97 @@ void checkRegisterHolds(const TRegisterProfile &expected, const TRegisterProfile
         require(after.pictures == expected.pictures, "a file without pictures changed the register's pictures");
 }
 
+// The purposes whose SetValue or SetCaption the register answered with
+// success, collected from its journal as the calls are made.
+struct TTakenPurposes {
+    std::set<int> values;
+    std::set<int> captions;
+
+    void follow(TVirtualRegister &target)
+    {
+        target.setJournalSink([this](const TJournalEntry &entry) { note(entry); });
+    }
+
+private:
+    int m_valuePurpose = -1;
+    int m_captionPurpose = -1;
+
+    void note(const TJournalEntry &entry)
+    {
+        const QString member = entry.member.toLower();
+        if (entry.kind == InvokeKind::PropertyPut && member == QLatin1String("valuepurpose"))
+            m_valuePurpose = entry.put.toInt();
+        else if (entry.kind == InvokeKind::PropertyPut && member == QLatin1String("captionpurpose"))
+            m_captionPurpose = entry.put.toInt();
+        else if (entry.kind == InvokeKind::Method && entry.answer == QVariant(0) && member == QLatin1String("setvalue"))
+            values.insert(m_valuePurpose);
+        else if (entry.kind == InvokeKind::Method && entry.answer == QVariant(0) && member == QLatin1String("setcaption"))
+            captions.insert(m_captionPurpose);
+    }
+};
+
+bool fileGivesValue(const TImportEntries &entries, int purpose, double number)
+{
+    for (const TImportEntries::Value &entry : entries.Values)
+        if (entry.Purpose == purpose && entry.Number == number)
+            return true;
+    return false;
+}
+
+bool fileGivesCaption(const TImportEntries &entries, int purpose, const QString &stored)
+{
+    for (const TImportEntries::Caption &entry : entries.Captions) {
+        QString text;
+        WideToAnsi(entry.Text, text);
+        if (entry.Purpose == purpose && text == stored)
+            return true;
+    }
+    return false;
+}
+
+template <class Settings, class Given>
+void checkOnlyTakenChanged(const Settings &before, const Settings &after, const std::set<int> &taken,
+                           Given fileGives, const char *what)
+{
+    require(after.size() == before.size(), "a stopped import changed which settings the register has", what);
+    for (const auto &[purpose, setting] : after) {
+        const auto old = before.find(purpose);
+        require(old != before.end(), "a stopped import added a setting", what);
+        if (old->second == setting)
+            continue;
+        require(taken.contains(purpose), "a stopped import changed a setting the register did not take",
+                QStringLiteral("%1 %2").arg(QString::fromLatin1(what)).arg(purpose));
+        require(fileGives(purpose, setting), "a stopped import stored what the file did not give",
+                QStringLiteral("%1 %2").arg(QString::fromLatin1(what)).arg(purpose));
+    }
+}
+
+void checkStoppedImport(const TRegisterProfile &before, const TRegisterProfile &after,
+                        const TImportEntries &entries, const TTakenPurposes &taken)
+{
+    checkOnlyTakenChanged(before.values, after.values, taken.values,
+                          [&](int purpose, double number) { return fileGivesValue(entries, purpose, number); },
+                          "value");
+    checkOnlyTakenChanged(before.captions, after.captions, taken.captions,
+                          [&](int purpose, const QString &text) { return fileGivesCaption(entries, purpose, text); },
+                          "caption");
+    if (entries.PictureRecords.isEmpty())
+        require(after.pictures == before.pictures, "a stopped import without pictures changed the pictures");
+}
+
 void writeEntries(const TImportEntries &entries)
 {
     static const TRegisterProfile profile = TRegisterProfile::builtInDefault();
     const auto target = std::make_shared<TVirtualRegister>(profile);
     target->setJournalKept(false);
+    TTakenPurposes taken;
+    taken.follow(*target);
     int steps = 0;
     try {
         WriteImportEntries(target, entries, [&steps] { ++steps; });
     } catch (const EWizardError &error) {
         require(!error.message().isEmpty(), "a refused entry without a message");
+        checkStoppedImport(profile, target->profile(), entries, taken);
         return;
     }
     require(steps == entries.StepCount(), "a completed import did not step once per entry",

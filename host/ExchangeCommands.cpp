@@ -76,7 +76,7 @@ void exportSettings(const DriverRef &driver, const THostOptions &options)
     selection.All = true;
     if (options.groups) {
         const bool picturesAllowed = !IsNoPictureModel(HvtDispatch::getInt(driver, QStringLiteral("Model")));
-        selection = SelectSettingsByTitles(SettingNodes, LastSettingNode, picturesAllowed, *options.groups);
+        selection = SelectSettingsByTitles(SettingNodes, LastNodeIndex(SettingNodes), picturesAllowed, *options.groups);
     }
     TTerminalProgress progress(QStringLiteral("Экспорт настроек"), ExportStepCount);
     ExportSettingsToFile(driver, selection, options.exchangeFile, [&progress] { progress.step(); });

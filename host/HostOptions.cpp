@@ -94,8 +94,8 @@ THostCommand commandNamed(const QString &name)
 QStringList knownGroupTitles()
 {
     QStringList titles;
-    for (int row = 0; row <= LastSettingNode; ++row)
-        titles.append(SettingNodes[size_t(row)].Title);
+    for (const RSettingNode &node : SettingNodes)
+        titles.append(node.Title);
     return titles;
 }
 

@@ -39,8 +39,6 @@ constexpr int ExitError = 1;
 constexpr int ExitUsage = 2;
 constexpr int MaxLatencyMs = 60000;
 constexpr int MaxModelNumber = 255;
-// The index of the last row of SettingNodes, as the dialog's Export button passes it.
-constexpr int LastSettingNode = 11;
 
 // The arguments after the program name: options in any order, as
 // "--name VALUE" or "--name=VALUE", each at most once. Throws EUsageError.

@@ -90,9 +90,16 @@ TCatalogueConversion conversionOf(TCellConversion conversion)
     throw std::logic_error("unknown cell conversion");
 }
 
-QList<TCatalogueItem> comboItems(QWidget *control, const TSettingRow &row)
+// A combo box's items: the row's declared list for the model, else the list
+// its page filled in.
+QList<TCatalogueItem> comboItems(QWidget *control, const TSettingRow &row, int model)
 {
     QList<TCatalogueItem> items;
+    if (row.Input.Items.IsDeclared()) {
+        for (const TComboItem &item : RowItems(row, model))
+            items.append({item.Value, QString::fromUtf8(item.Text)});
+        return items;
+    }
     auto *combo = qobject_cast<QComboBox *>(control);
     if (!combo)
         return items;
@@ -104,11 +111,24 @@ QList<TCatalogueItem> comboItems(QWidget *control, const TSettingRow &row)
     return items;
 }
 
+// The closed range of numbers an edit's filter lets a user type: its declared
+// limits, else what its digits allow (no filter takes a sign).
+std::optional<TCatalogueLimits> filterLimits(const TSettingRow &row)
+{
+    if (!row.Input.Filter)
+        return std::nullopt;
+    const TInputFilter &filter = *row.Input.Filter;
+    if (filter.Limits)
+        return TCatalogueLimits{filter.Limits->Low, filter.Limits->High};
+    const double fraction = filter.Kind == TFilterKind::Decimal ? std::pow(10.0, -filter.FracDigits) : 1.0;
+    return TCatalogueLimits{0, std::pow(10.0, filter.IntDigits) - fraction};
+}
+
 // Builds the dialog's pages offscreen on a virtual register of one model and
 // walks their declared tables.
 class TCatalogueBuilder {
 public:
-    explicit TCatalogueBuilder(int model)
+    explicit TCatalogueBuilder(int model) : m_model(model)
     {
         TRegisterProfile profile = TRegisterProfile::builtInDefault();
         profile.identity.model = model;
@@ -133,6 +153,7 @@ public:
     }
 
 private:
+    int m_model;
     TfrmWizard22fr m_dialog;
     std::vector<TCatalogueEntry> m_entries;
     std::set<std::pair<TSettingKind, int>> m_seen;
@@ -166,7 +187,7 @@ private:
             QWidget *control = table.ControlAt(index);
             TCatalogueEntry entry{row.Kind, row.Purpose, tabText(tab), groupOf(control, tab), labelOf(page, control),
                                   QString(), control->objectName(), conversionOf(row.Conversion),
-                                  comboItems(control, row), std::nullopt};
+                                  comboItems(control, row, m_model), filterLimits(row)};
             push(std::move(entry));
         }
     }

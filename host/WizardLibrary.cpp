@@ -7,40 +7,45 @@
 #include <QFileInfo>
 
 namespace {
-const QString LibraryFile = QStringLiteral("libMrt2_2.so");
 const QString LibraryName = QStringLiteral("Mrt2_2");
+constexpr int LibraryVersion = WIZARD_LIBRARY_SOVERSION;
+
+QString versionedFileName()
+{
+    return QStringLiteral("lib%1.so.%2").arg(LibraryName).arg(LibraryVersion);
+}
 }
 
 TWizardLibrary::TWizardLibrary()
 {
     QStringList failures;
-    for (const QString &path : candidatePaths())
-        if (tryLoad(path, failures))
+    for (const QString &name : candidateNames())
+        if (tryLoad(name, failures))
             return;
-    if (tryLoad(LibraryName, failures))
-        return;
-    throw EWizardError(QStringLiteral("Не удалось загрузить библиотеку %1:\n%2").arg(LibraryFile, failures.join('\n')));
+    throw EWizardError(
+        QStringLiteral("Не удалось загрузить библиотеку %1:\n%2").arg(versionedFileName(), failures.join('\n')));
 }
 
-// Next to the executable (the build folder), then the library folder of the
-// installation the executable belongs to.
-QStringList TWizardLibrary::candidatePaths()
+// The folders holding the versioned file, then the bare name, which the
+// loader looks up in its own search path.
+QStringList TWizardLibrary::candidateNames()
 {
     const QDir executableDir(QCoreApplication::applicationDirPath());
-    const QStringList paths{executableDir.filePath(LibraryFile),
-                            executableDir.filePath(QStringLiteral(WIZARD_LIBRARY_DIR_FROM_HOST "/") + LibraryFile)};
-    QStringList existing;
-    for (const QString &path : paths)
-        if (QFileInfo::exists(path))
-            existing.append(QDir::cleanPath(path));
-    return existing;
+    const QStringList folders{executableDir.path(),
+                              executableDir.filePath(QStringLiteral(WIZARD_LIBRARY_DIR_FROM_HOST))};
+    QStringList names;
+    for (const QString &folder : folders)
+        if (QFileInfo::exists(QDir(folder).filePath(versionedFileName())))
+            names.append(QDir::cleanPath(QDir(folder).filePath(LibraryName)));
+    names.append(LibraryName);
+    return names;
 }
 
-bool TWizardLibrary::tryLoad(const QString &path, QStringList &failures)
+bool TWizardLibrary::tryLoad(const QString &name, QStringList &failures)
 {
-    m_library.setFileName(path);
+    m_library.setFileNameAndVersion(name, LibraryVersion);
     if (!m_library.load()) {
-        failures.append(QStringLiteral("  %1: %2").arg(path, m_library.errorString()));
+        failures.append(QStringLiteral("  %1: %2").arg(m_library.fileName(), m_library.errorString()));
         return false;
     }
     m_show = reinterpret_cast<ShowFunction>(m_library.resolve("WizardShow"));

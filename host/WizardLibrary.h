@@ -10,9 +10,11 @@
 
 class TWizardLibrary {
 public:
-    // Looks next to the executable, then in the installed library folder,
-    // then where the loader looks by default. Throws EWizardError naming
-    // every place tried when none gives a library with WizardShow.
+    // Loads the library by its versioned name: next to the executable (the
+    // build folder), then in the library folder of the installation the
+    // executable belongs to, then where the loader looks by default. Throws
+    // EWizardError naming every place tried when none gives a library with
+    // WizardShow.
     TWizardLibrary();
 
     // Shows the modal dialog; returns when it is closed.
@@ -24,6 +26,6 @@ private:
     QLibrary m_library;
     ShowFunction m_show = nullptr;
 
-    static QStringList candidatePaths();
-    bool tryLoad(const QString &path, QStringList &failures);
+    static QStringList candidateNames();
+    bool tryLoad(const QString &name, QStringList &failures);
 };

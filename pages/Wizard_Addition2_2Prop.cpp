@@ -1,6 +1,6 @@
 #include "Wizard_Addition2_2Prop.h"
 
-#include "HvtWndProcs.h"
+#include "Wizard_SettingTable.h"
 #include "ui_Wizard_Addition2_2Prop.h"
 
 namespace {
@@ -10,69 +10,49 @@ using C = TConversion;
 // The register counts amount digits from 3: item 0 is "3 разряда".
 constexpr int LeastAmountDigits = 3;
 
+const TComboItems AmountDigits = TItemTexts{"3 разряда", "4 разряда", "5 разрядов", "6 разрядов",
+                                            "7 разрядов", "8 разрядов", "9 разрядов", "10 разрядов"};
+const TComboItems CodeModes = TItemTexts{"Запрещена", "Внутренние коды", "Внешние коды", "Внешние коды по цене"};
+const TComboItems ModeChanges = TItemTexts{"С клавиатуры", "С помощью ключа"};
+const TComboItems Backlights = TItemTexts{"Не подсвечивать", "Подсвечивать при нажатии", "Подсвечивать всегда"};
+const TComboItems Brightnesses = TItemTexts{"Минимальная", "Средняя", "Нормальная", "Высокая"};
+const TComboItems DepartmentModes = TItemTexts{"Одна секция", "Несколько секций"};
+const TComboItems WaresInTable = TItemTexts{"100", "1000"};
+// The number of hours, 0 for never.
+const TComboItems SleepTimeouts = TItemTexts{
+    "Не засыпать", "1 час",    "2 часа",   "3 часа",   "4 часа",   "5 часов",  "6 часов",  "7 часов",
+    "8 часов",     "9 часов",  "10 часов", "11 часов", "12 часов", "13 часов", "14 часов", "15 часов",
+    "16 часов",    "17 часов", "18 часов", "19 часов", "20 часов", "21 час",   "22 часа",  "23 часа"};
+
 const std::vector<TSettingRow> AdditionSettings = {
-    {5, K::Value, "cbCodes", C::ItemIndex, {"lblCodes", "cbCodes"}},
-    {49, K::Value, "cbModeChange", C::ItemIndex, {"lblModeChange", "cbModeChange"}},
-    {43, K::Value, "cbSleepTimeout", C::ItemIndex, {"lblSleepTimeout", "cbSleepTimeout"}},
-    {6, K::Value, "cbDigits", C::ItemIndex, {"lblDigits", "cbDigits"}, LeastAmountDigits},
-    {1, K::Value, "cbDepartment", C::ItemIndex, {"lblDepartment", "cbDepartment"}},
-    {50, K::Value, "cbLight", C::ItemIndex, {"lblLight", "cbLight"}},
+    {5, K::Value, "cbCodes", C::ItemIndex, {"lblCodes", "cbCodes"}, CodeModes},
+    {49, K::Value, "cbModeChange", C::ItemIndex, {"lblModeChange", "cbModeChange"}, ModeChanges},
+    {43, K::Value, "cbSleepTimeout", C::ItemIndex, {"lblSleepTimeout", "cbSleepTimeout"}, SleepTimeouts},
+    {6, K::Value, "cbDigits", C::ItemIndex, {"lblDigits", "cbDigits"}, AmountDigits, LeastAmountDigits},
+    {1, K::Value, "cbDepartment", C::ItemIndex, {"lblDepartment", "cbDepartment"}, DepartmentModes},
+    {50, K::Value, "cbLight", C::ItemIndex, {"lblLight", "cbLight"}, Backlights},
     {4, K::Value, "chbFreePrice", C::CheckedPositive, {"chbFreePrice"}},
-    {47, K::Value, "cbBright", C::ItemIndex, {"lblBright", "cbBright"}},
-    {167, K::Value, "cbCountWaresInTable", C::ItemIndex, {"lblCountWaresInTable", "cbCountWaresInTable"}},
+    {47, K::Value, "cbBright", C::ItemIndex, {"lblBright", "cbBright"}, Brightnesses},
+    {167, K::Value, "cbCountWaresInTable", C::ItemIndex, {"lblCountWaresInTable", "cbCountWaresInTable"}, WaresInTable},
     {168, K::Value, "chbBeepKeyPress", C::CheckedPositive, {"chbBeepKeyPress"}},
-    {172, K::Value, "edtHorMarginPD", C::IntegerText, {"lblHorMarginPD", "edtHorMarginPD"}},
-    {173, K::Value, "edtVerMarginPD", C::IntegerText, {"lblVerMarginPD", "edtVerMarginPD"}},
-    {174, K::Value, "edtCountClisheOnPD", C::IntegerText, {"lblCountClisheOnPD", "edtCountClisheOnPD"}},
+    {172, K::Value, "edtHorMarginPD", C::IntegerText, {"lblHorMarginPD", "edtHorMarginPD"}, IntegerFilter(2)},
+    {173, K::Value, "edtVerMarginPD", C::IntegerText, {"lblVerMarginPD", "edtVerMarginPD"}, IntegerFilter(2)},
+    {174, K::Value, "edtCountClisheOnPD", C::IntegerText, {"lblCountClisheOnPD", "edtCountClisheOnPD"},
+     IntegerFilter(1)},
     {195, K::Value, "chbDontWorkWitOutMP3", C::CheckedPositive, {"chbDontWorkWitOutMP3"}},
 };
-
-// A whole number of at most MaxDigits digits, no sign, no leading zeros, never empty.
-void AttachCountFilter(QLineEdit *Edit, int MaxDigits)
-{
-    new THvtNumericFilter(Edit, MaxDigits, 0, false, false, false);
-}
 }
 
 TfrmWizard_Addition2_2Prop::TfrmWizard_Addition2_2Prop(TWizardPageOwner *Owner)
     : TCustomWizardForm(Owner), ui(std::make_unique<Ui::TfrmWizard_Addition2_2Prop>())
 {
     ui->setupUi(this);
-    FormCreate();
-    m_settings = std::make_unique<TSettingTable>(this, AdditionSettings);
-    m_settings->ConnectChanges(this, [this] { ControlChange(); });
+    DeclareSettings(SettingRows());
 }
 
 TfrmWizard_Addition2_2Prop::~TfrmWizard_Addition2_2Prop() = default;
 
-void TfrmWizard_Addition2_2Prop::FormCreate()
+const std::vector<TSettingRow> &TfrmWizard_Addition2_2Prop::SettingRows()
 {
-    ui->cbDigits->addItems({QStringLiteral("3 разряда"), QStringLiteral("4 разряда"), QStringLiteral("5 разрядов"),
-                            QStringLiteral("6 разрядов"), QStringLiteral("7 разрядов"), QStringLiteral("8 разрядов"),
-                            QStringLiteral("9 разрядов"), QStringLiteral("10 разрядов")});
-    ui->cbCodes->addItems({QStringLiteral("Запрещена"), QStringLiteral("Внутренние коды"),
-                           QStringLiteral("Внешние коды"), QStringLiteral("Внешние коды по цене")});
-    ui->cbModeChange->addItems({QStringLiteral("С клавиатуры"), QStringLiteral("С помощью ключа")});
-    ui->cbLight->addItems({QStringLiteral("Не подсвечивать"), QStringLiteral("Подсвечивать при нажатии"),
-                           QStringLiteral("Подсвечивать всегда")});
-    ui->cbBright->addItems({QStringLiteral("Минимальная"), QStringLiteral("Средняя"), QStringLiteral("Нормальная"),
-                            QStringLiteral("Высокая")});
-    AttachCountFilter(ui->edtHorMarginPD, 2);
-    AttachCountFilter(ui->edtVerMarginPD, 2);
-    AttachCountFilter(ui->edtCountClisheOnPD, 1);
-}
-
-void TfrmWizard_Addition2_2Prop::ReadSettings(THvtProgressForm *Progress)
-{
-    m_settings->Read(Driver(), Progress);
-}
-
-void TfrmWizard_Addition2_2Prop::WriteSettings(THvtProgressForm *Progress)
-{
-    m_settings->Write(Driver(), Progress);
-}
-
-int TfrmWizard_Addition2_2Prop::OperationCount()
-{
-    return m_settings->Count();
+    return AdditionSettings;
 }

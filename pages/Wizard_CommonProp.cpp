@@ -1,137 +1,88 @@
 #include "Wizard_CommonProp.h"
 
 #include "ErrorGuard.h"
-#include "HvtWndProcs.h"
+#include "Wizard_SettingTable.h"
 #include "ui_Wizard_CommonProp.h"
-
-#include <utility>
 
 namespace {
 using K = TSettingKind;
 using C = TConversion;
 
+const TAttachedItems Speeds = {{"1200 бод", 1}, {"2400 бод", 2}, {"4800 бод", 3}, {"9600 бод", 4},
+                               {"14400 бод", 5}, {"38400 бод", 6}, {"57600 бод", 7}};
+const TComboItem FastestSpeed = {"115200 бод", 8};
+const TComboItems Port3Speeds = TComboItems(Speeds).First(3);
+
+const TComboItems Devices = TAttachedItems{
+    {"Нет устройства", 0}, {"ПДУ ТРК", 1}, {"ПК", 4}, {"Принтер Штрих-400", 5}, {"Принтер CBM-1000", 6},
+    {"Принтер Star SP-298", 7}, {"Весы ВТ/ВР/Штрих", 8}, {"Memo Plus 3", 10}, {"Сканер ШК", 11},
+    {"Клавиатура ОТ-201", 12}, {"Весы CAS", 13}, {"Весы ВЕ-15ТЕ", 15}, {"Весы ВНУ-2/15 1Т", 16}};
+// Port 4 takes no device.
+const TComboItems Port4Devices = Devices.First(1);
+
+const TComboItems CutChoices = TItemTexts{"Нет", "Полностью", "Не полностью"};
+const TComboItems PrinterChoices = TItemTexts{"Запрещена", "Разрешена"};
+
+// Model 122 does not run its ports 1 and 2 at 115200 baud.
+TComboItems PortSpeeds(int Model)
+{
+    TAttachedItems speeds = Speeds;
+    if (Model != 122)
+        speeds.push_back(FastestSpeed);
+    return speeds;
+}
+
+// The small models work for trade only.
+TComboItems WorkModes(int Model)
+{
+    if (Model == 15 || Model == 20 || Model == 23 || Model == 24)
+        return TItemTexts{"Для торговли"};
+    return TItemTexts{"Для торговли", "Для сферы услуг", "Для отелей и ресторанов", "Для нефтеторговли"};
+}
+
 const std::vector<TSettingRow> CommonSettings = {
-    {34, K::Value, "cbSpeed1", C::AttachedValue, {"lblSpeed1", "cbSpeed1"}},
-    {35, K::Value, "cbSpeed2", C::AttachedValue, {"lblSpeed2", "cbSpeed2"}},
-    {36, K::Value, "cbSpeed3", C::AttachedValue, {"lblSpeed3", "cbSpeed3"}},
-    {40, K::Value, "cbPrinter", C::ItemIndex, {"lblPrinter", "cbPrinter"}},
+    {34, K::Value, "cbSpeed1", C::AttachedValue, {"lblSpeed1", "cbSpeed1"}, PortSpeeds},
+    {35, K::Value, "cbSpeed2", C::AttachedValue, {"lblSpeed2", "cbSpeed2"}, PortSpeeds},
+    {36, K::Value, "cbSpeed3", C::AttachedValue, {"lblSpeed3", "cbSpeed3"}, Port3Speeds},
+    {40, K::Value, "cbPrinter", C::ItemIndex, {"lblPrinter", "cbPrinter"}, PrinterChoices},
     {46, K::Value, "chkMoneyHandler", C::CheckedPositive, {"chkMoneyHandler"}},
-    {51, K::Value, "cbCut", C::ItemIndex, {"lblCut", "cbCut"}},
-    {8, K::Value, "cbMode", C::ItemIndex, {"lblMode", "cbMode"}},
-    {0, K::Value, "edtECRNumber", C::IntegerText, {"lblECRNumber", "edtECRNumber"}},
-    {31, K::Value, "cbDevice1", C::AttachedValue, {"lblDevice1", "cbDevice1"}},
-    {32, K::Value, "cbDevice2", C::AttachedValue, {"lblDevice2", "cbDevice2"}},
-    {33, K::Value, "cbDevice3", C::AttachedValue, {"lblDevice3", "cbDevice3"}},
-    {44, K::Value, "cbDevice4", C::AttachedValue, {"lblDevice4", "cbDevice4"}},
-    {121, K::Caption, "edtAccessPassword", C::CaptionText, {"lblAccessPassword", "edtAccessPassword"}},
+    {51, K::Value, "cbCut", C::ItemIndex, {"lblCut", "cbCut"}, CutChoices},
+    {8, K::Value, "cbMode", C::ItemIndex, {"lblMode", "cbMode"}, WorkModes},
+    {0, K::Value, "edtECRNumber", C::IntegerText, {"lblECRNumber", "edtECRNumber"}, IntegerFilter(2)},
+    {31, K::Value, "cbDevice1", C::AttachedValue, {"lblDevice1", "cbDevice1"}, Devices},
+    {32, K::Value, "cbDevice2", C::AttachedValue, {"lblDevice2", "cbDevice2"}, Devices},
+    {33, K::Value, "cbDevice3", C::AttachedValue, {"lblDevice3", "cbDevice3"}, Devices},
+    {44, K::Value, "cbDevice4", C::AttachedValue, {"lblDevice4", "cbDevice4"}, Port4Devices},
+    {121, K::Caption, "edtAccessPassword", C::CaptionText, {"lblAccessPassword", "edtAccessPassword"},
+     DigitsFilter(4)},
     {55, K::Value, "chkIncassation", C::CheckedPositive, {"chkIncassation"}},
     {58, K::Value, "chkReceiptCounterToZero", C::CheckedPositive, {"chkReceiptCounterToZero"}},
-    {202, K::Value, "edtTechProgonPeriod", C::IntegerText, {"lblTechProgon", "edtTechProgonPeriod"}},
-    {203, K::Value, "edtTechProgonCount", C::IntegerText, {"lblTechProgon", "edtTechProgonCount"}},
-    {205, K::Value, "edtMaxEKLZIdle", C::IntegerText, {"lblMaxEKLZIdle", "edtMaxEKLZIdle"}},
+    {202, K::Value, "edtTechProgonPeriod", C::IntegerText, {"lblTechProgon", "edtTechProgonPeriod"}, IntegerFilter(4)},
+    {203, K::Value, "edtTechProgonCount", C::IntegerText, {"lblTechProgon", "edtTechProgonCount"}, IntegerFilter(4)},
+    {205, K::Value, "edtMaxEKLZIdle", C::IntegerText, {"lblMaxEKLZIdle", "edtMaxEKLZIdle"}, IntegerFilter(2)},
     {54, K::Value, "chkWeightSensors", C::CheckedPositive, {"chkWeightSensors"}},
 };
-
-using TItems = std::vector<std::pair<const char *, int>>;
-
-const TItems Speeds = {{"1200 бод", 1}, {"2400 бод", 2}, {"4800 бод", 3}, {"9600 бод", 4},
-                       {"14400 бод", 5}, {"38400 бод", 6}, {"57600 бод", 7}};
-const std::pair<const char *, int> FastestSpeed = {"115200 бод", 8};
-
-const TItems Devices = {{"Нет устройства", 0}, {"ПДУ ТРК", 1}, {"ПК", 4}, {"Принтер Штрих-400", 5},
-                        {"Принтер CBM-1000", 6}, {"Принтер Star SP-298", 7}, {"Весы ВТ/ВР/Штрих", 8},
-                        {"Memo Plus 3", 10}, {"Сканер ШК", 11}, {"Клавиатура ОТ-201", 12},
-                        {"Весы CAS", 13}, {"Весы ВЕ-15ТЕ", 15}, {"Весы ВНУ-2/15 1Т", 16}};
-
-void addItems(QComboBox *combo, const TItems &items)
-{
-    for (const auto &[text, value] : items)
-        combo->addItem(QString::fromUtf8(text), value);
-}
-
-void addTexts(QComboBox *combo, std::initializer_list<const char *> texts)
-{
-    for (const char *text : texts)
-        combo->addItem(QString::fromUtf8(text));
-}
-
-void copyItems(const QComboBox *from, QComboBox *to)
-{
-    for (int i = 0; i < from->count(); ++i)
-        to->addItem(from->itemText(i), from->itemData(i));
-}
-
-bool isSmallModel(int model)
-{
-    return model == 15 || model == 20 || model == 23 || model == 24;
-}
 }
 
 TfrmWizard_CommonProp::TfrmWizard_CommonProp(TWizardPageOwner *Owner)
     : TCustomWizardForm(Owner), ui(std::make_unique<Ui::TfrmWizard_CommonProp>())
 {
     ui->setupUi(this);
-    FormCreate();
-    m_settings = std::make_unique<TSettingTable>(this, CommonSettings);
-    m_settings->ConnectChanges(this, [this] { ControlChange(); });
-    ui->edtAccessPassword->setEchoMode(QLineEdit::Password);
-    connectGuarded(ui->chkShowPasswords, &QCheckBox::toggled, this, [this](bool shown) {
-        ui->edtAccessPassword->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-    });
+    DeclareSettings(SettingRows());
+    ConnectPasswordReveal();
 }
 
 TfrmWizard_CommonProp::~TfrmWizard_CommonProp() = default;
 
-void TfrmWizard_CommonProp::FormCreate()
+const std::vector<TSettingRow> &TfrmWizard_CommonProp::SettingRows()
 {
-    FillSpeeds();
-    addTexts(ui->cbCut, {"Нет", "Полностью", "Не полностью"});
-    FillModes();
-    addTexts(ui->cbPrinter, {"Запрещена", "Разрешена"});
-    AttachFilters();
-    FillDevices();
+    return CommonSettings;
 }
 
-void TfrmWizard_CommonProp::FillSpeeds()
+void TfrmWizard_CommonProp::ConnectPasswordReveal()
 {
-    for (QComboBox *combo : {ui->cbSpeed1, ui->cbSpeed2}) {
-        addItems(combo, Speeds);
-        if (ModelCode(Driver()) != 122)
-            combo->addItem(QString::fromUtf8(FastestSpeed.first), FastestSpeed.second);
-    }
-    addItems(ui->cbSpeed3, {Speeds[0], Speeds[1], Speeds[2]});
-}
-
-void TfrmWizard_CommonProp::FillModes()
-{
-    addTexts(ui->cbMode, {"Для торговли"});
-    if (!isSmallModel(ModelCode(Driver())))
-        addTexts(ui->cbMode, {"Для сферы услуг", "Для отелей и ресторанов", "Для нефтеторговли"});
-}
-
-void TfrmWizard_CommonProp::FillDevices()
-{
-    addItems(ui->cbDevice1, Devices);
-    copyItems(ui->cbDevice1, ui->cbDevice2);
-    copyItems(ui->cbDevice1, ui->cbDevice3);
-    addItems(ui->cbDevice4, {Devices.front()});
-}
-
-void TfrmWizard_CommonProp::AttachFilters()
-{
-    new THvtNumericFilter(ui->edtECRNumber, 2, 0, false, false, false);
-    new THvtNumericFilter(ui->edtAccessPassword, 4, 0, false, true, false);
-    new THvtNumericFilter(ui->edtTechProgonPeriod, 4, 0, false, false, false);
-    new THvtNumericFilter(ui->edtTechProgonCount, 4, 0, false, false, false);
-    new THvtNumericFilter(ui->edtMaxEKLZIdle, 2, 0, false, false, false);
-}
-
-void TfrmWizard_CommonProp::ReadSettings(THvtProgressForm *Progress)
-{
-    m_settings->Read(Driver(), Progress);
-}
-
-void TfrmWizard_CommonProp::WriteSettings(THvtProgressForm *Progress)
-{
-    m_settings->Write(Driver(), Progress);
+    ui->edtAccessPassword->setEchoMode(QLineEdit::Password);
+    connectGuarded(ui->chkShowPasswords, &QCheckBox::toggled, this, [this](bool shown) {
+        ui->edtAccessPassword->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    });
 }

@@ -2,10 +2,11 @@
 #pragma once
 
 #include "Wizard_Routines.h"
-#include "Wizard_SettingTable.h"
 
 #include <memory>
+#include <vector>
 
+struct TSettingRow;
 namespace Ui { class TfrmWizard_CommonProp; }
 
 class TfrmWizard_CommonProp : public TCustomWizardForm {
@@ -14,17 +15,11 @@ public:
     explicit TfrmWizard_CommonProp(TWizardPageOwner *Owner);
     ~TfrmWizard_CommonProp() override;
 
-    void ReadSettings(THvtProgressForm *Progress) override;
-    void WriteSettings(THvtProgressForm *Progress) override;
-    int OperationCount() override { return 19; }
+    // The page's settings as declared, in read and write order.
+    static const std::vector<TSettingRow> &SettingRows();
 
 private:
     std::unique_ptr<Ui::TfrmWizard_CommonProp> ui;
-    std::unique_ptr<TSettingTable> m_settings;
 
-    void FormCreate();
-    void FillSpeeds();
-    void FillModes();
-    void FillDevices();
-    void AttachFilters();
+    void ConnectPasswordReveal();
 };

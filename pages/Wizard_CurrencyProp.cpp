@@ -107,6 +107,6 @@ QString TfrmWizard_CurrencyProp::SGCurrencyGetEditText(int Col, int /*Row*/, con
     qDeleteAll(editor->findChildren<THvtEditFilter *>(Qt::FindDirectChildrenOnly));
     SetEditTextLimit(editor, m_currencies->EditorLimit(Col));
     if (Col == MultiplierColumn || Col == DivisorColumn)
-        new THvtNumericFilter(editor, 8, 2, false, false, false);
+        AttachInputFilter(editor, DecimalFilter(8, 2));
     return Text;
 }

@@ -1,61 +1,36 @@
 #include "Wizard_DiscountsProp.h"
 
-#include "HvtWndProcs.h"
+#include "Wizard_SettingTable.h"
 #include "ui_Wizard_DiscountsProp.h"
 
 namespace {
 using K = TSettingKind;
 using C = TConversion;
 
-const std::vector<TSettingRow> DiscountSettings = {
-    {11, K::Value, "cbDiscount", C::ItemIndex, {"Label28", "cbDiscount"}},
-    {12, K::Value, "cbCharge", C::ItemIndex, {"Label29", "cbCharge"}},
-    {13, K::Value, "edtLeftValue", C::FloatText, {"lblLeftValue", "edtLeftValue"}},
-    {14, K::Value, "edtRightValue", C::FloatText, {"lblRightValue", "edtRightValue"}},
-};
-
-const QStringList ApplicationChoices = {
-    QStringLiteral("Запрещены"), QStringLiteral("Разрешены на весь чек"),
-    QStringLiteral("Разрешены на позицию"), QStringLiteral("Разрешены все"),
-};
+const TComboItems ApplicationChoices =
+    TItemTexts{"Запрещены", "Разрешены на весь чек", "Разрешены на позицию", "Разрешены все"};
 
 // A percentage from 0 to 100 with at most two fraction digits.
-void AttachPercentFilter(QLineEdit *Edit)
-{
-    new THvtDoubleFilter(Edit, 3, 2, false, false, false, 0.0, 100.0);
-}
+const TInputFilter Percent = DecimalFilter(3, 2, 0.0, 100.0);
+
+const std::vector<TSettingRow> DiscountSettings = {
+    {11, K::Value, "cbDiscount", C::ItemIndex, {"Label28", "cbDiscount"}, ApplicationChoices},
+    {12, K::Value, "cbCharge", C::ItemIndex, {"Label29", "cbCharge"}, ApplicationChoices},
+    {13, K::Value, "edtLeftValue", C::FloatText, {"lblLeftValue", "edtLeftValue"}, Percent},
+    {14, K::Value, "edtRightValue", C::FloatText, {"lblRightValue", "edtRightValue"}, Percent},
+};
 }
 
 TfrmWizard_DiscountsProp::TfrmWizard_DiscountsProp(TWizardPageOwner *Owner)
     : TCustomWizardForm(Owner), ui(std::make_unique<Ui::TfrmWizard_DiscountsProp>())
 {
     ui->setupUi(this);
-    FormCreate();
-    m_settings = std::make_unique<TSettingTable>(this, DiscountSettings);
-    m_settings->ConnectChanges(this, [this] { ControlChange(); });
+    DeclareSettings(SettingRows());
 }
 
 TfrmWizard_DiscountsProp::~TfrmWizard_DiscountsProp() = default;
 
-void TfrmWizard_DiscountsProp::FormCreate()
+const std::vector<TSettingRow> &TfrmWizard_DiscountsProp::SettingRows()
 {
-    ui->cbCharge->addItems(ApplicationChoices);
-    ui->cbDiscount->addItems(ApplicationChoices);
-    AttachPercentFilter(ui->edtLeftValue);
-    AttachPercentFilter(ui->edtRightValue);
-}
-
-void TfrmWizard_DiscountsProp::ReadSettings(THvtProgressForm *Progress)
-{
-    m_settings->Read(Driver(), Progress);
-}
-
-void TfrmWizard_DiscountsProp::WriteSettings(THvtProgressForm *Progress)
-{
-    m_settings->Write(Driver(), Progress);
-}
-
-int TfrmWizard_DiscountsProp::OperationCount()
-{
-    return m_settings->Count();
+    return DiscountSettings;
 }

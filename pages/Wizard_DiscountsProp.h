@@ -3,10 +3,11 @@
 #pragma once
 
 #include "Wizard_Routines.h"
-#include "Wizard_SettingTable.h"
 
 #include <memory>
+#include <vector>
 
+struct TSettingRow;
 namespace Ui { class TfrmWizard_DiscountsProp; }
 
 class TfrmWizard_DiscountsProp : public TCustomWizardForm {
@@ -15,13 +16,9 @@ public:
     explicit TfrmWizard_DiscountsProp(TWizardPageOwner *Owner);
     ~TfrmWizard_DiscountsProp() override;
 
-    void ReadSettings(THvtProgressForm *Progress) override;
-    void WriteSettings(THvtProgressForm *Progress) override;
-    int OperationCount() override;
+    // The page's settings as declared, in read and write order.
+    static const std::vector<TSettingRow> &SettingRows();
 
 private:
-    void FormCreate();
-
     std::unique_ptr<Ui::TfrmWizard_DiscountsProp> ui;
-    std::unique_ptr<TSettingTable> m_settings;
 };

@@ -1,10 +1,14 @@
 #include "Wizard_KindClishe2_2Prop.h"
 
+#include "Wizard_SettingTable.h"
 #include "ui_Wizard_KindClishe2_2Prop.h"
 
 namespace {
+const TComboItems AdvertisingKinds = TItemTexts{"Запрещена", "Разрешена", "Как часть клише"};
+
 const std::vector<TSettingRow> KindClisheSettings = {
-    {45, TSettingKind::Value, "cbKindClishe", TConversion::ItemIndex, {"lblKindClishe", "cbKindClishe"}},
+    {45, TSettingKind::Value, "cbKindClishe", TConversion::ItemIndex, {"lblKindClishe", "cbKindClishe"},
+     AdvertisingKinds},
 };
 }
 
@@ -12,30 +16,12 @@ TfrmWizard_KindClishe2_2Prop::TfrmWizard_KindClishe2_2Prop(TWizardPageOwner *Own
     : TCustomWizardForm(Owner), ui(std::make_unique<Ui::TfrmWizard_KindClishe2_2Prop>())
 {
     ui->setupUi(this);
-    FormCreate();
-    m_settings = std::make_unique<TSettingTable>(this, KindClisheSettings);
-    m_settings->ConnectChanges(this, [this] { ControlChange(); });
+    DeclareSettings(SettingRows());
 }
 
 TfrmWizard_KindClishe2_2Prop::~TfrmWizard_KindClishe2_2Prop() = default;
 
-void TfrmWizard_KindClishe2_2Prop::FormCreate()
+const std::vector<TSettingRow> &TfrmWizard_KindClishe2_2Prop::SettingRows()
 {
-    ui->cbKindClishe->addItems({QStringLiteral("Запрещена"), QStringLiteral("Разрешена"),
-                                QStringLiteral("Как часть клише")});
-}
-
-void TfrmWizard_KindClishe2_2Prop::ReadSettings(THvtProgressForm *Progress)
-{
-    m_settings->Read(Driver(), Progress);
-}
-
-void TfrmWizard_KindClishe2_2Prop::WriteSettings(THvtProgressForm *Progress)
-{
-    m_settings->Write(Driver(), Progress);
-}
-
-int TfrmWizard_KindClishe2_2Prop::OperationCount()
-{
-    return m_settings->Count();
+    return KindClisheSettings;
 }

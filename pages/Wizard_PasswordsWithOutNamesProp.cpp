@@ -120,7 +120,7 @@ QString TfrmWizard_PasswordsWithOutNamesProp::SGPasswordsGetEditMask(int Col, in
     editor->setMaxLength(UnlimitedLength);
     editor->setEchoMode(PasswordsShown() ? QLineEdit::Normal : QLineEdit::Password);
     if (Col == PasswordColumn)
-        new THvtNumericFilter(editor, m_passwords->EditorLimit(PasswordColumn), 0, false, true, true);
+        AttachInputFilter(editor, OptionalDigitsFilter(m_passwords->EditorLimit(PasswordColumn)));
     return QString();
 }
 

@@ -22,14 +22,21 @@ const TGridDeclaration NameTable = {
       TLimitSource::Heading, "Наименование", {}}},
 };
 
+const TComboItems MethodUses =
+    TItemTexts{"Способ расчета запрещён", "Контроль отключать нельзя", "Контроль отключать можно"};
+const TComboItems PaymentModes = TAttachedItems{
+    {"1 - ПРЕДОПЛАТА 100%", 1}, {"2 - ПРЕДОПЛАТА", 2}, {"3 - АВАНС", 3}, {"4 - ПОЛНЫЙ РАСЧЕТ", 4},
+    {"5 - ЧАСТИЧНЫЙ РАСЧЕТ И КРЕДИТ", 5}, {"6 - ПЕРЕДАЧА В КРЕДИТ", 6}, {"7 - ОПЛАТА КРЕДИТА", 7}};
+
 const std::vector<TSettingRow> MethodRows = {
-    {2, TSettingKind::Value, "cbPayment2", TConversion::ItemIndex, {"Label2", "cbPayment2"}},
-    {3, TSettingKind::Value, "cbPayment3", TConversion::ItemIndex, {"Label94", "cbPayment3"}},
-    {41, TSettingKind::Value, "cbPayment4", TConversion::ItemIndex, {"Label95", "cbPayment4"}},
+    {2, TSettingKind::Value, "cbPayment2", TConversion::ItemIndex, {"Label2", "cbPayment2"}, MethodUses},
+    {3, TSettingKind::Value, "cbPayment3", TConversion::ItemIndex, {"Label94", "cbPayment3"}, MethodUses},
+    {41, TSettingKind::Value, "cbPayment4", TConversion::ItemIndex, {"Label95", "cbPayment4"}, MethodUses},
 };
 
 const std::vector<TSettingRow> DefaultModeRows = {
-    {322, TSettingKind::Value, "cbPaymentMode", TConversion::AttachedValue, {"Label1", "cbPaymentMode"}},
+    {322, TSettingKind::Value, "cbPaymentMode", TConversion::AttachedValue, {"Label1", "cbPaymentMode"},
+     PaymentModes},
 };
 }
 
@@ -48,26 +55,12 @@ TfrmWizard_PaymentsProp::TfrmWizard_PaymentsProp(TWizardPageOwner *Owner)
     };
     m_methods = std::make_unique<TSettingTable>(this, MethodRows);
     m_defaultMode = std::make_unique<TSettingTable>(this, DefaultModeRows);
-    m_methods->ConnectChanges(this, [this] { ControlChange(); });
-    m_defaultMode->ConnectChanges(this, [this] { ControlChange(); });
 }
 
 TfrmWizard_PaymentsProp::~TfrmWizard_PaymentsProp() = default;
 
 void TfrmWizard_PaymentsProp::FormCreate()
 {
-    for (QComboBox *combo : {ui->cbPayment2, ui->cbPayment3, ui->cbPayment4}) {
-        const QStringList uses = {QStringLiteral("Способ расчета запрещён"), QStringLiteral("Контроль отключать нельзя"),
-                                  QStringLiteral("Контроль отключать можно")};
-        for (int index = 0; index < uses.size(); ++index)
-            combo->addItem(uses[index], index);
-    }
-    const QStringList modes = {QStringLiteral("1 - ПРЕДОПЛАТА 100%"), QStringLiteral("2 - ПРЕДОПЛАТА"),
-                               QStringLiteral("3 - АВАНС"), QStringLiteral("4 - ПОЛНЫЙ РАСЧЕТ"),
-                               QStringLiteral("5 - ЧАСТИЧНЫЙ РАСЧЕТ И КРЕДИТ"), QStringLiteral("6 - ПЕРЕДАЧА В КРЕДИТ"),
-                               QStringLiteral("7 - ОПЛАТА КРЕДИТА")};
-    for (int index = 0; index < modes.size(); ++index)
-        ui->cbPaymentMode->addItem(modes[index], index + 1);
     ui->cbPaymentMode->view()->setMinimumWidth(200);
 
     TStringGrid *grid = ui->SGPayments;

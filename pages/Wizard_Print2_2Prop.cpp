@@ -1,26 +1,31 @@
 #include "Wizard_Print2_2Prop.h"
 
+#include "Wizard_SettingTable.h"
 #include "ui_Wizard_Print2_2Prop.h"
 
 namespace {
 using K = TSettingKind;
 using C = TConversion;
 
+const TComboItems CodeChoices =
+    TItemTexts{"Не печатать", "Печатать код", "Печатать штрих-код", "Печатать код и штрих-код"};
+// The total that is never reset has no choice for the value 2.
+const TComboItems TotalChoices =
+    TAttachedItems{{"Не печатать", 0}, {"Печатать всю сумму", 1}, {"Печатать последнюю сумму", 3}};
+const TComboItems TapeChoices = TItemTexts{"Нет", "На ЧЛ", "На КЛ", "На ЧЛ и КЛ"};
+
 const std::vector<TSettingRow> PrintSettings = {
-    {38, K::Value, "cbPrintCode", C::ItemIndex, {"lblPrintCode", "cbPrintCode"}},
+    {38, K::Value, "cbPrintCode", C::ItemIndex, {"lblPrintCode", "cbPrintCode"}, CodeChoices},
     {39, K::Value, "chkPrintDepartment", C::CheckedPositive, {"chkPrintDepartment"}},
     {37, K::Value, "chkPrintName", C::CheckedPositive, {"chkPrintName"}},
-    {48, K::Value, "cbPrintDontZeroSumm", C::AttachedValue, {"lblPrintDontZeroSumm", "cbPrintDontZeroSumm"}},
+    {48, K::Value, "cbPrintDontZeroSumm", C::AttachedValue, {"lblPrintDontZeroSumm", "cbPrintDontZeroSumm"},
+     TotalChoices},
     {10, K::Value, "chkPrintmemoryRest", C::CheckedPositive, {"chkPrintmemoryRest"}},
-    {169, K::Value, "cbPrintCehNumber", C::ItemIndex, {"lblPrintCehNumber", "cbPrintCehNumber"}},
-    {170, K::Value, "cbPrintBilNumber", C::ItemIndex, {"lblPrintBilNumber", "cbPrintBilNumber"}},
-    {171, K::Value, "cbPrintPlaceNumber", C::ItemIndex, {"lblPrintPlaceNumber", "cbPrintPlaceNumber"}},
+    {169, K::Value, "cbPrintCehNumber", C::ItemIndex, {"lblPrintCehNumber", "cbPrintCehNumber"}, TapeChoices},
+    {170, K::Value, "cbPrintBilNumber", C::ItemIndex, {"lblPrintBilNumber", "cbPrintBilNumber"}, TapeChoices},
+    {171, K::Value, "cbPrintPlaceNumber", C::ItemIndex, {"lblPrintPlaceNumber", "cbPrintPlaceNumber"}, TapeChoices},
     {52, K::Value, "chkPrintReceiptCompactFont", C::CheckedPositive, {"chkPrintReceiptCompactFont"}},
     {53, K::Value, "chkPrintJournCompactFont", C::CheckedPositive, {"chkPrintJournCompactFont"}},
-};
-
-const QStringList TapeChoices = {
-    QStringLiteral("Нет"), QStringLiteral("На ЧЛ"), QStringLiteral("На КЛ"), QStringLiteral("На ЧЛ и КЛ"),
 };
 }
 
@@ -28,34 +33,12 @@ TfrmWizard_Print2_2Prop::TfrmWizard_Print2_2Prop(TWizardPageOwner *Owner)
     : TCustomWizardForm(Owner), ui(std::make_unique<Ui::TfrmWizard_Print2_2Prop>())
 {
     ui->setupUi(this);
-    FormCreate();
-    m_settings = std::make_unique<TSettingTable>(this, PrintSettings);
-    m_settings->ConnectChanges(this, [this] { ControlChange(); });
+    DeclareSettings(SettingRows());
 }
 
 TfrmWizard_Print2_2Prop::~TfrmWizard_Print2_2Prop() = default;
 
-void TfrmWizard_Print2_2Prop::FormCreate()
+const std::vector<TSettingRow> &TfrmWizard_Print2_2Prop::SettingRows()
 {
-    // The total that is never reset has no choice for the value 2.
-    ui->cbPrintDontZeroSumm->addItem(QStringLiteral("Не печатать"), 0);
-    ui->cbPrintDontZeroSumm->addItem(QStringLiteral("Печатать всю сумму"), 1);
-    ui->cbPrintDontZeroSumm->addItem(QStringLiteral("Печатать последнюю сумму"), 3);
-    for (QComboBox *combo : {ui->cbPrintCehNumber, ui->cbPrintBilNumber, ui->cbPrintPlaceNumber})
-        combo->addItems(TapeChoices);
-}
-
-void TfrmWizard_Print2_2Prop::ReadSettings(THvtProgressForm *Progress)
-{
-    m_settings->Read(Driver(), Progress);
-}
-
-void TfrmWizard_Print2_2Prop::WriteSettings(THvtProgressForm *Progress)
-{
-    m_settings->Write(Driver(), Progress);
-}
-
-int TfrmWizard_Print2_2Prop::OperationCount()
-{
-    return m_settings->Count();
+    return PrintSettings;
 }

@@ -2,10 +2,11 @@
 #pragma once
 
 #include "Wizard_Routines.h"
-#include "Wizard_SettingTable.h"
 
 #include <memory>
+#include <vector>
 
+struct TSettingRow;
 namespace Ui { class TfrmWizard_Print2_2Prop; }
 
 class TfrmWizard_Print2_2Prop : public TCustomWizardForm {
@@ -14,13 +15,9 @@ public:
     explicit TfrmWizard_Print2_2Prop(TWizardPageOwner *Owner);
     ~TfrmWizard_Print2_2Prop() override;
 
-    void ReadSettings(THvtProgressForm *Progress) override;
-    void WriteSettings(THvtProgressForm *Progress) override;
-    int OperationCount() override;
+    // The page's settings as declared, in read and write order.
+    static const std::vector<TSettingRow> &SettingRows();
 
 private:
-    void FormCreate();
-
     std::unique_ptr<Ui::TfrmWizard_Print2_2Prop> ui;
-    std::unique_ptr<TSettingTable> m_settings;
 };

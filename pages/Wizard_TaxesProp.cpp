@@ -42,9 +42,22 @@ const TGridDeclaration RateTable = {
     TGridStart::Continued, TGridSteps::PerCell,
 };
 
+const TComboItems TaxationSystems = TAttachedItems{
+    {"Не используется", 0},
+    {"Общая", 1},
+    {"Упрощенная Доход", 2},
+    {"Упрощенная Доход минус Расход", 4},
+    {"Единый налог на вмененный доход", 8},
+    {"Единый сельскохозяйственный налог", 16},
+    {"Патентная система налогообложения", 32},
+};
+const TComboItems TaxRoundings = TAttachedItems{{"На весь чек", 0}, {"После каждой позиции", 1}};
+
 const std::vector<TSettingRow> SettingRows = {
-    {301, TSettingKind::Value, "cbDefaultSNO", TConversion::AttachedValue, {"cbDefaultSNO", "lblDefaultSNO"}},
-    {323, TSettingKind::Value, "cbTaxRounding", TConversion::AttachedValue, {"cbTaxRounding", "lblTaxRounding"}},
+    {301, TSettingKind::Value, "cbDefaultSNO", TConversion::AttachedValue, {"cbDefaultSNO", "lblDefaultSNO"},
+     TaxationSystems},
+    {323, TSettingKind::Value, "cbTaxRounding", TConversion::AttachedValue, {"cbTaxRounding", "lblTaxRounding"},
+     TaxRoundings},
     {324, TSettingKind::Value, "chbTaxSummControl", TConversion::CheckedPositive, {"chbTaxSummControl"}},
     {325, TSettingKind::Value, "chbTaxRecalcAfterDiscount", TConversion::CheckedPositive, {"chbTaxRecalcAfterDiscount"}},
 };
@@ -65,7 +78,6 @@ TfrmWizard_TaxesProp::TfrmWizard_TaxesProp(TWizardPageOwner *Owner)
     FormCreate();
     m_names->ConnectChanges([this] { ControlChange(); });
     m_settings = std::make_unique<TSettingTable>(this, SettingRows);
-    m_settings->ConnectChanges(this, [this] { ControlChange(); });
 }
 
 TfrmWizard_TaxesProp::~TfrmWizard_TaxesProp() = default;
@@ -78,20 +90,6 @@ void TfrmWizard_TaxesProp::FormCreate()
     m_grid->setDefaultRowHeight(18);
     m_grid->setEditing(true);
     m_grid->onGetEditMask = [this](int Col, int Row) { return SGTaxesGetEditMask(Col, Row); };
-
-    const std::pair<const char *, int> systems[] = {
-        {"Не используется", 0},
-        {"Общая", 1},
-        {"Упрощенная Доход", 2},
-        {"Упрощенная Доход минус Расход", 4},
-        {"Единый налог на вмененный доход", 8},
-        {"Единый сельскохозяйственный налог", 16},
-        {"Патентная система налогообложения", 32},
-    };
-    for (const auto &[text, value] : systems)
-        ui->cbDefaultSNO->addItem(QString::fromUtf8(text), value);
-    ui->cbTaxRounding->addItem(QStringLiteral("На весь чек"), 0);
-    ui->cbTaxRounding->addItem(QStringLiteral("После каждой позиции"), 1);
 }
 
 int TfrmWizard_TaxesProp::OperationCount()

@@ -14,62 +14,24 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
-constexpr int VclDefaultColWidth = 64;
-constexpr int VclDefaultRowHeight = 24;
-constexpr int VclDefaultCount = 5;
+constexpr int DefaultColWidth = 64;
+constexpr int DefaultRowHeight = 24;
+constexpr int DefaultCount = 5;
+constexpr int CellObjectRole = Qt::UserRole;
 constexpr char FilledProperty[] = "stringGridEditorFilled";
-constexpr char AppliedMaskProperty[] = "stringGridEditMask";
 
-// Mask characters of the VCL notation and the Qt input-mask characters that
-// mean the same. The VCL's "0" is a required digit, Qt's "9".
-constexpr std::pair<char16_t, char16_t> MaskCharacters[] = {
-    {u'0', u'9'}, {u'9', u'0'}, {u'#', u'#'}, {u'L', u'A'}, {u'l', u'a'},
-    {u'A', u'N'}, {u'a', u'n'}, {u'C', u'X'}, {u'c', u'x'}, {u'>', u'>'}, {u'<', u'<'},
-};
-// Characters that Qt reads as mask characters and so must be escaped to stand for themselves.
-const QString QtMaskSpecials = QStringLiteral("AaNnXx90Dd#HhBb><!\\[]{};");
-
-QString translateMaskBody(QStringView body)
+// The Qt input mask for a grid edit mask: each "0" is one required digit,
+// and the places still empty show "_".
+QString inputMaskFor(const QString &editMask)
 {
-    QString translated;
-    for (qsizetype i = 0; i < body.size(); ++i) {
-        const QChar ch = body[i];
-        if (ch == u'\\' && i + 1 < body.size()) {
-            ++i;
-            if (QtMaskSpecials.contains(body[i]))
-                translated += u'\\';
-            translated += body[i];
-        } else if (ch == u'<' && i + 1 < body.size() && body[i + 1] == u'>') {
-            ++i;
-            translated += u'!';   // "<>" ends case conversion
-        } else if (ch == u'!') {
-            // The VCL's "optional characters as leading blanks" has no Qt counterpart.
-        } else if (const auto *pair = std::find_if(std::begin(MaskCharacters), std::end(MaskCharacters),
-                                                   [ch](const auto &p) { return p.first == ch.unicode(); });
-                   pair != std::end(MaskCharacters)) {
-            translated += QChar(pair->second);
-        } else if (ch == u'_') {
-            translated += u' ';
-        } else {
-            if (QtMaskSpecials.contains(ch))
-                translated += u'\\';
-            translated += ch;
-        }
-    }
-    return translated;
-}
-
-// A VCL edit mask "body;saveLiterals;blank" as a Qt input mask "body;blank".
-// Qt's text always keeps the literals, so the middle field has no effect.
-QString toQtInputMask(const QString &vclMask)
-{
-    if (vclMask.isEmpty())
+    if (editMask.isEmpty())
         return {};
-    const QStringList fields = vclMask.split(u';');
-    const QString blank = fields.size() >= 3 && !fields[2].isEmpty() ? fields[2].left(1) : QStringLiteral("_");
-    return translateMaskBody(fields[0]) + u';' + blank;
+    if (editMask.count(u'0') != editMask.size())
+        throw EWizardError(QStringLiteral("Маска ввода «%1» таблицей не поддерживается").arg(editMask));
+    return QString(editMask.size(), u'9') + QStringLiteral(";_");
 }
 }
 
@@ -96,7 +58,7 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
     {
         if (auto *edit = qobject_cast<QLineEdit *>(editor))
-            m_grid->commitCellEditor(edit, index);
+            m_grid->storeEditedText(index, edit->text());
     }
 
     void destroyEditor(QWidget *editor, const QModelIndex &index) const override
@@ -108,8 +70,8 @@ public:
 protected:
     // Qt commits Enter later through a queued call and lets the key travel
     // on, so a hook that takes Enter or Delete must see it here, first.
-    // Tab and Backtab leave the grid, as in a VCL grid without tab
-    // navigation, instead of walking the cells round and round.
+    // Tab and Backtab leave the grid for the window's next or previous
+    // control instead of walking the cells round and round.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::KeyPress) {
@@ -130,8 +92,9 @@ private:
     TStringGrid *m_grid;
 };
 
+
 TStringGrid::TStringGrid(QWidget *parent)
-    : QTableWidget(parent), m_defaultColWidth(VclDefaultColWidth)
+    : QTableWidget(parent)
 {
     setItemDelegate(new TStringGridDelegate(this));
     setWordWrap(false);
@@ -148,9 +111,11 @@ TStringGrid::TStringGrid(QWidget *parent)
     if (m_corner)
         m_corner->installEventFilter(this);
     viewport()->installEventFilter(this);
-    setDefaultRowHeight(VclDefaultRowHeight);
-    applyShape(VclDefaultCount, VclDefaultCount);
-    applyEditTriggers();
+    setDefaultColWidth(DefaultColWidth);
+    setDefaultRowHeight(DefaultRowHeight);
+    setColCount(DefaultCount);
+    setGridRowCount(DefaultCount);
+    setEditing(false);
 }
 
 void TStringGrid::checkAddress(int col, int row)
@@ -165,194 +130,206 @@ void TStringGrid::checkFixedCount(int count)
         throw EWizardError(QStringLiteral("Таблица допускает 0 или 1 фиксированную строку и столбец, а не %1").arg(count));
 }
 
-int TStringGrid::colCount() const { return m_fixedCols + columnCount(); }
-int TStringGrid::gridRowCount() const { return m_fixedRows + rowCount(); }
+// The shown body: the table's rows and columns less those hidden past the counts.
+int TStringGrid::bodyColCount() const { return columnCount() - horizontalHeader()->hiddenSectionCount(); }
+int TStringGrid::bodyRowCount() const { return rowCount() - verticalHeader()->hiddenSectionCount(); }
+
+int TStringGrid::colCount() const { return m_fixedCols + bodyColCount(); }
+int TStringGrid::gridRowCount() const { return m_fixedRows + bodyRowCount(); }
 int TStringGrid::fixedCols() const { return m_fixedCols; }
 int TStringGrid::fixedRows() const { return m_fixedRows; }
 
 void TStringGrid::setColCount(int count)
 {
-    const int oldCount = colCount();
     const int bodyCols = std::max(0, count - m_fixedCols);
-    if (bodyCols == columnCount())
-        return;
-    setColumnCount(bodyCols);
-    m_colWidths.resize(colCount(), m_defaultColWidth);
-    showColumns(oldCount, colCount());
-    applyColWidths();
-    ensureCurrentCell();
+    growBody(rowCount(), bodyCols);
+    for (int col = 0; col < columnCount(); ++col)
+        setColumnHidden(col, col >= bodyCols);
+    keepCurrentCellInBody();
 }
 
 void TStringGrid::setGridRowCount(int count)
 {
-    const int oldCount = gridRowCount();
     const int bodyRows = std::max(0, count - m_fixedRows);
-    if (bodyRows == rowCount())
-        return;
-    setRowCount(bodyRows);
-    showRows(oldCount, gridRowCount());
-    ensureCurrentCell();
+    growBody(bodyRows, columnCount());
+    for (int row = 0; row < rowCount(); ++row)
+        setRowHidden(row, row >= bodyRows);
+    keepCurrentCellInBody();
+}
+
+// Makes the table at least rows × cols. The new rows and columns stay hidden
+// until a count shows them, and each new header section gets an empty item,
+// so that no heading shows Qt's section number.
+void TStringGrid::growBody(int rows, int cols)
+{
+    const int oldRows = rowCount();
+    if (rows > oldRows) {
+        setRowCount(rows);
+        for (int row = oldRows; row < rows; ++row) {
+            setRowHidden(row, true);
+            setVerticalHeaderItem(row, new QTableWidgetItem);
+        }
+    }
+    const int oldCols = columnCount();
+    if (cols > oldCols) {
+        setColumnCount(cols);
+        for (int col = oldCols; col < cols; ++col) {
+            setColumnHidden(col, true);
+            setHorizontalHeaderItem(col, new QTableWidgetItem);
+        }
+    }
 }
 
 void TStringGrid::setFixedCols(int count)
 {
     checkFixedCount(count);
-    if (count == m_fixedCols)
-        return;
-    const int totalCols = colCount();
-    const int totalRows = gridRowCount();
-    closeOpenEditor();
-    m_fixedCols = count;
-    applyShape(totalCols, totalRows);
+    if (count != m_fixedCols)
+        reshape(count, m_fixedRows);
 }
 
 void TStringGrid::setFixedRows(int count)
 {
     checkFixedCount(count);
-    if (count == m_fixedRows)
-        return;
-    const int totalCols = colCount();
-    const int totalRows = gridRowCount();
-    closeOpenEditor();
-    m_fixedRows = count;
-    applyShape(totalCols, totalRows);
+    if (count != m_fixedRows)
+        reshape(m_fixedCols, count);
 }
 
-// Lays the table out anew for the fixed counts: which cells are headers and
-// which are body cells changes, so every shown cell is put in place again.
-void TStringGrid::applyShape(int totalCols, int totalRows)
+// Which cells are headings and which body cells changes with the fixed
+// counts, so the table is built anew from its cells, with the same counts and
+// column widths.
+void TStringGrid::reshape(int fixedCols, int fixedRows)
 {
-    horizontalHeader()->setVisible(m_fixedRows > 0);
-    verticalHeader()->setVisible(m_fixedCols > 0);
-    setColumnCount(std::max(0, totalCols - m_fixedCols));
-    setRowCount(std::max(0, totalRows - m_fixedRows));
-    m_colWidths.resize(colCount(), m_defaultColWidth);
-    showRows(0, gridRowCount());
-    applyColWidths();
-    ensureCurrentCell();
+    struct StoredCell {
+        int col;
+        int row;
+        QString text;
+        QVariant object;
+    };
+    closeOpenEditor(currentIndex());
+    std::vector<StoredCell> cells;
+    for (int row = 0; row < m_fixedRows + rowCount(); ++row)
+        for (int col = 0; col < m_fixedCols + columnCount(); ++col)
+            if (const QTableWidgetItem *item = cellItem(col, row))
+                cells.push_back({col, row, item->text(), item->data(CellObjectRole)});
+    const int shownCols = colCount();
+    const int shownRows = gridRowCount();
+    std::vector<int> widths;
+    for (int col = 0; col < shownCols; ++col)
+        widths.push_back(colWidth(col));
+
+    setRowCount(0);
+    setColumnCount(0);
+    m_cornerCell.reset();
+    m_fixedCols = fixedCols;
+    m_fixedRows = fixedRows;
+    horizontalHeader()->setVisible(fixedRows > 0);
+    verticalHeader()->setVisible(fixedCols > 0);
+    setColCount(shownCols);
+    setGridRowCount(shownRows);
+    for (const StoredCell &stored : cells) {
+        QTableWidgetItem *item = makeCellItem(stored.col, stored.row);
+        item->setText(stored.text);
+        item->setData(CellObjectRole, stored.object);
+    }
+    for (int col = 0; col < std::min<int>(colCount(), widths.size()); ++col)
+        setColWidth(col, widths[col]);
+    if (m_corner)
+        m_corner->update();
     syncAlwaysShownEditor(false);
 }
 
-const TStringGrid::Cell *TStringGrid::findCell(int col, int row) const
+// The item that holds a cell, or nullptr for a cell never set.
+QTableWidgetItem *TStringGrid::cellItem(int col, int row) const
 {
-    const auto found = m_cells.find({row, col});
-    return found == m_cells.end() ? nullptr : &found->second;
+    const int bodyCol = col - m_fixedCols;
+    const int bodyRow = row - m_fixedRows;
+    if (bodyCol < 0 && bodyRow < 0)
+        return m_cornerCell.get();
+    if (bodyRow < 0)
+        return horizontalHeaderItem(bodyCol);
+    if (bodyCol < 0)
+        return verticalHeaderItem(bodyRow);
+    return item(bodyRow, bodyCol);
+}
+
+QTableWidgetItem *TStringGrid::makeCellItem(int col, int row)
+{
+    growBody(std::max(rowCount(), row - m_fixedRows + 1), std::max(columnCount(), col - m_fixedCols + 1));
+    if (QTableWidgetItem *existing = cellItem(col, row))
+        return existing;
+    auto *created = new QTableWidgetItem;
+    if (col < m_fixedCols && row < m_fixedRows)
+        m_cornerCell.reset(created);
+    else
+        setItem(row - m_fixedRows, col - m_fixedCols, created);
+    return created;
 }
 
 QString TStringGrid::cell(int col, int row) const
 {
     checkAddress(col, row);
-    const Cell *found = findCell(col, row);
-    return found ? found->text : QString();
+    const QTableWidgetItem *item = cellItem(col, row);
+    return item ? item->text() : QString();
 }
 
 void TStringGrid::setCell(int col, int row, const QString &text)
 {
     checkAddress(col, row);
-    m_cells[{row, col}].text = text;
-    showCell(col, row);
+    makeCellItem(col, row)->setText(text);
+    if (m_corner && col < m_fixedCols && row < m_fixedRows)
+        m_corner->update();
 }
 
 QVariant TStringGrid::cellObject(int col, int row) const
 {
     checkAddress(col, row);
-    const Cell *found = findCell(col, row);
-    return found ? found->object : QVariant();
+    const QTableWidgetItem *item = cellItem(col, row);
+    return item ? item->data(CellObjectRole) : QVariant();
 }
 
 void TStringGrid::setCellObject(int col, int row, const QVariant &object)
 {
     checkAddress(col, row);
-    m_cells[{row, col}].object = object;
+    makeCellItem(col, row)->setData(CellObjectRole, object);
     if (row < m_fixedRows && m_editor)
-        applyEditMask(m_editor, gridCol(m_editorIndex), gridRow(m_editorIndex));
-}
-
-// Puts a stored cell where the table shows it: a heading cell into a header
-// section, a body cell into its item. Cells outside the counts stay stored only.
-void TStringGrid::showCell(int col, int row)
-{
-    if (col >= colCount() || row >= gridRowCount())
-        return;
-    const QString text = cell(col, row);
-    const bool fixedRow = row < m_fixedRows;
-    const bool fixedCol = col < m_fixedCols;
-    if (fixedRow && fixedCol) {
-        if (m_corner)
-            m_corner->update();
-        return;
-    }
-    if (fixedRow || fixedCol) {
-        const int section = fixedRow ? col - m_fixedCols : row - m_fixedRows;
-        QTableWidgetItem *item = fixedRow ? horizontalHeaderItem(section) : verticalHeaderItem(section);
-        if (item) {
-            item->setText(text);
-        } else if (fixedRow) {
-            setHorizontalHeaderItem(section, new QTableWidgetItem(text));
-        } else {
-            setVerticalHeaderItem(section, new QTableWidgetItem(text));
-        }
-        return;
-    }
-    const int bodyRow = row - m_fixedRows;
-    const int bodyCol = col - m_fixedCols;
-    if (QTableWidgetItem *existing = item(bodyRow, bodyCol))
-        existing->setText(text);
-    else
-        setItem(bodyRow, bodyCol, new QTableWidgetItem(text));
-}
-
-void TStringGrid::showRows(int firstRow, int endRow)
-{
-    for (int row = firstRow; row < endRow; ++row)
-        for (int col = 0; col < colCount(); ++col)
-            showCell(col, row);
-}
-
-void TStringGrid::showColumns(int firstCol, int endCol)
-{
-    for (int row = 0; row < gridRowCount(); ++row)
-        for (int col = firstCol; col < endCol; ++col)
-            showCell(col, row);
+        applyEditMask(m_editor, currentIndex());
 }
 
 int TStringGrid::tag() const { return m_tag; }
 void TStringGrid::setTag(int tag) { m_tag = tag; }
 
+// The fixed column is the vertical header, held at its width.
 int TStringGrid::colWidth(int col) const
 {
     if (col < 0 || col >= colCount())
         throw EWizardError(QStringLiteral("Столбец таблицы %1 вне допустимого диапазона").arg(col));
-    return m_colWidths[col];
+    return col < m_fixedCols ? verticalHeader()->maximumWidth() : columnWidth(col - m_fixedCols);
 }
 
 void TStringGrid::setColWidth(int col, int width)
 {
     colWidth(col);
-    m_colWidths[col] = width;
-    applyColWidths();
+    if (col < m_fixedCols)
+        verticalHeader()->setFixedWidth(width);
+    else
+        setColumnWidth(col - m_fixedCols, width);
 }
 
+// Hidden columns and rows take the size too, so that they show with it.
 void TStringGrid::setDefaultColWidth(int width)
 {
-    m_defaultColWidth = width;
     horizontalHeader()->setDefaultSectionSize(width);
-    std::fill(m_colWidths.begin(), m_colWidths.end(), width);
-    applyColWidths();
+    for (int col = 0; col < columnCount(); ++col)
+        setColumnWidth(col, width);
+    verticalHeader()->setFixedWidth(width);
 }
 
 void TStringGrid::setDefaultRowHeight(int height)
 {
     verticalHeader()->setDefaultSectionSize(height);
+    for (int row = 0; row < rowCount(); ++row)
+        setRowHeight(row, height);
     horizontalHeader()->setFixedHeight(height);
-}
-
-void TStringGrid::applyColWidths()
-{
-    if (m_fixedCols > 0)
-        verticalHeader()->setFixedWidth(m_colWidths[0]);
-    for (int col = m_fixedCols; col < colCount(); ++col)
-        setColumnWidth(col - m_fixedCols, m_colWidths[col]);
 }
 
 // The corner button of the table stands for the cell where the fixed row and
@@ -385,52 +362,51 @@ void TStringGrid::paintCorner(QWidget *corner)
 
 void TStringGrid::setEditing(bool on)
 {
-    m_editing = on;
-    applyEditTriggers();
+    setEditTriggers(on ? DoubleClicked | SelectedClicked | EditKeyPressed | AnyKeyPressed : NoEditTriggers);
+    if (on)
+        syncAlwaysShownEditor(false);
+    else
+        closeOpenEditor(currentIndex());
 }
 
-bool TStringGrid::editing() const { return m_editing; }
+bool TStringGrid::editing() const { return editTriggers() != NoEditTriggers; }
 
 void TStringGrid::setAlwaysShowEditor(bool on)
 {
     m_alwaysShowEditor = on;
-    applyEditTriggers();
-}
-
-void TStringGrid::applyEditTriggers()
-{
-    if (!m_editing) {
-        setEditTriggers(NoEditTriggers);
-        closeOpenEditor();
-        return;
-    }
-    setEditTriggers(DoubleClicked | SelectedClicked | EditKeyPressed | AnyKeyPressed);
     syncAlwaysShownEditor(false);
 }
 
 bool TStringGrid::editorIsAlwaysShown() const
 {
-    return m_editor && QAbstractItemView::isPersistentEditorOpen(m_editorIndex);
+    return m_editor && m_editorAlwaysShown;
 }
 
 // The always-shown editor is one of Qt's persistent editors: it stays open
-// when the focus leaves it, and moves with the current cell. It takes the
-// focus only when the editor it replaces had it.
+// when the focus leaves it. It takes the focus only when the editor it
+// replaces had it.
 void TStringGrid::syncAlwaysShownEditor(bool focusIt)
 {
-    const bool wanted = m_alwaysShowEditor && m_editing && currentIndex().isValid();
-    if (m_editor && (!wanted || m_editorIndex != currentIndex()))
-        closeOpenEditor();
-    if (!wanted || m_editor)
+    const bool wanted = m_alwaysShowEditor && editing() && currentIndex().isValid();
+    if (!wanted) {
+        closeOpenEditor(currentIndex());
+        return;
+    }
+    if (m_editor)
         return;
     QAbstractItemView::openPersistentEditor(currentIndex());
+    m_editorAlwaysShown = m_editor != nullptr;
     if (focusIt && m_editor)
         m_editor->setFocus(Qt::OtherFocusReason);
 }
 
+// Qt closes an editor opened on demand when the current cell moves; the
+// always-shown one is closed at the cell it leaves and opened at the new one.
 void TStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     const bool editorHadFocus = m_editor && m_editor->hasFocus();
+    if (editorIsAlwaysShown())
+        closeOpenEditor(previous);
     QTableWidget::currentChanged(current, previous);
     syncAlwaysShownEditor(editorHadFocus);
 }
@@ -478,21 +454,30 @@ void TStringGrid::setCurrentCell(int col, int row)
     QTableWidget::setCurrentCell(row - m_fixedRows, col - m_fixedCols);
 }
 
-// As in the VCL grid, there is a current cell whenever the body has cells.
-void TStringGrid::ensureCurrentCell()
+// There is a current cell whenever the body shows cells, and it is a shown
+// one: when its row or column goes, the current cell moves to the last shown.
+void TStringGrid::keepCurrentCellInBody()
 {
-    if (!currentIndex().isValid() && rowCount() > 0 && columnCount() > 0)
-        QTableWidget::setCurrentCell(0, 0);
+    const QModelIndex current = currentIndex();
+    if (bodyRowCount() == 0 || bodyColCount() == 0) {
+        if (current.isValid())
+            setCurrentIndex(QModelIndex());
+        return;
+    }
+    const int row = current.isValid() ? std::min(current.row(), bodyRowCount() - 1) : 0;
+    const int col = current.isValid() ? std::min(current.column(), bodyColCount() - 1) : 0;
+    if (!current.isValid() || row != current.row() || col != current.column())
+        QTableWidget::setCurrentCell(row, col);
 }
 
-void TStringGrid::closeOpenEditor()
+void TStringGrid::closeOpenEditor(const QModelIndex &at)
 {
     QLineEdit *open = m_editor;
     if (!open)
         return;
     commitData(open);
-    if (QAbstractItemView::isPersistentEditorOpen(m_editorIndex))
-        QAbstractItemView::closePersistentEditor(m_editorIndex);
+    if (m_editorAlwaysShown)
+        QAbstractItemView::closePersistentEditor(at);
     else
         closeEditor(open, QAbstractItemDelegate::NoHint);
 }
@@ -502,22 +487,22 @@ QLineEdit *TStringGrid::createCellEditor(QWidget *parent, const QModelIndex &ind
     auto *edit = new QLineEdit(parent);
     edit->setFrame(false);
     m_editor = edit;
-    m_editorIndex = index;
-    connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString &text) { userEditedText(edit, text); });
-    applyEditMask(edit, gridCol(index), gridRow(index));
+    const QPersistentModelIndex at(index);
+    connect(edit, &QLineEdit::textEdited, this, [this, at](const QString &text) {
+        if (at.isValid())
+            storeEditedText(at, text);
+    });
+    applyEditMask(edit, index);
     return edit;
 }
 
-void TStringGrid::applyEditMask(QLineEdit *edit, int col, int row)
+void TStringGrid::applyEditMask(QLineEdit *edit, const QModelIndex &index)
 {
-    QString mask;
+    QString inputMask;
     if (onGetEditMask)
-        runHook([&] { mask = onGetEditMask(col, row); });
-    const QString qtMask = toQtInputMask(mask);
-    if (edit->property(AppliedMaskProperty).toString() == qtMask)
-        return;
-    edit->setProperty(AppliedMaskProperty, qtMask);
-    edit->setInputMask(qtMask);
+        runHook([&] { inputMask = inputMaskFor(onGetEditMask(gridCol(index), gridRow(index))); });
+    if (edit->inputMask() != inputMask)
+        edit->setInputMask(inputMask);
 }
 
 // The first call fills a new editor with its starting text; later calls come
@@ -539,14 +524,15 @@ void TStringGrid::fillCellEditor(QLineEdit *edit, const QModelIndex &index)
     edit->setProperty(FilledProperty, true);
 }
 
-// Typing has already stored every change; an editor whose text still differs
-// from its cell (a starting text the user kept, a mask that shortened it) puts
-// it there now, and that is a change made through the editor.
-void TStringGrid::commitCellEditor(QLineEdit *edit, const QModelIndex &index)
+// Each change the user makes through the editor is stored as it happens. Qt
+// reports a user edit also when a masked editor refused the key, and commits
+// an editor whose text may equal its cell already; only a change of the
+// cell's text is a change. When the editor is committed, a text that still
+// differs (a starting text the user kept, a mask that shortened it) is one.
+void TStringGrid::storeEditedText(const QModelIndex &index, const QString &text)
 {
     const int col = gridCol(index);
     const int row = gridRow(index);
-    const QString text = edit->text();
     if (text == cell(col, row))
         return;
     setCell(col, row, text);
@@ -556,23 +542,10 @@ void TStringGrid::commitCellEditor(QLineEdit *edit, const QModelIndex &index)
 
 void TStringGrid::forgetCellEditor(QWidget *edit)
 {
-    if (edit == m_editor)
+    if (edit == m_editor) {
         m_editor = nullptr;
-}
-
-// Qt reports a user edit also when a masked editor refused the key and its
-// text stayed as it was; only a change of the cell's text is a change.
-void TStringGrid::userEditedText(QLineEdit *edit, const QString &text)
-{
-    if (edit != m_editor)
-        return;
-    const int col = gridCol(m_editorIndex);
-    const int row = gridRow(m_editorIndex);
-    if (text == cell(col, row))
-        return;
-    setCell(col, row, text);
-    if (onSetEditText)
-        runHook([&] { onSetEditText(col, row, text); });
+        m_editorAlwaysShown = false;
+    }
 }
 
 bool TStringGrid::offerKey(QKeyEvent *event)

@@ -1,4 +1,4 @@
-// A string grid in the manner of the VCL's, built on QTableWidget.
+// A string grid on QTableWidget.
 //
 // Cells are addressed (col, row) with the fixed row and column included, so
 // row 0 is the heading row and column 0 the row-label column when they are
@@ -6,9 +6,11 @@
 // as the vertical header, so both stay in view while the body scrolls; the
 // cell where they meet is painted on the table's corner.
 //
-// The grid keeps every cell's text and object itself: lowering the row or
-// column count only hides cells, and they reappear with their text and object
-// when the count grows again.
+// Every cell is an item of the table: a header item for a heading cell, a
+// body item for the others, and an item of the grid's own for the corner. The
+// text is the item's display role, the cell object its user role. Rows and
+// columns past the counts stay in the table, hidden, so lowering a count only
+// hides cells, and they reappear with their text and object when it grows.
 //
 // Editing goes through an in-place QLineEdit made by the grid's delegate. The
 // hooks let a page shape the editor when it opens, see each change the user
@@ -22,9 +24,7 @@
 
 #include <exception>
 #include <functional>
-#include <map>
-#include <utility>
-#include <vector>
+#include <memory>
 
 class QKeyEvent;
 class TStringGridDelegate;
@@ -68,7 +68,9 @@ public:
     bool editing() const;
     // While editing is on, the current cell's editor stays open.
     void setAlwaysShowEditor(bool on);
-    // The open in-place editor, or nullptr.
+    // The open in-place editor, or nullptr. An open editor is always the
+    // current cell's: Qt closes an editor opened on demand when the current
+    // cell moves, and the grid moves the always-shown one with it.
     QLineEdit *editor() const;
 
     // The current body cell in grid addresses, or -1 when there is none.
@@ -83,8 +85,8 @@ public:
     //
     // Asked when an editor opens, and again while it is open whenever the
     // object of a heading cell changes (heading objects carry per-column
-    // editing limits). The result is an edit mask in the VCL notation
-    // ("0" = one digit required); "" = none.
+    // editing limits). The result is an edit mask: "" for none, or one "0"
+    // for each digit the cell requires; any other mask is an error.
     std::function<QString(int col, int row)> onGetEditMask;
     // The text the editor starts with; without the hook, the cell's text.
     std::function<QString(int col, int row, const QString &cellText)> onGetEditText;
@@ -103,35 +105,28 @@ protected:
 private:
     friend class TStringGridDelegate;
 
-    struct Cell {
-        QString text;
-        QVariant object;
-    };
-    using Address = std::pair<int, int>;  // (row, col), so the map runs row by row
-
     static void checkAddress(int col, int row);
     static void checkFixedCount(int count);
-    const Cell *findCell(int col, int row) const;
 
-    void showCell(int col, int row);
-    void showRows(int firstRow, int endRow);
-    void showColumns(int firstCol, int endCol);
+    int bodyColCount() const;
+    int bodyRowCount() const;
+    QTableWidgetItem *cellItem(int col, int row) const;
+    QTableWidgetItem *makeCellItem(int col, int row);
+    void growBody(int rows, int cols);
+    void reshape(int fixedCols, int fixedRows);
     void paintCorner(QWidget *corner);
-    void applyShape(int totalCols, int totalRows);
-    void applyColWidths();
-    void applyEditTriggers();
-    void ensureCurrentCell();
+    void keepCurrentCellInBody();
+
     bool editorIsAlwaysShown() const;
     void syncAlwaysShownEditor(bool focusIt);
-    void closeOpenEditor();
+    void closeOpenEditor(const QModelIndex &at);
     void leaveByTab(bool forward);
 
     QLineEdit *createCellEditor(QWidget *parent, const QModelIndex &index);
     void fillCellEditor(QLineEdit *edit, const QModelIndex &index);
-    void commitCellEditor(QLineEdit *edit, const QModelIndex &index);
+    void storeEditedText(const QModelIndex &index, const QString &text);
     void forgetCellEditor(QWidget *edit);
-    void applyEditMask(QLineEdit *edit, int col, int row);
-    void userEditedText(QLineEdit *edit, const QString &text);
+    void applyEditMask(QLineEdit *edit, const QModelIndex &index);
     bool offerKey(QKeyEvent *event);
     bool offerEditorKey(QObject *watched, QKeyEvent *event);
 
@@ -142,16 +137,16 @@ private:
     bool runHook(Hook &&hook);
     void reportLater(std::exception_ptr failure);
 
-    std::map<Address, Cell> m_cells;
-    std::vector<int> m_colWidths;
+    // The cell where the fixed row and column meet, which no header holds.
+    std::unique_ptr<QTableWidgetItem> m_cornerCell;
     int m_fixedCols = 1;
     int m_fixedRows = 1;
     int m_tag = 0;
-    int m_defaultColWidth;
-    bool m_editing = false;
     bool m_alwaysShowEditor = false;
     QPointer<QLineEdit> m_editor;
-    QPersistentModelIndex m_editorIndex;
+    // The open editor is the always-shown one, which Qt holds as a persistent
+    // editor. Qt's isPersistentEditorOpen() is true for any open editor.
+    bool m_editorAlwaysShown = false;
     QWidget *m_corner = nullptr;
     // The key the grid itself is handling, which Qt may forward to a new editor.
     QKeyEvent *m_keyInGrid = nullptr;

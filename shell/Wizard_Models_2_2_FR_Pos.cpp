@@ -112,8 +112,7 @@ void TfrmWizard22fr::btnOKClick()
 
 void TfrmWizard22fr::btnExportClick()
 {
-    // 11: the last row of the settings-group table.
-    ExportSettings(Driver, SettingNodes, 11);
+    ExportSettings(Driver, SettingNodes, LastNodeIndex(SettingNodes));
 }
 
 void TfrmWizard22fr::btnImportClick()
@@ -160,20 +159,26 @@ void ensureApplication()
 }
 }
 
-void RunWizard(bool ReadOnly, const QFont *Font, const DriverRef &Driver)
+std::unique_ptr<TfrmWizard22fr> BuildWizardDialog(bool ReadOnly, const QFont *Font, const DriverRef &Driver)
 {
-    if (!Driver)
-        throw EWizardError(QStringLiteral("Объект драйвера не задан"));
-    ensureApplication();
     auto dialog = std::make_unique<TfrmWizard22fr>();
     dialog->setWindowTitle(DialogCaption);
     if (ReadOnly)
         dialog->SetReadOnly();
     if (Font)
         dialog->setFont(*Font);
-    dialog->Driver = THvtMemberCache::Wrap(Driver);
+    dialog->Driver = Driver;
     CreateSettingsPages(dialog.get());
     dialog->FitToPages();
+    return dialog;
+}
+
+void RunWizard(bool ReadOnly, const QFont *Font, const DriverRef &Driver)
+{
+    if (!Driver)
+        throw EWizardError(QStringLiteral("Объект драйвера не задан"));
+    ensureApplication();
+    auto dialog = BuildWizardDialog(ReadOnly, Font, THvtMemberCache::Wrap(Driver));
     dialog->exec();
     const std::exception_ptr firstShowError = dialog->FirstShowError();
     dialog.reset();

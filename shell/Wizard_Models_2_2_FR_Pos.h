@@ -35,6 +35,10 @@ private:
     void EnableExchangeButtons();
 };
 
+// The dialog as the entry point shows it, not yet shown: its caption, the
+// view-only state, the host's font (none keeps the application's), the driver
+// as given and every settings page, sized to its pages.
+std::unique_ptr<TfrmWizard22fr> BuildWizardDialog(bool ReadOnly, const QFont *Font, const DriverRef &Driver);
 // Runs the dialog modally on the driver; returns when it is closed. Throws
 // EWizardError when the dialog cannot be shown or its first read failed.
 void RunWizard(bool ReadOnly, const QFont *Font, const DriverRef &Driver);

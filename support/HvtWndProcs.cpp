@@ -65,14 +65,14 @@ THvtEditGuard *THvtEditGuard::Of(QLineEdit *Edit)
     return new THvtEditGuard(Edit);
 }
 
-THvtEditGuard::THvtEditGuard(QLineEdit *Edit)
-    : QValidator(Edit), Edit(Edit), ReplacedValidator(Edit->validator())
+THvtEditGuard::THvtEditGuard(QLineEdit *edit)
+    : QValidator(edit), Edit(edit), ReplacedValidator(edit->validator())
 {
-    Edit->setValidator(this);
-    Edit->installEventFilter(this);
+    edit->setValidator(this);
+    edit->installEventFilter(this);
     // A dying edit has already lost its line control when its children go.
-    connect(Edit, &QObject::destroyed, this, [this] { this->Edit = nullptr; });
-    connect(Edit, &QLineEdit::textChanged, this, [this] {
+    connect(edit, &QObject::destroyed, this, [this] { Edit = nullptr; });
+    connect(edit, &QLineEdit::textChanged, this, [this] {
         if (!Restoring)
             Remember();
     });
@@ -183,10 +183,10 @@ bool THvtEditGuard::eventFilter(QObject *Watched, QEvent *Event)
     return false;
 }
 
-THvtEditFilter::THvtEditFilter(QLineEdit *Control)
-    : QObject(Control)
+THvtEditFilter::THvtEditFilter(QLineEdit *control)
+    : QObject(control)
 {
-    Attach(Control);
+    Attach(control);
 }
 
 THvtEditFilter::~THvtEditFilter()
@@ -195,11 +195,11 @@ THvtEditFilter::~THvtEditFilter()
         Guard->Remove(this);
 }
 
-void THvtEditFilter::Attach(QLineEdit *Control)
+void THvtEditFilter::Attach(QLineEdit *control)
 {
-    this->Control = Control;
-    if (Control) {
-        Guard = THvtEditGuard::Of(Control);
+    Control = control;
+    if (control) {
+        Guard = THvtEditGuard::Of(control);
         Guard->Add(this);
     }
 }
@@ -209,10 +209,10 @@ QLineEdit *THvtEditFilter::FilteredControl() const
     return Control;
 }
 
-THvtNumericFilter::THvtNumericFilter(QLineEdit *Control, int MaxIntDigits, int MaxFracDigits,
-                                     bool AllowMinus, bool AllowLeadingZeros, bool AllowEmpty)
-    : THvtEditFilter(Control), MaxIntDigits(MaxIntDigits), MaxFracDigits(MaxFracDigits),
-      AllowMinus(AllowMinus), AllowLeadingZeros(AllowLeadingZeros), AllowEmpty(AllowEmpty)
+THvtNumericFilter::THvtNumericFilter(QLineEdit *control, int maxIntDigits, int maxFracDigits,
+                                     bool allowMinus, bool allowLeadingZeros, bool allowEmpty)
+    : THvtEditFilter(control), MaxIntDigits(maxIntDigits), MaxFracDigits(maxFracDigits),
+      AllowMinus(allowMinus), AllowLeadingZeros(allowLeadingZeros), AllowEmpty(allowEmpty)
 {
 }
 
@@ -270,11 +270,11 @@ bool THvtNumericFilter::IsValueValid() const
     return true;
 }
 
-THvtDoubleFilter::THvtDoubleFilter(QLineEdit *Control, int MaxIntDigits, int MaxFracDigits,
-                                   bool AllowMinus, bool AllowLeadingZeros, bool AllowEmpty,
-                                   double LowLimit, double HighLimit)
-    : THvtNumericFilter(Control, MaxIntDigits, MaxFracDigits, AllowMinus, AllowLeadingZeros, AllowEmpty),
-      LowLimit(LowLimit), HighLimit(HighLimit)
+THvtDoubleFilter::THvtDoubleFilter(QLineEdit *control, int maxIntDigits, int maxFracDigits,
+                                   bool allowMinus, bool allowLeadingZeros, bool allowEmpty,
+                                   double lowLimit, double highLimit)
+    : THvtNumericFilter(control, maxIntDigits, maxFracDigits, allowMinus, allowLeadingZeros, allowEmpty),
+      LowLimit(lowLimit), HighLimit(highLimit)
 {
 }
 
@@ -286,4 +286,39 @@ bool THvtDoubleFilter::IsValueValid() const
     bool Converted = false;
     const double Value = QLocale().toDouble(Text, &Converted);
     return Converted && LowLimit <= Value && Value <= HighLimit;
+}
+
+TInputFilter IntegerFilter(int Digits)
+{
+    return {TFilterKind::Integer, Digits, 0, false, std::nullopt};
+}
+
+TInputFilter DigitsFilter(int Digits)
+{
+    return {TFilterKind::Digits, Digits, 0, false, std::nullopt};
+}
+
+TInputFilter OptionalDigitsFilter(int Digits)
+{
+    return {TFilterKind::Digits, Digits, 0, true, std::nullopt};
+}
+
+TInputFilter DecimalFilter(int IntDigits, int FracDigits)
+{
+    return {TFilterKind::Decimal, IntDigits, FracDigits, false, std::nullopt};
+}
+
+TInputFilter DecimalFilter(int IntDigits, int FracDigits, double Low, double High)
+{
+    return {TFilterKind::Decimal, IntDigits, FracDigits, false, TFilterLimits{Low, High}};
+}
+
+THvtNumericFilter *AttachInputFilter(QLineEdit *Edit, const TInputFilter &Filter)
+{
+    const bool leadingZeros = Filter.Kind == TFilterKind::Digits;
+    const int fracDigits = Filter.Kind == TFilterKind::Decimal ? Filter.FracDigits : 0;
+    if (Filter.Limits)
+        return new THvtDoubleFilter(Edit, Filter.IntDigits, fracDigits, false, leadingZeros, Filter.EmptyAllowed,
+                                    Filter.Limits->Low, Filter.Limits->High);
+    return new THvtNumericFilter(Edit, Filter.IntDigits, fracDigits, false, leadingZeros, Filter.EmptyAllowed);
 }

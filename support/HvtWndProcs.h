@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <optional>
+
 class QLineEdit;
 class THvtEditGuard;
 
@@ -74,3 +76,40 @@ private:
     double LowLimit;
     double HighLimit;
 };
+
+// ---------------------------------------------------------------- filters as data
+
+// What a filter lets the user type, declared with the setting it guards so
+// that it can be read as data as well as attached. No kind allows a sign.
+enum class TFilterKind {
+    Integer,   // a whole number without leading zeros
+    Digits,    // a string of digits kept as typed, leading zeros too (a code, a password)
+    Decimal,   // a number with a fraction, within Limits when there are any
+};
+
+struct TFilterLimits {
+    double Low;
+    double High;
+};
+
+struct TInputFilter {
+    TFilterKind Kind;
+    int IntDigits;                         // most digits before the decimal separator
+    int FracDigits = 0;                    // most digits after it
+    bool EmptyAllowed = false;
+    std::optional<TFilterLimits> Limits;   // the closed range a value must lie in
+};
+
+// A whole number of at most Digits digits, never empty.
+TInputFilter IntegerFilter(int Digits);
+// At most Digits digits, leading zeros kept, never empty.
+TInputFilter DigitsFilter(int Digits);
+// At most Digits digits, leading zeros kept, or nothing at all.
+TInputFilter OptionalDigitsFilter(int Digits);
+// At most IntDigits and FracDigits digits, never empty.
+TInputFilter DecimalFilter(int IntDigits, int FracDigits);
+// At most IntDigits and FracDigits digits, the value from Low to High, never empty.
+TInputFilter DecimalFilter(int IntDigits, int FracDigits, double Low, double High);
+
+// Attaches the filter Filter describes to Edit, which owns it.
+THvtNumericFilter *AttachInputFilter(QLineEdit *Edit, const TInputFilter &Filter);

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "ErrorGuard.h"
+#include "HvtMemberCache.h"
 #include "RegisterProfile.h"
+#include "StringGrid.h"
 #include "VirtualRegister.h"
 #include "Wizard_Models_2_2_FR_Pos.h"
 #include "Wizard_PageTable.h"
@@ -16,9 +18,12 @@
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 inline QString profilePath(const QString &name)
@@ -43,19 +48,29 @@ inline std::vector<int> PurposesCalled(const std::vector<TJournalEntry> &journal
     return purposes;
 }
 
-// What each value write put, by purpose, from journal entry `from` on.
+// What each SetValue call wrote, by purpose, from journal entry `from` on.
 inline std::map<int, double> ValuesWritten(const std::vector<TJournalEntry> &journal, size_t from)
 {
     std::map<int, double> written;
     int selected = -1;
+    double value = std::nan("");
     for (size_t i = from; i < journal.size(); ++i) {
         const TJournalEntry &entry = journal[i];
         if (entry.kind == InvokeKind::PropertyPut && entry.member == "ValuePurpose")
             selected = entry.put.toInt();
         else if (entry.kind == InvokeKind::PropertyPut && entry.member == "Value")
-            written[selected] = entry.put.toDouble();
+            value = entry.put.toDouble();
+        else if (entry.kind == InvokeKind::Method && entry.member == "SetValue")
+            written[selected] = value;
     }
     return written;
+}
+
+// What was written for a purpose; NaN, which equals nothing, when it was not written.
+inline double WrittenFor(const std::map<int, double> &written, int purpose)
+{
+    const auto found = written.find(purpose);
+    return found == written.end() ? std::nan("") : found->second;
 }
 
 // The setting accesses in the journal from entry `from` on, as "GetValue 289",
@@ -117,25 +132,14 @@ protected:
     // Builds the dialog as the entry point does, then shows it, which reads the active tab.
     void Open(bool readOnly = false)
     {
-        Dialog = std::make_unique<TfrmWizard22fr>();
-        Dialog->setWindowTitle(QStringLiteral("Параметры оборудования"));
-        if (readOnly)
-            Dialog->SetReadOnly();
-        Dialog->Driver = Register;
-        CreateSettingsPages(Dialog.get());
-        Dialog->FitToPages();
+        Build(readOnly);
         Dialog->show();
     }
 
     // Opens the dialog on a tab, without reading the remembered one first.
     void OpenOn(const char *sheet, bool readOnly = false)
     {
-        Dialog = std::make_unique<TfrmWizard22fr>();
-        if (readOnly)
-            Dialog->SetReadOnly();
-        Dialog->Driver = Register;
-        CreateSettingsPages(Dialog.get());
-        Dialog->FitToPages();
+        Build(readOnly);
         Tabs()->setCurrentWidget(Dialog->Part(sheet));
         Dialog->show();
     }
@@ -143,13 +147,20 @@ protected:
     QTabWidget *Tabs() const { return Dialog->findChild<QTabWidget *>(QStringLiteral("pagesInfo")); }
     void SelectTab(const char *sheet) { Tabs()->setCurrentWidget(Dialog->Part(sheet)); }
 
+    // A control of the dialog by name. A missing one ends the test with a
+    // failure naming it (Google Test reports the exception) instead of
+    // handing the test a null pointer.
     template <class Widget = QWidget>
     Widget *Control(const char *name) const
     {
-        auto *widget = Dialog->findChild<Widget *>(QString::fromLatin1(name));
-        if (!widget)
-            ADD_FAILURE() << "no control " << name;
-        return widget;
+        return ControlIn<Widget>(Dialog.get(), name);
+    }
+
+    // A control of one page, where the dialog holds other controls of the same name.
+    template <class Widget = QWidget>
+    static Widget *ControlIn(const QWidget *parent, const char *name)
+    {
+        return Required(parent->findChild<Widget *>(QString::fromLatin1(name)), "control", name);
     }
 
     void Click(const char *button) { QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton); }
@@ -183,8 +194,39 @@ protected:
         for (TCustomWizardForm *page : Dialog->Pages())
             if (auto *typed = qobject_cast<PageClass *>(page); typed && occurrence-- == 0)
                 return typed;
-        ADD_FAILURE() << "no such page";
-        return nullptr;
+        return Required<PageClass>(nullptr, "page", PageClass::staticMetaObject.className());
+    }
+
+    // Opens a cell in its editor with the edit key, as a user does, and
+    // selects its text; nullptr when the grid does not edit that cell.
+    static QLineEdit *EditCell(TStringGrid *grid, int col, int row)
+    {
+        grid->setFocus();
+        grid->setCurrentCell(col, row);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QLineEdit *editor = grid->editor();
+        if (editor)
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        return editor;
+    }
+
+    // Opens a cell in its editor with the caret at the start of its text.
+    static QLineEdit *EditCellFromStart(TStringGrid *grid, int col, int row)
+    {
+        QLineEdit *editor = RequiredEditor(grid, col, row);
+        QTest::keyClick(editor, Qt::Key_Home);
+        return editor;
+    }
+
+    // Replaces a cell's text the way a user does: opens its editor, deletes
+    // the selected text, types the keys and commits with Enter.
+    static void TypeIntoCell(TStringGrid *grid, int col, int row, const QString &keys)
+    {
+        QLineEdit *editor = RequiredEditor(grid, col, row);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, keys);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();   // the view closes the editor after Enter, as between keystrokes
     }
 
     // The journal as text lines, from entry `from` on.
@@ -196,6 +238,27 @@ protected:
         return lines;
     }
 
+    template <class Found>
+    static Found *Required(Found *found, const char *what, const char *name)
+    {
+        if (!found)
+            throw std::runtime_error(std::string("no ") + what + " " + name);
+        return found;
+    }
+
+    static QLineEdit *RequiredEditor(TStringGrid *grid, int col, int row)
+    {
+        const std::string cell = QStringLiteral("%1, %2 of %3").arg(col).arg(row).arg(grid->objectName()).toStdString();
+        return Required(EditCell(grid, col, row), "editor on cell", cell.c_str());
+    }
+
 private:
     ErrorBox::Handler m_previousHandler;
+
+    // The dialog as the entry point builds it, on the register behind the
+    // same member cache.
+    void Build(bool readOnly)
+    {
+        Dialog = BuildWizardDialog(readOnly, nullptr, THvtMemberCache::Wrap(Register));
+    }
 };

@@ -197,4 +197,4 @@ TEST_P(AccessibilityTest, NoTwoTabStopsOfATabAreAnnouncedAlike)
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, AccessibilityTest, ::testing::Values("default.xch", "model122.xch"),
-                         [](const auto &info) { return std::string(info.index == 0 ? "Default" : "Model122"); });
+                         [](const auto &param) { return std::string(param.index == 0 ? "Default" : "Model122"); });

@@ -154,9 +154,10 @@ protected:
         ASSERT_EQ(Errors.size(), 1) << Case.what << ": " << Errors.join('\n').toStdString();
         EXPECT_TRUE(Errors.front().contains(QStringLiteral("\"%1\"").arg(QLatin1String(Case.member))))
             << Case.what << ": " << Errors.front().toStdString();
-        if (Case.fault == TFault::Throw)
+        if (Case.fault == TFault::Throw) {
             EXPECT_TRUE(Errors.front().contains(QString::fromUtf8(DriverFailure)))
                 << Case.what << ": " << Errors.front().toStdString();
+        }
         EXPECT_TRUE(Dialog->isVisible()) << Case.what;
         EXPECT_FALSE(IsProgressShown()) << Case.what;
         Errors.clear();
@@ -205,8 +206,9 @@ TEST_F(BadDriverTest, ABadAnswerWhileATabIsReadIsShownAndTheTabIsReadAgainLater)
         SelectTab("TSRasresh");
         EXPECT_TRUE(Errors.isEmpty()) << c.what << ": " << Errors.join('\n').toStdString();
         for (TCustomWizardForm *page : Dialog->Pages()) {
-            if (IsControlOnPage(page, Dialog->Part("TSRasresh")))
+            if (IsControlOnPage(page, Dialog->Part("TSRasresh"))) {
                 EXPECT_FALSE(page->NeedsRead) << c.what;
+            }
         }
         Dialog.reset();
     }

@@ -8,6 +8,7 @@
 #include "test_exchange_support.h"
 
 #include <QLabel>
+#include <set>
 #include <gtest/gtest.h>
 
 using namespace ExchangeTest;
@@ -69,7 +70,7 @@ protected:
     bool Run(std::function<void(QDialog *)> inSelection = pressOk, const TSettingNodes &nodes = SettingNodes)
     {
         onNextModal(std::move(inSelection));
-        return ExportSettings(Register, nodes, int(nodes.size()) - 1);
+        return ExportSettings(Register, nodes, LastNodeIndex(nodes));
     }
 
     TExchangeFileReader Written() const { return TExchangeFileReader::fromBytes(Contents(Target)); }
@@ -179,7 +180,7 @@ TEST_F(Export, EveryRunOfPurposesCountsOneStepSelectedOrNot)
     UseProfile(fullRegister());
     TSettingsSelection all;
     all.All = true;
-    const TSettingsSelection cashiers = SelectSettingsByTitles(SettingNodes, 11, true, {QStringLiteral("Кассиры")});
+    const TSettingsSelection cashiers = SelectSettingsByTitles(SettingNodes, LastNodeIndex(SettingNodes), true, {QStringLiteral("Кассиры")});
     for (const TSettingsSelection &selection : {all, cashiers}) {
         int steps = 0;
         ExportSettingsToFile(Register, selection, Target, [&steps] { ++steps; });
@@ -304,6 +305,19 @@ TEST_F(Export, CaptionsAreQuotedAndEscapedInWindows1251)
     EXPECT_TRUE(Contents(Target).contains(captions)) << Contents(Target).constData();
 }
 
+// The models whose selection dialog leaves out the rows of pictures, as
+// Model reports them (no bits masked off).
+const std::set<int> NoPictureModels = {
+    24, 26, 28, 29, 30, 31, 32, 33, 34, 35, 37, 38, 39, 41, 42, 43, 45, 46, 47, 48, 50, 51, 52, 53, 54, 57, 61, 62, 63,
+    64, 67, 69, 73, 74, 75, 76, 77, 78, 80, 81, 83, 86, 91, 99, 102, 113, 114, 115, 117, 119, 120, 128, 130, 131,
+};
+
+TEST(NoPictureModels, ExactlyTheListedModelsLeaveOutPictures)
+{
+    for (int model = -1; model < 3 * 256; ++model)
+        EXPECT_EQ(IsNoPictureModel(model), NoPictureModels.contains(model)) << model;
+}
+
 TEST_F(Export, PictureRowsAreOfferedExceptOnModelsWithoutPictures)
 {
     TSettingNodes nodes = {SettingNodes[0], SettingNodes[1]};
@@ -312,11 +326,11 @@ TEST_F(Export, PictureRowsAreOfferedExceptOnModelsWithoutPictures)
     pictures.ParentIndex = 0;
     pictures.Extras.Pictures = true;
     nodes.push_back(pictures);
-    for (int model : {24, 29, 131, 25, 56, 132}) {
+    for (int model : {24, 28, 29, 61, 131, 25, 56, 132, 24 + 256}) {
         TRegisterProfile profile = smallRegister();
         profile.identity.model = model;
         UseProfile(profile);
-        const bool offered = !IsNoPictureModel(model);
+        const bool offered = !NoPictureModels.contains(model);
         Run([offered, model](QDialog *dialog) {
             QTreeWidget *tree = treeOf(dialog);
             EXPECT_EQ(tree->findItems(QStringLiteral("Рисунки"), Qt::MatchRecursive).isEmpty(), !offered) << model;
@@ -328,9 +342,6 @@ TEST_F(Export, PictureRowsAreOfferedExceptOnModelsWithoutPictures)
             EXPECT_TRUE(Written().sections().contains(Exchange::SectionPictures)) << "a checked picture row, model " << model;
         }
     }
-    EXPECT_TRUE(IsNoPictureModel(24));
-    EXPECT_FALSE(IsNoPictureModel(25));
-    EXPECT_TRUE(IsNoPictureModel(130));
 }
 
 TEST_F(Export, WhatIsExportedReadsBackAsTheRegistersSettings)

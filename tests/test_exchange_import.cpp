@@ -261,7 +261,7 @@ TEST_F(Import, AnExportImportsIntoARegisterOfAnotherModel)
     UseProfile(source);
     Answer = PathOf(QStringLiteral("out.xch"));
     onNextModal(pressOk);
-    ASSERT_TRUE(ExportSettings(Register, SettingNodes, 11));
+    ASSERT_TRUE(ExportSettings(Register, SettingNodes, LastNodeIndex(SettingNodes)));
 
     TRegisterProfile target = someRegister();
     target.identity.model = 122;
@@ -399,8 +399,9 @@ TEST_F(Import, MessagesQuoteTextsShortenedAndEscapedAndSayWhatIsWrong)
         UseProfile(someRegister());
         const QString message = Failure(c.file);
         EXPECT_TRUE(message.contains(c.shown)) << c.what << ": " << message.left(300).toStdString();
-        if (!c.absent.isEmpty())
+        if (!c.absent.isEmpty()) {
             EXPECT_FALSE(message.contains(c.absent)) << c.what << ": " << message.left(300).toStdString();
+        }
         EXPECT_LT(message.size(), 300) << c.what;
         EXPECT_EQ(Writes(), QStringList()) << c.what;
     }

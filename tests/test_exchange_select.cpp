@@ -37,7 +37,7 @@ bool runSelection(std::function<void(QDialog *)> act, TSettingsSelection &select
                   const TSettingNodes &nodes = SettingNodes, bool allowPictures = true)
 {
     onNextModal(std::move(act));
-    return SelectSettings(nodes, int(nodes.size()) - 1, allowPictures, selection);
+    return SelectSettings(nodes, LastNodeIndex(nodes), allowPictures, selection);
 }
 }
 
@@ -196,30 +196,30 @@ TEST(SelectSettingsDialog, PictureRowsAreOfferedOnlyWhenAllowed)
 TEST(SettingsSelectionByTitles, GivesWhatTheDialogGivesForTheseGroups)
 {
     const TSettingsSelection cashiers =
-        SelectSettingsByTitles(SettingNodes, 11, true, {QStringLiteral("Кассиры")});
+        SelectSettingsByTitles(SettingNodes, LastNodeIndex(SettingNodes), true, {QStringLiteral("Кассиры")});
     EXPECT_FALSE(cashiers.All);
     EXPECT_EQ(cashiers.CaptionPurposes, span<256>(6, 35));
     EXPECT_TRUE(cashiers.ValuePurposes.none());
     EXPECT_FALSE(cashiers.Pictures);
 
     const TSettingsSelection two =
-        SelectSettingsByTitles(SettingNodes, 11, true, {QStringLiteral("Скидки"), QStringLiteral("Валюта")});
+        SelectSettingsByTitles(SettingNodes, LastNodeIndex(SettingNodes), true, {QStringLiteral("Скидки"), QStringLiteral("Валюта")});
     EXPECT_EQ(two.ValuePurposes, span<256>(11, 14) | span<256>(175, 194));
     EXPECT_EQ(two.CaptionPurposes, span<256>(191, 200));
 
-    EXPECT_TRUE(SelectSettingsByTitles(SettingNodes, 11, true, {QStringLiteral("Настройки")}).All);
+    EXPECT_TRUE(SelectSettingsByTitles(SettingNodes, LastNodeIndex(SettingNodes), true, {QStringLiteral("Настройки")}).All);
     QStringList everyGroup;
     for (size_t row = 1; row < SettingNodes.size(); ++row)
         everyGroup.append(SettingNodes[row].Title);
-    EXPECT_TRUE(SelectSettingsByTitles(SettingNodes, 11, true, everyGroup).All);
+    EXPECT_TRUE(SelectSettingsByTitles(SettingNodes, LastNodeIndex(SettingNodes), true, everyGroup).All);
 
-    EXPECT_THROW(SelectSettingsByTitles(SettingNodes, 11, true, {QStringLiteral("Нет такой")}), EWizardError);
-    EXPECT_THROW(SelectSettingsByTitles(SettingNodes, 11, true, {}), EWizardError);
+    EXPECT_THROW(SelectSettingsByTitles(SettingNodes, LastNodeIndex(SettingNodes), true, {QStringLiteral("Нет такой")}), EWizardError);
+    EXPECT_THROW(SelectSettingsByTitles(SettingNodes, LastNodeIndex(SettingNodes), true, {}), EWizardError);
 }
 
 TEST(SettingsSelectionByTitles, RefusesAMalformedTable)
 {
-    EXPECT_THROW(SelectSettingsByTitles(SettingNodes, 12, true, {QStringLiteral("Кассиры")}), EWizardError);
+    EXPECT_THROW(SelectSettingsByTitles(SettingNodes, LastNodeIndex(SettingNodes) + 1, true, {QStringLiteral("Кассиры")}), EWizardError);
     TSettingNodes forward = {SettingNodes[1], SettingNodes[0]};
     forward[0].ParentIndex = 1;
     EXPECT_THROW(SelectSettingsByTitles(forward, 1, true, {QStringLiteral("Настройки")}), EWizardError);

@@ -14,7 +14,7 @@
 
 namespace {
 const QString HostBinary = QStringLiteral(WIZARD_BINARY_DIR "/bin/ecr-wizard");
-const QString WizardLibrary = QStringLiteral(WIZARD_BINARY_DIR "/bin/libMrt2_2.so");
+const QString WizardLibrary = QStringLiteral(WIZARD_BINARY_DIR "/bin/libMrt2_2.so.1");
 const QString UsageLine = QStringLiteral("ecr-wizard [--profile FILE] [--state FILE]");
 
 struct HostRun {
@@ -30,11 +30,12 @@ QProcessEnvironment offscreenEnvironment()
     return environment;
 }
 
-HostRun runHost(const QStringList &arguments, const QProcessEnvironment &environment = offscreenEnvironment())
+HostRun runHost(const QStringList &arguments, const QProcessEnvironment &environment = offscreenEnvironment(),
+                const QString &binary = HostBinary)
 {
     QProcess host;
     host.setProcessEnvironment(environment);
-    host.start(HostBinary, arguments);
+    host.start(binary, arguments);
     EXPECT_TRUE(host.waitForStarted()) << host.errorString().toStdString();
     EXPECT_TRUE(host.waitForFinished(300000)) << "ecr-wizard did not end";
     HostRun run;
@@ -186,8 +187,7 @@ TEST(HostState, WhatWasWrittenIsThereOnTheNextRun)
 // state it was given with bare LF line ends).
 TEST(HostState, HostStartsFromTheStateFileAndSavesItBack)
 {
-    if (!libraryBuilt())
-        GTEST_SKIP() << "libMrt2_2.so is not built";
+    ASSERT_TRUE(libraryBuilt()) << "no library at " << WizardLibrary.toStdString();
     QTemporaryDir dir;
     const QString sparse = QStringLiteral(WIZARD_SOURCE_DIR "/profiles/sparse.xch");
     const QString state = dir.filePath(QStringLiteral("state.xch"));
@@ -210,8 +210,7 @@ TEST(HostState, HostStartsFromTheStateFileAndSavesItBack)
 
 TEST(HostScreenshot, SavesOnePictureOfEveryTabAndJournalsEveryCall)
 {
-    if (!libraryBuilt())
-        GTEST_SKIP() << "libMrt2_2.so is not built";
+    ASSERT_TRUE(libraryBuilt()) << "no library at " << WizardLibrary.toStdString();
     QTemporaryDir dir;
     const QString shots = dir.filePath(QStringLiteral("shots"));
     const QString journal = dir.filePath(QStringLiteral("journal.txt"));
@@ -250,8 +249,7 @@ TEST(HostScreenshot, SavesOnePictureOfEveryTabAndJournalsEveryCall)
 
 TEST(HostScreenshot, AnErrorBoxIsClosedAndReportedAndTheRunEndsWithOne)
 {
-    if (!libraryBuilt())
-        GTEST_SKIP() << "libMrt2_2.so is not built";
+    ASSERT_TRUE(libraryBuilt()) << "no library at " << WizardLibrary.toStdString();
     QTemporaryDir dir;
     TRegisterProfile failing = TRegisterProfile::builtInDefault();
     failing.forceAnswer(TForcedAnswer{TMember::GetValue, TPurposeSet{{34, 34}}, -1});
@@ -268,8 +266,7 @@ TEST(HostScreenshot, AnErrorBoxIsClosedAndReportedAndTheRunEndsWithOne)
 // the user's next run still opens where the user left it.
 TEST(HostScreenshot, LeavesTheRememberedTabAsItWas)
 {
-    if (!libraryBuilt())
-        GTEST_SKIP() << "libMrt2_2.so is not built";
+    ASSERT_TRUE(libraryBuilt()) << "no library at " << WizardLibrary.toStdString();
     const QString activePage = QStringLiteral("pagesInfo_ActivePage");
     {
         THvtRegistry registry;
@@ -284,4 +281,39 @@ TEST(HostScreenshot, LeavesTheRememberedTabAsItWas)
     THvtRegistry registry;
     ASSERT_TRUE(registry.OpenKeyReadOnly(WizardFormKey));
     EXPECT_EQ(registry.ReadIntegerDefault(activePage, -1), 4);
+}
+
+// The host loads the library by its versioned name, libMrt2_2.so.1, from its
+// own folder; without it the run ends with a message naming that file. (The
+// loader's own search, which the host tries last, holds no copy here.)
+TEST(HostLibrary, LoadsTheVersionedLibraryBesideItOrNamesIt)
+{
+    if (!libraryBuilt())
+        GTEST_SKIP() << "libMrt2_2.so is not built";
+    struct Case {
+        QString besideTheHost;
+        int exitCode;
+    };
+    const std::vector<Case> cases{
+        {QString(), 1},
+        {QStringLiteral("libMrt2_2.so"), 1},
+        {QStringLiteral("libMrt2_2.so.1"), 0},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString host = dir.filePath(QStringLiteral("ecr-wizard"));
+        ASSERT_TRUE(QFile::copy(HostBinary, host));
+        if (!c.besideTheHost.isEmpty()) {
+            ASSERT_TRUE(QFile::copy(WizardLibrary, dir.filePath(c.besideTheHost)));
+        }
+        QProcessEnvironment environment = offscreenEnvironment();
+        environment.remove(QStringLiteral("LD_LIBRARY_PATH"));
+        const HostRun run = runHost({QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("shots"))},
+                                    environment, host);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.besideTheHost.toStdString() << run.err.toStdString();
+        if (c.exitCode != 0) {
+            EXPECT_TRUE(run.err.contains(QStringLiteral("Не удалось загрузить библиотеку libMrt2_2.so.1")))
+                << run.err.toStdString();
+        }
+    }
 }

@@ -167,6 +167,49 @@ TEST_F(FilteredEdit, JudgesTheFormatAndRangeOfTheText)
     }
 }
 
+struct TDeclaredCase {
+    TInputFilter Filter;
+    const char *Text;
+    bool Valid;
+};
+
+TEST_F(FilteredEdit, AFilterDeclaredAsDataJudgesAsItsKindSays)
+{
+    const TInputFilter DigitsOrEmpty{TFilterKind::Digits, 4, 0, true, std::nullopt};
+    const TInputFilter Amount{TFilterKind::Decimal, 8, 2, false, std::nullopt};
+    const TDeclaredCase Cases[] = {
+        {IntegerFilter(2), "12", true},
+        {IntegerFilter(2), "123", false},
+        {IntegerFilter(2), "0", true},
+        {IntegerFilter(2), "05", false},
+        {IntegerFilter(2), "", false},
+        {IntegerFilter(2), "-1", false},
+        {IntegerFilter(2), "1,5", false},
+        {DigitsFilter(4), "0007", true},
+        {DigitsFilter(4), "00007", false},
+        {DigitsFilter(4), "", false},
+        {DigitsFilter(4), "1,5", false},
+        {DigitsOrEmpty, "", true},
+        {DecimalFilter(3, 2, 0.0, 100.0), "100", true},
+        {DecimalFilter(3, 2, 0.0, 100.0), "12,34", true},
+        {DecimalFilter(3, 2, 0.0, 100.0), "101", false},
+        {DecimalFilter(3, 2, 0.0, 100.0), "12,345", false},
+        {DecimalFilter(3, 2, 0.0, 100.0), "05", false},
+        {DecimalFilter(3, 2, 0.0, 100.0), "-1", false},
+        {DecimalFilter(3, 2, 0.0, 100.0), "", false},
+        {Amount, "12345678,12", true},
+        {Amount, "123456789", false},
+        {Amount, "1,234", false},
+    };
+    for (const TDeclaredCase &Case : Cases) {
+        QLineEdit Edit;
+        THvtNumericFilter *Filter = AttachInputFilter(&Edit, Case.Filter);
+        Edit.setText(QString::fromUtf8(Case.Text));
+        int Length = -1;
+        EXPECT_EQ(Filter->IsTextValid(Length), Case.Valid) << Case.Text;
+    }
+}
+
 TEST_F(FilteredEdit, DecimalSeparatorIsTheLocales)
 {
     TRecordedEdit F(ThreeDotTwo, QStringLiteral("1.5"));

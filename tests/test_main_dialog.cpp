@@ -198,8 +198,9 @@ TEST_F(MainDialogTest, FooterTestPrintPutsModeFourBackOnlyAfterTheModeWasSet)
         EXPECT_EQ(calls.contains("PrintFooter"), c.failing != QStringLiteral("SetMode")) << name;
         EXPECT_EQ(calls.contains("Mode=4"), c.modeFourAfter) << name;
         EXPECT_EQ(Errors.size(), c.failing ? 1 : 0) << name;
-        if (!c.failing)
+        if (!c.failing) {
             EXPECT_FALSE(Register->paperTape().isEmpty());
+        }
         Dialog.reset();
     }
 }
@@ -295,8 +296,9 @@ TEST_F(MainDialogTest, ACompletedImportRereadsTheActiveTabAndDropsUnappliedChang
     EXPECT_FALSE(Page<TfrmWizard_CommonProp>()->NeedsRead);
     EXPECT_FALSE(Page<TfrmWizard_CommonProp>()->Modified);
     for (TCustomWizardForm *page : Dialog->Pages())
-        if (!IsControlOnPage(page, Dialog->Part("TSCommon")))
+        if (!IsControlOnPage(page, Dialog->Part("TSCommon"))) {
             EXPECT_TRUE(page->NeedsRead);
+        }
 }
 
 TEST_F(MainDialogTest, ApplyWritesChangedPagesOfSeveralTabsInCreationOrderThenResetsOnce)

@@ -76,10 +76,7 @@ protected:
     // The dialog on Driver, opened on Sheet as the entry point builds it.
     void OpenWith(const DriverRef &Driver, const char *Sheet)
     {
-        Dialog = std::make_unique<TfrmWizard22fr>();
-        Dialog->Driver = Driver;
-        CreateSettingsPages(Dialog.get());
-        Dialog->FitToPages();
+        Dialog = BuildWizardDialog(false, nullptr, Driver);
         Tabs()->setCurrentWidget(Dialog->Part(Sheet));
         Dialog->show();
     }

@@ -55,26 +55,13 @@ protected:
 
     TStringGrid *Grid(int which) const
     {
-        return Page<TfrmWizard_ClisheProp>(which)->findChild<TStringGrid *>(QStringLiteral("SGClishe"));
+        return ControlIn<TStringGrid>(Page<TfrmWizard_ClisheProp>(which), "SGClishe");
     }
 
     void SetCliche(const QStringList &lines)
     {
         for (int i = 0; i < lines.size(); ++i)
             Register->profile().captions[i] = lines[i];
-    }
-
-    // Opens the editor on a line of the grid with the caret at its start.
-    QLineEdit *EditLine(TStringGrid *grid, int line)
-    {
-        grid->setCurrentCell(1, line);
-        QLineEdit *editor = grid->editor();
-        if (!editor) {
-            ADD_FAILURE() << "no cell editor on line " << line;
-            return nullptr;
-        }
-        QTest::keyClick(editor, Qt::Key_Home);
-        return editor;
     }
 
     void ApplyWithoutErrors()
@@ -116,7 +103,7 @@ TEST_F(ClishePageTest, TextColumnAndEditorFitTheRegistersLimit)
     EXPECT_EQ(metrics.horizontalAdvance("iiii"), metrics.horizontalAdvance("WWWW")) << "a fixed-pitch font";
     EXPECT_EQ(grid->colWidth(1), metrics.horizontalAdvance(QString(40, QLatin1Char(' '))) + 4);
 
-    QLineEdit *editor = EditLine(grid, 2);
+    QLineEdit *editor = EditCellFromStart(grid, 1, 2);
     ASSERT_TRUE(editor);
     editor->selectAll();
     QTest::keyClicks(editor, QString(45, QLatin1Char('x')));
@@ -155,7 +142,7 @@ TEST_F(ClishePageTest, AdvertisingLinesAnswering3905EndTheGridWithoutAnError)
     EXPECT_TRUE(advertising->isEnabled());
     EXPECT_EQ(Numbers(advertising), Counted(6));
 
-    QLineEdit *editor = EditLine(advertising, 1);
+    QLineEdit *editor = EditCellFromStart(advertising, 1, 1);
     ASSERT_TRUE(editor);
     QTest::keyClicks(editor, "!");
     const size_t before = Register->journal().size();
@@ -179,7 +166,7 @@ TEST_F(ClishePageTest, AWriteSendsEveryLineAlsoEmptyAndUnshownOnes)
 {
     UseProfileFile("test-pages-lacking.xch");   // lines 5 and 6 are not shown
     OpenOn("TSClishe");
-    QLineEdit *editor = EditLine(Grid(Cliche), 3);
+    QLineEdit *editor = EditCellFromStart(Grid(Cliche), 1, 3);
     ASSERT_TRUE(editor);
     QTest::keyClicks(editor, "Kassa 1");
     const size_t before = Register->journal().size();
@@ -226,7 +213,7 @@ TEST_F(ClishePageTest, EnterAndDeleteAtTheStartOfALineMoveTheLines)
         SetCliche(c.before);
         OpenOn("TSClishe");
         TStringGrid *grid = Grid(Cliche);
-        QLineEdit *editor = EditLine(grid, c.line);
+        QLineEdit *editor = EditCellFromStart(grid, 1, c.line);
         ASSERT_TRUE(editor) << c.what;
         if (c.caret == Caret::Inside)
             QTest::keyClick(editor, Qt::Key_Right);
@@ -254,7 +241,7 @@ TEST_F(ClishePageTest, DeleteOnALineWithTextOnlyDeletesACharacter)
     SetCliche({"AB", "C", "", "", "", ""});
     OpenOn("TSClishe");
     TStringGrid *grid = Grid(Cliche);
-    QLineEdit *editor = EditLine(grid, 1);
+    QLineEdit *editor = EditCellFromStart(grid, 1, 1);
     ASSERT_TRUE(editor);
     QTest::keyClick(editor, Qt::Key_Delete);
     EXPECT_EQ(Lines(grid), (QStringList{"B", "C", "", "", "", ""}));
@@ -264,7 +251,7 @@ TEST_F(ClishePageTest, OkWritesLinesMovedByEnter)
 {
     SetCliche({"A", "B", "C", "D", "E", ""});
     OpenOn("TSClishe");
-    QLineEdit *editor = EditLine(Grid(Cliche), 1);
+    QLineEdit *editor = EditCellFromStart(Grid(Cliche), 1, 1);
     ASSERT_TRUE(editor);
     QTest::keyClick(editor, Qt::Key_Return);
     Click("btnOK");
@@ -292,6 +279,8 @@ TEST_F(ClishePageTest, AdvertisingKindReadsByPositionAndKeepsAValueWithoutAnItem
     OpenOn("TSClishe");
     EXPECT_EQ(Control<QComboBox>("cbKindClishe")->currentIndex(), -1);
     Dialog->NotifyModified(Page<TfrmWizard_KindClishe2_2Prop>());
+    const size_t before = Register->journal().size();
     ApplyWithoutErrors();
+    EXPECT_EQ(WrittenFor(ValuesWritten(Register->journal(), before), 45), 3);
     EXPECT_EQ(Register->profile().values.at(45), 3);
 }

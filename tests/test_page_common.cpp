@@ -28,12 +28,15 @@ protected:
         OpenOn("TSCommon");
     }
 
-    // Marks the page changed as a user edit elsewhere on it would, then applies.
-    void ApplyAfterAnotherChange()
+    // Marks the page changed as a user edit elsewhere on it would, then
+    // applies; gives what the write sent, by purpose.
+    std::map<int, double> ApplyAfterAnotherChange()
     {
         Dialog->NotifyModified(Page<TfrmWizard_CommonProp>());
+        const size_t before = Register->journal().size();
         Click("btnApply");
-        ASSERT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+        EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+        return ValuesWritten(Register->journal(), before);
     }
 };
 
@@ -95,7 +98,10 @@ TEST_F(CommonPageTest, ValuesWithoutAnItemAreWrittenBackUnchanged)
     EXPECT_EQ(Control<QComboBox>("cbSpeed1")->currentIndex(), -1);
     EXPECT_EQ(Control<QComboBox>("cbDevice1")->currentIndex(), -1);
     EXPECT_EQ(Control<QComboBox>("cbDevice4")->currentIndex(), -1);
-    ApplyAfterAnotherChange();
+    const std::map<int, double> written = ApplyAfterAnotherChange();
+    EXPECT_EQ(WrittenFor(written, 34), 8);
+    EXPECT_EQ(WrittenFor(written, 31), 9);
+    EXPECT_EQ(WrittenFor(written, 44), 5);
     EXPECT_EQ(values.at(34), 8);
     EXPECT_EQ(values.at(31), 9);
     EXPECT_EQ(values.at(44), 5);
@@ -105,7 +111,7 @@ TEST_F(CommonPageTest, ValuesWithoutAnItemAreWrittenBackUnchanged)
     Register->profile().values[8] = 3;
     OpenModel(15);
     EXPECT_EQ(Control<QComboBox>("cbMode")->currentIndex(), -1);
-    ApplyAfterAnotherChange();
+    EXPECT_EQ(WrittenFor(ApplyAfterAnotherChange(), 8), 3);
     EXPECT_EQ(Register->profile().values.at(8), 3);
 }
 

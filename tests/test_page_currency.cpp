@@ -68,26 +68,6 @@ protected:
     TStringGrid *Grid() const { return Control<TStringGrid>("SGCurrency"); }
     TfrmWizard_CurrencyProp *CurrencyPage() const { return Page<TfrmWizard_CurrencyProp>(); }
 
-    // Opens the cell's editor with the edit key, as a user does.
-    QLineEdit *EditCell(int col, int row)
-    {
-        Grid()->setCurrentCell(col, row);
-        QTest::keyClick(Grid(), Qt::Key_F2);
-        QLineEdit *editor = Grid()->editor();
-        EXPECT_NE(editor, nullptr);
-        return editor;
-    }
-
-    // Replaces the cell's text by typing keys over it, then commits with Enter.
-    void TypeInto(int col, int row, const QString &keys)
-    {
-        QLineEdit *editor = EditCell(col, row);
-        editor->selectAll();
-        QTest::keyClicks(editor, keys);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();   // the view closes the editor after Enter, as between keystrokes
-    }
-
 private:
     QLocale m_savedLocale;
 };
@@ -148,9 +128,9 @@ TEST_P(CurrencyWriteTest, WriteSendsAllTenCurrenciesWithTheTypedNumbers)
     if (GetParam())
         UseDecimalComma();
     OpenCurrency(QStringLiteral("test-cur-four.xch"));
-    TypeInto(1, 3, QStringLiteral("EUR"));
-    TypeInto(2, 3, Localized("0.75"));
-    TypeInto(3, 2, QStringLiteral("3"));
+    TypeIntoCell(Grid(), 1, 3, QStringLiteral("EUR"));
+    TypeIntoCell(Grid(), 2, 3, Localized("0.75"));
+    TypeIntoCell(Grid(), 3, 2, QStringLiteral("3"));
     EXPECT_TRUE(CurrencyPage()->Modified);
     const size_t before = Register->journal().size();
 
@@ -194,7 +174,7 @@ TEST_P(NumberTypingTest, NumberEditorTakesEightIntegerAndTwoFractionDigits)
     OpenCurrency(QStringLiteral("test-cur-four.xch"));
     for (int col : {2, 3}) {
         Grid()->setCell(col, 1, Localized(typing.start));
-        QLineEdit *editor = EditCell(col, 1);
+        QLineEdit *editor = EditCell(Grid(), col, 1);
         editor->selectAll();
         for (QChar key : Localized(typing.keys)) {
             if (key == u'<')
@@ -225,20 +205,20 @@ INSTANTIATE_TEST_SUITE_P(Keys, NumberTypingTest, ::testing::Combine(::testing::V
 TEST_F(CurrencyPageTest, NameEditorTakesThreeCharactersOfAnyKind)
 {
     OpenCurrency(QStringLiteral("test-cur-four.xch"));
-    TypeInto(1, 2, QStringLiteral("US$D"));
+    TypeIntoCell(Grid(), 1, 2, QStringLiteral("US$D"));
     EXPECT_EQ(Grid()->cell(1, 2), QStringLiteral("US$"));
-    TypeInto(1, 3, QStringLiteral("1.5"));
+    TypeIntoCell(Grid(), 1, 3, QStringLiteral("1.5"));
     EXPECT_EQ(Grid()->cell(1, 3), QStringLiteral("1.5"));
 }
 
 TEST_F(CurrencyPageTest, EachEditGetsTheFilterOfItsOwnColumn)
 {
     OpenCurrency(QStringLiteral("test-cur-four.xch"));
-    TypeInto(2, 1, QStringLiteral("2"));
-    TypeInto(3, 1, QStringLiteral("4"));
-    QLineEdit *number = EditCell(2, 2);
+    TypeIntoCell(Grid(), 2, 1, QStringLiteral("2"));
+    TypeIntoCell(Grid(), 3, 1, QStringLiteral("4"));
+    QLineEdit *number = EditCell(Grid(), 2, 2);
     EXPECT_EQ(number->findChildren<THvtEditFilter *>(Qt::FindDirectChildrenOnly).size(), 1);
     QTest::keyClick(number, Qt::Key_Escape);
-    QLineEdit *name = EditCell(1, 2);
+    QLineEdit *name = EditCell(Grid(), 1, 2);
     EXPECT_TRUE(name->findChildren<THvtEditFilter *>(Qt::FindDirectChildrenOnly).isEmpty());
 }

@@ -7,7 +7,6 @@
 #include "StringGrid.h"
 #include "Wizard_DepartmentsProp.h"
 
-
 // Texts in failure messages as text.
 static void PrintTo(const QString &text, std::ostream *out)
 {
@@ -43,28 +42,7 @@ protected:
     void OpenPage() { OpenOn("TSDepartments"); }
 
     TfrmWizard_DepartmentsProp *ThePage() const { return Page<TfrmWizard_DepartmentsProp>(); }
-    TStringGrid *Grid() const { return ThePage()->findChild<TStringGrid *>("SGDepartments"); }
-
-    // Opens a cell in its editor, as F2 does, with its text selected.
-    QLineEdit *EditCell(int col, int row)
-    {
-        Grid()->setFocus();
-        Grid()->setCurrentCell(col, row);
-        QTest::keyClick(Grid(), Qt::Key_F2);
-        QLineEdit *editor = Grid()->editor();
-        if (editor)
-            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        return editor;
-    }
-
-    void TypeIntoCell(int col, int row, const QString &text)
-    {
-        QLineEdit *editor = EditCell(col, row);
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClick(editor, Qt::Key_Backspace);
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-    }
+    TStringGrid *Grid() const { return ControlIn<TStringGrid>(ThePage(), "SGDepartments"); }
 
     void Apply()
     {
@@ -112,7 +90,7 @@ TEST_F(DepartmentsPageTest, TaxCellKeepsOneDigitFromOneToSix)
     OpenPage();
     for (const Case &c : {Case{"7", "6", false}, Case{"8", "6", false}, Case{"9", "6", false}, Case{"0", "1", false},
                           Case{"4", "4", false}, Case{"x", "4", true}, Case{"35", "3", false}}) {
-        QLineEdit *editor = EditCell(2, 5);
+        QLineEdit *editor = EditCell(Grid(), 2, 5);
         ASSERT_NE(editor, nullptr);
         if (c.beforeTheDigit)
             QTest::keyClick(editor, Qt::Key_Home);
@@ -132,7 +110,7 @@ TEST_F(DepartmentsPageTest, ATaxTableRegisterWithTenDepartmentsWritesOnlyThose)
     OpenPage();
     EXPECT_EQ(Grid()->gridRowCount(), 11);
     EXPECT_TRUE(Grid()->isEnabled());
-    TypeIntoCell(1, 2, "DAIRY");
+    TypeIntoCell(Grid(), 1, 2, "DAIRY");
     const size_t before = Register->journal().size();
     Apply();
     QStringList expected;
@@ -154,7 +132,7 @@ TEST_F(DepartmentsPageTest, AnOrdinaryRegisterWithFortyDepartmentsWritesFortyNam
     OpenPage();
     EXPECT_EQ(Grid()->gridRowCount(), 41);
     EXPECT_EQ(Grid()->colCount(), 2);
-    TypeIntoCell(1, 40, "LAST");
+    TypeIntoCell(Grid(), 1, 40, "LAST");
     const size_t before = Register->journal().size();
     Apply();
     QStringList expected;
@@ -178,7 +156,7 @@ TEST_F(DepartmentsPageTest, TabMarksTypedOrReadReachTheRegisterAsTabs)
         ASSERT_EQ(Register->profile().captions.at(38), "Хлеб\tвыпечка");
         OpenPage();
         EXPECT_EQ(Grid()->cell(1, 3), "Хлеб»выпечка") << model;
-        TypeIntoCell(1, 5, QStringLiteral("A»B»"));
+        TypeIntoCell(Grid(), 1, 5, QStringLiteral("A»B»"));
         Apply();
         EXPECT_EQ(Register->profile().captions.at(40), "A\tB\t") << model;
         EXPECT_EQ(Register->profile().captions.at(38), "Хлеб\tвыпечка") << model;
@@ -189,8 +167,8 @@ TEST_F(DepartmentsPageTest, TabMarksTypedOrReadReachTheRegisterAsTabs)
 TEST_F(DepartmentsPageTest, AMissingTaxStopsTheWriteAfterTheDepartmentsName)
 {
     OpenPage();
-    TypeIntoCell(1, 3, "BREAD");
-    TypeIntoCell(2, 3, "");
+    TypeIntoCell(Grid(), 1, 3, "BREAD");
+    TypeIntoCell(Grid(), 2, 3, "");
     EXPECT_EQ(Grid()->cell(2, 3), "");
     const size_t before = Register->journal().size();
     Click("btnApply");
@@ -206,7 +184,7 @@ TEST_F(DepartmentsPageTest, AMissingTaxStopsTheWriteAfterTheDepartmentsName)
 TEST_F(DepartmentsPageTest, NameTypingStopsAtTheRegistersLimit)
 {
     OpenPage();
-    QLineEdit *editor = EditCell(1, 2);
+    QLineEdit *editor = EditCell(Grid(), 1, 2);
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     EXPECT_EQ(editor->text(), "ABCDEFGHIJKLMNOP");   // 16, the register's limit for department names

@@ -62,24 +62,6 @@ protected:
     }
     TfrmWizard_PasswordsWithOutNamesProp *PasswordsPage() const { return Page<TfrmWizard_PasswordsWithOutNamesProp>(); }
 
-    // Opens the cell's editor with the edit key, as a user does.
-    QLineEdit *EditPassword(int row)
-    {
-        Grid()->setCurrentCell(1, row);
-        QTest::keyClick(Grid(), Qt::Key_F2);
-        QLineEdit *editor = Grid()->editor();
-        EXPECT_NE(editor, nullptr);
-        return editor;
-    }
-
-    void TypePassword(int row, const QString &keys)
-    {
-        QLineEdit *editor = EditPassword(row);
-        editor->selectAll();
-        QTest::keyClicks(editor, keys);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();   // the view closes the editor after Enter, as between keystrokes
-    }
 };
 
 struct PasswordTableCase {
@@ -134,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Registers, PasswordTableTest, ::testing::Values(
 TEST_F(PasswordsPageTest, WriteSendsAllThirtyPasswordsAsTheyStandWhateverTheRowsRead)
 {
     OpenPasswords(QStringLiteral("test-pwd-eight.xch"));
-    TypePassword(3, QStringLiteral("0099"));
+    TypeIntoCell(Grid(), 1, 3, QStringLiteral("0099"));
     EXPECT_TRUE(PasswordsPage()->Modified);
     const size_t before = Register->journal().size();
 
@@ -164,7 +146,7 @@ class PasswordTypingTest : public PasswordsPageTest, public ::testing::WithParam
 TEST_P(PasswordTypingTest, EditorTakesDigitsUpToTheRegistersLimit)
 {
     OpenPasswords(QStringLiteral("test-pwd-eight.xch"));
-    TypePassword(1, QString::fromLatin1(GetParam().keys));
+    TypeIntoCell(Grid(), 1, 1, QString::fromLatin1(GetParam().keys));
     EXPECT_EQ(Grid()->cell(1, 1), QString::fromLatin1(GetParam().text));
 }
 
@@ -180,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, PasswordTypingTest, ::testing::Values(
 TEST_F(PasswordsPageTest, EditorAcceptsAnEmptyPassword)
 {
     OpenPasswords(QStringLiteral("test-pwd-eight.xch"));
-    QLineEdit *editor = EditPassword(2);
+    QLineEdit *editor = EditCell(Grid(), 1, 2);
     editor->selectAll();
     QTest::keyClick(editor, Qt::Key_Backspace);
     EXPECT_EQ(editor->text(), QString());
@@ -191,9 +173,9 @@ TEST_F(PasswordsPageTest, EditorAcceptsAnEmptyPassword)
 TEST_F(PasswordsPageTest, EachEditGetsOneFilterThatFollowsTheColumnsLimit)
 {
     OpenPasswords(QStringLiteral("test-pwd-eight.xch"));
-    TypePassword(1, QStringLiteral("11"));
-    TypePassword(2, QStringLiteral("22"));
-    QLineEdit *editor = EditPassword(3);
+    TypeIntoCell(Grid(), 1, 1, QStringLiteral("11"));
+    TypeIntoCell(Grid(), 1, 2, QStringLiteral("22"));
+    QLineEdit *editor = EditCell(Grid(), 1, 3);
     EXPECT_EQ(editor->findChildren<THvtEditFilter *>(Qt::FindDirectChildrenOnly).size(), 1);
 
     // A read that brings a shorter limit while the editor is open replaces its filter.
@@ -208,14 +190,14 @@ TEST_F(PasswordsPageTest, EditorMasksThePasswordUnlessThePasswordsAreShown)
 {
     OpenPasswords(QStringLiteral("test-pwd-eight.xch"));
     EXPECT_FALSE(ShowPasswords()->isChecked());
-    QLineEdit *editor = EditPassword(2);
+    QLineEdit *editor = EditCell(Grid(), 1, 2);
     EXPECT_EQ(editor->echoMode(), QLineEdit::Password);
     EXPECT_EQ(editor->text(), QStringLiteral("0002"));
 
     ClickShowPasswords();
     EXPECT_EQ(editor->echoMode(), QLineEdit::Normal);
     QTest::keyClick(editor, Qt::Key_Escape);
-    EXPECT_EQ(EditPassword(3)->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(EditCell(Grid(), 1, 3)->echoMode(), QLineEdit::Normal);
 
     ClickShowPasswords();
     EXPECT_EQ(Grid()->editor()->echoMode(), QLineEdit::Password);

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QSet>
 
-
 // Texts in failure messages as text.
 static void PrintTo(const QString &text, std::ostream *out)
 {
@@ -43,33 +42,10 @@ protected:
     template <class Widget = QWidget>
     Widget *PageControl(const char *name) const
     {
-        auto *widget = Page<TfrmWizard_PaymentsProp>()->findChild<Widget *>(QString::fromLatin1(name));
-        if (!widget)
-            ADD_FAILURE() << "no control " << name;
-        return widget;
+        return ControlIn<Widget>(Page<TfrmWizard_PaymentsProp>(), name);
     }
 
     TStringGrid *Grid() const { return PageControl<TStringGrid>("SGPayments"); }
-
-    // Opens the name cell of a payment type in its editor, as F2 does.
-    QLineEdit *EditName(int type)
-    {
-        Grid()->setFocus();
-        Grid()->setCurrentCell(1, type);
-        QTest::keyClick(Grid(), Qt::Key_F2);
-        return Grid()->editor();
-    }
-
-    // Replaces the name of a payment type the way a user does, and leaves the cell.
-    void TypeName(int type, const QString &text)
-    {
-        QLineEdit *editor = EditName(type);
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(editor, Qt::Key_Backspace);
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-    }
 
     void Apply()
     {
@@ -132,9 +108,9 @@ TEST_F(PaymentsPageTest, GuardedNamesAreWrittenOnlyWhenTheyDifferFromTheRegister
     captions[67] = "CREDIT";
     captions[223] = "CARD";
     OpenPage();
-    TypeName(2, "CASH");
-    TypeName(2, "CREDIT");     // edited back: nothing to write
-    TypeName(4, "BANK CARD");
+    TypeIntoCell(Grid(), 1, 2, "CASH");
+    TypeIntoCell(Grid(), 1, 2, "CREDIT");     // edited back: nothing to write
+    TypeIntoCell(Grid(), 1, 4, "BANK CARD");
     size_t before = Register->journal().size();
     Apply();
     QStringList written = paymentAccesses(*Register, before).filter("SetCaption");
@@ -144,7 +120,7 @@ TEST_F(PaymentsPageTest, GuardedNamesAreWrittenOnlyWhenTheyDifferFromTheRegister
 
     // Back to the old name after it was applied: the register holds the new
     // one, so the old one must be written.
-    TypeName(4, "CARD");
+    TypeIntoCell(Grid(), 1, 4, "CARD");
     before = Register->journal().size();
     Apply();
     written = paymentAccesses(*Register, before).filter("SetCaption");
@@ -156,7 +132,7 @@ TEST_F(PaymentsPageTest, AReadOnlyChangedNameStopsTheWriteWithItsMessage)
 {
     UseProfileFile("test-pay-readonly.xch");
     OpenPage();
-    TypeName(3, "TARA");
+    TypeIntoCell(Grid(), 1, 3, "TARA");
     const size_t before = Register->journal().size();
     Click("btnApply");
 
@@ -172,8 +148,8 @@ TEST_F(PaymentsPageTest, TabMarksTypedOrReadReachTheRegisterAsTabs)
     UseProfileFile("test-pay-readonly.xch");
     OpenPage();
     EXPECT_EQ(Grid()->cell(1, 5), "СЕРТИФ.»ПОДАР.");
-    TypeName(4, QStringLiteral("A»B"));
-    TypeName(6, QStringLiteral("C»D»"));
+    TypeIntoCell(Grid(), 1, 4, QStringLiteral("A»B"));
+    TypeIntoCell(Grid(), 1, 6, QStringLiteral("C»D»"));
     Apply();
     const auto &captions = Register->profile().captions;
     EXPECT_EQ(captions.at(223), "A\tB");
@@ -189,8 +165,12 @@ TEST_F(PaymentsPageTest, ValuesWithoutAnItemAreWrittenBackUnchanged)
     OpenPage();
     EXPECT_EQ(PageControl<QComboBox>("cbPayment2")->currentIndex(), -1);
     EXPECT_EQ(PageControl<QComboBox>("cbPaymentMode")->currentIndex(), -1);
-    TypeName(6, "BONUS");
+    TypeIntoCell(Grid(), 1, 6, "BONUS");
+    const size_t before = Register->journal().size();
     Apply();
+    const std::map<int, double> written = ValuesWritten(Register->journal(), before);
+    EXPECT_EQ(WrittenFor(written, 2), 5);
+    EXPECT_EQ(WrittenFor(written, 322), 9);
     EXPECT_EQ(values.at(2), 5);
     EXPECT_EQ(values.at(322), 9);
 
@@ -239,7 +219,7 @@ TEST_F(PaymentsPageTest, TypingStopsAtTheLimitOfTheLastNameRead)
 {
     Register->profile().setCaptionLength(TPurposeSet{{228, 228}}, 12);
     OpenPage();
-    QLineEdit *editor = EditName(2);
+    QLineEdit *editor = EditCell(Grid(), 1, 2);
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");

@@ -5,12 +5,13 @@
 
 #include "HvtProgressForm.h"
 #include "StringGrid.h"
+#include "Wizard_TaxTableModels.h"
 #include "Wizard_TaxesProp.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLocale>
-
+#include <set>
 
 // Texts in failure messages as text.
 static void PrintTo(const QString &text, std::ostream *out)
@@ -39,6 +40,17 @@ QStringList taxAccesses(const TVirtualRegister &reg, size_t from = 0)
 const QStringList SettingReads = {"GetValue 301", "GetValue 323", "GetValue 324", "GetValue 325"};
 }
 
+// The models that keep a tax table; only the low eight bits of the model
+// number count, so 313 is 57.
+const std::set<int> TaxTableModels = {57, 61, 62, 63, 64, 67, 69, 72, 74, 75, 76, 77,
+                                      78, 80, 81, 82, 83, 84, 86, 91, 130, 131, 254};
+
+TEST(TaxTableModels, ExactlyTheListedModelsKeepATaxTable)
+{
+    for (int model = 0; model < 3 * 256; ++model)
+        EXPECT_EQ(IsTaxTableModel(model), TaxTableModels.contains(model % 256)) << model;
+}
+
 class TaxesPageTest : public WizardFixture {
 protected:
     void TearDown() override
@@ -56,34 +68,12 @@ protected:
     }
 
     TfrmWizard_TaxesProp *ThePage() const { return Page<TfrmWizard_TaxesProp>(); }
-    TStringGrid *Grid() const { return ThePage()->findChild<TStringGrid *>("SGTaxes"); }
+    TStringGrid *Grid() const { return ControlIn<TStringGrid>(ThePage(), "SGTaxes"); }
 
     template <class Widget = QWidget>
     Widget *PageControl(const char *name) const
     {
-        auto *widget = ThePage()->findChild<Widget *>(QString::fromLatin1(name));
-        if (!widget)
-            ADD_FAILURE() << "no control " << name;
-        return widget;
-    }
-
-    // Opens a cell in its editor as F2 does; nullptr when the grid does not edit.
-    QLineEdit *EditCell(int col, int row)
-    {
-        Grid()->setFocus();
-        Grid()->setCurrentCell(col, row);
-        QTest::keyClick(Grid(), Qt::Key_F2);
-        return Grid()->editor();
-    }
-
-    void TypeName(int tax, const QString &text)
-    {
-        QLineEdit *editor = EditCell(1, tax);
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(editor, Qt::Key_Backspace);
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
+        return ControlIn<Widget>(ThePage(), name);
     }
 
     void ChooseNextItem(const char *combo)
@@ -132,7 +122,7 @@ TEST_F(TaxesPageTest, ATaxTableModelShowsSixTaxesWithRateAndTagAndWritesOnlyTheS
     EXPECT_EQ(grid->cell(2, 5), "16,67");
     EXPECT_EQ(grid->cell(3, 1), "1102");
     EXPECT_EQ(grid->cell(3, 6), "1107");
-    EXPECT_EQ(EditCell(1, 1), nullptr);
+    EXPECT_EQ(EditCell(Grid(), 1, 1), nullptr);
 
     ChooseNextItem("cbTaxRounding");
     ASSERT_TRUE(ThePage()->Modified);
@@ -154,7 +144,7 @@ TEST_F(TaxesPageTest, AnOrdinaryModelEditsFiveNamesAndWritesThemFirst)
     EXPECT_EQ(Grid()->colCount(), 2);
     EXPECT_EQ(Grid()->cell(0, 5), "Наименование налога 5");
 
-    TypeName(2, QStringLiteral("VAT»10"));
+    TypeIntoCell(Grid(), 1, 2, QStringLiteral("VAT»10"));
     const size_t before = Register->journal().size();
     Apply();
     const QStringList written = {"SetCaption 202=НДС 20%", "SetCaption 203=VAT\t10", "SetCaption 204=НДС 0%",
@@ -168,7 +158,7 @@ TEST_F(TaxesPageTest, ATabInANameIsShownAsItWasRead)
     Register->profile().captions[204] = QStringLiteral("НДС\t0%");
     OpenModel(100);
     EXPECT_EQ(Grid()->cell(1, 3), "НДС\t0%");
-    TypeName(1, "VAT");
+    TypeIntoCell(Grid(), 1, 1, "VAT");
     Apply();
     EXPECT_EQ(Register->profile().captions.at(204), "НДС\t0%");
 }
@@ -190,7 +180,11 @@ TEST_F(TaxesPageTest, SettingsReadAndWriteThroughTheirControls)
     // The box stands at the right end of a check box laid out right to left.
     QTest::mouseClick(recalc, Qt::LeftButton, {}, QPoint(recalc->width() - 6, recalc->height() / 2));
     ASSERT_TRUE(ThePage()->Modified);
+    const size_t before = Register->journal().size();
     Apply();
+    const std::map<int, double> written = ValuesWritten(Register->journal(), before);
+    EXPECT_EQ(WrittenFor(written, 301), 3);
+    EXPECT_EQ(WrittenFor(written, 325), 1);
     EXPECT_EQ(values.at(301), 3);
     EXPECT_EQ(values.at(323), 1);
     EXPECT_EQ(values.at(324), 1);
@@ -251,7 +245,7 @@ TEST_F(TaxesPageTest, ReadingAgainKeepsTheGridsShape)
 TEST_F(TaxesPageTest, NameTypingStopsAtTheRegistersLimit)
 {
     OpenModel(100);
-    QLineEdit *editor = EditCell(1, 1);
+    QLineEdit *editor = EditCell(Grid(), 1, 1);
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");

@@ -68,6 +68,23 @@ QString shownText(const TStringGrid &grid, int col, int row)
     return item ? item->text() : QString();
 }
 
+// How many body rows and columns the table shows.
+int shownBodyRows(const TStringGrid &grid)
+{
+    int shown = 0;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        shown += grid.isRowHidden(row) ? 0 : 1;
+    return shown;
+}
+
+int shownBodyCols(const TStringGrid &grid)
+{
+    int shown = 0;
+    for (int col = 0; col < grid.columnCount(); ++col)
+        shown += grid.isColumnHidden(col) ? 0 : 1;
+    return shown;
+}
+
 QString addressText(int col, int row) { return QStringLiteral("%1:%2").arg(col).arg(row); }
 
 struct FixedShape {
@@ -95,8 +112,8 @@ TEST_P(StringGridShapeTest, EveryCellShowsWhereItsAddressSays)
 
     EXPECT_EQ(grid.colCount(), 3);
     EXPECT_EQ(grid.gridRowCount(), 4);
-    EXPECT_EQ(grid.columnCount(), 3 - GetParam().fixedCols);
-    EXPECT_EQ(grid.rowCount(), 4 - GetParam().fixedRows);
+    EXPECT_EQ(shownBodyCols(grid), 3 - GetParam().fixedCols);
+    EXPECT_EQ(shownBodyRows(grid), 4 - GetParam().fixedRows);
     EXPECT_EQ(grid.horizontalHeader()->isHidden(), GetParam().fixedRows == 0);
     EXPECT_EQ(grid.verticalHeader()->isHidden(), GetParam().fixedCols == 0);
     for (int row = 0; row < 4; ++row) {
@@ -164,8 +181,8 @@ TEST(StringGridCells, DataOutlivesSmallerCounts)
     }
     grid.setGridRowCount(3);
     grid.setColCount(2);
-    EXPECT_EQ(grid.rowCount(), 2);
-    EXPECT_EQ(grid.columnCount(), 1);
+    EXPECT_EQ(shownBodyRows(grid), 2);
+    EXPECT_EQ(shownBodyCols(grid), 1);
     EXPECT_EQ(grid.cell(1, 5), addressText(1, 5));
     EXPECT_EQ(grid.cellObject(1, 5).toInt(), 50);
     EXPECT_EQ(grid.cell(2, 2), addressText(2, 2));
@@ -185,7 +202,7 @@ TEST(StringGridCells, CellsBeyondTheCountsAreKeptUntilShown)
     TStringGrid grid;
     grid.setGridRowCount(2);
     grid.setCell(1, 4, QStringLiteral("later"));
-    EXPECT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(shownBodyRows(grid), 1);
     EXPECT_EQ(grid.cell(1, 4), QStringLiteral("later"));
     grid.setGridRowCount(5);
     EXPECT_EQ(shownText(grid, 1, 4), QStringLiteral("later"));
@@ -326,6 +343,23 @@ TEST_F(StringGridTest, EditorHooksShapeTheEditorWhenItOpens)
     EXPECT_EQ(grid->cell(2, 3), QStringLiteral("startx"));
 }
 
+// Enter's commit is still queued when the user moves on at once: the editor
+// the move closes must leave the grid ready to open the next one.
+TEST_F(StringGridTest, AnEditorClosedByMovingOnLeavesTheNextCellEditable)
+{
+    grid->setEditing(true);
+    QLineEdit *first = openEditorAt(1, 2);
+    ASSERT_NE(first, nullptr);
+    QTest::keyClicks(first, QStringLiteral("a"));
+    QTest::keyClick(first, Qt::Key_Return);
+    QLineEdit *next = openEditorAt(1, 4);
+    ASSERT_NE(next, nullptr);
+    QTest::keyClicks(next, QStringLiteral("b"));
+    settle();
+    EXPECT_EQ(grid->cell(1, 2), QStringLiteral("a"));
+    EXPECT_EQ(grid->cell(1, 4), QStringLiteral("b"));
+}
+
 TEST_F(StringGridTest, AStartingTextTheUserKeepsIsStoredAndReportedOnCommit)
 {
     grid->setEditing(true);
@@ -343,27 +377,32 @@ TEST_F(StringGridTest, AStartingTextTheUserKeepsIsStoredAndReportedOnCommit)
 }
 
 struct MaskCase {
-    const char *vclMask;
-    const char *qtMask;
+    const char *editMask;
+    const char *inputMask;
+    bool refused;
 };
 
-void PrintTo(const MaskCase &mask, std::ostream *out) { *out << '"' << mask.vclMask << '"'; }
+void PrintTo(const MaskCase &mask, std::ostream *out) { *out << '"' << mask.editMask << '"'; }
 
 class StringGridMaskTest : public StringGridTest, public ::testing::WithParamInterface<MaskCase> {};
 
+// A mask the grid does not know is an error in the error box, and the editor
+// opens without a mask rather than with a guess at one.
 TEST_P(StringGridMaskTest, EditMaskBecomesTheQtInputMaskThatMeansTheSame)
 {
     grid->setEditing(true);
-    grid->onGetEditMask = [](int, int) { return QString::fromUtf8(GetParam().vclMask); };
+    grid->onGetEditMask = [](int, int) { return QString::fromUtf8(GetParam().editMask); };
     QLineEdit *editor = openEditorAt(1, 1);
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->inputMask(), QString::fromUtf8(GetParam().qtMask));
+    settle();
+    EXPECT_EQ(editor->inputMask(), QString::fromUtf8(GetParam().inputMask));
+    EXPECT_EQ(errors.size(), GetParam().refused ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Masks, StringGridMaskTest,
-                         ::testing::Values(MaskCase{"", ""}, MaskCase{"0", "9;_"}, MaskCase{"99:00", "00:99;_"},
-                                           MaskCase{">LL-l", ">AA-a;_"}, MaskCase{"Aa;0;*", "Nn;*"},
-                                           MaskCase{"Cc<>", "Xx!;_"}, MaskCase{"\\0N", "\\0\\N;_"}));
+                         ::testing::Values(MaskCase{"", "", false}, MaskCase{"0", "9;_", false},
+                                           MaskCase{"000", "999;_", false}, MaskCase{"99:00", "", true},
+                                           MaskCase{"0;0;_", "", true}));
 
 TEST_F(StringGridTest, OneDigitMaskTakesExactlyOneDigit)
 {

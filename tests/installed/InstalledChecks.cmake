@@ -1,0 +1,132 @@
+# Checks of what an installation and the Debian packages hold, run by ctest
+# as `cmake -DCHECK=<name> ... -P InstalledChecks.cmake`:
+#   install      installs the build into PREFIX (the other installed checks use it)
+#   find-package builds the host in this folder against PREFIX and runs it
+#   pkg-config   asks pkg-config about mrt2_2 in PREFIX
+#   ecr-wizard   runs the installed ecr-wizard, which loads the installed library
+#   library      the library's soname and exports
+#   packages     builds the .deb packages into WORK and reads their control fields
+
+function(run)
+    cmake_parse_arguments(PARSE_ARGV 0 RUN "" "OUTPUT" "COMMAND")
+    execute_process(COMMAND ${RUN_COMMAND} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0)
+        list(JOIN RUN_COMMAND " " command)
+        message(FATAL_ERROR "${command} failed (${result}):\n${output}")
+    endif()
+    if(RUN_OUTPUT)
+        set(${RUN_OUTPUT} "${output}" PARENT_SCOPE)
+    endif()
+endfunction()
+
+function(expect_match text regex what)
+    if(NOT text MATCHES "${regex}")
+        message(FATAL_ERROR "${what}: expected to match \"${regex}\", got:\n${text}")
+    endif()
+endfunction()
+
+function(expect_no_match text regex what)
+    if(text MATCHES "${regex}")
+        message(FATAL_ERROR "${what}: expected not to match \"${regex}\", got:\n${text}")
+    endif()
+endfunction()
+
+function(check_install)
+    file(REMOVE_RECURSE ${PREFIX})
+    run(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX})
+endfunction()
+
+function(check_find_package)
+    set(host_build ${WORK}/build)
+    file(REMOVE_RECURSE ${host_build})
+    run(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/installed -B ${host_build} -G ${GENERATOR}
+        -DCMAKE_CXX_COMPILER=${CXX_COMPILER} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
+        -DCMAKE_PREFIX_PATH=${PREFIX} -DDRIVER_CONTRACT=${PREFIX}/${DOC_DIR}/driver-contract.md)
+    file(STRINGS ${host_build}/CMakeCache.txt package_dir REGEX "^Mrt2_2_DIR:")
+    expect_match("${package_dir}" "=${PREFIX}/" "the package found")
+    run(COMMAND ${CMAKE_COMMAND} --build ${host_build})
+    run(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=${host_build}/config
+        ${host_build}/installed_host)
+endfunction()
+
+function(check_pkg_config)
+    set(ENV{PKG_CONFIG_PATH} ${PREFIX}/${LIB_DIR}/pkgconfig)
+    run(COMMAND pkg-config --cflags mrt2_2 OUTPUT cflags)
+    string(REGEX MATCH "-I([^ \n]*Mrt2_2)" found "${cflags}")
+    if(NOT found OR NOT EXISTS ${CMAKE_MATCH_1}/DriverAutomation.h)
+        message(FATAL_ERROR "pkg-config --cflags mrt2_2 gives no folder with DriverAutomation.h: ${cflags}")
+    endif()
+    file(REAL_PATH ${CMAKE_MATCH_1} header_dir)
+    file(REAL_PATH ${PREFIX} prefix)
+    expect_match("${header_dir}" "^${prefix}/" "the header folder lies in the prefix")
+    run(COMMAND pkg-config --variable=library mrt2_2 OUTPUT library)
+    string(STRIP "${library}" library)
+    expect_match("${library}" "/libMrt2_2\\.so\\.1$" "pkg-config --variable=library mrt2_2")
+    if(NOT EXISTS ${library})
+        message(FATAL_ERROR "pkg-config names ${library}, which is not installed")
+    endif()
+endfunction()
+
+function(check_ecr_wizard)
+    set(shots ${WORK}/screenshots)
+    file(REMOVE_RECURSE ${shots})
+    run(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=${WORK}/config --unset=LD_LIBRARY_PATH
+        ${PREFIX}/bin/ecr-wizard --screenshot ${shots})
+    file(GLOB pictures ${shots}/*.png)
+    list(LENGTH pictures shown)
+    if(shown EQUAL 0)
+        message(FATAL_ERROR "the installed ecr-wizard showed no dialog")
+    endif()
+endfunction()
+
+function(check_library)
+    run(COMMAND readelf -d ${LIBRARY} OUTPUT dynamic)
+    expect_match("${dynamic}" "Library soname: \\[libMrt2_2\\.so\\.1\\]" "soname of ${LIBRARY}")
+    run(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT symbols)
+    string(REGEX REPLACE "[0-9a-f]+ [A-Za-z] " "" symbols "${symbols}")
+    string(STRIP "${symbols}" symbols)
+    if(NOT symbols STREQUAL "WizardShow")
+        message(FATAL_ERROR "${LIBRARY} exports more than WizardShow:\n${symbols}")
+    endif()
+endfunction()
+
+# The fields of one package, and the names of the files it holds.
+function(read_package name fields_var files_var)
+    file(GLOB deb ${WORK}/debs/${name}_*.deb)
+    if(NOT deb)
+        message(FATAL_ERROR "cpack made no package ${name}")
+    endif()
+    run(COMMAND dpkg-deb --field ${deb} OUTPUT fields)
+    run(COMMAND dpkg-deb --contents ${deb} OUTPUT files)
+    set(${fields_var} "${fields}" PARENT_SCOPE)
+    set(${files_var} "${files}" PARENT_SCOPE)
+endfunction()
+
+function(check_packages)
+    file(REMOVE_RECURSE ${WORK}/debs)
+    run(COMMAND cpack --config ${BUILD_DIR}/CPackConfig.cmake -G DEB -B ${WORK}/debs)
+
+    read_package(libmrt2-2-1 fields files)
+    expect_match("${fields}" "\nSection: libs\n" "libmrt2-2-1")
+    expect_match("${fields}" "\nDepends: [^\n]*qt6-translations-l10n" "libmrt2-2-1 needs the Qt translations")
+    expect_match("${fields}" "\nDepends: [^\n]*libqt6widgets6 \\(>= " "libmrt2-2-1 needs Qt Widgets (dpkg-shlibdeps)")
+    expect_match("${files}" "/lib/libMrt2_2\\.so\\.1 -> libMrt2_2\\.so\\.1\\.[0-9.]+\n" "libmrt2-2-1 holds the soname")
+    expect_no_match("${files}" "/libMrt2_2\\.so |include/|cmake/|pkgconfig/|bin/" "libmrt2-2-1 holds the library only")
+
+    read_package(libmrt2-2-dev fields files)
+    expect_match("${fields}" "\nDepends: libmrt2-2-1 \\(= ${VERSION}\\)" "libmrt2-2-dev needs its library")
+    foreach(file "/lib/libMrt2_2\\.so -> libMrt2_2\\.so\\.1\n" "/include/Mrt2_2/DriverAutomation\\.h\n"
+            "/cmake/Mrt2_2/Mrt2_2Config\\.cmake\n" "/pkgconfig/mrt2_2\\.pc\n" "/driver-contract\\.md\n")
+        expect_match("${files}" "${file}" "libmrt2-2-dev")
+    endforeach()
+
+    read_package(ecr-wizard fields files)
+    expect_match("${fields}" "\nDepends: [^\n]*libmrt2-2-1 \\(= ${VERSION}\\)" "ecr-wizard needs the library it loads")
+    expect_match("${fields}" "\nDepends: [^\n]*libqt6widgets6 \\(>= " "ecr-wizard needs Qt Widgets (dpkg-shlibdeps)")
+    expect_match("${files}" "/bin/ecr-wizard\n" "ecr-wizard")
+    expect_match("${files}" "/profiles/default\\.xch\n" "ecr-wizard holds the profiles")
+    expect_no_match("${files}" "test-[^/\n]*\\.xch" "ecr-wizard leaves out the tests' profiles")
+endfunction()
+
+string(REPLACE "-" "_" check ${CHECK})
+cmake_language(CALL check_${check})
