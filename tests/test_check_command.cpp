@@ -107,22 +107,36 @@ TEST_F(CheckCommand, JsonListsErrorsAndWarningsWithTheResultKeys)
     EXPECT_TRUE(warnings[0].toObject().value("message").toString().contains("99"));
 }
 
-// Warnings alone leave the exit code 0; the model decides which values warn.
+// Warnings alone leave the exit code 0; the model decides which items there are.
 TEST_F(CheckCommand, WarnsOfValuesNoControlCanShowForTheModel)
 {
-    const QString path = Write(QStringLiteral("speed.xch"), "[ECR]\r\nModelNumber=57\r\n[Values]\r\n34=8\r\n");
     struct Case {
+        QByteArray values;
         QStringList model;
         bool warns;
     } cases[] = {
-        {{}, false},                                     // 115200 baud is an item on model 57
-        {{QStringLiteral("--model"), QStringLiteral("122")}, true},  // model 122 has no 115200 baud
+        {"34=8", {}, false},                                              // 115200 baud is an item on model 57
+        {"34=8", {QStringLiteral("--model"), QStringLiteral("122")}, true},  // model 122 has no 115200 baud
+        {"0=99", {}, false},                                              // the register number takes two digits
+        {"0=100", {}, true},
     };
     for (const Case &test : cases) {
+        const QString path = Write(QStringLiteral("values.xch"), "[ECR]\r\nModelNumber=57\r\n[Values]\r\n" + test.values + "\r\n");
         const HostRun run = runHost(QStringList{QStringLiteral("check"), path} + test.model);
         EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
-        EXPECT_EQ(run.out.contains(QStringLiteral("предупреждение")), test.warns) << run.out.toStdString();
+        EXPECT_EQ(run.out.contains(QStringLiteral("строка 4, [Values]")), test.warns)
+            << test.values.constData() << "\n" << run.out.toStdString();
     }
+}
+
+// The reader goes on past a fault of the file's structure: each one is reported.
+TEST_F(CheckCommand, ReportsEverySyntaxFault)
+{
+    const QString path = Write(QStringLiteral("syntax.xch"), "[Values]\r\nno entry\r\n[Captions\r\n1=2\r\n3=4");
+    const HostRun run = runHost({QStringLiteral("check"), path});
+    EXPECT_EQ(run.exitCode, 1);
+    for (const char *line : {"строка 2: ошибка", "строка 3: ошибка", "строка 5: ошибка"})
+        EXPECT_TRUE(run.out.contains(QString::fromUtf8(line))) << line << "\n" << run.out.toStdString();
 }
 
 TEST_F(CheckCommand, TextsBeyondTheProfilesLimitsAreErrors)
