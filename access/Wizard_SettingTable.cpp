@@ -4,6 +4,7 @@
 #include "HvtControlsUtils.h"
 #include "HvtProgressForm.h"
 #include "HvtStrUtils.h"
+#include "Wizard_DeclaredTables.h"
 #include "Wizard_Routines.h"
 
 #include <QCoreApplication>
@@ -93,6 +94,7 @@ TSettingTable::TSettingTable(TCustomWizardForm *Page, const std::vector<TSetting
         m_rows.push_back(std::move(bound));
     }
     ConnectChanges(Page);
+    RecordDeclaredTable(Page, this);
 }
 
 void TSettingTable::PrepareControl(const TBoundRow &Bound, TCustomWizardForm *Page)

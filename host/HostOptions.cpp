@@ -11,6 +11,7 @@
 namespace {
 const QString ExportCommand = QStringLiteral("export");
 const QString ImportCommand = QStringLiteral("import");
+const QString CheckCommand = QStringLiteral("check");
 
 struct THostOptionSet {
     QCommandLineOption profile{QStringLiteral("profile"), QString(), QStringLiteral("FILE")};
@@ -21,17 +22,18 @@ struct THostOptionSet {
     QCommandLineOption screenshot{QStringLiteral("screenshot"), QString(), QStringLiteral("DIR")};
     QCommandLineOption groups{QStringLiteral("groups"), QString(), QStringLiteral("TITLES")};
     QCommandLineOption backup{QStringLiteral("backup"), QString(), QStringLiteral("FILE")};
+    QCommandLineOption model{QStringLiteral("model"), QString(), QStringLiteral("N")};
     QCommandLineOption json{QStringLiteral("json")};
     QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
     QCommandLineOption version{QStringLiteral("version")};
 
     QList<QCommandLineOption> all() const
     {
-        return {profile, state, readOnly, latency, journal, screenshot, groups, backup, json, help, version};
+        return {profile, state, readOnly, latency, journal, screenshot, groups, backup, model, json, help, version};
     }
     QList<QCommandLineOption> withValues() const
     {
-        return {profile, state, latency, journal, screenshot, groups, backup};
+        return {profile, state, latency, journal, screenshot, groups, backup, model};
     }
 };
 
@@ -71,6 +73,26 @@ int latencyFrom(const QString &text)
             "HostOptions", "Задержка «%1» должна быть целым числом миллисекунд от 0 до %2")
                               .arg(text).arg(MaxLatencyMs));
     return latency;
+}
+
+int modelFrom(const QString &text)
+{
+    bool ok = false;
+    const int model = text.toInt(&ok);
+    if (!ok || model < 0 || model > MaxModelNumber || text.startsWith(QLatin1Char('+')))
+        throw EUsageError(QStringLiteral("Модель «%1» должна быть целым числом от 0 до %2").arg(text).arg(MaxModelNumber));
+    return model;
+}
+
+THostCommand commandNamed(const QString &name)
+{
+    if (name == ExportCommand)
+        return THostCommand::Export;
+    if (name == ImportCommand)
+        return THostCommand::Import;
+    if (name == CheckCommand)
+        return THostCommand::Check;
+    throw EUsageError(QStringLiteral("Лишний аргумент «%1»").arg(name));
 }
 
 QStringList shownGroupTitles()
@@ -120,9 +142,7 @@ void readCommand(const QStringList &positional, THostOptions &options)
     if (positional.isEmpty())
         return;
     const QString &name = positional.front();
-    if (name != ExportCommand && name != ImportCommand)
-        throw EUsageError(QCoreApplication::translate("HostOptions", "Лишний аргумент «%1»").arg(name));
-    options.command = name == ExportCommand ? THostCommand::Export : THostCommand::Import;
+    options.command = commandNamed(name);
     if (positional.size() != 2)
         throw EUsageError(QCoreApplication::translate("HostOptions", "Команде %1 нужен ровно один файл").arg(name));
     options.exchangeFile = positional.back();
@@ -136,9 +156,16 @@ void checkExchangeOptions(const THostOptions &options)
     if (options.groups && options.command != THostCommand::Export)
         throw EUsageError(QCoreApplication::translate("HostOptions", "Параметр --groups есть только у команды export"));
     if (!options.backup.isEmpty() && options.command != THostCommand::Import)
-        throw EUsageError(QCoreApplication::translate("HostOptions", "Параметр --backup есть только у команды import"));
+        throw EUsageError(QStringLiteral("Параметр --backup есть только у команды import"));
+    if (options.model && options.command != THostCommand::Check)
+        throw EUsageError(QStringLiteral("Параметр --model есть только у команды check"));
+    if (options.command == THostCommand::Check && (!options.state.isEmpty() || !options.journal.isEmpty()
+                                                   || options.latencyMs != 0))
+        throw EUsageError(QCoreApplication::translate("HostOptions",
+                                                       "Команда check читает файл без ККМ: параметры --state, "
+                                                       "--journal и --latency к ней не относятся"));
     if (options.json && !exchange)
-        throw EUsageError(QCoreApplication::translate("HostOptions", "Параметр --json есть только у команд export и import и у --version"));
+        throw EUsageError(QStringLiteral("Параметр --json есть только у команд export, import и check и у --version"));
     if (exchange && (options.readOnly || !options.screenshotDir.isEmpty()))
         throw EUsageError(QCoreApplication::translate(
             "HostOptions", "Параметры --read-only и --screenshot относятся к диалогу, "
@@ -204,6 +231,8 @@ THostOptions parseHostOptions(const QStringList &arguments)
     if (parser.isSet(set.groups))
         options.groups = groupTitles(parser.value(set.groups));
     options.backup = parser.value(set.backup);
+    if (parser.isSet(set.model))
+        options.model = modelFrom(parser.value(set.model));
     checkExchangeOptions(options);
     checkDistinctFiles(options);
     checkBackupFile(options);
@@ -217,6 +246,7 @@ QString usageText()
         "  ecr-wizard --screenshot DIR [те же параметры]\n"
         "  ecr-wizard export FILE [--groups TITLES] [--profile FILE] [--state FILE] [--json]\n"
         "  ecr-wizard import FILE [--backup FILE] [--profile FILE] [--state FILE] [--json]\n"
+        "  ecr-wizard check FILE [--model N] [--profile FILE] [--json]\n"
         "  ecr-wizard --help | --version [--json]\n"
         "\n"
         "Показывает диалог «Параметры оборудования» с виртуальной ККМ.\n"
@@ -235,6 +265,12 @@ QString usageText()
         "                     без него выгружаются все настройки и картинки\n"
         "  --backup FILE      до первой записи сохранить в FILE то, что импорт перезапишет; если ККМ\n"
         "                     откажет в записи на полпути, вернуть сохранённое в ККМ\n"
+        "\n"
+        "check читает файл обмена FILE без ККМ и сообщает обо всех ошибках с номерами строк:\n"
+        "синтаксис, кодировка, ключи, тексты длиннее пределов ККМ из --profile, картинки без\n"
+        "завершающей пустой записи; предупреждает о значениях, которые поле настройки не может\n"
+        "показать на этой модели. Код 0 без ошибок (предупреждения выводятся), 1 с ошибками.\n"
+        "  --model N          модель ККМ (по умолчанию ModelNumber из раздела [ECR] файла)\n"
         "  --json             вывести итог команды одним объектом JSON в стандартный вывод\n"
         "\n"
         "Коды завершения: 0 готово, 1 ошибка, 2 неверная командная строка.\n");

@@ -15,7 +15,7 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
-enum class THostCommand { Dialog, Export, Import };
+enum class THostCommand { Dialog, Export, Import, Check };
 
 struct THostOptions {
     THostCommand command = THostCommand::Dialog;
@@ -28,6 +28,7 @@ struct THostOptions {
     QString journal;                    // every driver call, one a line
     QString screenshotDir;              // empty: an ordinary interactive run
     QString backup;                     // import only: where the settings it overwrites are saved first
+    std::optional<int> model;           // check only: the register model the file is checked for
     bool json = false;                  // export, import, --version: the result as JSON on stdout
     bool help = false;
     bool version = false;
@@ -37,6 +38,7 @@ constexpr int ExitDone = 0;
 constexpr int ExitError = 1;
 constexpr int ExitUsage = 2;
 constexpr int MaxLatencyMs = 60000;
+constexpr int MaxModelNumber = 255;
 
 // The arguments after the program name: options in any order, as
 // "--name VALUE" or "--name=VALUE", each at most once. Throws EUsageError.

@@ -1,6 +1,7 @@
 // ecr-wizard: plays the register driver program. It owns the application,
 // loads the settings dialog's library and shows the dialog with a virtual
 // register, or exports and imports the register's settings without a window.
+#include "CheckCommand.h"
 #include "CommandResult.h"
 #include "ExchangeCommands.h"
 #include "HostOptions.h"
@@ -93,6 +94,18 @@ int runExchange(const THostOptions &options, char *programName)
     return RunExchangeCommand(options);
 }
 
+// The check builds the pages offscreen to learn what their controls can show;
+// it needs no display.
+int runCheck(const THostOptions &options, char *programName)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    char *qtArgv[] = {programName, nullptr};
+    QApplication application(qtArgc, qtArgv);
+    return RunCheckCommand(options);
+}
+
 int refuseUsage(const EUsageError &error, const QStringList &arguments)
 {
     print(stderr, errorLine(error.message()) + QLatin1Char('\n') + usageText());
@@ -148,5 +161,7 @@ int main(int argc, char **argv)
         return *exitCode;
     if (options.command == THostCommand::Dialog)
         return runDialog(options, argv[0]);
+    if (options.command == THostCommand::Check)
+        return runCheck(options, argv[0]);
     return runExchange(options, argv[0]);
 }
