@@ -3,13 +3,22 @@
 #include "Wizard_SelectSettings.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <vector>
 
 namespace {
 const QString ExportCommand = QStringLiteral("export");
 const QString ImportCommand = QStringLiteral("import");
+const QString DiffCommand = QStringLiteral("diff");
+const QString DescribeCommand = QStringLiteral("describe");
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("HostOptions", text);
+}
 
 struct THostOptionSet {
     QCommandLineOption profile{QStringLiteral("profile"), QString(), QStringLiteral("FILE")};
@@ -20,17 +29,19 @@ struct THostOptionSet {
     QCommandLineOption screenshot{QStringLiteral("screenshot"), QString(), QStringLiteral("DIR")};
     QCommandLineOption groups{QStringLiteral("groups"), QString(), QStringLiteral("TITLES")};
     QCommandLineOption backup{QStringLiteral("backup"), QString(), QStringLiteral("FILE")};
+    QCommandLineOption html{QStringLiteral("html"), QString(), QStringLiteral("OUT")};
+    QCommandLineOption pdf{QStringLiteral("pdf"), QString(), QStringLiteral("OUT")};
     QCommandLineOption json{QStringLiteral("json")};
     QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
     QCommandLineOption version{QStringLiteral("version")};
 
     QList<QCommandLineOption> all() const
     {
-        return {profile, state, readOnly, latency, journal, screenshot, groups, backup, json, help, version};
+        return {profile, state, readOnly, latency, journal, screenshot, groups, backup, html, pdf, json, help, version};
     }
     QList<QCommandLineOption> withValues() const
     {
-        return {profile, state, latency, journal, screenshot, groups, backup};
+        return {profile, state, latency, journal, screenshot, groups, backup, html, pdf};
     }
 };
 
@@ -103,19 +114,82 @@ bool sameFile(const QString &first, const QString &second)
     return QDir::cleanPath(one.absoluteFilePath()) == QDir::cleanPath(other.absoluteFilePath());
 }
 
+void refuseEmptyFiles(const QString &command, const QStringList &files)
+{
+    for (const QString &file : files)
+        if (file.isEmpty())
+            throw EUsageError(QStringLiteral("Для команды %1 не задано имя файла").arg(command));
+}
+
+// diff A [B], describe [FILE]: the files after the command's name.
+void readComparingCommand(const QString &name, const QStringList &files, THostOptions &options)
+{
+    const bool diff = name == DiffCommand;
+    options.command = diff ? THostCommand::Diff : THostCommand::Describe;
+    if (diff && (files.isEmpty() || files.size() > 2))
+        throw EUsageError(tr("Команде diff нужны один или два файла"));
+    if (!diff && files.size() > 1)
+        throw EUsageError(tr("Команде describe нужен не больше чем один файл"));
+    refuseEmptyFiles(name, files);
+    options.exchangeFile = files.value(0);
+    options.otherFile = files.value(1);
+}
+
 void readCommand(const QStringList &positional, THostOptions &options)
 {
     if (positional.isEmpty())
         return;
     const QString &name = positional.front();
+    if (name == DiffCommand || name == DescribeCommand)
+        return readComparingCommand(name, positional.mid(1), options);
     if (name != ExportCommand && name != ImportCommand)
         throw EUsageError(QStringLiteral("Лишний аргумент «%1»").arg(name));
     options.command = name == ExportCommand ? THostCommand::Export : THostCommand::Import;
     if (positional.size() != 2)
         throw EUsageError(QStringLiteral("Команде %1 нужен ровно один файл").arg(name));
     options.exchangeFile = positional.back();
-    if (options.exchangeFile.isEmpty())
-        throw EUsageError(QStringLiteral("Для команды %1 не задано имя файла").arg(name));
+    refuseEmptyFiles(name, {options.exchangeFile});
+}
+
+// diff and describe read either files or the register, never both.
+void checkComparingOptions(const THostOptions &options)
+{
+    const bool sheet = !options.htmlSheet.isEmpty() || !options.pdfSheet.isEmpty();
+    if (sheet && options.command != THostCommand::Describe)
+        throw EUsageError(tr("Параметры --html и --pdf есть только у команды describe"));
+    const bool registerGiven = !options.profile.isEmpty() || !options.state.isEmpty();
+    if (options.command == THostCommand::Diff && !options.otherFile.isEmpty() && registerGiven)
+        throw EUsageError(tr("Команда diff сравнивает два файла или файл с ККМ из --profile или --state, "
+                             "но не то и другое"));
+    if (options.command != THostCommand::Describe)
+        return;
+    if (!sheet)
+        throw EUsageError(tr("Команде describe нужен файл листа настроек: --html OUT или --pdf OUT"));
+    if (!options.exchangeFile.isEmpty() && registerGiven)
+        throw EUsageError(tr("Команда describe описывает файл или ККМ из --profile или --state, "
+                             "но не то и другое"));
+}
+
+// A settings sheet must not overwrite a file the run reads, nor the other sheet.
+void checkSheetFile(const QString &sheet, const std::vector<std::pair<QString, QString>> &others)
+{
+    if (sheet.isEmpty())
+        return;
+    for (const auto &[file, role] : others)
+        if (!file.isEmpty() && sameFile(file, sheet))
+            throw EUsageError(tr("Лист настроек и %1 — один файл «%2»").arg(role, sheet));
+}
+
+void checkSheetFiles(const THostOptions &options)
+{
+    std::vector<std::pair<QString, QString>> others = {
+        {options.exchangeFile, tr("описываемый файл")},
+        {options.profile, tr("профиль --profile")},
+        {options.state, tr("файл состояния --state")},
+    };
+    checkSheetFile(options.htmlSheet, others);
+    others.emplace_back(options.htmlSheet, tr("лист --html"));
+    checkSheetFile(options.pdfSheet, others);
 }
 
 void checkExchangeOptions(const THostOptions &options)
@@ -126,10 +200,10 @@ void checkExchangeOptions(const THostOptions &options)
     if (!options.backup.isEmpty() && options.command != THostCommand::Import)
         throw EUsageError(QStringLiteral("Параметр --backup есть только у команды import"));
     if (options.json && !exchange)
-        throw EUsageError(QStringLiteral("Параметр --json есть только у команд export и import и у --version"));
+        throw EUsageError(tr("Параметр --json есть только у команд export, import, diff и describe и у --version"));
     if (exchange && (options.readOnly || !options.screenshotDir.isEmpty()))
-        throw EUsageError(QStringLiteral("Параметры --read-only и --screenshot относятся к диалогу, "
-                                         "а не к командам export и import"));
+        throw EUsageError(tr("Параметры --read-only и --screenshot относятся к диалогу, "
+                             "а не к командам export, import, diff и describe"));
 }
 
 // A run must not read and overwrite one file in two roles.
@@ -189,9 +263,13 @@ THostOptions parseHostOptions(const QStringList &arguments)
     if (parser.isSet(set.groups))
         options.groups = groupTitles(parser.value(set.groups));
     options.backup = parser.value(set.backup);
+    options.htmlSheet = parser.value(set.html);
+    options.pdfSheet = parser.value(set.pdf);
     checkExchangeOptions(options);
+    checkComparingOptions(options);
     checkDistinctFiles(options);
     checkBackupFile(options);
+    checkSheetFiles(options);
     return options;
 }
 
@@ -203,6 +281,8 @@ QString usageText()
         "  ecr-wizard --screenshot DIR [те же параметры]\n"
         "  ecr-wizard export FILE [--groups TITLES] [--profile FILE] [--state FILE] [--json]\n"
         "  ecr-wizard import FILE [--backup FILE] [--profile FILE] [--state FILE] [--json]\n"
+        "  ecr-wizard diff A [B] [--profile FILE] [--state FILE] [--json]\n"
+        "  ecr-wizard describe [FILE] (--html OUT | --pdf OUT) [--profile FILE] [--state FILE] [--json]\n"
         "  ecr-wizard --help | --version [--json]\n"
         "\n"
         "Показывает диалог «Параметры оборудования» с виртуальной ККМ.\n"
@@ -222,6 +302,13 @@ QString usageText()
         "  --backup FILE      до первой записи сохранить в FILE то, что импорт перезапишет; если ККМ\n"
         "                     откажет в записи на полпути, вернуть сохранённое в ККМ\n"
         "  --json             вывести итог команды одним объектом JSON в стандартный вывод\n"
+        "\n"
+        "diff показывает настройки, которыми различаются файлы A и B или файл A и ККМ\n"
+        "(без B; ККМ задают --profile и --state, как для export); дата и время выгрузки\n"
+        "не сравниваются. Коды завершения diff: 0 различий нет, 1 есть различия, 2 ошибка.\n"
+        "describe записывает лист настроек файла FILE или ККМ (без FILE) для печати:\n"
+        "  --html OUT         лист в формате HTML\n"
+        "  --pdf OUT          лист в формате PDF\n"
         "\n"
         "Коды завершения: 0 готово, 1 ошибка, 2 неверная командная строка.\n");
 }

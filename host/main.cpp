@@ -2,6 +2,8 @@
 // loads the settings dialog's library and shows the dialog with a virtual
 // register, or exports and imports the register's settings without a window.
 #include "CommandResult.h"
+#include "DescribeCommand.h"
+#include "DiffCommand.h"
 #include "ExchangeCommands.h"
 #include "HostOptions.h"
 #include "RegisterSession.h"
@@ -83,6 +85,18 @@ int runExchange(const THostOptions &options, char *programName)
     return RunExchangeCommand(options);
 }
 
+// diff and describe build the pages offscreen to name and show the settings;
+// no window is shown, so they need no display.
+int runComparing(const THostOptions &options, char *programName)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    char *qtArgv[] = {programName, nullptr};
+    QApplication application(qtArgc, qtArgv);
+    return options.command == THostCommand::Diff ? RunDiffCommand(options) : RunDescribeCommand(options);
+}
+
 int refuseUsage(const EUsageError &error, const QStringList &arguments)
 {
     print(stderr, errorLine(error.message()) + QLatin1Char('\n') + usageText());
@@ -124,5 +138,7 @@ int main(int argc, char **argv)
         return showVersion(options);
     if (options.command == THostCommand::Dialog)
         return runDialog(options, argv[0]);
+    if (options.command == THostCommand::Diff || options.command == THostCommand::Describe)
+        return runComparing(options, argv[0]);
     return runExchange(options, argv[0]);
 }

@@ -1,0 +1,79 @@
+#include "SettingsSnapshot.h"
+
+#include "ExchangeFile.h"
+#include "HvtMemberCache.h"
+#include "RegisterSession.h"
+#include "Wizard_Export.h"
+#include "Wizard_Import.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+
+namespace {
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("SettingsSnapshot", text);
+}
+
+TSettingsSnapshot snapshotOf(const TImportEntries &entries, const QString &source)
+{
+    TSettingsSnapshot snapshot;
+    snapshot.Source = source;
+    const TExchangeFileReader &file = entries.File;
+    for (const QString &key : file.keys(Exchange::SectionECR))
+        snapshot.Identity.emplace_back(key, file.value(Exchange::SectionECR, key));
+    for (const TImportEntries::Value &value : entries.Values)
+        snapshot.Values.emplace(value.Purpose,
+                                TSnapshotValue{value.Number, file.value(Exchange::SectionValues, value.At.Key)});
+    for (const TImportEntries::Caption &caption : entries.Captions)
+        snapshot.Captions.emplace(caption.Purpose, caption.Text);
+    if (file.hasSection(Exchange::SectionPictures))
+        snapshot.PictureRecords = entries.PictureRecords;
+    return snapshot;
+}
+}
+
+std::optional<int> TSettingsSnapshot::Model() const
+{
+    for (const auto &[key, value] : Identity)
+        if (key.compare(QLatin1String("ModelNumber"), Qt::CaseInsensitive) == 0) {
+            bool ok = false;
+            const int model = value.toInt(&ok);
+            return ok ? std::optional<int>(model) : std::nullopt;
+        }
+    return std::nullopt;
+}
+
+TPictureSummary SummarizePictures(const QStringList &Records)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    int count = 0;
+    bool open = false;
+    for (const QString &record : Records) {
+        hash.addData(record.toUtf8());
+        hash.addData("\n");
+        if (record.isEmpty())
+            ++count;
+        open = !record.isEmpty();
+    }
+    if (open)
+        ++count;
+    return {count, QString::fromLatin1(hash.result().toHex().left(16))};
+}
+
+TSettingsSnapshot SnapshotOfFile(const QString &Path)
+{
+    return snapshotOf(ReadImportFile(Path), Path);
+}
+
+TSettingsSnapshot SnapshotOfRegister(const THostOptions &Options)
+{
+    TRegisterSession session(Options);
+    TSettingsSelection everything;
+    everything.All = true;
+    const QByteArray bytes =
+        ExportSettingsToBytes(THvtMemberCache::Wrap(session.driver()), everything, [] {});
+    session.closeJournal();
+    const QString name = Options.state.isEmpty() ? tr("ККМ") : tr("ККМ из «%1»").arg(Options.state);
+    return snapshotOf(ReadImportBytes(bytes, name), name);
+}
