@@ -4,6 +4,7 @@
 #include "HvtStrUtils.h"
 #include "StringGrid.h"
 #include "WizardError.h"
+#include "Wizard_DeclaredTables.h"
 #include "Wizard_GridRoutines.h"
 #include "Wizard_Routines.h"
 
@@ -76,6 +77,7 @@ TGridTable::TGridTable(QWidget *Page, const TGridDeclaration &Declaration)
         if (column.Heading)
             m_grid->setCell(column.Column, 0, QString::fromUtf8(column.Heading));
     }
+    RecordDeclaredTable(Page, this);
 }
 
 void TGridTable::ConnectChanges(const std::function<void()> &OnChange)

@@ -4,6 +4,7 @@
 #include "HvtControlsUtils.h"
 #include "HvtProgressForm.h"
 #include "HvtStrUtils.h"
+#include "Wizard_DeclaredTables.h"
 #include "Wizard_Routines.h"
 
 #include <QCheckBox>
@@ -48,6 +49,7 @@ TSettingTable::TSettingTable(QWidget *Page, const std::vector<TSettingRow> &Rows
             combo->setCurrentIndex(-1);
         m_rows.push_back(std::move(bound));
     }
+    RecordDeclaredTable(Page, this);
 }
 
 void TSettingTable::ConnectChanges(QWidget *Page, const std::function<void()> &OnChange)

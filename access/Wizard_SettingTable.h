@@ -47,6 +47,9 @@ public:
     // Writes every row in order, one progress step each.
     void Write(const DriverRef &Driver, THvtProgressForm *Progress);
     int Count() const { return int(m_rows.size()); }
+    // The declared row at Index and the control it is bound to.
+    const TSettingRow &RowAt(int Index) const { return m_rows[size_t(Index)].Row; }
+    QWidget *ControlAt(int Index) const { return m_rows[size_t(Index)].Control; }
 
 private:
     struct TBoundRow {

@@ -1,0 +1,332 @@
+#include "SettingsCatalogue.h"
+
+#include "HvtStrUtils.h"
+#include "RegisterProfile.h"
+#include "StringGrid.h"
+#include "VirtualRegister.h"
+#include "WizardError.h"
+#include "Wizard_DeclaredTables.h"
+#include "Wizard_GridRoutines.h"
+#include "Wizard_GridTable.h"
+#include "Wizard_Models_2_2_FR_Pos.h"
+#include "Wizard_PageTable.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace {
+// The purposes an export walks: values 0 to 346, captions 0 to 302.
+constexpr int LastValuePurpose = 346;
+constexpr int LastCaptionPurpose = 302;
+const QString PlaceSeparator = QStringLiteral(" › ");
+
+QString tr(const char *text)
+{
+    return TSettingsCatalogue::tr(text);
+}
+
+// A label's text as shown: the mnemonic marks dropped, "&&" kept as "&".
+QString shownText(QString text)
+{
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text.trimmed();
+}
+
+QString labelOf(const QWidget *page, QWidget *control)
+{
+    if (auto *button = qobject_cast<QAbstractButton *>(control))
+        return shownText(button->text());
+    for (const QLabel *label : page->findChildren<QLabel *>())
+        if (label->buddy() == control)
+            return shownText(label->text());
+    return control->accessibleName();
+}
+
+QString groupOf(const QWidget *control, const QWidget *tab)
+{
+    for (const QWidget *parent = control->parentWidget(); parent && parent != tab; parent = parent->parentWidget())
+        if (auto *group = qobject_cast<const QGroupBox *>(parent))
+            return shownText(group->title());
+    return QString();
+}
+
+TCatalogueConversion conversionOf(TConversion conversion)
+{
+    switch (conversion) {
+    case TConversion::ItemIndex: return TCatalogueConversion::ItemIndex;
+    case TConversion::AttachedValue: return TCatalogueConversion::AttachedValue;
+    case TConversion::CheckedPositive: return TCatalogueConversion::CheckedPositive;
+    case TConversion::IntegerText: return TCatalogueConversion::IntegerText;
+    case TConversion::FloatText: return TCatalogueConversion::FloatText;
+    case TConversion::CaptionText: return TCatalogueConversion::CaptionText;
+    }
+    throw std::logic_error("unknown conversion");
+}
+
+TCatalogueConversion conversionOf(TCellConversion conversion)
+{
+    switch (conversion) {
+    case TCellConversion::Text: return TCatalogueConversion::CaptionText;
+    case TCellConversion::TabMarks: return TCatalogueConversion::TabMarks;
+    case TCellConversion::TabMarksOnWrite: return TCatalogueConversion::CaptionText;
+    case TCellConversion::IntegerText: return TCatalogueConversion::IntegerText;
+    case TCellConversion::FloatText: return TCatalogueConversion::FloatText;
+    case TCellConversion::HundredthsText: return TCatalogueConversion::HundredthsText;
+    }
+    throw std::logic_error("unknown cell conversion");
+}
+
+QList<TCatalogueItem> comboItems(QWidget *control, const TSettingRow &row)
+{
+    QList<TCatalogueItem> items;
+    auto *combo = qobject_cast<QComboBox *>(control);
+    if (!combo)
+        return items;
+    for (int index = 0; index < combo->count(); ++index) {
+        const int value = row.Conversion == TConversion::AttachedValue ? combo->itemData(index).toInt()
+                                                                        : index + row.Offset;
+        items.append({value, combo->itemText(index)});
+    }
+    return items;
+}
+
+// Builds the dialog's pages offscreen on a virtual register of one model and
+// walks their declared tables.
+class TCatalogueBuilder {
+public:
+    explicit TCatalogueBuilder(int model)
+    {
+        TRegisterProfile profile = TRegisterProfile::builtInDefault();
+        profile.identity.model = model;
+        m_dialog.Driver = std::make_shared<TVirtualRegister>(profile);
+        CreateSettingsPages(&m_dialog);
+    }
+
+    QStringList tabs() const
+    {
+        QStringList texts;
+        for (int index = 0; index < m_dialog.PageControl()->count(); ++index)
+            texts.append(shownText(m_dialog.PageControl()->tabText(index)));
+        return texts;
+    }
+
+    std::vector<TCatalogueEntry> entries()
+    {
+        for (TCustomWizardForm *page : m_dialog.Pages())
+            for (const TDeclaredTable &table : DeclaredTablesOf(page))
+                std::visit([&](const auto *declared) { add(page, *declared); }, table);
+        return std::move(m_entries);
+    }
+
+private:
+    TfrmWizard22fr m_dialog;
+    std::vector<TCatalogueEntry> m_entries;
+    std::set<std::pair<TSettingKind, int>> m_seen;
+
+    QWidget *tabOf(const QWidget *page) const
+    {
+        const QTabWidget *tabs = m_dialog.PageControl();
+        for (int index = 0; index < tabs->count(); ++index)
+            if (tabs->widget(index)->isAncestorOf(page))
+                return tabs->widget(index);
+        throw std::logic_error("a settings page outside the tabs");
+    }
+
+    QString tabText(const QWidget *tab) const
+    {
+        const QTabWidget *tabs = m_dialog.PageControl();
+        return shownText(tabs->tabText(tabs->indexOf(const_cast<QWidget *>(tab))));
+    }
+
+    void push(TCatalogueEntry entry)
+    {
+        if (m_seen.insert({entry.Kind, entry.Purpose}).second)
+            m_entries.push_back(std::move(entry));
+    }
+
+    void add(const TCustomWizardForm *page, const TSettingTable &table)
+    {
+        const QWidget *tab = tabOf(page);
+        for (int index = 0; index < table.Count(); ++index) {
+            const TSettingRow &row = table.RowAt(index);
+            QWidget *control = table.ControlAt(index);
+            TCatalogueEntry entry{row.Kind, row.Purpose, tabText(tab), groupOf(control, tab), labelOf(page, control),
+                                  QString(), control->objectName(), conversionOf(row.Conversion),
+                                  comboItems(control, row), std::nullopt};
+            push(std::move(entry));
+        }
+    }
+
+    void add(const TCustomWizardForm *page, const TGridTable &table)
+    {
+        const QWidget *tab = tabOf(page);
+        const TGridDeclaration &declaration = table.Declaration();
+        const TStringGrid *grid = table.Grid();
+        const QString gridName = grid->accessibleName();
+        for (int row = declaration.FirstRow; row <= declaration.LastRow; ++row) {
+            const QString rowLabel = declaration.RowLabel ? QString::fromUtf8(declaration.RowLabel).arg(row)
+                                                          : QString::number(row);
+            for (const TGridColumn &column : declaration.Columns) {
+                const QString heading = shownText(grid->cell(column.Column, 0));
+                QStringList place{gridName, rowLabel};
+                if (!heading.isEmpty())
+                    place.append(heading);
+                place.removeAll(QString());
+                const TSettingKind kind = column.Kind == TCellKind::Value ? TSettingKind::Value : TSettingKind::Caption;
+                push({kind, table.PurposeOf(column, row), tabText(tab), groupOf(grid, tab),
+                      heading.isEmpty() ? gridName : heading, place.join(PlaceSeparator), grid->objectName(),
+                      conversionOf(column.Conversion), {}, std::nullopt});
+            }
+        }
+    }
+};
+
+void addUnshown(std::vector<TCatalogueEntry> &entries, TSettingKind kind, int lastPurpose)
+{
+    std::set<int> shown;
+    for (const TCatalogueEntry &entry : entries)
+        if (entry.Kind == kind)
+            shown.insert(entry.Purpose);
+    const auto conversion = kind == TSettingKind::Value ? TCatalogueConversion::FloatText
+                                                        : TCatalogueConversion::CaptionText;
+    for (int purpose = 0; purpose <= lastPurpose; ++purpose)
+        if (!shown.count(purpose))
+            entries.push_back({kind, purpose, {}, {}, {}, {}, {}, conversion, {}, std::nullopt, false});
+}
+
+std::optional<double> numberOf(const QString &rawText)
+{
+    try {
+        return ParseGeneral(rawText.trimmed());
+    } catch (const EWizardError &) {
+        return std::nullopt;
+    }
+}
+
+const TCatalogueItem *itemFor(const TCatalogueEntry &entry, double value)
+{
+    for (const TCatalogueItem &item : entry.Items)
+        if (item.Value == std::lround(value))
+            return &item;
+    return nullptr;
+}
+
+bool isCombo(const TCatalogueEntry &entry)
+{
+    return entry.Conversion == TCatalogueConversion::ItemIndex
+        || entry.Conversion == TCatalogueConversion::AttachedValue;
+}
+
+QString numberText(const TCatalogueEntry &entry, double value)
+{
+    switch (entry.Conversion) {
+    case TCatalogueConversion::IntegerText:
+    case TCatalogueConversion::ItemIndex:
+    case TCatalogueConversion::AttachedValue:
+        return QString::number(std::llround(value));
+    case TCatalogueConversion::HundredthsText:
+        return FormatGeneral(value / 100);
+    case TCatalogueConversion::CheckedPositive:
+        return std::lround(value) > 0 ? tr("включено") : tr("выключено");
+    default:
+        return FormatGeneral(value);
+    }
+}
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+}
+
+TSettingsCatalogue::TSettingsCatalogue(int Model) : m_model(Model)
+{
+    TCatalogueBuilder builder(Model);
+    m_tabs = builder.tabs();
+    m_entries = builder.entries();
+    addUnshown(m_entries, TSettingKind::Value, LastValuePurpose);
+    addUnshown(m_entries, TSettingKind::Caption, LastCaptionPurpose);
+}
+
+const TSettingsCatalogue &TSettingsCatalogue::ForModel(int Model)
+{
+    static std::map<int, std::unique_ptr<TSettingsCatalogue>> catalogues;
+    auto &catalogue = catalogues[Model];
+    if (!catalogue)
+        catalogue.reset(new TSettingsCatalogue(Model));
+    return *catalogue;
+}
+
+const TCatalogueEntry *TSettingsCatalogue::Find(TSettingKind Kind, int Purpose) const
+{
+    for (const TCatalogueEntry &entry : m_entries)
+        if (entry.Kind == Kind && entry.Purpose == Purpose)
+            return &entry;
+    return nullptr;
+}
+
+QString TSettingsCatalogue::ValueText(TSettingKind Kind, int Purpose, const QString &RawText) const
+{
+    const TCatalogueEntry *entry = Find(Kind, Purpose);
+    if (Kind == TSettingKind::Caption) {
+        const QString text = entry && entry->Conversion == TCatalogueConversion::TabMarks ? TabsToMarks(RawText)
+                                                                                          : RawText;
+        return quoted(text);
+    }
+    const std::optional<double> value = numberOf(RawText);
+    if (!value)
+        return tr("%1 (не число)").arg(RawText);
+    if (!entry)
+        return FormatGeneral(*value);
+    if (isCombo(*entry)) {
+        if (const TCatalogueItem *item = itemFor(*entry, *value))
+            return item->Text;
+        return tr("%1 (нет такого пункта в списке)").arg(numberText(*entry, *value));
+    }
+    return numberText(*entry, *value);
+}
+
+bool TSettingsCatalogue::CanShow(TSettingKind Kind, int Purpose, double Value, QString *Problem) const
+{
+    const TCatalogueEntry *entry = Find(Kind, Purpose);
+    if (!entry || Kind != TSettingKind::Value)
+        return true;
+    QString problem;
+    if (isCombo(*entry) && !entry->Items.isEmpty() && !itemFor(*entry, Value))
+        problem = tr("значение %1 не соответствует ни одному пункту списка «%2»")
+                      .arg(numberText(*entry, Value), entry->Label);
+    else if (entry->Limits && (Value < entry->Limits->Low || Value > entry->Limits->High))
+        problem = tr("значение %1 вне пределов %2…%3 поля «%4»")
+                      .arg(FormatGeneral(Value), FormatGeneral(entry->Limits->Low),
+                           FormatGeneral(entry->Limits->High), entry->Label);
+    if (Problem)
+        *Problem = problem;
+    return problem.isEmpty();
+}
+
+QString TSettingsCatalogue::Place(const TCatalogueEntry &Entry)
+{
+    if (!Entry.Shown) {
+        const QString section = Entry.Kind == TSettingKind::Value ? QStringLiteral("Values") : QStringLiteral("Captions");
+        return QStringLiteral("[%1] %2").arg(section).arg(Entry.Purpose);
+    }
+    QStringList place{Entry.Tab, Entry.Group};
+    place.append(Entry.Row.isEmpty() ? Entry.Label : Entry.Row);
+    place.removeAll(QString());
+    return place.join(PlaceSeparator);
+}
+
+QString valueText(TSettingKind Kind, int Purpose, const QString &RawText, int Model)
+{
+    return TSettingsCatalogue::ForModel(Model).ValueText(Kind, Purpose, RawText);
+}
