@@ -71,7 +71,7 @@ private:
     {
         QString rows;
         for (const auto &[key, value] : m_snapshot.Identity)
-            rows += QStringLiteral("<tr>%1%2</tr>\n").arg(cell(key, "th"), cell(value));
+            rows += QStringLiteral("<tr>%1%2</tr>\n").arg(cell(IdentityLabel(key), "th"), cell(value));
         return QStringLiteral("<h2>%1</h2>\n<table>\n%2</table>\n").arg(escaped(tr("ККМ")), rows);
     }
 

@@ -43,24 +43,7 @@ struct TDifference {
     }
 };
 
-// The identity entries a user compares, with their names; Date and Time
-// tell when the file was made, not what the register holds.
-QString identityLabel(const QString &key)
-{
-    static const std::pair<const char *, const char *> labels[] = {
-        {"ModelNumber", QT_TRANSLATE_NOOP("DiffCommand", "Модель")},
-        {"ModelDescription", QT_TRANSLATE_NOOP("DiffCommand", "Описание модели")},
-        {"SerialNumber", QT_TRANSLATE_NOOP("DiffCommand", "Заводской номер")},
-        {"Version", QT_TRANSLATE_NOOP("DiffCommand", "Версия")},
-        {"CodePage", QT_TRANSLATE_NOOP("DiffCommand", "Кодовая страница")},
-        {"Fiscal", QT_TRANSLATE_NOOP("DiffCommand", "Фискализирована")},
-    };
-    for (const auto &[name, label] : labels)
-        if (key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-            return tr(label);
-    return key;
-}
-
+// Date and Time tell when the file was made, not what the register holds.
 bool isIgnoredIdentity(const QString &key)
 {
     return key.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0
@@ -87,7 +70,7 @@ void compareIdentity(const TSettingsSnapshot &before, const TSettingsSnapshot &a
         const std::optional<QString> was = identityValue(before, key);
         const std::optional<QString> is = identityValue(after, key);
         if (was != is)
-            differences.push_back({QStringLiteral("ECR"), key, tr("ККМ") + PlaceSeparator + identityLabel(key), was, is});
+            differences.push_back({QStringLiteral("ECR"), key, tr("ККМ") + PlaceSeparator + IdentityLabel(key), was, is});
     }
 }
 
@@ -154,10 +137,15 @@ std::vector<TSettingKey> differingSettings(const TSettingsSnapshot &before, cons
     return differing;
 }
 
+// The place as the start of a line "place: before → after", without the label's own colon.
 QString placeOf(const TSettingsCatalogue &catalogue, const TSettingKey &key)
 {
-    if (const TCatalogueEntry *entry = catalogue.Find(key.Kind, key.Purpose))
-        return TSettingsCatalogue::Place(*entry);
+    if (const TCatalogueEntry *entry = catalogue.Find(key.Kind, key.Purpose)) {
+        QString place = TSettingsCatalogue::Place(*entry);
+        while (place.endsWith(QLatin1Char(':')) || place.endsWith(QLatin1Char(' ')))
+            place.chop(1);
+        return place;
+    }
     const QString section = key.Kind == TSettingKind::Value ? QStringLiteral("Values") : QStringLiteral("Captions");
     return QStringLiteral("[%1] %2").arg(section).arg(key.Purpose);
 }

@@ -46,10 +46,13 @@ QString labelOf(const QWidget *page, QWidget *control)
 {
     if (auto *button = qobject_cast<QAbstractButton *>(control))
         return shownText(button->text());
+    // A control or label that is named only by what stands beside it ("Скорость:", "/") has a full name.
+    if (!control->accessibleName().isEmpty())
+        return control->accessibleName();
     for (const QLabel *label : page->findChildren<QLabel *>())
         if (label->buddy() == control)
-            return shownText(label->text());
-    return control->accessibleName();
+            return shownText(label->accessibleName().isEmpty() ? label->text() : label->accessibleName());
+    return QString();
 }
 
 QString groupOf(const QWidget *control, const QWidget *tab)

@@ -44,6 +44,24 @@ std::optional<int> TSettingsSnapshot::Model() const
     return std::nullopt;
 }
 
+QString IdentityLabel(const QString &key)
+{
+    static const std::pair<const char *, const char *> labels[] = {
+        {"ModelNumber", QT_TRANSLATE_NOOP("SettingsSnapshot", "Модель")},
+        {"ModelDescription", QT_TRANSLATE_NOOP("SettingsSnapshot", "Описание модели")},
+        {"SerialNumber", QT_TRANSLATE_NOOP("SettingsSnapshot", "Заводской номер")},
+        {"Version", QT_TRANSLATE_NOOP("SettingsSnapshot", "Версия")},
+        {"CodePage", QT_TRANSLATE_NOOP("SettingsSnapshot", "Кодовая страница")},
+        {"Fiscal", QT_TRANSLATE_NOOP("SettingsSnapshot", "Фискализирована")},
+        {"Date", QT_TRANSLATE_NOOP("SettingsSnapshot", "Дата выгрузки")},
+        {"Time", QT_TRANSLATE_NOOP("SettingsSnapshot", "Время выгрузки")},
+    };
+    for (const auto &[name, label] : labels)
+        if (key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return tr(label);
+    return key;
+}
+
 TPictureSummary SummarizePictures(const QStringList &Records)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);

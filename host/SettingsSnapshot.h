@@ -29,6 +29,9 @@ struct TSettingsSnapshot {
     std::optional<int> Model() const;
 };
 
+// The name a user reads for a key of section "ECR" ("Модель"); the key itself when it has none.
+QString IdentityLabel(const QString &Key);
+
 // The pictures of a snapshot as a line: their count and a digest of their records.
 struct TPictureSummary {
     int Count;
