@@ -15,8 +15,9 @@ set(WIZARD_LAYER_BELOW_exchange access)
 set(WIZARD_LAYER_BELOW_shell pages exchange)
 set(WIZARD_LAYER_BELOW_emulator driver format)
 # The host shows the dialog through the library's one export, as a driver
-# program does; its command-line export and import use the exchange layer.
-set(WIZARD_LAYER_BELOW_host emulator exchange)
+# program does; its command-line export and import use the exchange layer,
+# and its settings catalogue walks the pages the shell assembles.
+set(WIZARD_LAYER_BELOW_host emulator shell)
 
 # Every folder beneath Layer, directly or further down, into OutVar.
 function(wizard_layers_beneath Layer OutVar)

@@ -103,13 +103,20 @@ bool isMultiByteUtf8(QByteArrayView bytes)
 // file that starts with a UTF-8 byte-order mark, or is UTF-8 with multi-byte
 // sequences, is converted, a character the code page lacks folded to '?' as
 // when it is typed into the dialog; any other file is taken as it stands.
-QByteArray asCp1251(const QByteArray &bytes)
+// The UTF-8 text of a file read as UTF-8; none for a file taken as it stands.
+std::optional<QByteArrayView> utf8Text(const QByteArray &bytes)
 {
     const bool marked = bytes.startsWith(ByteOrderMark);
     const QByteArrayView text = marked ? QByteArrayView(bytes).sliced(3) : QByteArrayView(bytes);
     if (!marked && !isMultiByteUtf8(text))
-        return bytes;
-    return toCp1251(QString::fromUtf8(text));
+        return std::nullopt;
+    return text;
+}
+
+QByteArray asCp1251(const QByteArray &bytes)
+{
+    const std::optional<QByteArrayView> text = utf8Text(bytes);
+    return text ? toCp1251(QString::fromUtf8(*text)) : bytes;
 }
 
 // Names match without regard to ASCII case.
@@ -159,6 +166,8 @@ TExchangeFileReader TExchangeFileReader::fromBytes(const QByteArray &fileBytes)
 {
     const QByteArray bytes = asCp1251(fileBytes);
     TExchangeFileReader reader;
+    if (const std::optional<QByteArrayView> text = utf8Text(fileBytes))
+        reader.noteLossyLines(*text);
     Section *current = nullptr;
     qsizetype lineNumber = 0;
     qsizetype start = 0;
@@ -264,10 +273,24 @@ void TExchangeFileReader::addEntry(Section &section, const QByteArray &key, cons
 
 void TExchangeFileReader::noteFault(qsizetype line, const QString &fault)
 {
+    m_faults.push_back({line, fault});
     if (!m_fault.isEmpty())
         return;
     m_fault = fault;
     m_faultLine = line;
+}
+
+void TExchangeFileReader::noteLossyLines(QByteArrayView utf8Text)
+{
+    qsizetype lineNumber = 0;
+    for (const QByteArrayView line : QByteArray::fromRawData(utf8Text.data(), utf8Text.size()).split('\n')) {
+        ++lineNumber;
+        const QString text = QString::fromUtf8(line);
+        if (decoded(toCp1251(text)) != text)
+            m_lossyLines.push_back(
+                {lineNumber, QStringLiteral("символ, которого нет в кодировке Windows-1251, или байты не в UTF-8 "
+                                            "читаются как «?»")});
+    }
 }
 
 const TExchangeFileReader::Section *TExchangeFileReader::find(const QString &section) const

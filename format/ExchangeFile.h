@@ -69,6 +69,17 @@ public:
     QString fault() const { return m_fault; }
     qsizetype faultLine() const { return m_faultLine; }
 
+    struct TLineFault {
+        qsizetype Line;
+        QString Text;
+    };
+    // Every fault of the file's structure, in line order; the first is fault().
+    const std::vector<TLineFault> &faults() const { return m_faults; }
+    // The lines of a UTF-8 file that hold a character Windows-1251 lacks (read
+    // as '?') or bytes that are no UTF-8 (read as '?' too), each once. They
+    // read as the dialog takes such text, so they are no fault of the file.
+    const std::vector<TLineFault> &lossyLines() const { return m_lossyLines; }
+
 private:
     struct Section {
         QString name;
@@ -81,11 +92,14 @@ private:
     QHash<QString, qsizetype> m_sectionIndex;
     QString m_fault;
     qsizetype m_faultLine = 0;
+    std::vector<TLineFault> m_faults;
+    std::vector<TLineFault> m_lossyLines;
 
     const Section *find(const QString &section) const;
     Section &sectionNamed(const QByteArray &name);
     void addEntry(Section &section, const QByteArray &key, const QByteArray &value, qsizetype line);
     void noteFault(qsizetype line, const QString &fault);
+    void noteLossyLines(QByteArrayView utf8Text);
     void parseLine(QByteArrayView line, qsizetype lineNumber, Section *&current);
 };
 

@@ -12,6 +12,7 @@
 namespace {
 const QString ExportCommand = QStringLiteral("export");
 const QString ImportCommand = QStringLiteral("import");
+const QString CheckCommand = QStringLiteral("check");
 const QString DiffCommand = QStringLiteral("diff");
 const QString DescribeCommand = QStringLiteral("describe");
 
@@ -31,17 +32,18 @@ struct THostOptionSet {
     QCommandLineOption backup{QStringLiteral("backup"), QString(), QStringLiteral("FILE")};
     QCommandLineOption html{QStringLiteral("html"), QString(), QStringLiteral("OUT")};
     QCommandLineOption pdf{QStringLiteral("pdf"), QString(), QStringLiteral("OUT")};
+    QCommandLineOption model{QStringLiteral("model"), QString(), QStringLiteral("N")};
     QCommandLineOption json{QStringLiteral("json")};
     QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
     QCommandLineOption version{QStringLiteral("version")};
 
     QList<QCommandLineOption> all() const
     {
-        return {profile, state, readOnly, latency, journal, screenshot, groups, backup, html, pdf, json, help, version};
+        return {profile, state, readOnly, latency, journal, screenshot, groups, backup, html, pdf, model, json, help, version};
     }
     QList<QCommandLineOption> withValues() const
     {
-        return {profile, state, latency, journal, screenshot, groups, backup, html, pdf};
+        return {profile, state, latency, journal, screenshot, groups, backup, html, pdf, model};
     }
 };
 
@@ -78,6 +80,26 @@ int latencyFrom(const QString &text)
         throw EUsageError(QStringLiteral("Задержка «%1» должна быть целым числом миллисекунд от 0 до %2")
                               .arg(text).arg(MaxLatencyMs));
     return latency;
+}
+
+int modelFrom(const QString &text)
+{
+    bool ok = false;
+    const int model = text.toInt(&ok);
+    if (!ok || model < 0 || model > MaxModelNumber || text.startsWith(QLatin1Char('+')))
+        throw EUsageError(QStringLiteral("Модель «%1» должна быть целым числом от 0 до %2").arg(text).arg(MaxModelNumber));
+    return model;
+}
+
+THostCommand commandNamed(const QString &name)
+{
+    if (name == ExportCommand)
+        return THostCommand::Export;
+    if (name == ImportCommand)
+        return THostCommand::Import;
+    if (name == CheckCommand)
+        return THostCommand::Check;
+    throw EUsageError(QStringLiteral("Лишний аргумент «%1»").arg(name));
 }
 
 QStringList knownGroupTitles()
@@ -142,9 +164,7 @@ void readCommand(const QStringList &positional, THostOptions &options)
     const QString &name = positional.front();
     if (name == DiffCommand || name == DescribeCommand)
         return readComparingCommand(name, positional.mid(1), options);
-    if (name != ExportCommand && name != ImportCommand)
-        throw EUsageError(QStringLiteral("Лишний аргумент «%1»").arg(name));
-    options.command = name == ExportCommand ? THostCommand::Export : THostCommand::Import;
+    options.command = commandNamed(name);
     if (positional.size() != 2)
         throw EUsageError(QStringLiteral("Команде %1 нужен ровно один файл").arg(name));
     options.exchangeFile = positional.back();
@@ -199,8 +219,14 @@ void checkExchangeOptions(const THostOptions &options)
         throw EUsageError(QStringLiteral("Параметр --groups есть только у команды export"));
     if (!options.backup.isEmpty() && options.command != THostCommand::Import)
         throw EUsageError(QStringLiteral("Параметр --backup есть только у команды import"));
+    if (options.model && options.command != THostCommand::Check)
+        throw EUsageError(QStringLiteral("Параметр --model есть только у команды check"));
+    if (options.command == THostCommand::Check && (!options.state.isEmpty() || !options.journal.isEmpty()
+                                                   || options.latencyMs != 0))
+        throw EUsageError(QStringLiteral("Команда check читает файл без ККМ: параметры --state, --journal и "
+                                         "--latency к ней не относятся"));
     if (options.json && !exchange)
-        throw EUsageError(tr("Параметр --json есть только у команд export, import, diff и describe и у --version"));
+        throw EUsageError(tr("Параметр --json есть только у команд export, import, check, diff и describe и у --version"));
     if (exchange && (options.readOnly || !options.screenshotDir.isEmpty()))
         throw EUsageError(tr("Параметры --read-only и --screenshot относятся к диалогу, "
                              "а не к командам export, import, diff и describe"));
@@ -265,6 +291,8 @@ THostOptions parseHostOptions(const QStringList &arguments)
     options.backup = parser.value(set.backup);
     options.htmlSheet = parser.value(set.html);
     options.pdfSheet = parser.value(set.pdf);
+    if (parser.isSet(set.model))
+        options.model = modelFrom(parser.value(set.model));
     checkExchangeOptions(options);
     checkComparingOptions(options);
     checkDistinctFiles(options);
@@ -281,6 +309,7 @@ QString usageText()
         "  ecr-wizard --screenshot DIR [те же параметры]\n"
         "  ecr-wizard export FILE [--groups TITLES] [--profile FILE] [--state FILE] [--json]\n"
         "  ecr-wizard import FILE [--backup FILE] [--profile FILE] [--state FILE] [--json]\n"
+        "  ecr-wizard check FILE [--model N] [--profile FILE] [--json]\n"
         "  ecr-wizard diff A [B] [--profile FILE] [--state FILE] [--json]\n"
         "  ecr-wizard describe [FILE] (--html OUT | --pdf OUT) [--profile FILE] [--state FILE] [--json]\n"
         "  ecr-wizard --help | --version [--json]\n"
@@ -301,6 +330,12 @@ QString usageText()
         "                     без него выгружаются все настройки и картинки\n"
         "  --backup FILE      до первой записи сохранить в FILE то, что импорт перезапишет; если ККМ\n"
         "                     откажет в записи на полпути, вернуть сохранённое в ККМ\n"
+        "\n"
+        "check читает файл обмена FILE без ККМ и сообщает обо всех ошибках с номерами строк:\n"
+        "синтаксис, кодировка, ключи, тексты длиннее пределов ККМ из --profile, картинки без\n"
+        "завершающей пустой записи; предупреждает о значениях, которые поле настройки не может\n"
+        "показать на этой модели. Код 0 без ошибок (предупреждения выводятся), 1 с ошибками.\n"
+        "  --model N          модель ККМ (по умолчанию ModelNumber из раздела [ECR] файла)\n"
         "  --json             вывести итог команды одним объектом JSON в стандартный вывод\n"
         "\n"
         "diff показывает настройки, которыми различаются файлы A и B или файл A и ККМ\n"

@@ -15,7 +15,7 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
-enum class THostCommand { Dialog, Export, Import, Diff, Describe };
+enum class THostCommand { Dialog, Export, Import, Check, Diff, Describe };
 
 struct THostOptions {
     THostCommand command = THostCommand::Dialog;
@@ -31,7 +31,8 @@ struct THostOptions {
     QString backup;                     // import only: where the settings it overwrites are saved first
     QString htmlSheet;                  // describe only: where the settings sheet is written as HTML
     QString pdfSheet;                   // describe only: where the settings sheet is written as PDF
-    bool json = false;                  // export, import, diff, describe, --version: the result as JSON on stdout
+    std::optional<int> model;           // check only: the register model the file is checked for
+    bool json = false;                  // export, import, check, diff, describe, --version: the result as JSON on stdout
     bool help = false;
     bool version = false;
 };
@@ -42,6 +43,7 @@ constexpr int ExitUsage = 2;
 // diff: the two sides differ; an error there exits with ExitUsage, as diff(1) does.
 constexpr int ExitDiffers = 1;
 constexpr int MaxLatencyMs = 60000;
+constexpr int MaxModelNumber = 255;
 // The index of the last row of SettingNodes, as the dialog's Export button passes it.
 constexpr int LastSettingNode = 11;
 

@@ -33,12 +33,16 @@ QString tr(const char *text)
     return TSettingsCatalogue::tr(text);
 }
 
-// A label's text as shown: the mnemonic marks dropped, "&&" kept as "&".
+// A label's text as shown: the mnemonic marks dropped, "&&" kept as "&",
+// without the colon that ends a label beside its control.
 QString shownText(QString text)
 {
     text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
     text.remove(QLatin1Char('&'));
     text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    text = text.trimmed();
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
     return text.trimmed();
 }
 
@@ -210,7 +214,7 @@ void addUnshown(std::vector<TCatalogueEntry> &entries, TSettingKind kind, int la
 std::optional<double> numberOf(const QString &rawText)
 {
     try {
-        return ParseGeneral(rawText.trimmed());
+        return ParseFileNumber(rawText);
     } catch (const EWizardError &) {
         return std::nullopt;
     }

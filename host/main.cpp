@@ -1,6 +1,7 @@
 // ecr-wizard: plays the register driver program. It owns the application,
 // loads the settings dialog's library and shows the dialog with a virtual
 // register, or exports and imports the register's settings without a window.
+#include "CheckCommand.h"
 #include "CommandResult.h"
 #include "DescribeCommand.h"
 #include "DiffCommand.h"
@@ -85,16 +86,23 @@ int runExchange(const THostOptions &options, char *programName)
     return RunExchangeCommand(options);
 }
 
-// diff and describe build the pages offscreen to name and show the settings;
-// no window is shown, so they need no display.
-int runComparing(const THostOptions &options, char *programName)
+// check, diff and describe build the pages offscreen to learn what their
+// controls show; no window is shown, so they need no display.
+int runOffscreen(const THostOptions &options, char *programName)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     char *qtArgv[] = {programName, nullptr};
     QApplication application(qtArgc, qtArgv);
-    return options.command == THostCommand::Diff ? RunDiffCommand(options) : RunDescribeCommand(options);
+    switch (options.command) {
+    case THostCommand::Check:
+        return RunCheckCommand(options);
+    case THostCommand::Diff:
+        return RunDiffCommand(options);
+    default:
+        return RunDescribeCommand(options);
+    }
 }
 
 int refuseUsage(const EUsageError &error, const QStringList &arguments)
@@ -138,7 +146,8 @@ int main(int argc, char **argv)
         return showVersion(options);
     if (options.command == THostCommand::Dialog)
         return runDialog(options, argv[0]);
-    if (options.command == THostCommand::Diff || options.command == THostCommand::Describe)
-        return runComparing(options, argv[0]);
+    if (options.command == THostCommand::Check || options.command == THostCommand::Diff
+        || options.command == THostCommand::Describe)
+        return runOffscreen(options, argv[0]);
     return runExchange(options, argv[0]);
 }

@@ -1,0 +1,40 @@
+// ecr-wizard check FILE [--model N] [--profile FILE] [--json]: reads an
+// exchange file offline and reports every problem with its line. Errors are
+// what an import would refuse or a register could not hold; warnings are
+// values the dialog's control of that setting cannot show on the model.
+#pragma once
+
+#include "HostOptions.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+class TExchangeFileReader;
+struct TRegisterProfile;
+
+enum class TCheckSeverity { Error, Warning };
+
+struct TCheckProblem {
+    TCheckSeverity Severity;
+    qsizetype Line;      // from 1; 0 for the file as a whole
+    QString Section;     // empty for a fault of the file's structure
+    QString Key;
+    QString Message;
+};
+
+struct TCheckReport {
+    int Model = 0;
+    std::vector<TCheckProblem> Problems;   // in line order
+    bool HasErrors() const;
+};
+
+// Checks the file as read for a register of Model (none: the file's [ECR]
+// ModelNumber, else the model of Limits), with the text limits of Limits.
+// Needs a QApplication: the model's combo lists come from the pages.
+TCheckReport CheckExchangeFile(const TExchangeFileReader &File, std::optional<int> Model,
+                               const TRegisterProfile &Limits);
+
+// Runs the command: the report on stdout (or as JSON), exit 0 without
+// errors, 1 with errors, 2 for a file or profile that cannot be read.
+int RunCheckCommand(const THostOptions &options);
