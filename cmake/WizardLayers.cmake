@@ -16,7 +16,7 @@ set(WIZARD_LAYER_BELOW_shell pages exchange)
 set(WIZARD_LAYER_BELOW_emulator driver format)
 # The host shows the dialog through the library's one export, as a driver
 # program does; its command-line export and import use the exchange layer,
-# and its check builds the dialog's pages offscreen to catalogue them.
+# and its check, diff and describe build the dialog's pages offscreen to catalogue them.
 set(WIZARD_LAYER_BELOW_host emulator shell)
 
 # Every folder beneath Layer, directly or further down, into OutVar.

@@ -195,19 +195,35 @@ bool IsNoPictureModel(int Model)
     return false;
 }
 
+namespace {
+void writeExport(const DriverRef &Driver, const TSettingsSelection &Selection, QIODevice &Device,
+                 const TProgressStep &Step)
+{
+    TExchangeFileWriter writer(&Device);
+    writeIdentification(Driver, writer);
+    exportValues(Driver, Selection, writer, Step);
+    exportCaptions(Driver, Selection, writer, Step);
+    if (Selection.All || Selection.Pictures)
+        ExportPictures(Driver, writer);
+    Step();
+    writer.checkStatus();
+}
+}
+
 void ExportSettingsToFile(const DriverRef &Driver, const TSettingsSelection &Selection, const QString &Path,
                           const TProgressStep &Step)
 {
-    WriteFileAtomically(Path, [&](QIODevice &device) {
-        TExchangeFileWriter writer(&device);
-        writeIdentification(Driver, writer);
-        exportValues(Driver, Selection, writer, Step);
-        exportCaptions(Driver, Selection, writer, Step);
-        if (Selection.All || Selection.Pictures)
-            ExportPictures(Driver, writer);
-        Step();
-        writer.checkStatus();
-    });
+    WriteFileAtomically(Path, [&](QIODevice &device) { writeExport(Driver, Selection, device, Step); });
+}
+
+QByteArray ExportSettingsToBytes(const DriverRef &Driver, const TSettingsSelection &Selection,
+                                 const TProgressStep &Step)
+{
+    QByteArray bytes;
+    QBuffer device(&bytes);
+    device.open(QIODevice::WriteOnly);
+    writeExport(Driver, Selection, device, Step);
+    return bytes;
 }
 
 bool ExportSettings(const DriverRef &Driver, const TSettingNodes &Nodes, int LastIndex)

@@ -33,6 +33,10 @@ bool ExportSettings(const DriverRef &Driver, const TSettingNodes &Nodes, int Las
 void ExportSettingsToFile(const DriverRef &Driver, const TSettingsSelection &Selection, const QString &Path,
                           const TProgressStep &Step);
 
+// The same export into memory: the bytes ExportSettingsToFile would write.
+QByteArray ExportSettingsToBytes(const DriverRef &Driver, const TSettingsSelection &Selection,
+                                 const TProgressStep &Step);
+
 // The settings an import of a file will overwrite: its value and caption
 // purposes and, when it has pictures, every stored picture.
 struct TSettingsToKeep {

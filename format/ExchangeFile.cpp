@@ -294,8 +294,9 @@ void TExchangeFileReader::noteLossyLines(QByteArrayView utf8Text)
         const QString text = QString::fromUtf8(line);
         if (decoded(toCp1251(text)) != text)
             m_lossyLines.push_back(
-                {lineNumber, QStringLiteral("символ, которого нет в кодировке Windows-1251, или байты не в UTF-8 "
-                                            "читаются как «?»")});
+                {lineNumber, QCoreApplication::translate("ExchangeFile",
+                                                          "символ, которого нет в кодировке Windows-1251, или "
+                                                          "байты не в UTF-8 читаются как «?»")});
     }
 }
 

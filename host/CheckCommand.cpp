@@ -17,10 +17,6 @@ namespace {
 constexpr int LastValuePurpose = 346;
 constexpr int LastCaptionPurpose = 302;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("TCheckCommand", text);
-}
 
 class TChecker {
 public:
@@ -36,7 +32,7 @@ public:
             error(lossy.Line, {}, {}, lossy.Text);
         if (!m_file.hasSection(Exchange::SectionECR) && !m_file.hasSection(Exchange::SectionValues)
             && !m_file.hasSection(Exchange::SectionCaptions) && !m_file.hasSection(Exchange::SectionPictures))
-            error(0, {}, {}, tr("в файле нет ни одного из разделов [ECR], [Values], [Captions], [Pictures]"));
+            error(0, {}, {}, QCoreApplication::translate("TCheckCommand", "в файле нет ни одного из разделов [ECR], [Values], [Captions], [Pictures]"));
     }
 
     void values(const TSettingsCatalogue &catalogue)
@@ -68,7 +64,7 @@ public:
             const int limit = m_limits.captionLength(*purpose);
             if (text.size() > limit)
                 error(m_file.lineOf(section, key), section, key,
-                      tr("текст длиной %1 символов длиннее предела ККМ в %2 символов").arg(text.size()).arg(limit));
+                      QCoreApplication::translate("TCheckCommand", "текст длиной %1 символов длиннее предела ККМ в %2 символов").arg(text.size()).arg(limit));
         }
     }
 
@@ -82,14 +78,14 @@ public:
             const QString record = m_file.value(section, key);
             bool isNumber = false;
             if (key.toInt(&isNumber) < 1 || !isNumber)
-                error(line, section, key, tr("ключ картинки должен быть целым числом от 1"));
+                error(line, section, key, QCoreApplication::translate("TCheckCommand", "ключ картинки должен быть целым числом от 1"));
             if (!record.isEmpty() && !isPictureRecord(record))
-                error(line, section, key, tr("запись картинки должна быть чётным числом шестнадцатеричных цифр"));
+                error(line, section, key, QCoreApplication::translate("TCheckCommand", "запись картинки должна быть чётным числом шестнадцатеричных цифр"));
             pictureOpen = !record.isEmpty();
         }
         if (pictureOpen)
             error(m_file.lineOf(section, keys.back()), section, keys.back(),
-                  tr("картинка не завершена пустой записью"));
+                  QCoreApplication::translate("TCheckCommand", "картинка не завершена пустой записью"));
     }
 
 private:
@@ -118,7 +114,7 @@ private:
         }
         if (purpose < 0 || purpose > lastPurpose) {
             error(m_file.lineOf(section, key), section, key,
-                  tr("номер настройки %1 вне пределов 0…%2, которые пишет выгрузка").arg(purpose).arg(lastPurpose));
+                  QCoreApplication::translate("TCheckCommand", "номер настройки %1 вне пределов 0…%2, которые пишет выгрузка").arg(purpose).arg(lastPurpose));
             return std::nullopt;
         }
         return purpose;
@@ -142,8 +138,8 @@ int modelOf(const TExchangeFileReader &file, std::optional<int> model, const TRe
 
 QString problemLine(const TCheckProblem &problem)
 {
-    const QString severity = problem.Severity == TCheckSeverity::Error ? tr("ошибка") : tr("предупреждение");
-    QString where = problem.Line > 0 ? tr("строка %1").arg(problem.Line) : tr("файл");
+    const QString severity = problem.Severity == TCheckSeverity::Error ? QCoreApplication::translate("TCheckCommand", "ошибка") : QCoreApplication::translate("TCheckCommand", "предупреждение");
+    QString where = problem.Line > 0 ? QCoreApplication::translate("TCheckCommand", "строка %1").arg(problem.Line) : QCoreApplication::translate("TCheckCommand", "файл");
     if (!problem.Section.isEmpty())
         where += QStringLiteral(", [%1] %2").arg(problem.Section, TextForMessage(problem.Key));
     return QStringLiteral("%1: %2: %3\n").arg(where, severity, problem.Message);
@@ -213,7 +209,7 @@ int RunCheckCommand(const THostOptions &options)
     result.set(QStringLiteral("errors"), errors);
     result.set(QStringLiteral("warnings"), warnings);
     if (report.HasErrors())
-        result.fail(tr("Файл «%1»: ошибок %2, предупреждений %3")
+        result.fail(QCoreApplication::translate("TCheckCommand", "Файл «%1»: ошибок %2, предупреждений %3")
                         .arg(options.exchangeFile).arg(errors.size()).arg(warnings.size()),
                     ExitError);
     if (options.json) {
@@ -223,7 +219,7 @@ int RunCheckCommand(const THostOptions &options)
     QString text;
     for (const TCheckProblem &problem : report.Problems)
         text += problemLine(problem);
-    text += tr("%1: модель %2, ошибок %3, предупреждений %4\n")
+    text += QCoreApplication::translate("TCheckCommand", "%1: модель %2, ошибок %3, предупреждений %4\n")
                 .arg(options.exchangeFile).arg(report.Model).arg(errors.size()).arg(warnings.size());
     print(stdout, text);
     return result.exitCode();

@@ -16,6 +16,13 @@ public:
     // Notes a failure. The first failure's exit code stands; every message
     // goes into "error", one a line.
     void fail(const QString &message, int exitCode);
+    // Ends a run without a failure on another exit code than 0 (diff: the
+    // two sides differ); after a failure, the failure's code stands.
+    void finishWith(int exitCode)
+    {
+        if (m_errors.isEmpty())
+            m_exitCode = exitCode;
+    }
     void set(const QString &key, const QJsonValue &value) { m_keys.insert(key, value); }
 
     int exitCode() const { return m_exitCode; }

@@ -4,14 +4,19 @@
 
 #include <QCoreApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <vector>
 
 namespace {
 const QString ExportCommand = QStringLiteral("export");
 const QString ImportCommand = QStringLiteral("import");
 const QString CheckCommand = QStringLiteral("check");
+const QString DiffCommand = QStringLiteral("diff");
+const QString DescribeCommand = QStringLiteral("describe");
+
 
 struct THostOptionSet {
     QCommandLineOption profile{QStringLiteral("profile"), QString(), QStringLiteral("FILE")};
@@ -22,6 +27,8 @@ struct THostOptionSet {
     QCommandLineOption screenshot{QStringLiteral("screenshot"), QString(), QStringLiteral("DIR")};
     QCommandLineOption groups{QStringLiteral("groups"), QString(), QStringLiteral("TITLES")};
     QCommandLineOption backup{QStringLiteral("backup"), QString(), QStringLiteral("FILE")};
+    QCommandLineOption html{QStringLiteral("html"), QString(), QStringLiteral("OUT")};
+    QCommandLineOption pdf{QStringLiteral("pdf"), QString(), QStringLiteral("OUT")};
     QCommandLineOption model{QStringLiteral("model"), QString(), QStringLiteral("N")};
     QCommandLineOption json{QStringLiteral("json")};
     QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
@@ -29,11 +36,11 @@ struct THostOptionSet {
 
     QList<QCommandLineOption> all() const
     {
-        return {profile, state, readOnly, latency, journal, screenshot, groups, backup, model, json, help, version};
+        return {profile, state, readOnly, latency, journal, screenshot, groups, backup, html, pdf, model, json, help, version};
     }
     QList<QCommandLineOption> withValues() const
     {
-        return {profile, state, latency, journal, screenshot, groups, backup, model};
+        return {profile, state, latency, journal, screenshot, groups, backup, html, pdf, model};
     }
 };
 
@@ -80,7 +87,7 @@ int modelFrom(const QString &text)
     bool ok = false;
     const int model = text.toInt(&ok);
     if (!ok || model < 0 || model > MaxModelNumber || text.startsWith(QLatin1Char('+')))
-        throw EUsageError(QStringLiteral("Модель «%1» должна быть целым числом от 0 до %2").arg(text).arg(MaxModelNumber));
+        throw EUsageError(QCoreApplication::translate("HostOptions", "Модель «%1» должна быть целым числом от 0 до %2").arg(text).arg(MaxModelNumber));
     return model;
 }
 
@@ -92,7 +99,7 @@ THostCommand commandNamed(const QString &name)
         return THostCommand::Import;
     if (name == CheckCommand)
         return THostCommand::Check;
-    throw EUsageError(QStringLiteral("Лишний аргумент «%1»").arg(name));
+    throw EUsageError(QCoreApplication::translate("HostOptions", "Лишний аргумент «%1»").arg(name));
 }
 
 QStringList shownGroupTitles()
@@ -137,17 +144,80 @@ bool sameFile(const QString &first, const QString &second)
     return QDir::cleanPath(one.absoluteFilePath()) == QDir::cleanPath(other.absoluteFilePath());
 }
 
+void refuseEmptyFiles(const QString &command, const QStringList &files)
+{
+    for (const QString &file : files)
+        if (file.isEmpty())
+            throw EUsageError(QCoreApplication::translate("HostOptions", "Для команды %1 не задано имя файла").arg(command));
+}
+
+// diff A [B], describe [FILE]: the files after the command's name.
+void readComparingCommand(const QString &name, const QStringList &files, THostOptions &options)
+{
+    const bool diff = name == DiffCommand;
+    options.command = diff ? THostCommand::Diff : THostCommand::Describe;
+    if (diff && (files.isEmpty() || files.size() > 2))
+        throw EUsageError(QCoreApplication::translate("HostOptions", "Команде diff нужны один или два файла"));
+    if (!diff && files.size() > 1)
+        throw EUsageError(QCoreApplication::translate("HostOptions", "Команде describe нужен не больше чем один файл"));
+    refuseEmptyFiles(name, files);
+    options.exchangeFile = files.value(0);
+    options.otherFile = files.value(1);
+}
+
 void readCommand(const QStringList &positional, THostOptions &options)
 {
     if (positional.isEmpty())
         return;
     const QString &name = positional.front();
+    if (name == DiffCommand || name == DescribeCommand)
+        return readComparingCommand(name, positional.mid(1), options);
     options.command = commandNamed(name);
     if (positional.size() != 2)
         throw EUsageError(QCoreApplication::translate("HostOptions", "Команде %1 нужен ровно один файл").arg(name));
     options.exchangeFile = positional.back();
-    if (options.exchangeFile.isEmpty())
-        throw EUsageError(QCoreApplication::translate("HostOptions", "Для команды %1 не задано имя файла").arg(name));
+    refuseEmptyFiles(name, {options.exchangeFile});
+}
+
+// diff and describe read either files or the register, never both.
+void checkComparingOptions(const THostOptions &options)
+{
+    const bool sheet = !options.htmlSheet.isEmpty() || !options.pdfSheet.isEmpty();
+    if (sheet && options.command != THostCommand::Describe)
+        throw EUsageError(QCoreApplication::translate("HostOptions", "Параметры --html и --pdf есть только у команды describe"));
+    const bool registerGiven = !options.profile.isEmpty() || !options.state.isEmpty();
+    if (options.command == THostCommand::Diff && !options.otherFile.isEmpty() && registerGiven)
+        throw EUsageError(QCoreApplication::translate("HostOptions", "Команда diff сравнивает два файла или файл с ККМ из --profile или --state, "
+                             "но не то и другое"));
+    if (options.command != THostCommand::Describe)
+        return;
+    if (!sheet)
+        throw EUsageError(QCoreApplication::translate("HostOptions", "Команде describe нужен файл листа настроек: --html OUT или --pdf OUT"));
+    if (!options.exchangeFile.isEmpty() && registerGiven)
+        throw EUsageError(QCoreApplication::translate("HostOptions", "Команда describe описывает файл или ККМ из --profile или --state, "
+                             "но не то и другое"));
+}
+
+// A settings sheet must not overwrite a file the run reads, nor the other sheet.
+void checkSheetFile(const QString &sheet, const std::vector<std::pair<QString, QString>> &others)
+{
+    if (sheet.isEmpty())
+        return;
+    for (const auto &[file, role] : others)
+        if (!file.isEmpty() && sameFile(file, sheet))
+            throw EUsageError(QCoreApplication::translate("HostOptions", "Лист настроек и %1 — один файл «%2»").arg(role, sheet));
+}
+
+void checkSheetFiles(const THostOptions &options)
+{
+    std::vector<std::pair<QString, QString>> others = {
+        {options.exchangeFile, QCoreApplication::translate("HostOptions", "описываемый файл")},
+        {options.profile, QCoreApplication::translate("HostOptions", "профиль --profile")},
+        {options.state, QCoreApplication::translate("HostOptions", "файл состояния --state")},
+    };
+    checkSheetFile(options.htmlSheet, others);
+    others.emplace_back(options.htmlSheet, QCoreApplication::translate("HostOptions", "лист --html"));
+    checkSheetFile(options.pdfSheet, others);
 }
 
 void checkExchangeOptions(const THostOptions &options)
@@ -156,20 +226,19 @@ void checkExchangeOptions(const THostOptions &options)
     if (options.groups && options.command != THostCommand::Export)
         throw EUsageError(QCoreApplication::translate("HostOptions", "Параметр --groups есть только у команды export"));
     if (!options.backup.isEmpty() && options.command != THostCommand::Import)
-        throw EUsageError(QStringLiteral("Параметр --backup есть только у команды import"));
+        throw EUsageError(QCoreApplication::translate("HostOptions", "Параметр --backup есть только у команды import"));
     if (options.model && options.command != THostCommand::Check)
-        throw EUsageError(QStringLiteral("Параметр --model есть только у команды check"));
+        throw EUsageError(QCoreApplication::translate("HostOptions", "Параметр --model есть только у команды check"));
     if (options.command == THostCommand::Check && (!options.state.isEmpty() || !options.journal.isEmpty()
                                                    || options.latencyMs != 0))
         throw EUsageError(QCoreApplication::translate("HostOptions",
                                                        "Команда check читает файл без ККМ: параметры --state, "
                                                        "--journal и --latency к ней не относятся"));
     if (options.json && !exchange)
-        throw EUsageError(QStringLiteral("Параметр --json есть только у команд export, import и check и у --version"));
+        throw EUsageError(QCoreApplication::translate("HostOptions", "Параметр --json есть только у команд export, import, check, diff и describe и у --version"));
     if (exchange && (options.readOnly || !options.screenshotDir.isEmpty()))
-        throw EUsageError(QCoreApplication::translate(
-            "HostOptions", "Параметры --read-only и --screenshot относятся к диалогу, "
-                                         "а не к командам export и import"));
+        throw EUsageError(QCoreApplication::translate("HostOptions", "Параметры --read-only и --screenshot относятся к диалогу, "
+                             "а не к командам export, import, diff и describe"));
 }
 
 // A run must not read and overwrite one file in two roles.
@@ -231,11 +300,15 @@ THostOptions parseHostOptions(const QStringList &arguments)
     if (parser.isSet(set.groups))
         options.groups = groupTitles(parser.value(set.groups));
     options.backup = parser.value(set.backup);
+    options.htmlSheet = parser.value(set.html);
+    options.pdfSheet = parser.value(set.pdf);
     if (parser.isSet(set.model))
         options.model = modelFrom(parser.value(set.model));
     checkExchangeOptions(options);
+    checkComparingOptions(options);
     checkDistinctFiles(options);
     checkBackupFile(options);
+    checkSheetFiles(options);
     return options;
 }
 
@@ -247,6 +320,8 @@ QString usageText()
         "  ecr-wizard export FILE [--groups TITLES] [--profile FILE] [--state FILE] [--json]\n"
         "  ecr-wizard import FILE [--backup FILE] [--profile FILE] [--state FILE] [--json]\n"
         "  ecr-wizard check FILE [--model N] [--profile FILE] [--json]\n"
+        "  ecr-wizard diff A [B] [--profile FILE] [--state FILE] [--json]\n"
+        "  ecr-wizard describe [FILE] (--html OUT | --pdf OUT) [--profile FILE] [--state FILE] [--json]\n"
         "  ecr-wizard --help | --version [--json]\n"
         "\n"
         "Показывает диалог «Параметры оборудования» с виртуальной ККМ.\n"
@@ -272,6 +347,13 @@ QString usageText()
         "показать на этой модели. Код 0 без ошибок (предупреждения выводятся), 1 с ошибками.\n"
         "  --model N          модель ККМ (по умолчанию ModelNumber из раздела [ECR] файла)\n"
         "  --json             вывести итог команды одним объектом JSON в стандартный вывод\n"
+        "\n"
+        "diff показывает настройки, которыми различаются файлы A и B или файл A и ККМ\n"
+        "(без B; ККМ задают --profile и --state, как для export); дата и время выгрузки\n"
+        "не сравниваются. Коды завершения diff: 0 различий нет, 1 есть различия, 2 ошибка.\n"
+        "describe записывает лист настроек файла FILE или ККМ (без FILE) для печати:\n"
+        "  --html OUT         лист в формате HTML\n"
+        "  --pdf OUT          лист в формате PDF\n"
         "\n"
         "Коды завершения: 0 готово, 1 ошибка, 2 неверная командная строка.\n");
 }

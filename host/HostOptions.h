@@ -15,11 +15,12 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
-enum class THostCommand { Dialog, Export, Import, Check };
+enum class THostCommand { Dialog, Export, Import, Check, Diff, Describe };
 
 struct THostOptions {
     THostCommand command = THostCommand::Dialog;
-    QString exchangeFile;               // the file an export writes or an import reads
+    QString exchangeFile;               // the file an export writes, an import reads, diff or describe reads
+    QString otherFile;                  // diff only: the second file; empty: compare with the register
     std::optional<QStringList> groups;  // export only; none: a full export
     QString profile;                    // empty: the built-in default profile
     QString state;                      // the register starts from it when it exists and is saved back into it
@@ -28,8 +29,10 @@ struct THostOptions {
     QString journal;                    // every driver call, one a line
     QString screenshotDir;              // empty: an ordinary interactive run
     QString backup;                     // import only: where the settings it overwrites are saved first
+    QString htmlSheet;                  // describe only: where the settings sheet is written as HTML
+    QString pdfSheet;                   // describe only: where the settings sheet is written as PDF
     std::optional<int> model;           // check only: the register model the file is checked for
-    bool json = false;                  // export, import, --version: the result as JSON on stdout
+    bool json = false;                  // export, import, check, diff, describe, --version: the result as JSON on stdout
     bool help = false;
     bool version = false;
 };
@@ -37,6 +40,8 @@ struct THostOptions {
 constexpr int ExitDone = 0;
 constexpr int ExitError = 1;
 constexpr int ExitUsage = 2;
+// diff: the two sides differ; an error there exits with ExitUsage, as diff(1) does.
+constexpr int ExitDiffers = 1;
 constexpr int MaxLatencyMs = 60000;
 constexpr int MaxModelNumber = 255;
 

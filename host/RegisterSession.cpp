@@ -94,6 +94,11 @@ void TRegisterSession::finish()
 {
     if (!m_statePath.isEmpty())
         m_register->saveState(m_statePath);
+    closeJournal();
+}
+
+void TRegisterSession::closeJournal()
+{
     if (m_journal) {
         m_register->setJournalSink(nullptr);
         m_register->setLookupSink(nullptr);

@@ -23,6 +23,9 @@ public:
     // Saves the state back into the state file (when there is one) and
     // reports a journal that could not be written in full; throws EWizardError.
     void finish();
+    // Ends the journal as finish() does, without saving the state: for runs
+    // that only read the register. Throws EWizardError.
+    void closeJournal();
 
     static constexpr int StateLockWaitMs = 5000;
 

@@ -28,10 +28,6 @@ constexpr int LastValuePurpose = 346;
 constexpr int LastCaptionPurpose = 302;
 const QString PlaceSeparator = QStringLiteral(" › ");
 
-QString tr(const char *text)
-{
-    return TSettingsCatalogue::tr(text);
-}
 
 // A label's text as shown: the mnemonic marks dropped, "&&" kept as "&",
 // without the colon that ends a label beside its control.
@@ -50,10 +46,13 @@ QString labelOf(const QWidget *page, QWidget *control)
 {
     if (auto *button = qobject_cast<QAbstractButton *>(control))
         return shownText(button->text());
+    // A control or label that is named only by what stands beside it ("Скорость:", "/") has a full name.
+    if (!control->accessibleName().isEmpty())
+        return control->accessibleName();
     for (const QLabel *label : page->findChildren<QLabel *>())
         if (label->buddy() == control)
-            return shownText(label->text());
-    return control->accessibleName();
+            return shownText(label->accessibleName().isEmpty() ? label->text() : label->accessibleName());
+    return QString();
 }
 
 QString groupOf(const QWidget *control, const QWidget *tab)
@@ -262,7 +261,7 @@ QString numberText(const TCatalogueEntry &entry, double value)
     case TCatalogueConversion::HundredthsText:
         return FormatGeneral(value / 100);
     case TCatalogueConversion::CheckedPositive:
-        return std::lround(value) > 0 ? tr("включено") : tr("выключено");
+        return std::lround(value) > 0 ? QCoreApplication::translate("TSettingsCatalogue", "включено") : QCoreApplication::translate("TSettingsCatalogue", "выключено");
     default:
         return FormatGeneral(value);
     }
@@ -310,13 +309,13 @@ QString TSettingsCatalogue::ValueText(TSettingKind Kind, int Purpose, const QStr
     }
     const std::optional<double> value = numberOf(RawText);
     if (!value)
-        return tr("%1 (не число)").arg(RawText);
+        return QCoreApplication::translate("TSettingsCatalogue", "%1 (не число)").arg(RawText);
     if (!entry)
         return FormatGeneral(*value);
     if (isCombo(*entry)) {
         if (const TCatalogueItem *item = itemFor(*entry, *value))
             return item->Text;
-        return tr("%1 (нет такого пункта в списке)").arg(numberText(*entry, *value));
+        return QCoreApplication::translate("TSettingsCatalogue", "%1 (нет такого пункта в списке)").arg(numberText(*entry, *value));
     }
     return numberText(*entry, *value);
 }
@@ -328,10 +327,10 @@ bool TSettingsCatalogue::CanShow(TSettingKind Kind, int Purpose, double Value, Q
         return true;
     QString problem;
     if (isCombo(*entry) && !entry->Items.isEmpty() && !itemFor(*entry, Value))
-        problem = tr("значение %1 не соответствует ни одному пункту списка «%2»")
+        problem = QCoreApplication::translate("TSettingsCatalogue", "значение %1 не соответствует ни одному пункту списка «%2»")
                       .arg(numberText(*entry, Value), entry->Label);
     else if (entry->Limits && (Value < entry->Limits->Low || Value > entry->Limits->High))
-        problem = tr("значение %1 вне пределов %2…%3 поля «%4»")
+        problem = QCoreApplication::translate("TSettingsCatalogue", "значение %1 вне пределов %2…%3 поля «%4»")
                       .arg(FormatGeneral(Value), FormatGeneral(entry->Limits->Low),
                            FormatGeneral(entry->Limits->High), entry->Label);
     if (Problem)

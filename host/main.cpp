@@ -3,6 +3,8 @@
 // register, or exports and imports the register's settings without a window.
 #include "CheckCommand.h"
 #include "CommandResult.h"
+#include "DescribeCommand.h"
+#include "DiffCommand.h"
 #include "ExchangeCommands.h"
 #include "HostOptions.h"
 #include "RegisterSession.h"
@@ -94,16 +96,23 @@ int runExchange(const THostOptions &options, char *programName)
     return RunExchangeCommand(options);
 }
 
-// The check builds the pages offscreen to learn what their controls can show;
-// it needs no display.
-int runCheck(const THostOptions &options, char *programName)
+// check, diff and describe build the pages offscreen to learn what their
+// controls show; no window is shown, so they need no display.
+int runOffscreen(const THostOptions &options, char *programName)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     char *qtArgv[] = {programName, nullptr};
     QApplication application(qtArgc, qtArgv);
-    return RunCheckCommand(options);
+    switch (options.command) {
+    case THostCommand::Check:
+        return RunCheckCommand(options);
+    case THostCommand::Diff:
+        return RunDiffCommand(options);
+    default:
+        return RunDescribeCommand(options);
+    }
 }
 
 int refuseUsage(const EUsageError &error, const QStringList &arguments)
@@ -161,7 +170,8 @@ int main(int argc, char **argv)
         return *exitCode;
     if (options.command == THostCommand::Dialog)
         return runDialog(options, argv[0]);
-    if (options.command == THostCommand::Check)
-        return runCheck(options, argv[0]);
+    if (options.command == THostCommand::Check || options.command == THostCommand::Diff
+        || options.command == THostCommand::Describe)
+        return runOffscreen(options, argv[0]);
     return runExchange(options, argv[0]);
 }

@@ -10,6 +10,7 @@ packages=(
     clang libclang-rt-14-dev
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     xvfb xauth fonts-dejavu-core
+    poppler-utils
 )
 
 missing=()

@@ -100,8 +100,8 @@ TEST_P(SettingsCatalogueTest, MatchesTheLivePagesAfterARead)
 INSTANTIATE_TEST_SUITE_P(ShippedProfiles, SettingsCatalogueTest,
                          ::testing::ValuesIn(QDir(QStringLiteral(WIZARD_SOURCE_DIR "/profiles"))
                                                  .entryList({QStringLiteral("*.xch")}, QDir::Files)),
-                         [](const auto &info) {
-                             QString name = info.param;
+                         [](const auto &profile) {
+                             QString name = profile.param;
                              name.chop(4);
                              return name.replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
                          });

@@ -160,6 +160,10 @@
         <source>символ CR (возврат каретки) без LF: строки файла обмена оканчиваются на CR LF или LF, а не на одиночный CR</source>
         <translation>a CR (carriage return) without LF: the lines of an exchange file end in CR LF or LF, not in a lone CR</translation>
     </message>
+    <message>
+        <source>символ, которого нет в кодировке Windows-1251, или байты не в UTF-8 читаются как «?»</source>
+        <translation>a character that Windows-1251 lacks, or bytes that are not UTF-8, read as “?”</translation>
+    </message>
 </context>
 <context>
     <name>HvtDispatch</name>

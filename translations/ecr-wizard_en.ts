@@ -2,6 +2,52 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ru_RU">
 <context>
+    <name>DescribeCommand</name>
+    <message>
+        <source>Параметры оборудования: %1</source>
+        <translation>Equipment settings: %1</translation>
+    </message>
+    <message>
+        <source>ККМ</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>Картинки</source>
+        <translation>Pictures</translation>
+    </message>
+    <message>
+        <source>%1 шт. (SHA-256 %2)</source>
+        <translation>%1 (SHA-256 %2)</translation>
+    </message>
+    <message>
+        <source>Не удалось записать лист настроек «%1»: %2</source>
+        <translation>Could not write the settings sheet “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось создать лист настроек «%1»: %2</source>
+        <translation>Could not create the settings sheet “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Параметры оборудования</source>
+        <translation>Equipment settings</translation>
+    </message>
+</context>
+<context>
+    <name>DiffCommand</name>
+    <message>
+        <source>ККМ</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>%1 шт. (SHA-256 %2)</source>
+        <translation>%1 (SHA-256 %2)</translation>
+    </message>
+    <message>
+        <source>Картинки</source>
+        <translation>Pictures</translation>
+    </message>
+</context>
+<context>
     <name>ExchangeCommands</name>
     <message>
         <source>Экспорт настроек</source>
@@ -73,10 +119,6 @@
         <translation>Only the export command takes --groups</translation>
     </message>
     <message>
-        <source>Параметры --read-only и --screenshot относятся к диалогу, а не к командам export и import</source>
-        <translation>The options --read-only and --screenshot belong to the dialog, not to the export and import commands</translation>
-    </message>
-    <message>
         <source>Параметры --profile и --state называют один файл «%1»; профиль не должен перезаписываться состоянием</source>
         <translation>The options --profile and --state name the same file “%1”; the profile must not be overwritten by the state</translation>
     </message>
@@ -91,10 +133,6 @@
     <message>
         <source>Параметр --backup есть только у команды import</source>
         <translation>Only the import command takes --backup</translation>
-    </message>
-    <message>
-        <source>Параметр --json есть только у команд export и import и у --version</source>
-        <translation>Only the export and import commands and --version take --json</translation>
     </message>
     <message>
         <source>файл импорта</source>
@@ -113,11 +151,70 @@
         <translation>The backup --backup and %1 are one file “%2”</translation>
     </message>
     <message>
+        <source>Модель «%1» должна быть целым числом от 0 до %2</source>
+        <translation>The model “%1” must be an integer from 0 to %2</translation>
+    </message>
+    <message>
+        <source>Команде diff нужны один или два файла</source>
+        <translation>The diff command needs one or two files</translation>
+    </message>
+    <message>
+        <source>Команде describe нужен не больше чем один файл</source>
+        <translation>The describe command takes at most one file</translation>
+    </message>
+    <message>
+        <source>Параметры --html и --pdf есть только у команды describe</source>
+        <translation>Only the describe command takes --html and --pdf</translation>
+    </message>
+    <message>
+        <source>Команда diff сравнивает два файла или файл с ККМ из --profile или --state, но не то и другое</source>
+        <translation>The diff command compares two files, or a file with the register from --profile or --state, not both</translation>
+    </message>
+    <message>
+        <source>Команде describe нужен файл листа настроек: --html OUT или --pdf OUT</source>
+        <translation>The describe command needs a file for the settings sheet: --html OUT or --pdf OUT</translation>
+    </message>
+    <message>
+        <source>Команда describe описывает файл или ККМ из --profile или --state, но не то и другое</source>
+        <translation>The describe command describes a file or the register from --profile or --state, not both</translation>
+    </message>
+    <message>
+        <source>Лист настроек и %1 — один файл «%2»</source>
+        <translation>The settings sheet and %1 are one file “%2”</translation>
+    </message>
+    <message>
+        <source>описываемый файл</source>
+        <translation>the described file</translation>
+    </message>
+    <message>
+        <source>лист --html</source>
+        <translation>the sheet --html</translation>
+    </message>
+    <message>
+        <source>Параметр --model есть только у команды check</source>
+        <translation>Only the check command takes --model</translation>
+    </message>
+    <message>
+        <source>Команда check читает файл без ККМ: параметры --state, --journal и --latency к ней не относятся</source>
+        <translation>The check command reads a file without a register: --state, --journal and --latency do not apply to it</translation>
+    </message>
+    <message>
+        <source>Параметр --json есть только у команд export, import, check, diff и describe и у --version</source>
+        <translation>Only the export, import, check, diff and describe commands and --version take --json</translation>
+    </message>
+    <message>
+        <source>Параметры --read-only и --screenshot относятся к диалогу, а не к командам export, import, diff и describe</source>
+        <translation>--read-only and --screenshot belong to the dialog, not to the export, import, diff and describe commands</translation>
+    </message>
+    <message>
         <source>Использование:
   ecr-wizard [--profile FILE] [--state FILE] [--read-only] [--latency MS] [--journal FILE]
   ecr-wizard --screenshot DIR [те же параметры]
   ecr-wizard export FILE [--groups TITLES] [--profile FILE] [--state FILE] [--json]
   ecr-wizard import FILE [--backup FILE] [--profile FILE] [--state FILE] [--json]
+  ecr-wizard check FILE [--model N] [--profile FILE] [--json]
+  ecr-wizard diff A [B] [--profile FILE] [--state FILE] [--json]
+  ecr-wizard describe [FILE] (--html OUT | --pdf OUT) [--profile FILE] [--state FILE] [--json]
   ecr-wizard --help | --version [--json]
 
 Показывает диалог «Параметры оборудования» с виртуальной ККМ.
@@ -136,7 +233,20 @@ export записывает настройки виртуальной ККМ в 
                      без него выгружаются все настройки и картинки
   --backup FILE      до первой записи сохранить в FILE то, что импорт перезапишет; если ККМ
                      откажет в записи на полпути, вернуть сохранённое в ККМ
+
+check читает файл обмена FILE без ККМ и сообщает обо всех ошибках с номерами строк:
+синтаксис, кодировка, ключи, тексты длиннее пределов ККМ из --profile, картинки без
+завершающей пустой записи; предупреждает о значениях, которые поле настройки не может
+показать на этой модели. Код 0 без ошибок (предупреждения выводятся), 1 с ошибками.
+  --model N          модель ККМ (по умолчанию ModelNumber из раздела [ECR] файла)
   --json             вывести итог команды одним объектом JSON в стандартный вывод
+
+diff показывает настройки, которыми различаются файлы A и B или файл A и ККМ
+(без B; ККМ задают --profile и --state, как для export); дата и время выгрузки
+не сравниваются. Коды завершения diff: 0 различий нет, 1 есть различия, 2 ошибка.
+describe записывает лист настроек файла FILE или ККМ (без FILE) для печати:
+  --html OUT         лист в формате HTML
+  --pdf OUT          лист в формате PDF
 
 Коды завершения: 0 готово, 1 ошибка, 2 неверная командная строка.
 </source>
@@ -145,6 +255,9 @@ export записывает настройки виртуальной ККМ в 
   ecr-wizard --screenshot DIR [the same options]
   ecr-wizard export FILE [--groups TITLES] [--profile FILE] [--state FILE] [--json]
   ecr-wizard import FILE [--backup FILE] [--profile FILE] [--state FILE] [--json]
+  ecr-wizard check FILE [--model N] [--profile FILE] [--json]
+  ecr-wizard diff A [B] [--profile FILE] [--state FILE] [--json]
+  ecr-wizard describe [FILE] (--html OUT | --pdf OUT) [--profile FILE] [--state FILE] [--json]
   ecr-wizard --help | --version [--json]
 
 Shows the dialog “Equipment settings” with a virtual register.
@@ -163,7 +276,20 @@ the settings from FILE to the register.
                      without it every setting and picture is exported
   --backup FILE      before the first write, save to FILE what the import will overwrite; if the
                      register refuses an entry part-way, write what was saved back to the register
+
+check reads the exchange file FILE without a register and reports every error with its line:
+syntax, encoding, keys, texts longer than the limits of the register from --profile, pictures
+without their closing empty entry; it warns of values that the setting&apos;s control cannot show
+on this model. Exit code 0 without errors (warnings are printed), 1 with errors.
+  --model N          the register&apos;s model (by default ModelNumber of the file&apos;s [ECR] section)
   --json             print the command&apos;s result as one JSON object on standard output
+
+diff shows the settings in which the files A and B differ, or the file A and the register
+(without B; the register is given by --profile and --state, as for export); the date and time
+of the export are not compared. Exit codes of diff: 0 no differences, 1 differences, 2 an error.
+describe writes a printable sheet of the settings of FILE or of the register (without FILE):
+  --html OUT         the sheet as HTML
+  --pdf OUT          the sheet as PDF
 
 Exit codes: 0 done, 1 an error, 2 a wrong command line.
 </translation>
@@ -236,6 +362,129 @@ Exit codes: 0 done, 1 an error, 2 a wrong command line.
     <message>
         <source>В диалоге нет вкладок для снимков</source>
         <translation>The dialog has no tabs to take pictures of</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsSnapshot</name>
+    <message>
+        <source>Модель</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>Описание модели</source>
+        <translation>Model description</translation>
+    </message>
+    <message>
+        <source>Заводской номер</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>Версия</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Кодовая страница</source>
+        <translation>Code page</translation>
+    </message>
+    <message>
+        <source>Фискализирована</source>
+        <translation>Fiscalised</translation>
+    </message>
+    <message>
+        <source>Дата выгрузки</source>
+        <translation>Export date</translation>
+    </message>
+    <message>
+        <source>Время выгрузки</source>
+        <translation>Export time</translation>
+    </message>
+    <message>
+        <source>ККМ</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>ККМ из «%1»</source>
+        <translation>Register from “%1”</translation>
+    </message>
+</context>
+<context>
+    <name>TCheckCommand</name>
+    <message>
+        <source>в файле нет ни одного из разделов [ECR], [Values], [Captions], [Pictures]</source>
+        <translation>the file has none of the sections [ECR], [Values], [Captions], [Pictures]</translation>
+    </message>
+    <message>
+        <source>текст длиной %1 символов длиннее предела ККМ в %2 символов</source>
+        <translation>a text of %1 characters is longer than the register&apos;s limit of %2 characters</translation>
+    </message>
+    <message>
+        <source>ключ картинки должен быть целым числом от 1</source>
+        <translation>a picture key must be an integer from 1</translation>
+    </message>
+    <message>
+        <source>запись картинки должна быть чётным числом шестнадцатеричных цифр</source>
+        <translation>a picture record must be an even number of hexadecimal digits</translation>
+    </message>
+    <message>
+        <source>картинка не завершена пустой записью</source>
+        <translation>the picture is not closed by an empty entry</translation>
+    </message>
+    <message>
+        <source>номер настройки %1 вне пределов 0…%2, которые пишет выгрузка</source>
+        <translation>the setting number %1 lies outside 0…%2, which an export writes</translation>
+    </message>
+    <message>
+        <source>ошибка</source>
+        <translation>error</translation>
+    </message>
+    <message>
+        <source>предупреждение</source>
+        <translation>warning</translation>
+    </message>
+    <message>
+        <source>строка %1</source>
+        <translation>line %1</translation>
+    </message>
+    <message>
+        <source>файл</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>Файл «%1»: ошибок %2, предупреждений %3</source>
+        <translation>File “%1”: %2 errors, %3 warnings</translation>
+    </message>
+    <message>
+        <source>%1: модель %2, ошибок %3, предупреждений %4
+</source>
+        <translation>%1: model %2, %3 errors, %4 warnings
+</translation>
+    </message>
+</context>
+<context>
+    <name>TSettingsCatalogue</name>
+    <message>
+        <source>включено</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>выключено</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>%1 (не число)</source>
+        <translation>%1 (not a number)</translation>
+    </message>
+    <message>
+        <source>%1 (нет такого пункта в списке)</source>
+        <translation>%1 (no such item in the list)</translation>
+    </message>
+    <message>
+        <source>значение %1 не соответствует ни одному пункту списка «%2»</source>
+        <translation>the value %1 matches no item of the list “%2”</translation>
+    </message>
+    <message>
+        <source>значение %1 вне пределов %2…%3 поля «%4»</source>
+        <translation>the value %1 lies outside %2…%3 of the field “%4”</translation>
     </message>
 </context>
 <context>

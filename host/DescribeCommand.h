@@ -1,0 +1,12 @@
+// ecr-wizard describe [FILE] (--html OUT | --pdf OUT) [--profile FILE]
+// [--state FILE] [--json]: a printable sheet of the settings of an exchange
+// file or of the register: its identity, then every tab as a table of labels
+// and values as the dialog shows them.
+#pragma once
+
+#include "HostOptions.h"
+
+// Writes the sheets the options ask for, each whole or not at all. Needs a
+// QApplication (the settings catalogue builds the pages, the PDF lays out
+// text). Returns 0 done, 1 an error, whose message goes to stderr.
+int RunDescribeCommand(const THostOptions &options);

@@ -1,0 +1,242 @@
+// ecr-wizard diff and describe: the settings by which two files, or a file
+// and the register, differ, and the printable settings sheet, as a
+// technician runs them.
+#include "ExchangeFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+const QString HostProgram = QStringLiteral(WIZARD_BINARY_DIR "/bin/ecr-wizard");
+const QString OrdinaryProfile = QStringLiteral(WIZARD_SOURCE_DIR "/profiles/ordinary.xch");
+const QStringList TabTitles = {"Основные", "Дополнительные", "Оплата/скидки", "Кассиры", "Клише/реклама",
+                               "Секции",   "Налоги",         "Валюта",        "Печать"};
+
+struct HostRun {
+    int exitCode = -1;
+    QString output;
+    QString errors;
+};
+
+HostRun RunHost(const QStringList &arguments)
+{
+    QProcess host;
+    host.start(HostProgram, arguments);
+    HostRun run;
+    if (!host.waitForFinished(120000)) {
+        host.kill();
+        host.waitForFinished();
+        ADD_FAILURE() << "ecr-wizard did not finish";
+        return run;
+    }
+    run.exitCode = host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1;
+    run.output = QString::fromLocal8Bit(host.readAllStandardOutput());
+    run.errors = QString::fromLocal8Bit(host.readAllStandardError());
+    return run;
+}
+
+QByteArray Read(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+void Store(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Replaces the line that starts with Start (the first one in the file) by Line; an empty Line drops it.
+QByteArray WithLine(QByteArray file, const QByteArray &start, const QByteArray &line)
+{
+    const qsizetype at = file.startsWith(start) ? 0 : file.indexOf("\n" + start) + 1;
+    EXPECT_GT(at, 0) << start.toStdString();
+    const qsizetype end = file.indexOf('\n', at) + 1;
+    return file.replace(at, end - at, line.isEmpty() ? QByteArray() : line + "\r\n");
+}
+
+class DiffAndDescribe : public ::testing::Test {
+protected:
+    QTemporaryDir Folder;
+    QString Exported;   // a full export of the built-in register
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFileInfo::exists(HostProgram)) << "build ecr-wizard first";
+        Exported = PathOf("exported.xch");
+        const HostRun run = RunHost({"export", Exported});
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    }
+
+    QString PathOf(const char *name) const { return Folder.filePath(QString::fromUtf8(name)); }
+
+    // A copy of the export with Start's line replaced.
+    QString Changed(const QByteArray &start, const QByteArray &line)
+    {
+        const QString path = PathOf("changed.xch");
+        Store(path, WithLine(Read(Exported), start, line));
+        return path;
+    }
+};
+}
+
+TEST_F(DiffAndDescribe, EqualSettingsExitZeroWithNoOutput)
+{
+    struct Case { const char *what; QByteArray start; QByteArray line; };
+    const Case cases[] = {
+        {"the file itself", "ModelNumber=", {}},
+        {"another date and time", "Date=", "Date=01.01.2001"},
+        {"the same number spelled otherwise", "34=", "34=4.0"},
+    };
+    for (const Case &c : cases) {
+        const QString other = c.line.isEmpty() ? Exported : Changed(c.start, c.line);
+        const HostRun run = RunHost({"diff", Exported, other});
+        EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.output.toStdString() << run.errors.toStdString();
+        EXPECT_TRUE(run.output.isEmpty()) << c.what << ": " << run.output.toStdString();
+        EXPECT_FALSE(run.errors.contains("ecr-wizard:")) << c.what << ": " << run.errors.toStdString();
+    }
+}
+
+TEST_F(DiffAndDescribe, AChangedPortSpeedIsOneLineWithTheTabThePortAndBothSpeeds)
+{
+    const QString changed = Changed("34=", "34=8");
+    const HostRun run = RunHost({"diff", Exported, changed});
+    EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+    EXPECT_EQ(run.output, "Основные › Устройства › Скорость порта 1: 9600 бод → 115200 бод\n");
+
+    const HostRun json = RunHost({"diff", Exported, changed, "--json"});
+    EXPECT_EQ(json.exitCode, 1);
+    const QJsonObject result = QJsonDocument::fromJson(json.output.toUtf8()).object();
+    EXPECT_EQ(result["command"].toString(), "diff");
+    EXPECT_FALSE(result["equal"].toBool(true));
+    EXPECT_TRUE(result["error"].isNull());
+    const QJsonArray differences = result["differences"].toArray();
+    ASSERT_EQ(differences.size(), 1);
+    const QJsonObject difference = differences.at(0).toObject();
+    EXPECT_EQ(difference["section"].toString(), "Values");
+    EXPECT_EQ(difference["key"].toString(), "34");
+    EXPECT_EQ(difference["before"].toString(), "9600 бод");
+    EXPECT_EQ(difference["after"].toString(), "115200 бод");
+}
+
+TEST_F(DiffAndDescribe, EachKindOfDifferenceIsShownAsTheUserSeesIt)
+{
+    struct Case { const char *what; QByteArray start; QByteArray line; QString shown; };
+    const Case cases[] = {
+        {"a value one side lacks", "34=", {}, "Скорость порта 1: 9600 бод → —"},
+        {"a caption, quoted", "121=\"", "121=\" 0031\"", "Пароль для доступа к ККМ: \"0030\" → \" 0031\""},
+        {"a check box", "46=", "46=0", "Открывать денежный ящик: включено → выключено"},
+        {"a value without an item", "34=", "34=42", "9600 бод → 42 (нет такого пункта в списке)"},
+        {"the identity", "SerialNumber=", "SerialNumber=1", "ККМ › Заводской номер: 00570001 → 1"},
+        {"the pictures", "[Pictures]", "[Pictures]\r\n0=AAAA", "Картинки: 2 шт. (SHA-256 "},
+    };
+    for (const Case &c : cases) {
+        const QString changed = Changed(c.start, c.line);
+        const HostRun run = RunHost({"diff", Exported, changed});
+        EXPECT_EQ(run.exitCode, 1) << c.what << ": " << run.errors.toStdString();
+        EXPECT_EQ(run.output.count('\n'), 1) << c.what << ": " << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(c.shown)) << c.what << ": " << run.output.toStdString();
+    }
+}
+
+TEST_F(DiffAndDescribe, AFileAgainstTheRegisterLeavesTheStateFileAsItWas)
+{
+    const QString state = PathOf("state.xch");
+    ASSERT_EQ(RunHost({"import", Exported, "--state", state}).exitCode, 0);
+    const QByteArray saved = Read(state);
+
+    const HostRun same = RunHost({"diff", Exported, "--state", state});
+    EXPECT_EQ(same.exitCode, 0) << same.output.toStdString() << same.errors.toStdString();
+    EXPECT_TRUE(same.output.isEmpty());
+
+    const QString changed = Changed("34=", "34=8");
+    const HostRun differs = RunHost({"diff", changed, "--state", state});
+    EXPECT_EQ(differs.exitCode, 1) << differs.errors.toStdString();
+    EXPECT_EQ(differs.output, "Основные › Устройства › Скорость порта 1: 115200 бод → 9600 бод\n");
+    EXPECT_EQ(Read(state), saved);
+    EXPECT_FALSE(QFileInfo::exists(state + ".lock"));
+
+    const HostRun other = RunHost({"diff", Exported, "--profile", OrdinaryProfile});
+    EXPECT_EQ(other.exitCode, 1);
+    EXPECT_TRUE(other.output.startsWith("ККМ › Модель: 57 → ")) << other.output.toStdString();
+}
+
+TEST_F(DiffAndDescribe, ErrorsExitTwoNamingTheFault)
+{
+    const QString malformed = PathOf("bad.xch");
+    Store(malformed, "[Values]\r\n1=1\r\nabc=2\r\n");
+    const QString missing = PathOf("missing.xch");
+    struct Case { QStringList arguments; QString message; };
+    const Case cases[] = {
+        {{"diff", Exported, malformed}, "строка 3"},
+        {{"diff", missing, Exported}, missing},
+        {{"diff", Exported, Exported, "--profile", OrdinaryProfile}, "export FILE"},
+        {{"diff"}, "export FILE"},
+        {{"describe", Exported}, "--html OUT"},
+        {{"describe", Exported, "--html", Exported}, Exported},
+        {{"describe", Exported, "--pdf", PathOf("a.pdf"), "--state", PathOf("s.xch")}, "export FILE"},
+    };
+    for (const Case &c : cases) {
+        const HostRun run = RunHost(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.errors.contains(c.message)) << run.errors.toStdString();
+        EXPECT_TRUE(run.output.isEmpty()) << run.output.toStdString();
+    }
+    const HostRun json = RunHost({"diff", Exported, missing, "--json"});
+    const QJsonObject result = QJsonDocument::fromJson(json.output.toUtf8()).object();
+    EXPECT_EQ(result["exitCode"].toInt(), 2);
+    EXPECT_TRUE(result["equal"].isNull());
+    EXPECT_TRUE(result["error"].toString().contains(missing));
+}
+
+TEST_F(DiffAndDescribe, TheHtmlSheetHoldsEveryTabAndTheCommonPageAsTheUserSeesIt)
+{
+    const QString sheet = PathOf("sheet.html");
+    const HostRun run = RunHost({"describe", "--html", sheet});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QString html = QString::fromUtf8(Read(sheet));
+    qsizetype previous = -1;
+    for (const QString &title : TabTitles) {
+        const qsizetype at = html.indexOf("<h2>" + title.toHtmlEscaped() + "</h2>");
+        EXPECT_GT(at, previous) << "tab " << title.toStdString() << " in its place";
+        previous = at;
+    }
+    const std::pair<QString, QString> rows[] = {
+        {"Скорость порта 1", "9600 бод"},  {"Режим работы ККМ", "Для торговли"},
+        {"Отрезка", "Полностью"},          {"Порт 1", "Нет устройства"},
+        {"Пароль для доступа к ККМ", "\"0030\""}, {"Открывать денежный ящик", "включено"},
+        {"Тестовый прогон, кол-во", "10"},
+    };
+    for (const auto &[label, value] : rows)
+        EXPECT_TRUE(html.contains("<tr><td>" + label.toHtmlEscaped() + "</td><td>" + value.toHtmlEscaped() + "</td></tr>"))
+            << label.toStdString() << " = " << value.toStdString();
+    EXPECT_TRUE(html.contains("<th>Модель</th><td>57</td>"));
+}
+
+TEST_F(DiffAndDescribe, ThePdfSheetIsAPdfWithEveryTab)
+{
+    const QString pdfToText = QStandardPaths::findExecutable("pdftotext");
+    ASSERT_FALSE(pdfToText.isEmpty()) << "pdftotext is missing: scripts/install-deps.sh installs poppler-utils";
+    const QString sheet = PathOf("sheet.pdf");
+    const HostRun run = RunHost({"describe", Exported, "--pdf", sheet});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(Read(sheet).startsWith("%PDF"));
+    QProcess text;
+    text.start(pdfToText, {sheet, "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    ASSERT_EQ(text.exitCode(), 0) << text.readAllStandardError().toStdString();
+    const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+    for (const QString &title : TabTitles)
+        EXPECT_TRUE(shown.contains(title)) << title.toStdString();
+    EXPECT_TRUE(shown.contains("9600 бод"));
+}
