@@ -9,6 +9,8 @@
 #include "Wizard_Routines.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <algorithm>
 #include <stdexcept>
 
@@ -170,6 +172,20 @@ void TGridTable::PrepareGrid()
         columns = std::max(columns, bound.Column->Column + 1);
     if (columns != m_grid->colCount())
         m_grid->setColCount(columns);
+    if (m_declaration.RowLabel)
+        FitRowLabels();
+}
+
+// The fixed column is at least as wide as the longest row label in its font,
+// in whatever language the labels are.
+void TGridTable::FitRowLabels()
+{
+    const QFontMetrics metrics(m_grid->verticalHeader()->font());
+    const QString longest =
+        QCoreApplication::translate("SettingTables", m_declaration.RowLabel).arg(m_declaration.LastRow);
+    const int needed = metrics.horizontalAdvance(longest) + 2 * metrics.averageCharWidth();
+    if (needed > m_grid->colWidth(0))
+        m_grid->setColWidth(0, needed);
 }
 
 // The access layer reads the cell and keeps the column's limit in its

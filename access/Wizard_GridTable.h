@@ -111,6 +111,7 @@ private:
     };
 
     void PrepareGrid();
+    void FitRowLabels();
     void ReadCell(const TBoundColumn &Bound, int Row, const DriverRef &Driver);
     void WriteCell(const TBoundColumn &Bound, int Row, const DriverRef &Driver);
     void CountRowRead(int Column);
