@@ -1,9 +1,9 @@
 #include "ExchangeFile.h"
+#include "AtomicFile.h"
 
 #include "HvtStrUtils.h"
 #include "WizardError.h"
 
-#include <QFile>
 #include <algorithm>
 #include <optional>
 #include <QStringDecoder>
@@ -130,10 +130,7 @@ QString foldedCase(const QString &name)
     return folded;
 }
 
-// Files up to this size are read whole; a larger one, or a device that never
-// ends, is refused once this much has been read.
-constexpr qint64 MaxFileSize = qint64(256) * 1024 * 1024;
-constexpr qsizetype ReadChunkSize = 1 << 20;
+using Exchange::MaxFileSize;
 
 QString quoted(const QString &text)
 {
@@ -179,21 +176,12 @@ TExchangeFileReader TExchangeFileReader::fromBytes(const QByteArray &fileBytes)
 
 TExchangeFileReader TExchangeFileReader::fromFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EWizardError(QStringLiteral("Не удалось открыть файл %1: %2").arg(quoted(path), file.errorString()));
-    QByteArray bytes;
-    if (!file.isSequential())
-        bytes.reserve(qsizetype(std::min(file.size(), MaxFileSize + 1)));
-    std::vector<char> chunk(ReadChunkSize);
-    while (bytes.size() <= MaxFileSize) {
-        const qint64 read = file.read(chunk.data(), std::min(qint64(chunk.size()), MaxFileSize + 1 - bytes.size()));
-        if (read < 0)
-            throw EWizardError(QStringLiteral("Не удалось прочитать файл %1: %2").arg(quoted(path), file.errorString()));
-        if (read == 0)
-            break;
-        bytes.append(chunk.data(), qsizetype(read));
-    }
+    const AtomicFile::TFileContents contents = AtomicFile::readFileUpTo(path, MaxFileSize);
+    if (!contents.openFailure.isEmpty())
+        throw EWizardError(QStringLiteral("Не удалось открыть файл %1: %2").arg(quoted(path), contents.openFailure));
+    if (!contents.readFailure.isEmpty())
+        throw EWizardError(QStringLiteral("Не удалось прочитать файл %1: %2").arg(quoted(path), contents.readFailure));
+    const QByteArray &bytes = contents.bytes;
     if (bytes.size() > MaxFileSize)
         throw EWizardError(QStringLiteral("Файл %1 больше %2 МиБ и не может быть файлом обмена")
                                .arg(quoted(path))

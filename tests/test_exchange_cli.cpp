@@ -329,6 +329,36 @@ TEST_F(ExchangeCommandLine, AnExportOntoAFifoIsRefusedAndTheFifoStays)
               QStringList{"pipe"});
 }
 
+TEST_F(ExchangeCommandLine, FilesThatCannotBeReadAreRefusedWithTheReasonInTheUsersWords)
+{
+    const QString missing = PathOf(QStringLiteral("missing.xch"));
+    const QString folder = PathOf(QStringLiteral("folder.xch"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString fifo = PathOf(QStringLiteral("pipe.xch"));   // nothing ever writes into it
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    struct Case { QStringList arguments; QString message; };
+    const Case cases[] = {
+        {{"import", missing}, QStringLiteral("Не удалось открыть файл «%1»: нет такого файла").arg(missing)},
+        {{"import", folder}, QStringLiteral("Не удалось открыть файл «%1»: это папка, а не файл").arg(folder)},
+        {{"import", fifo}, QStringLiteral("Файл «%1» не содержит данных обмена").arg(fifo)},
+        {{"export", PathOf("out.xch"), "--profile", missing},
+         QStringLiteral("Не удалось открыть профиль «%1»: нет такого файла").arg(missing)},
+        {{"export", PathOf("out.xch"), "--profile", folder},
+         QStringLiteral("Не удалось открыть профиль «%1»: это папка, а не файл").arg(folder)},
+        {{"export", PathOf("out.xch"), "--state", folder},
+         QStringLiteral("Не удалось открыть файл состояния «%1»: это папка, а не файл").arg(folder)},
+        {{"export", PathOf("out.xch"), "--profile", fifo}, QStringLiteral("Профиль «%1»").arg(fifo)},
+        {{"export", PathOf("out.xch"), "--profile", "/dev/zero"},
+         QStringLiteral("Не удалось прочитать профиль «/dev/zero»: он больше 256 МиБ")},
+    };
+    for (const Case &c : cases) {
+        const HostRun run = Run(c.arguments);
+        EXPECT_EQ(run.exitCode, 1) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.errors.contains(c.message)) << run.errors.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(PathOf("out.xch")));
+}
+
 TEST_F(ExchangeCommandLine, NewFilesAreTheOwnersOnlyAndAReplacedExportKeepsItsMode)
 {
     const QString exported = PathOf(QStringLiteral("new.xch"));
