@@ -204,6 +204,23 @@ TEST_F(ExchangeCommandLine, CommandLinesItCannotRunExitWithTwo)
     EXPECT_FALSE(QFileInfo::exists(file));
 }
 
+TEST_F(ExchangeCommandLine, AnUnknownOptionOrAMissingValueIsNamedInTheUsersWords)
+{
+    const QString file = PathOf(QStringLiteral("a.xch"));
+    struct Case { QStringList arguments; QString message; };
+    const Case cases[] = {
+        {{"export", file, "--unknown"}, QStringLiteral("ecr-wizard: Неизвестный параметр --unknown\n")},
+        {{"-x", "export", file}, QStringLiteral("ecr-wizard: Неизвестный параметр -x\n")},
+        {{"export", file, "--latency"}, QStringLiteral("ecr-wizard: Для параметра --latency не задано значение\n")},
+        {{"import", file, "--backup"}, QStringLiteral("ecr-wizard: Для параметра --backup не задано значение\n")},
+    };
+    for (const Case &c : cases) {
+        const HostRun run = Run(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.errors.startsWith(c.message)) << run.errors.toStdString();
+    }
+}
+
 namespace {
 mode_t modeOf(const QString &path)
 {
