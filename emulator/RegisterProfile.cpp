@@ -427,13 +427,16 @@ TRegisterProfile TRegisterProfile::load(const QString &path, TProfileRole role)
 {
     const QString named = role == TProfileRole::State ? QStringLiteral("файл состояния «%1»").arg(path)
                                                       : QStringLiteral("профиль «%1»").arg(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EWizardError(QStringLiteral("Не удалось открыть %1: %2").arg(named, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EWizardError(QStringLiteral("Не удалось прочитать %1: %2").arg(named, file.errorString()));
-    return parse(bytes, path, role);
+    const AtomicFile::TFileContents contents = AtomicFile::readFileUpTo(path, Exchange::MaxFileSize);
+    if (!contents.openFailure.isEmpty())
+        throw EWizardError(QStringLiteral("Не удалось открыть %1: %2").arg(named, contents.openFailure));
+    if (!contents.readFailure.isEmpty())
+        throw EWizardError(QStringLiteral("Не удалось прочитать %1: %2").arg(named, contents.readFailure));
+    if (contents.bytes.size() > Exchange::MaxFileSize)
+        throw EWizardError(QStringLiteral("Не удалось прочитать %1: он больше %2 МиБ")
+                               .arg(named)
+                               .arg(Exchange::MaxFileSize / (1024 * 1024)));
+    return parse(contents.bytes, path, role);
 }
 
 QByteArray TRegisterProfile::builtInDefaultBytes()

@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -158,6 +160,42 @@ QString reasonOf(int errorCode)
         return QCoreApplication::translate("AtomicFile", "системная ошибка %1").arg(errorCode);
     char buffer[256];
     return QString::fromLocal8Bit(strerror_r(errorCode, buffer, sizeof buffer));
+}
+
+TFileContents readFileUpTo(const QString &path, qint64 limit)
+{
+    TFileContents contents;
+    // Opened without waiting for a writer, then read with waiting, so that a
+    // pipe being written is read to its end.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        contents.openFailure = errno == ENOENT ? QCoreApplication::translate("AtomicFile", "нет такого файла") : reasonOf(errno);
+        return contents;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        contents.openFailure = reasonOf(errno);
+    else if (S_ISDIR(status.st_mode))
+        contents.openFailure = kindOf(status.st_mode) + QCoreApplication::translate("AtomicFile", ", а не файл");
+    if (!contents.openFailure.isEmpty()) {
+        ::close(fd);
+        return contents;
+    }
+    if (S_ISREG(status.st_mode))
+        contents.bytes.reserve(qsizetype(std::min<qint64>(status.st_size, limit + 1)));
+    std::vector<char> chunk(ChunkSize);
+    while (contents.bytes.size() <= limit) {
+        const ssize_t read = ::read(fd, chunk.data(), size_t(std::min<qint64>(ChunkSize, limit + 1 - contents.bytes.size())));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0)
+            contents.readFailure = reasonOf(errno);
+        if (read <= 0)
+            break;
+        contents.bytes.append(chunk.data(), qsizetype(read));
+    }
+    ::close(fd);
+    return contents;
 }
 
 }

@@ -34,6 +34,19 @@ TFileOperations setOperations(TFileOperations operations);
 // for the common causes, the system's text otherwise.
 QString reasonOf(int errorCode);
 
+// What reading a file whole gave: its bytes, or why it could not be opened
+// or read, in the user's words.
+struct TFileContents {
+    QByteArray bytes;
+    QString openFailure;
+    QString readFailure;
+};
+
+// Reads the file at Path, at most Limit + 1 bytes, so that the caller can
+// tell a file larger than Limit. A named pipe that nothing writes into reads
+// as empty instead of waiting for a writer forever; a folder is refused.
+TFileContents readFileUpTo(const QString &path, qint64 limit);
+
 }
 
 // A write-only device for the new contents of Path. Nothing at Path changes

@@ -1,10 +1,10 @@
 #include "ExchangeFile.h"
+#include "AtomicFile.h"
 
 #include "HvtStrUtils.h"
 #include "WizardError.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <algorithm>
 #include <optional>
 #include <QStringDecoder>
@@ -138,10 +138,7 @@ QString foldedCase(const QString &name)
     return folded;
 }
 
-// Files up to this size are read whole; a larger one, or a device that never
-// ends, is refused once this much has been read.
-constexpr qint64 MaxFileSize = qint64(256) * 1024 * 1024;
-constexpr qsizetype ReadChunkSize = 1 << 20;
+using Exchange::MaxFileSize;
 
 QString quoted(const QString &text)
 {
@@ -190,21 +187,12 @@ TExchangeFileReader TExchangeFileReader::fromBytes(const QByteArray &fileBytes)
 
 TExchangeFileReader TExchangeFileReader::fromFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Не удалось открыть файл %1: %2").arg(quoted(path), file.errorString()));
-    QByteArray bytes;
-    if (!file.isSequential())
-        bytes.reserve(qsizetype(std::min(file.size(), MaxFileSize + 1)));
-    std::vector<char> chunk(ReadChunkSize);
-    while (bytes.size() <= MaxFileSize) {
-        const qint64 read = file.read(chunk.data(), std::min(qint64(chunk.size()), MaxFileSize + 1 - bytes.size()));
-        if (read < 0)
-            throw EWizardError(QCoreApplication::translate("ExchangeFile", "Не удалось прочитать файл %1: %2").arg(quoted(path), file.errorString()));
-        if (read == 0)
-            break;
-        bytes.append(chunk.data(), qsizetype(read));
-    }
+    const AtomicFile::TFileContents contents = AtomicFile::readFileUpTo(path, MaxFileSize);
+    if (!contents.openFailure.isEmpty())
+        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Не удалось открыть файл %1: %2").arg(quoted(path), contents.openFailure));
+    if (!contents.readFailure.isEmpty())
+        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Не удалось прочитать файл %1: %2").arg(quoted(path), contents.readFailure));
+    const QByteArray &bytes = contents.bytes;
     if (bytes.size() > MaxFileSize)
         throw EWizardError(QCoreApplication::translate("ExchangeFile", "Файл %1 больше %2 МиБ и не может быть файлом обмена")
                                .arg(quoted(path))

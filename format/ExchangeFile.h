@@ -16,6 +16,10 @@ inline const QString SectionValues = QStringLiteral("Values");
 inline const QString SectionCaptions = QStringLiteral("Captions");
 inline const QString SectionPictures = QStringLiteral("Pictures");
 
+// Files up to this size are read whole; a larger one, or a device that never
+// ends, is refused once this much has been read.
+constexpr qint64 MaxFileSize = qint64(256) * 1024 * 1024;
+
 // A caption as its entry's value: folded to the Windows-1251 repertoire,
 // encoded, control characters escaped, in double quotes.
 QByteArray captionValue(const QString &text);

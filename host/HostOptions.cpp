@@ -63,6 +63,15 @@ void refuseRepeats(const QCommandLineParser &parser, const THostOptionSet &optio
                 "HostOptions", "Параметр %1 задан дважды").arg(spelled(mainName.value(name, name))));
 }
 
+// The parser's own texts are English; it fails on an unknown option or on an
+// option with a value given last without one.
+[[noreturn]] void refuseUnparsed(const QCommandLineParser &parser, const QStringList &arguments)
+{
+    if (!parser.unknownOptionNames().isEmpty())
+        throw EUsageError(QCoreApplication::translate("HostOptions", "Неизвестный параметр %1").arg(spelled(parser.unknownOptionNames().front())));
+    throw EUsageError(QCoreApplication::translate("HostOptions", "Для параметра %1 не задано значение").arg(arguments.isEmpty() ? QString() : arguments.back()));
+}
+
 void refuseEmptyValues(const QCommandLineParser &parser, const THostOptionSet &options)
 {
     for (const QCommandLineOption &option : options.withValues())
@@ -280,7 +289,7 @@ THostOptions parseHostOptions(const QStringList &arguments)
     QCommandLineParser parser;
     parser.addOptions(set.all());
     if (!parser.parse(QStringList{QStringLiteral("ecr-wizard")} + arguments))
-        throw EUsageError(parser.errorText());
+        refuseUnparsed(parser, arguments);
     refuseRepeats(parser, set);
     THostOptions options;
     options.help = parser.isSet(set.help);

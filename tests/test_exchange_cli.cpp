@@ -223,6 +223,23 @@ TEST_F(ExchangeCommandLine, CommandLinesItCannotRunExitWithTwo)
     EXPECT_FALSE(QFileInfo::exists(file));
 }
 
+TEST_F(ExchangeCommandLine, AnUnknownOptionOrAMissingValueIsNamedInTheUsersWords)
+{
+    const QString file = PathOf(QStringLiteral("a.xch"));
+    struct Case { QStringList arguments; QString message; };
+    const Case cases[] = {
+        {{"export", file, "--unknown"}, QStringLiteral("ecr-wizard: Неизвестный параметр --unknown\n")},
+        {{"-x", "export", file}, QStringLiteral("ecr-wizard: Неизвестный параметр -x\n")},
+        {{"export", file, "--latency"}, QStringLiteral("ecr-wizard: Для параметра --latency не задано значение\n")},
+        {{"import", file, "--backup"}, QStringLiteral("ecr-wizard: Для параметра --backup не задано значение\n")},
+    };
+    for (const Case &c : cases) {
+        const HostRun run = Run(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.errors.startsWith(c.message)) << run.errors.toStdString();
+    }
+}
+
 namespace {
 mode_t modeOf(const QString &path)
 {
@@ -348,6 +365,36 @@ TEST_F(ExchangeCommandLine, AnExportOntoAFifoIsRefusedAndTheFifoStays)
               QStringList{"pipe"});
 }
 
+TEST_F(ExchangeCommandLine, FilesThatCannotBeReadAreRefusedWithTheReasonInTheUsersWords)
+{
+    const QString missing = PathOf(QStringLiteral("missing.xch"));
+    const QString folder = PathOf(QStringLiteral("folder.xch"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString fifo = PathOf(QStringLiteral("pipe.xch"));   // nothing ever writes into it
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    struct Case { QStringList arguments; QString message; };
+    const Case cases[] = {
+        {{"import", missing}, QStringLiteral("Не удалось открыть файл «%1»: нет такого файла").arg(missing)},
+        {{"import", folder}, QStringLiteral("Не удалось открыть файл «%1»: это папка, а не файл").arg(folder)},
+        {{"import", fifo}, QStringLiteral("Файл «%1» не содержит данных обмена").arg(fifo)},
+        {{"export", PathOf("out.xch"), "--profile", missing},
+         QStringLiteral("Не удалось открыть профиль «%1»: нет такого файла").arg(missing)},
+        {{"export", PathOf("out.xch"), "--profile", folder},
+         QStringLiteral("Не удалось открыть профиль «%1»: это папка, а не файл").arg(folder)},
+        {{"export", PathOf("out.xch"), "--state", folder},
+         QStringLiteral("Не удалось открыть файл состояния «%1»: это папка, а не файл").arg(folder)},
+        {{"export", PathOf("out.xch"), "--profile", fifo}, QStringLiteral("Профиль «%1»").arg(fifo)},
+        {{"export", PathOf("out.xch"), "--profile", "/dev/zero"},
+         QStringLiteral("Не удалось прочитать профиль «/dev/zero»: он больше 256 МиБ")},
+    };
+    for (const Case &c : cases) {
+        const HostRun run = Run(c.arguments);
+        EXPECT_EQ(run.exitCode, 1) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.errors.contains(c.message)) << run.errors.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(PathOf("out.xch")));
+}
+
 TEST_F(ExchangeCommandLine, NewFilesAreTheOwnersOnlyAndAReplacedExportKeepsItsMode)
 {
     const QString exported = PathOf(QStringLiteral("new.xch"));
@@ -383,8 +430,8 @@ TEST_F(ExchangeCommandLine, InEnglishTheMessagesAndTheUsageAreEnglishAndTheFileI
     EXPECT_TRUE(unknown.errors.contains(QStringLiteral("There is no settings group “Nope”"))) << unknown.errors.toStdString();
     EXPECT_TRUE(unknown.errors.contains(QStringLiteral("Main, Ports, Additional"))) << unknown.errors.toStdString();
     EXPECT_TRUE(unknown.errors.contains(QStringLiteral("Usage:\n"))) << unknown.errors.toStdString();
-    const HostRun qtsOwn = RunInEnglish({"--no-such-option"});
-    EXPECT_TRUE(qtsOwn.errors.contains(QStringLiteral("Unknown option 'no-such-option'"))) << qtsOwn.errors.toStdString();
+    const HostRun unknownOption = RunInEnglish({"--no-such-option"});
+    EXPECT_TRUE(unknownOption.errors.contains(QStringLiteral("Unknown option --no-such-option"))) << unknownOption.errors.toStdString();
 
     // Section and key names, and the texts read from the register, are never translated.
     const QString english = PathOf(QStringLiteral("english.xch"));
@@ -397,11 +444,11 @@ TEST_F(ExchangeCommandLine, InEnglishTheMessagesAndTheUsageAreEnglishAndTheFileI
     EXPECT_EQ(englishFile.readAll(), russianFile.readAll());
 }
 
-TEST_F(ExchangeCommandLine, QtsOwnTextsAreRussianBesideTheHostsRussian)
+TEST_F(ExchangeCommandLine, AnUnknownOptionIsNamedInRussianBesideTheRestOfTheUsage)
 {
     const HostRun run = Run({"--no-such-option"});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.errors.contains(QStringLiteral("Неизвестный параметр «no-such-option»"))) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("Неизвестный параметр --no-such-option"))) << run.errors.toStdString();
 }
 
 TEST_F(ExchangeCommandLine, AnImportThatCannotBeReadLeavesTheStateFileAsItWas)

@@ -79,6 +79,14 @@
         <source>Файл %1 заменён, но система не подтвердила, что он сохранён на диске: %2</source>
         <translation>The file %1 was replaced, but the system did not confirm that it is saved on the disk: %2</translation>
     </message>
+    <message>
+        <source>нет такого файла</source>
+        <translation>no such file</translation>
+    </message>
+    <message>
+        <source>, а не файл</source>
+        <translation>, not a file</translation>
+    </message>
 </context>
 <context>
     <name>DriverCodes</name>

@@ -294,6 +294,10 @@ describe writes a printable sheet of the settings of FILE or of the register (wi
 Exit codes: 0 done, 1 an error, 2 a wrong command line.
 </translation>
     </message>
+    <message>
+        <source>Неизвестный параметр %1</source>
+        <translation>Unknown option %1</translation>
+    </message>
 </context>
 <context>
     <name>ImportBackup</name>
