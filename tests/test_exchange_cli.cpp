@@ -98,6 +98,18 @@ protected:
 };
 }
 
+namespace {
+// An exported file without the lines that tell when it was written.
+QByteArray withoutClock(const QByteArray &exported)
+{
+    QByteArrayList kept;
+    for (const QByteArray &line : exported.split('\n'))
+        if (!line.startsWith("Date=") && !line.startsWith("Time="))
+            kept.append(line);
+    return kept.join('\n');
+}
+}
+
 TEST_F(ExchangeCommandLine, FullExportWritesEverySection)
 {
     const QString file = PathOf(QStringLiteral("full.xch"));
@@ -441,7 +453,7 @@ TEST_F(ExchangeCommandLine, InEnglishTheMessagesAndTheUsageAreEnglishAndTheFileI
     QFile englishFile(english);
     QFile russianFile(russian);
     ASSERT_TRUE(englishFile.open(QIODevice::ReadOnly) && russianFile.open(QIODevice::ReadOnly));
-    EXPECT_EQ(englishFile.readAll(), russianFile.readAll());
+    EXPECT_EQ(withoutClock(englishFile.readAll()), withoutClock(russianFile.readAll()));
 }
 
 TEST_F(ExchangeCommandLine, AnUnknownOptionIsNamedInRussianBesideTheRestOfTheUsage)
@@ -638,16 +650,6 @@ TEST_F(ExchangeCommandLine, ARefusalNamesTheEntryAndADeviceWithoutEndIsRefusedAt
 }
 
 namespace {
-// An exported file without the lines that tell when it was written.
-QByteArray withoutClock(const QByteArray &exported)
-{
-    QByteArrayList kept;
-    for (const QByteArray &line : exported.split('\n'))
-        if (!line.startsWith("Date=") && !line.startsWith("Time="))
-            kept.append(line);
-    return kept.join('\n');
-}
-
 // A value, a caption and two pictures; the register refuses the fifth
 // record ("zz" is not a picture record), after it has taken the value, the
 // caption and the first four records, and after the old pictures are cleared.
