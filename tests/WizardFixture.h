@@ -31,6 +31,15 @@ inline QString profilePath(const QString &name)
     return QStringLiteral(WIZARD_SOURCE_DIR "/profiles/") + name;
 }
 
+// The texts of a drop-down list's items, in order.
+inline QStringList ItemTexts(const QComboBox *combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
 // The purposes put into PurposeMember before each call of Method, in call order,
 // from journal entry `from` on.
 inline std::vector<int> PurposesCalled(const std::vector<TJournalEntry> &journal, const QString &method,

@@ -1,5 +1,8 @@
 // ecr-wizard check: every problem of an exchange file with its line, through
 // the host program as a technician runs it.
+#include "HostRun.h"
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,34 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QString HostProgram = QStringLiteral(WIZARD_BINARY_DIR "/bin/ecr-wizard");
-
-struct HostRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-HostRun runHost(const QStringList &arguments)
-{
-    QProcess host;
-    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    variables.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    host.setProcessEnvironment(variables);
-    host.start(HostProgram, arguments);
-    HostRun run;
-    if (!host.waitForFinished(120000)) {
-        ADD_FAILURE() << "ecr-wizard did not finish";
-        host.kill();
-        host.waitForFinished();
-        return run;
-    }
-    run.exitCode = host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1;
-    run.out = QString::fromLocal8Bit(host.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(host.readAllStandardError());
-    return run;
-}
-
 class CheckCommand : public ::testing::Test {
 protected:
     QTemporaryDir Dir;
@@ -48,15 +23,13 @@ protected:
     QString Write(const QString &name, const QByteArray &bytes)
     {
         const QString path = Dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        StoreFile(path, bytes);
         return path;
     }
 
     static QJsonObject Json(const HostRun &run)
     {
-        return QJsonDocument::fromJson(run.out.toUtf8()).object();
+        return QJsonDocument::fromJson(run.output.toUtf8()).object();
     }
 };
 
@@ -79,18 +52,18 @@ const QByteArray ThreeFaults = "[ECR]\r\n"                 // 1
 
 TEST_F(CheckCommand, ReportsEveryFaultWithItsLine)
 {
-    const HostRun run = runHost({QStringLiteral("check"), Write(QStringLiteral("faults.xch"), ThreeFaults)});
-    EXPECT_EQ(run.exitCode, 1) << run.out.toStdString() << run.err.toStdString();
+    const HostRun run = RunHost({QStringLiteral("check"), Write(QStringLiteral("faults.xch"), ThreeFaults)});
+    EXPECT_EQ(run.exitCode, 1) << run.output.toStdString() << run.errors.toStdString();
     for (const char *line : {"строка 5, [Values] x12: ошибка", "строка 9: ошибка", "строка 14, [Pictures] 3: ошибка"})
-        EXPECT_TRUE(run.out.contains(QString::fromUtf8(line))) << line << "\n" << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains(QStringLiteral("ошибок 3, предупреждений 0"))) << run.out.toStdString();
+        EXPECT_TRUE(run.output.contains(QString::fromUtf8(line))) << line << "\n" << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("ошибок 3, предупреждений 0"))) << run.output.toStdString();
 }
 
 TEST_F(CheckCommand, JsonListsErrorsAndWarningsWithTheResultKeys)
 {
     QByteArray bytes = ThreeFaults;
     bytes.replace("34=4", "34=99");   // no speed item stands for 99
-    const HostRun run = runHost({QStringLiteral("check"), Write(QStringLiteral("faults.xch"), bytes),
+    const HostRun run = RunHost({QStringLiteral("check"), Write(QStringLiteral("faults.xch"), bytes),
                                  QStringLiteral("--json")});
     const QJsonObject result = Json(run);
     EXPECT_EQ(result.value("command").toString(), "check");
@@ -122,10 +95,10 @@ TEST_F(CheckCommand, WarnsOfValuesNoControlCanShowForTheModel)
     };
     for (const Case &test : cases) {
         const QString path = Write(QStringLiteral("values.xch"), "[ECR]\r\nModelNumber=57\r\n[Values]\r\n" + test.values + "\r\n");
-        const HostRun run = runHost(QStringList{QStringLiteral("check"), path} + test.model);
-        EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
-        EXPECT_EQ(run.out.contains(QStringLiteral("строка 4, [Values]")), test.warns)
-            << test.values.constData() << "\n" << run.out.toStdString();
+        const HostRun run = RunHost(QStringList{QStringLiteral("check"), path} + test.model);
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_EQ(run.output.contains(QStringLiteral("строка 4, [Values]")), test.warns)
+            << test.values.constData() << "\n" << run.output.toStdString();
     }
 }
 
@@ -133,24 +106,24 @@ TEST_F(CheckCommand, WarnsOfValuesNoControlCanShowForTheModel)
 TEST_F(CheckCommand, ReportsEverySyntaxFault)
 {
     const QString path = Write(QStringLiteral("syntax.xch"), "[Values]\r\nno entry\r\n[Captions\r\n1=2\r\n3=4");
-    const HostRun run = runHost({QStringLiteral("check"), path});
+    const HostRun run = RunHost({QStringLiteral("check"), path});
     EXPECT_EQ(run.exitCode, 1);
     for (const char *line : {"строка 2: ошибка", "строка 3: ошибка", "строка 5: ошибка"})
-        EXPECT_TRUE(run.out.contains(QString::fromUtf8(line))) << line << "\n" << run.out.toStdString();
+        EXPECT_TRUE(run.output.contains(QString::fromUtf8(line))) << line << "\n" << run.output.toStdString();
 }
 
 TEST_F(CheckCommand, TextsBeyondTheProfilesLimitsAreErrors)
 {
     const QString path = Write(QStringLiteral("long.xch"), "[Captions]\r\n36=\"" + QByteArray(41, 'x') + "\"\r\n");
-    EXPECT_EQ(runHost({QStringLiteral("check"), path}).exitCode, 1);
+    EXPECT_EQ(RunHost({QStringLiteral("check"), path}).exitCode, 1);
 }
 
 TEST_F(CheckCommand, UnreadableFilesAndBadCommandLinesExit2)
 {
-    EXPECT_EQ(runHost({QStringLiteral("check"), Dir.filePath(QStringLiteral("missing.xch"))}).exitCode, 2);
+    EXPECT_EQ(RunHost({QStringLiteral("check"), Dir.filePath(QStringLiteral("missing.xch"))}).exitCode, 2);
     const QString path = Write(QStringLiteral("ok.xch"), "[ECR]\r\n");
-    EXPECT_EQ(runHost({QStringLiteral("check"), path, QStringLiteral("--model"), QStringLiteral("x")}).exitCode, 2);
-    EXPECT_EQ(runHost({QStringLiteral("export"), path, QStringLiteral("--model"), QStringLiteral("57")}).exitCode, 2);
+    EXPECT_EQ(RunHost({QStringLiteral("check"), path, QStringLiteral("--model"), QStringLiteral("x")}).exitCode, 2);
+    EXPECT_EQ(RunHost({QStringLiteral("export"), path, QStringLiteral("--model"), QStringLiteral("57")}).exitCode, 2);
 }
 
 TEST_F(CheckCommand, EveryExportOfEveryShippedProfileIsSound)
@@ -158,15 +131,15 @@ TEST_F(CheckCommand, EveryExportOfEveryShippedProfileIsSound)
     const QDir profiles(QStringLiteral(WIZARD_SOURCE_DIR "/profiles"));
     for (const QString &name : profiles.entryList({QStringLiteral("*.xch")}, QDir::Files)) {
         const QString exported = Dir.filePath(name);
-        const HostRun exportRun = runHost({QStringLiteral("export"), exported, QStringLiteral("--profile"),
+        const HostRun exportRun = RunHost({QStringLiteral("export"), exported, QStringLiteral("--profile"),
                                            profiles.filePath(name)});
         // A few test profiles are made to stop an export; every installed one exports.
         if (exportRun.exitCode != 0) {
-            EXPECT_TRUE(name.startsWith(QStringLiteral("test-"))) << name.toStdString() << exportRun.err.toStdString();
+            EXPECT_TRUE(name.startsWith(QStringLiteral("test-"))) << name.toStdString() << exportRun.errors.toStdString();
             continue;
         }
-        const HostRun run = runHost({QStringLiteral("check"), exported, QStringLiteral("--profile"),
+        const HostRun run = RunHost({QStringLiteral("check"), exported, QStringLiteral("--profile"),
                                      profiles.filePath(name)});
-        EXPECT_EQ(run.exitCode, 0) << name.toStdString() << "\n" << run.out.toStdString() << run.err.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << name.toStdString() << "\n" << run.output.toStdString() << run.errors.toStdString();
     }
 }

@@ -36,14 +36,6 @@ QStringList declaredTexts(const TAttachedItems &items)
         texts << QString::fromUtf8(item.Text);
     return texts;
 }
-
-QStringList shownTexts(const QComboBox *combo)
-{
-    QStringList texts;
-    for (int i = 0; i < combo->count(); ++i)
-        texts << combo->itemText(i);
-    return texts;
-}
 }
 
 class DeclaredSettingsTest : public WizardFixture {
@@ -90,7 +82,7 @@ TEST_F(DeclaredSettingsTest, EveryComboListsItsRowsItemsOnEveryModel)
             for (const TSettingRow &row : page.Rows()) {
                 const TAttachedItems items = RowItems(row, model & 0xFF);
                 if (!items.empty()) {
-                    EXPECT_EQ(shownTexts(Control<QComboBox>(row.Control)), declaredTexts(items))
+                    EXPECT_EQ(ItemTexts(Control<QComboBox>(row.Control)), declaredTexts(items))
                         << row.Control << " on model " << model;
                 }
             }

@@ -2,6 +2,8 @@
 // and the register, differ, and the printable settings sheet, as a
 // technician runs them.
 #include "ExchangeFile.h"
+#include "HostRun.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,47 +16,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QString HostProgram = QStringLiteral(WIZARD_BINARY_DIR "/bin/ecr-wizard");
 const QString OrdinaryProfile = QStringLiteral(WIZARD_SOURCE_DIR "/profiles/ordinary.xch");
 const QStringList TabTitles = {"Основные", "Дополнительные", "Оплата/скидки", "Кассиры", "Клише/реклама",
                                "Секции",   "Налоги",         "Валюта",        "Печать"};
-
-struct HostRun {
-    int exitCode = -1;
-    QString output;
-    QString errors;
-};
-
-HostRun RunHost(const QStringList &arguments)
-{
-    QProcess host;
-    host.start(HostProgram, arguments);
-    HostRun run;
-    if (!host.waitForFinished(120000)) {
-        host.kill();
-        host.waitForFinished();
-        ADD_FAILURE() << "ecr-wizard did not finish";
-        return run;
-    }
-    run.exitCode = host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1;
-    run.output = QString::fromLocal8Bit(host.readAllStandardOutput());
-    run.errors = QString::fromLocal8Bit(host.readAllStandardError());
-    return run;
-}
-
-QByteArray Read(const QString &path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-void Store(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 // Replaces the line that starts with Start (the first one in the file) by Line; an empty Line drops it.
 QByteArray WithLine(QByteArray file, const QByteArray &start, const QByteArray &line)
@@ -84,7 +48,7 @@ protected:
     QString Changed(const QByteArray &start, const QByteArray &line)
     {
         const QString path = PathOf("changed.xch");
-        Store(path, WithLine(Read(Exported), start, line));
+        StoreFile(path, WithLine(RequiredFileBytes(Exported), start, line));
         return path;
     }
 };
@@ -153,7 +117,7 @@ TEST_F(DiffAndDescribe, AFileAgainstTheRegisterLeavesTheStateFileAsItWas)
 {
     const QString state = PathOf("state.xch");
     ASSERT_EQ(RunHost({"import", Exported, "--state", state}).exitCode, 0);
-    const QByteArray saved = Read(state);
+    const QByteArray saved = RequiredFileBytes(state);
 
     const HostRun same = RunHost({"diff", Exported, "--state", state});
     EXPECT_EQ(same.exitCode, 0) << same.output.toStdString() << same.errors.toStdString();
@@ -163,7 +127,7 @@ TEST_F(DiffAndDescribe, AFileAgainstTheRegisterLeavesTheStateFileAsItWas)
     const HostRun differs = RunHost({"diff", changed, "--state", state});
     EXPECT_EQ(differs.exitCode, 1) << differs.errors.toStdString();
     EXPECT_EQ(differs.output, "Основные › Устройства › Скорость порта 1: 115200 бод → 9600 бод\n");
-    EXPECT_EQ(Read(state), saved);
+    EXPECT_EQ(RequiredFileBytes(state), saved);
     EXPECT_FALSE(QFileInfo::exists(state + ".lock"));
 
     const HostRun other = RunHost({"diff", Exported, "--profile", OrdinaryProfile});
@@ -174,7 +138,7 @@ TEST_F(DiffAndDescribe, AFileAgainstTheRegisterLeavesTheStateFileAsItWas)
 TEST_F(DiffAndDescribe, ErrorsExitTwoNamingTheFault)
 {
     const QString malformed = PathOf("bad.xch");
-    Store(malformed, "[Values]\r\n1=1\r\nabc=2\r\n");
+    StoreFile(malformed, "[Values]\r\n1=1\r\nabc=2\r\n");
     const QString missing = PathOf("missing.xch");
     struct Case { QStringList arguments; QString message; };
     const Case cases[] = {
@@ -204,7 +168,7 @@ TEST_F(DiffAndDescribe, TheHtmlSheetHoldsEveryTabAndTheCommonPageAsTheUserSeesIt
     const QString sheet = PathOf("sheet.html");
     const HostRun run = RunHost({"describe", "--html", sheet});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    const QString html = QString::fromUtf8(Read(sheet));
+    const QString html = QString::fromUtf8(RequiredFileBytes(sheet));
     qsizetype previous = -1;
     for (const QString &title : TabTitles) {
         const qsizetype at = html.indexOf("<h2>" + title.toHtmlEscaped() + "</h2>");
@@ -230,7 +194,7 @@ TEST_F(DiffAndDescribe, ThePdfSheetIsAPdfWithEveryTab)
     const QString sheet = PathOf("sheet.pdf");
     const HostRun run = RunHost({"describe", Exported, "--pdf", sheet});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    EXPECT_TRUE(Read(sheet).startsWith("%PDF"));
+    EXPECT_TRUE(RequiredFileBytes(sheet).startsWith("%PDF"));
     QProcess text;
     text.start(pdfToText, {sheet, "-"});
     ASSERT_TRUE(text.waitForFinished(60000));

@@ -2,7 +2,9 @@
 // same code as the dialog's buttons on the virtual register, without a window.
 #include "ExchangeFile.h"
 #include "HostJournal.h"
+#include "HostRun.h"
 #include "RegisterProfile.h"
+#include "TestFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -23,14 +25,7 @@
 #include <sys/statvfs.h>
 
 namespace {
-const QString HostProgram = QStringLiteral(WIZARD_BINARY_DIR "/bin/ecr-wizard");
 const QString OrdinaryProfile = QStringLiteral(WIZARD_SOURCE_DIR "/profiles/ordinary.xch");
-
-struct HostRun {
-    int exitCode = -1;
-    QString output;
-    QString errors;
-};
 
 class ExchangeCommandLine : public ::testing::Test {
 protected:
@@ -39,62 +34,6 @@ protected:
     void SetUp() override { ASSERT_TRUE(QFileInfo::exists(HostProgram)) << "build ecr-wizard first"; }
 
     QString PathOf(const QString &name) const { return Folder.filePath(name); }
-
-    // Environment: variables to set for the host, "LC_ALL=ru_RU.UTF-8" and the like.
-    static void Start(QProcess &host, const QStringList &arguments, const QStringList &environment = {})
-    {
-        host.setProgram(HostProgram);
-        host.setArguments(arguments);
-        if (!environment.isEmpty()) {
-            QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-            for (const QString &variable : environment)
-                variables.insert(variable.section('=', 0, 0), variable.section('=', 1));
-            host.setProcessEnvironment(variables);
-        }
-        host.start();
-    }
-
-    static HostRun Run(const QStringList &arguments, const QStringList &environment = {})
-    {
-        QProcess host;
-        Start(host, arguments, environment);
-        return Finish(host);
-    }
-
-    // A run under LANG=en_US.UTF-8, with nothing else choosing the language.
-    static HostRun RunInEnglish(const QStringList &arguments)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char *variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
-            environment.remove(QString::fromLatin1(variable));
-        environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
-        QProcess host;
-        host.setProcessEnvironment(environment);
-        Start(host, arguments);
-        return Finish(host);
-    }
-
-    static HostRun Finish(QProcess &host)
-    {
-        HostRun run;
-        if (!host.waitForFinished(120000)) {
-            host.kill();
-            host.waitForFinished();
-            ADD_FAILURE() << "ecr-wizard did not finish";
-            return run;
-        }
-        run.exitCode = host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1;
-        run.output = QString::fromLocal8Bit(host.readAllStandardOutput());
-        run.errors = QString::fromLocal8Bit(host.readAllStandardError());
-        return run;
-    }
-
-    static void Store(const QString &path, const QByteArray &bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
 };
 }
 
@@ -113,7 +52,7 @@ QByteArray withoutClock(const QByteArray &exported)
 TEST_F(ExchangeCommandLine, FullExportWritesEverySection)
 {
     const QString file = PathOf(QStringLiteral("full.xch"));
-    const HostRun run = Run({"export", file, "--profile", OrdinaryProfile});
+    const HostRun run = RunHost({"export", file, "--profile", OrdinaryProfile});
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.isEmpty()) << "no progress when stderr is not a terminal: " << run.errors.toStdString();
     const TExchangeFileReader written = TExchangeFileReader::fromFile(file);
@@ -127,9 +66,9 @@ TEST_F(ExchangeCommandLine, ExportAndImportLookEachMemberNameUpOnce)
     const QString file = PathOf(QStringLiteral("full.xch"));
     const QString exportJournal = PathOf(QStringLiteral("export.txt"));
     const QString importJournal = PathOf(QStringLiteral("import.txt"));
-    const HostRun exported = Run({"export", file, "--profile", OrdinaryProfile, "--journal", exportJournal});
+    const HostRun exported = RunHost({"export", file, "--profile", OrdinaryProfile, "--journal", exportJournal});
     ASSERT_EQ(exported.exitCode, 0) << exported.errors.toStdString();
-    const HostRun imported = Run({"import", file, "--profile", OrdinaryProfile, "--journal", importJournal});
+    const HostRun imported = RunHost({"import", file, "--profile", OrdinaryProfile, "--journal", importJournal});
     ASSERT_EQ(imported.exitCode, 0) << imported.errors.toStdString();
     for (const QString &journal : {exportJournal, importJournal}) {
         const QStringList lines = HostJournalLines(journal);
@@ -155,8 +94,8 @@ TEST_F(ExchangeCommandLine, GroupsChooseWhatIsExported)
     };
     for (const Case &c : cases) {
         const QString file = PathOf(QStringLiteral("groups.xch"));
-        const HostRun run = Run({"export", file, QStringLiteral("--groups=%1").arg(QString::fromUtf8(c.groups)),
-                                 "--profile", OrdinaryProfile});
+        const HostRun run = RunHost({"export", file, QStringLiteral("--groups=%1").arg(QString::fromUtf8(c.groups)),
+                                     "--profile", OrdinaryProfile});
         EXPECT_EQ(run.exitCode, 0) << c.groups << ": " << run.errors.toStdString();
         const TExchangeFileReader written = TExchangeFileReader::fromFile(file);
         EXPECT_EQ(written.sections(), c.sections) << c.groups;
@@ -169,13 +108,13 @@ TEST_F(ExchangeCommandLine, ImportWritesIntoTheRegisterWhoseStateIsSaved)
 {
     const QString state = PathOf(QStringLiteral("state.xch"));
     const QString file = PathOf(QStringLiteral("in.xch"));
-    Store(file, "[Captions]\r\n6=\"4321\"\r\n");
-    const HostRun run = Run({"import", file, "--profile", OrdinaryProfile, "--state", state});
+    StoreFile(file, "[Captions]\r\n6=\"4321\"\r\n");
+    const HostRun run = RunHost({"import", file, "--profile", OrdinaryProfile, "--state", state});
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(TRegisterProfile::load(state).captions.at(6), QStringLiteral("4321"));
 
     const QString exported = PathOf(QStringLiteral("out.xch"));
-    EXPECT_EQ(Run({"export", exported, "--groups", "Кассиры", "--state", state}).exitCode, 0);
+    EXPECT_EQ(RunHost({"export", exported, "--groups", "Кассиры", "--state", state}).exitCode, 0);
     EXPECT_EQ(TExchangeFileReader::fromFile(exported).value(Exchange::SectionCaptions, QStringLiteral("6")),
               QStringLiteral("4321"));
 }
@@ -183,7 +122,7 @@ TEST_F(ExchangeCommandLine, ImportWritesIntoTheRegisterWhoseStateIsSaved)
 TEST_F(ExchangeCommandLine, ErrorsPrintTheMessageAndExitWithOne)
 {
     const QString malformed = PathOf(QStringLiteral("bad.xch"));
-    Store(malformed, "[Values]\r\n1=1\r\nabc=2\r\n");
+    StoreFile(malformed, "[Values]\r\n1=1\r\nabc=2\r\n");
     const QString missing = PathOf(QStringLiteral("missing.xch"));
     struct Case { QStringList arguments; QString message; };
     const Case cases[] = {
@@ -192,7 +131,7 @@ TEST_F(ExchangeCommandLine, ErrorsPrintTheMessageAndExitWithOne)
         {{"export", PathOf(QStringLiteral("no/such/folder.xch"))}, PathOf(QStringLiteral("no/such/folder.xch"))},
     };
     for (const Case &c : cases) {
-        const HostRun run = Run(c.arguments);
+        const HostRun run = RunHost(c.arguments);
         EXPECT_EQ(run.exitCode, 1) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(run.errors.contains(c.message)) << run.errors.toStdString();
     }
@@ -228,7 +167,7 @@ TEST_F(ExchangeCommandLine, CommandLinesItCannotRunExitWithTwo)
         {"--read-only", "--json"},
     };
     for (const QStringList &arguments : cases) {
-        const HostRun run = Run(arguments);
+        const HostRun run = RunHost(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(run.errors.contains(QStringLiteral("export FILE"))) << run.errors.toStdString();
     }
@@ -246,20 +185,13 @@ TEST_F(ExchangeCommandLine, AnUnknownOptionOrAMissingValueIsNamedInTheUsersWords
         {{"import", file, "--backup"}, QStringLiteral("ecr-wizard: Для параметра --backup не задано значение\n")},
     };
     for (const Case &c : cases) {
-        const HostRun run = Run(c.arguments);
+        const HostRun run = RunHost(c.arguments);
         EXPECT_EQ(run.exitCode, 2) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(run.errors.startsWith(c.message)) << run.errors.toStdString();
     }
 }
 
 namespace {
-mode_t modeOf(const QString &path)
-{
-    struct stat status {};
-    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
-    return status.st_mode;
-}
-
 // A small file system of its own, which the tests fill up.
 class SmallDisk {
 public:
@@ -307,11 +239,6 @@ private:
     QString m_refusal;
 };
 
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 }
 
 TEST_F(ExchangeCommandLine, AnExportThatFillsTheDiskFailsAndLeavesTheOldFileWhole)
@@ -329,16 +256,16 @@ TEST_F(ExchangeCommandLine, AnExportThatFillsTheDiskFailsAndLeavesTheOldFileWhol
     profile.save(state, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
 
     const QString file = disk.filePath(QStringLiteral("settings.xch"));
-    ASSERT_EQ(Run({"export", file, "--state", state}).exitCode, 0);
-    const QByteArray before = contents(file);
+    ASSERT_EQ(RunHost({"export", file, "--state", state}).exitCode, 0);
+    const QByteArray before = FileBytes(file);
     ASSERT_GT(before.size(), 32 * 1024);
     for (const qint64 left : {0, 8 * 1024, 16 * 1024, 20 * 1024, 24 * 1024}) {
         disk.leaveFree(left);
-        const HostRun run = Run({"export", file, "--state", state});
+        const HostRun run = RunHost({"export", file, "--state", state});
         EXPECT_EQ(run.exitCode, 1) << left << " bytes free";
         EXPECT_TRUE(run.errors.contains(QStringLiteral("Не удалось записать файл «%1»: нет места на диске").arg(file)))
             << run.errors.toStdString();
-        EXPECT_EQ(contents(file), before) << left << " bytes free";
+        EXPECT_EQ(FileBytes(file), before) << left << " bytes free";
         EXPECT_EQ(disk.entries(), (QStringList{"filler", "settings.xch"})) << left << " bytes free";
     }
 }
@@ -350,17 +277,17 @@ TEST_F(ExchangeCommandLine, AStateSaveThatFillsTheDiskFailsAndLeavesTheOldStateW
         GTEST_SKIP() << "a small tmpfs could not be mounted: " << disk.refusal().toStdString();
     const QString state = disk.filePath(QStringLiteral("state.xch"));
     const QString file = PathOf(QStringLiteral("in.xch"));
-    Store(file, "[Captions]\r\n6=\"4321\"\r\n");
-    ASSERT_EQ(Run({"import", file, "--profile", OrdinaryProfile, "--state", state}).exitCode, 0);
-    const QByteArray before = contents(state);
-    Store(file, "[Captions]\r\n6=\"8765\"\r\n");
+    StoreFile(file, "[Captions]\r\n6=\"4321\"\r\n");
+    ASSERT_EQ(RunHost({"import", file, "--profile", OrdinaryProfile, "--state", state}).exitCode, 0);
+    const QByteArray before = FileBytes(state);
+    StoreFile(file, "[Captions]\r\n6=\"8765\"\r\n");
     // One page left: room for the run's lock file beside the state, not for the state.
     disk.leaveFree(4096);
-    const HostRun run = Run({"import", file, "--state", state});
+    const HostRun run = RunHost({"import", file, "--state", state});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("Не удалось записать файл «%1»: нет места на диске").arg(state)))
         << run.errors.toStdString();
-    EXPECT_EQ(contents(state), before);
+    EXPECT_EQ(FileBytes(state), before);
     EXPECT_EQ(disk.entries(), (QStringList{"filler", "state.xch"}));
 }
 
@@ -368,11 +295,11 @@ TEST_F(ExchangeCommandLine, AnExportOntoAFifoIsRefusedAndTheFifoStays)
 {
     const QString fifo = PathOf(QStringLiteral("pipe"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
-    const HostRun run = Run({"export", fifo, "--profile", OrdinaryProfile});
+    const HostRun run = RunHost({"export", fifo, "--profile", OrdinaryProfile});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("«%1»: это именованный канал, а не обычный файл").arg(fifo)))
         << run.errors.toStdString();
-    EXPECT_TRUE(S_ISFIFO(modeOf(fifo)));
+    EXPECT_TRUE(S_ISFIFO(FileMode(fifo)));
     EXPECT_EQ(QDir(Folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList{"pipe"});
 }
@@ -400,7 +327,7 @@ TEST_F(ExchangeCommandLine, FilesThatCannotBeReadAreRefusedWithTheReasonInTheUse
          QStringLiteral("Не удалось прочитать профиль «/dev/zero»: он больше 256 МиБ")},
     };
     for (const Case &c : cases) {
-        const HostRun run = Run(c.arguments);
+        const HostRun run = RunHost(c.arguments);
         EXPECT_EQ(run.exitCode, 1) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(run.errors.contains(c.message)) << run.errors.toStdString();
     }
@@ -411,22 +338,22 @@ TEST_F(ExchangeCommandLine, NewFilesAreTheOwnersOnlyAndAReplacedExportKeepsItsMo
 {
     const QString exported = PathOf(QStringLiteral("new.xch"));
     const QString state = PathOf(QStringLiteral("state.xch"));
-    ASSERT_EQ(Run({"export", exported, "--profile", OrdinaryProfile, "--state", state}).exitCode, 0);
-    EXPECT_EQ(modeOf(exported) & 07777, 0600u);
-    EXPECT_EQ(modeOf(state) & 07777, 0600u);
+    ASSERT_EQ(RunHost({"export", exported, "--profile", OrdinaryProfile, "--state", state}).exitCode, 0);
+    EXPECT_EQ(FileMode(exported) & 07777, 0600u);
+    EXPECT_EQ(FileMode(state) & 07777, 0600u);
 
     const QString existing = PathOf(QStringLiteral("existing.xch"));
-    Store(existing, "[Values]\r\n1=1\r\n");
+    StoreFile(existing, "[Values]\r\n1=1\r\n");
     ASSERT_EQ(::chmod(QFile::encodeName(existing).constData(), 0640), 0);
-    ASSERT_EQ(Run({"export", existing, "--profile", OrdinaryProfile}).exitCode, 0);
-    EXPECT_EQ(modeOf(existing) & 07777, 0640u);
-    EXPECT_TRUE(contents(existing).startsWith("[ECR]"));
+    ASSERT_EQ(RunHost({"export", existing, "--profile", OrdinaryProfile}).exitCode, 0);
+    EXPECT_EQ(FileMode(existing) & 07777, 0640u);
+    EXPECT_TRUE(FileBytes(existing).startsWith("[ECR]"));
 }
 
 TEST_F(ExchangeCommandLine, AnUnknownGroupIsAUsageErrorListingTheGroups)
 {
     const QString file = PathOf(QStringLiteral("x.xch"));
-    const HostRun run = Run({"export", file, "--groups", "Кассиры,Нет такой", "--profile", OrdinaryProfile});
+    const HostRun run = RunHost({"export", file, "--groups", "Кассиры,Нет такой", "--profile", OrdinaryProfile});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("«Нет такой»"))) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains(QStringLiteral("Основные, Порты, Дополнительные"))) << run.errors.toStdString();
@@ -436,20 +363,20 @@ TEST_F(ExchangeCommandLine, AnUnknownGroupIsAUsageErrorListingTheGroups)
 
 TEST_F(ExchangeCommandLine, InEnglishTheMessagesAndTheUsageAreEnglishAndTheFileIsTheSame)
 {
-    const HostRun unknown = RunInEnglish({"export", PathOf(QStringLiteral("x.xch")), "--groups", "Cashiers,Nope",
-                                          "--profile", OrdinaryProfile});
+    const HostRun unknown = RunHost({"export", PathOf(QStringLiteral("x.xch")), "--groups", "Cashiers,Nope",
+                                     "--profile", OrdinaryProfile}, EnglishEnvironment());
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_TRUE(unknown.errors.contains(QStringLiteral("There is no settings group “Nope”"))) << unknown.errors.toStdString();
     EXPECT_TRUE(unknown.errors.contains(QStringLiteral("Main, Ports, Additional"))) << unknown.errors.toStdString();
     EXPECT_TRUE(unknown.errors.contains(QStringLiteral("Usage:\n"))) << unknown.errors.toStdString();
-    const HostRun unknownOption = RunInEnglish({"--no-such-option"});
+    const HostRun unknownOption = RunHost({"--no-such-option"}, EnglishEnvironment());
     EXPECT_TRUE(unknownOption.errors.contains(QStringLiteral("Unknown option --no-such-option"))) << unknownOption.errors.toStdString();
 
     // Section and key names, and the texts read from the register, are never translated.
     const QString english = PathOf(QStringLiteral("english.xch"));
     const QString russian = PathOf(QStringLiteral("russian.xch"));
-    EXPECT_EQ(RunInEnglish({"export", english, "--profile", OrdinaryProfile}).exitCode, 0);
-    EXPECT_EQ(Run({"export", russian, "--profile", OrdinaryProfile}).exitCode, 0);
+    EXPECT_EQ(RunHost({"export", english, "--profile", OrdinaryProfile}, EnglishEnvironment()).exitCode, 0);
+    EXPECT_EQ(RunHost({"export", russian, "--profile", OrdinaryProfile}).exitCode, 0);
     QFile englishFile(english);
     QFile russianFile(russian);
     ASSERT_TRUE(englishFile.open(QIODevice::ReadOnly) && russianFile.open(QIODevice::ReadOnly));
@@ -458,7 +385,7 @@ TEST_F(ExchangeCommandLine, InEnglishTheMessagesAndTheUsageAreEnglishAndTheFileI
 
 TEST_F(ExchangeCommandLine, AnUnknownOptionIsNamedInRussianBesideTheRestOfTheUsage)
 {
-    const HostRun run = Run({"--no-such-option"});
+    const HostRun run = RunHost({"--no-such-option"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("Неизвестный параметр --no-such-option"))) << run.errors.toStdString();
 }
@@ -469,11 +396,11 @@ TEST_F(ExchangeCommandLine, AnImportThatCannotBeReadLeavesTheStateFileAsItWas)
     const QByteArray saved = TRegisterProfile::load(OrdinaryProfile)
                                  .toBytes(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)))
                                  .replace("\r\n", "\n");
-    Store(state, saved);
+    StoreFile(state, saved);
     const QString malformed = PathOf(QStringLiteral("bad.xch"));
-    Store(malformed, "[Captions]\r\n6=\"4321\"\r\nabc=2\r\n");
+    StoreFile(malformed, "[Captions]\r\n6=\"4321\"\r\nabc=2\r\n");
     for (const QString &file : {malformed, PathOf(QStringLiteral("missing.xch"))}) {
-        const HostRun run = Run({"import", file, "--state", state});
+        const HostRun run = RunHost({"import", file, "--state", state});
         EXPECT_EQ(run.exitCode, 1) << file.toStdString();
         EXPECT_TRUE(run.errors.contains(file)) << run.errors.toStdString();
         QFile stored(state);
@@ -489,15 +416,15 @@ TEST_F(ExchangeCommandLine, TwoImportsOnOneStateAtOnceKeepBothChanges)
     const QString state = PathOf(QStringLiteral("state.xch"));
     const QString first = PathOf(QStringLiteral("first.xch"));
     const QString second = PathOf(QStringLiteral("second.xch"));
-    Store(first, "[Captions]\r\n6=\"1111\"\r\n");
-    Store(second, "[Captions]\r\n7=\"2222\"\r\n");
+    StoreFile(first, "[Captions]\r\n6=\"1111\"\r\n");
+    StoreFile(second, "[Captions]\r\n7=\"2222\"\r\n");
     for (int attempt = 0; attempt < 3; ++attempt) {
         QFile::remove(state);
         QProcess one;
         QProcess other;
-        Start(one, {"import", first, "--profile", OrdinaryProfile, "--state", state, "--latency", "50"});
-        Start(other, {"import", second, "--profile", OrdinaryProfile, "--state", state, "--latency", "50"});
-        const HostRun runs[] = {Finish(one), Finish(other)};
+        StartHost(one, {"import", first, "--profile", OrdinaryProfile, "--state", state, "--latency", "50"});
+        StartHost(other, {"import", second, "--profile", OrdinaryProfile, "--state", state, "--latency", "50"});
+        const HostRun runs[] = {FinishHost(one), FinishHost(other)};
         for (const HostRun &run : runs)
             ASSERT_EQ(run.exitCode, 0) << attempt << ": " << run.errors.toStdString();
         const TRegisterProfile saved = TRegisterProfile::load(state);
@@ -510,8 +437,8 @@ TEST_F(ExchangeCommandLine, AStateHeldByAnotherRunFailsNamingItAndLosesNothing)
 {
     const QString state = PathOf(QStringLiteral("state.xch"));
     const QString file = PathOf(QStringLiteral("in.xch"));
-    Store(file, "[Captions]\r\n6=\"4321\"\r\n");
-    ASSERT_EQ(Run({"import", file, "--profile", OrdinaryProfile, "--state", state}).exitCode, 0);
+    StoreFile(file, "[Captions]\r\n6=\"4321\"\r\n");
+    ASSERT_EQ(RunHost({"import", file, "--profile", OrdinaryProfile, "--state", state}).exitCode, 0);
     QFile stored(state);
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     const QByteArray before = stored.readAll();
@@ -519,8 +446,8 @@ TEST_F(ExchangeCommandLine, AStateHeldByAnotherRunFailsNamingItAndLosesNothing)
 
     QLockFile otherRun(state + QStringLiteral(".lock"));
     ASSERT_TRUE(otherRun.tryLock());
-    Store(file, "[Captions]\r\n6=\"9999\"\r\n");
-    const HostRun blocked = Run({"import", file, "--state", state});
+    StoreFile(file, "[Captions]\r\n6=\"9999\"\r\n");
+    const HostRun blocked = RunHost({"import", file, "--state", state});
     EXPECT_EQ(blocked.exitCode, 1);
     EXPECT_TRUE(blocked.errors.contains(QStringLiteral("Файл состояния «%1» занят").arg(state)))
         << blocked.errors.toStdString();
@@ -529,43 +456,37 @@ TEST_F(ExchangeCommandLine, AStateHeldByAnotherRunFailsNamingItAndLosesNothing)
     stored.close();
 
     otherRun.unlock();
-    ASSERT_EQ(Run({"import", file, "--state", state}).exitCode, 0);
+    ASSERT_EQ(RunHost({"import", file, "--state", state}).exitCode, 0);
     EXPECT_EQ(TRegisterProfile::load(state).captions.at(6), QStringLiteral("9999"));
     EXPECT_FALSE(QFileInfo::exists(state + QStringLiteral(".lock")));
 }
 
 namespace {
-const QStringList CommaLocale = {"LC_ALL=ru_RU.UTF-8"};
-const QStringList PointLocale = {"LC_ALL=C"};
-
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+const QProcessEnvironment CommaLocale = HostEnvironment({"LC_ALL=ru_RU.UTF-8"});
+const QProcessEnvironment PointLocale = HostEnvironment({"LC_ALL=C"});
 }
 
 TEST_F(ExchangeCommandLine, TheLargestNumberImportsExportsAndImportsAgain)
 {
     const QString state = PathOf(QStringLiteral("state.xch"));
     const QString file = PathOf(QStringLiteral("in.xch"));
-    Store(file, "[Values]\r\n0=1.7976931348623157e308\r\n");
-    HostRun run = Run({"import", file, "--profile", OrdinaryProfile, "--state", state});
+    StoreFile(file, "[Values]\r\n0=1.7976931348623157e308\r\n");
+    HostRun run = RunHost({"import", file, "--profile", OrdinaryProfile, "--state", state});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const QString first = PathOf(QStringLiteral("first.xch"));
-    run = Run({"export", first, "--state", state});
+    run = RunHost({"export", first, "--state", state});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(TExchangeFileReader::fromFile(first).value(Exchange::SectionValues, QStringLiteral("0")),
               QStringLiteral("1.79769313486232e+308"));
     const QString other = PathOf(QStringLiteral("other.xch"));
-    run = Run({"import", first, "--profile", OrdinaryProfile, "--state", other});
+    run = RunHost({"import", first, "--profile", OrdinaryProfile, "--state", other});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(TRegisterProfile::load(other).values.at(0), std::numeric_limits<double>::max());
 }
 
 TEST_F(ExchangeCommandLine, NumbersReadWithEitherSeparatorAndAreWrittenWithTheUsersOwn)
 {
-    struct Case { QByteArray entry; QStringList locale; QString exported; };
+    struct Case { QByteArray entry; QProcessEnvironment locale; QString exported; };
     const Case cases[] = {
         {"13=12,5", PointLocale, "12.5"},
         {"13=12.5", CommaLocale, "12,5"},
@@ -574,12 +495,12 @@ TEST_F(ExchangeCommandLine, NumbersReadWithEitherSeparatorAndAreWrittenWithTheUs
         const QString state = PathOf(QStringLiteral("state.xch"));
         QFile::remove(state);
         const QString file = PathOf(QStringLiteral("in.xch"));
-        Store(file, "[Values]\r\n" + c.entry + "\r\n");
-        HostRun run = Run({"import", file, "--profile", OrdinaryProfile, "--state", state}, c.locale);
+        StoreFile(file, "[Values]\r\n" + c.entry + "\r\n");
+        HostRun run = RunHost({"import", file, "--profile", OrdinaryProfile, "--state", state}, c.locale);
         ASSERT_EQ(run.exitCode, 0) << c.entry.constData() << ": " << run.errors.toStdString();
         EXPECT_EQ(TRegisterProfile::load(state).values.at(13), 12.5) << c.entry.constData();
         const QString exported = PathOf(QStringLiteral("out.xch"));
-        run = Run({"export", exported, "--state", state}, c.locale);
+        run = RunHost({"export", exported, "--state", state}, c.locale);
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
         EXPECT_EQ(TExchangeFileReader::fromFile(exported).value(Exchange::SectionValues, QStringLiteral("13")),
                   c.exported)
@@ -590,12 +511,12 @@ TEST_F(ExchangeCommandLine, NumbersReadWithEitherSeparatorAndAreWrittenWithTheUs
 TEST_F(ExchangeCommandLine, UtfEightFilesAndProfilesStoreTheirTextsAsWritten)
 {
     const QString profile = PathOf(QStringLiteral("profile.xch"));
-    Store(profile, "\xEF\xBB\xBF[ECR]\r\nModelNumber=56\r\n[Values]\r\n13=1,5\r\n[Captions]\r\n6=\"Пока\"\r\n"
-                   "7=\"x\"\r\n");
+    StoreFile(profile, "\xEF\xBB\xBF[ECR]\r\nModelNumber=56\r\n[Values]\r\n13=1,5\r\n[Captions]\r\n6=\"Пока\"\r\n"
+                       "7=\"x\"\r\n");
     const QString state = PathOf(QStringLiteral("state.xch"));
     const QString file = PathOf(QStringLiteral("in.xch"));
-    Store(file, "[Captions]\r\n7=\"Привет\"\r\n");
-    const HostRun run = Run({"import", file, "--profile", profile, "--state", state}, PointLocale);
+    StoreFile(file, "[Captions]\r\n7=\"Привет\"\r\n");
+    const HostRun run = RunHost({"import", file, "--profile", profile, "--state", state}, PointLocale);
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const TRegisterProfile saved = TRegisterProfile::load(state);
     EXPECT_EQ(saved.captions.at(6), QStringLiteral("Пока"));
@@ -606,19 +527,19 @@ TEST_F(ExchangeCommandLine, UtfEightFilesAndProfilesStoreTheirTextsAsWritten)
 TEST_F(ExchangeCommandLine, AFileWithoutExchangeDataFailsAndLeavesTheStateFileUntouched)
 {
     const QString state = PathOf(QStringLiteral("state.xch"));
-    ASSERT_EQ(Run({"export", state, "--profile", OrdinaryProfile}).exitCode, 0);
-    const QByteArray before = contentsOf(state);
+    ASSERT_EQ(RunHost({"export", state, "--profile", OrdinaryProfile}).exitCode, 0);
+    const QByteArray before = FileBytes(state);
     const QDateTime modified = QFileInfo(state).lastModified();
     const QString file = PathOf(QStringLiteral("in.xch"));
     for (const QByteArray &contents : {QByteArray(), QByteArray("\r\n\r\n   \r\n")}) {
-        Store(file, contents);
-        const HostRun run = Run({"import", file, "--state", state});
+        StoreFile(file, contents);
+        const HostRun run = RunHost({"import", file, "--state", state});
         EXPECT_EQ(run.exitCode, 1) << contents.size();
         EXPECT_TRUE(run.errors.contains(QStringLiteral("не содержит данных обмена"))) << run.errors.toStdString();
-        EXPECT_EQ(contentsOf(state), before);
+        EXPECT_EQ(FileBytes(state), before);
         EXPECT_EQ(QFileInfo(state).lastModified(), modified);
         const QString fresh = PathOf(QStringLiteral("fresh.xch"));
-        EXPECT_EQ(Run({"import", file, "--profile", OrdinaryProfile, "--state", fresh}).exitCode, 1);
+        EXPECT_EQ(RunHost({"import", file, "--profile", OrdinaryProfile, "--state", fresh}).exitCode, 1);
         EXPECT_FALSE(QFileInfo::exists(fresh)) << "no state file is made for a file that cannot be imported";
     }
 }
@@ -627,8 +548,8 @@ TEST_F(ExchangeCommandLine, AnIdentificationAloneSucceedsSayingNothingWasWritten
 {
     const QString state = PathOf(QStringLiteral("state.xch"));
     const QString file = PathOf(QStringLiteral("in.xch"));
-    Store(file, "[ECR]\r\nModelNumber=57\r\n");
-    const HostRun run = Run({"import", file, "--profile", OrdinaryProfile, "--state", state});
+    StoreFile(file, "[ECR]\r\nModelNumber=57\r\n");
+    const HostRun run = RunHost({"import", file, "--profile", OrdinaryProfile, "--state", state});
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("ничего не записано"))) << run.output.toStdString();
     EXPECT_EQ(TRegisterProfile::load(state), TRegisterProfile::load(OrdinaryProfile));
@@ -637,14 +558,14 @@ TEST_F(ExchangeCommandLine, AnIdentificationAloneSucceedsSayingNothingWasWritten
 TEST_F(ExchangeCommandLine, ARefusalNamesTheEntryAndADeviceWithoutEndIsRefusedAtTheSizeLimit)
 {
     const QString profile = PathOf(QStringLiteral("refusing.xch"));
-    Store(profile, contentsOf(OrdinaryProfile) + "[Emulator]\r\nAnswer.SetCaption.7=-3837\r\n");
+    StoreFile(profile, FileBytes(OrdinaryProfile) + "[Emulator]\r\nAnswer.SetCaption.7=-3837\r\n");
     const QString file = PathOf(QStringLiteral("in.xch"));
-    Store(file, "[Values]\r\n13=1\r\n[Captions]\r\n6=\"1\"\r\n7=\"2\"\r\n");
-    HostRun run = Run({"import", file, "--profile", profile});
+    StoreFile(file, "[Values]\r\n13=1\r\n[Captions]\r\n6=\"1\"\r\n7=\"2\"\r\n");
+    HostRun run = RunHost({"import", file, "--profile", profile});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("строка 5, [Captions] 7: "))) << run.errors.toStdString();
 
-    run = Run({"import", "/dev/zero", "--profile", OrdinaryProfile});
+    run = RunHost({"import", "/dev/zero", "--profile", OrdinaryProfile});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("256 МиБ"))) << run.errors.toStdString();
 }
@@ -666,21 +587,21 @@ protected:
     void StartFrom(const QString &profile)
     {
         const QString first = PathOf(QStringLiteral("first.xch"));
-        ASSERT_EQ(Run({"export", first, "--profile", profile, "--state", State}).exitCode, 0);
+        ASSERT_EQ(RunHost({"export", first, "--profile", profile, "--state", State}).exitCode, 0);
     }
 
     QByteArray Exported()
     {
         const QString file = PathOf(QStringLiteral("exported.xch"));
-        const HostRun run = Run({"export", file, "--state", State});
+        const HostRun run = RunHost({"export", file, "--state", State});
         EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-        return withoutClock(contents(file));
+        return withoutClock(FileBytes(file));
     }
 
     QString Write(const QByteArray &bytes)
     {
         const QString file = PathOf(QStringLiteral("in.xch"));
-        Store(file, bytes);
+        StoreFile(file, bytes);
         return file;
     }
 };
@@ -690,7 +611,7 @@ TEST_F(ImportBackup, ARefusalPartWayIsRolledBackAndTheRegisterIsAsBefore)
 {
     StartFrom(OrdinaryProfile);
     const QByteArray before = Exported();
-    const HostRun run = Run({"import", Write(RefusedFifthRecord), "--state", State, "--backup", Backup});
+    const HostRun run = RunHost({"import", Write(RefusedFifthRecord), "--state", State, "--backup", Backup});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("Неверный формат записи картинки"))) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains(QStringLiteral("возвращены из резервной копии «%1»").arg(Backup)))
@@ -698,7 +619,7 @@ TEST_F(ImportBackup, ARefusalPartWayIsRolledBackAndTheRegisterIsAsBefore)
     EXPECT_EQ(Exported(), before);
 
     // The same file without the backup leaves the register half changed.
-    EXPECT_EQ(Run({"import", Write(RefusedFifthRecord), "--state", State}).exitCode, 1);
+    EXPECT_EQ(RunHost({"import", Write(RefusedFifthRecord), "--state", State}).exitCode, 1);
     EXPECT_NE(Exported(), before);
 }
 
@@ -710,11 +631,11 @@ TEST_F(ImportBackup, TheBackupImportedByHandRestoresTheRegister)
         QFile::remove(State);
         StartFrom(QStringLiteral(WIZARD_SOURCE_DIR "/profiles/") + QLatin1String(profile));
         const QByteArray before = Exported();
-        const HostRun applied = Run({"import", Write(Applicable), "--state", State, "--backup", Backup});
+        const HostRun applied = RunHost({"import", Write(Applicable), "--state", State, "--backup", Backup});
         ASSERT_EQ(applied.exitCode, 0) << profile << ": " << applied.errors.toStdString();
         ASSERT_NE(Exported(), before) << profile;
 
-        const HostRun restored = Run({"import", Backup, "--state", State});
+        const HostRun restored = RunHost({"import", Backup, "--state", State});
         EXPECT_EQ(restored.exitCode, 0) << profile << ": " << restored.errors.toStdString();
         EXPECT_EQ(Exported(), before) << profile;
     }
@@ -724,12 +645,12 @@ TEST_F(ImportBackup, AMalformedFileWritesNoBackup)
 {
     StartFrom(OrdinaryProfile);
     const QString malformed = Write("[Values]\r\n1=5\r\nabc=2\r\n");
-    EXPECT_EQ(Run({"import", malformed, "--state", State, "--backup", Backup}).exitCode, 1);
+    EXPECT_EQ(RunHost({"import", malformed, "--state", State, "--backup", Backup}).exitCode, 1);
     EXPECT_FALSE(QFileInfo::exists(Backup));
 
-    Store(Backup, "an older backup\r\n");
-    EXPECT_EQ(Run({"import", malformed, "--state", State, "--backup", Backup}).exitCode, 1);
-    EXPECT_EQ(contents(Backup), QByteArray("an older backup\r\n"));
+    StoreFile(Backup, "an older backup\r\n");
+    EXPECT_EQ(RunHost({"import", malformed, "--state", State, "--backup", Backup}).exitCode, 1);
+    EXPECT_EQ(FileBytes(Backup), QByteArray("an older backup\r\n"));
 }
 
 // A caption the register writes but does not give back could not be put
@@ -738,8 +659,8 @@ TEST_F(ImportBackup, ASettingThatCannotBeReadStopsTheImportBeforeItWrites)
 {
     StartFrom(QStringLiteral(WIZARD_SOURCE_DIR "/profiles/test-advertising-3905.xch"));
     const QByteArray before = Exported();
-    const HostRun run = Run({"import", Write("[Captions]\r\n69=\"new\"\r\n80=\"new\"\r\n"), "--state", State,
-                             "--backup", Backup});
+    const HostRun run = RunHost({"import", Write("[Captions]\r\n69=\"new\"\r\n80=\"new\"\r\n"), "--state", State,
+                                 "--backup", Backup});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("(назначение 80) для резервной копии"))) << run.errors.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Backup));
@@ -753,7 +674,7 @@ TEST_F(ImportBackup, ARollbackTheRegisterRefusesTooIsReported)
     const QString refusing = PathOf(QStringLiteral("refusing.xch"));
     profile.save(refusing, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
     StartFrom(refusing);
-    const HostRun run = Run({"import", Write(Applicable), "--state", State, "--backup", Backup, "--json"});
+    const HostRun run = RunHost({"import", Write(Applicable), "--state", State, "--backup", Backup, "--json"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("Не удалось вернуть настройки из резервной копии «%1»").arg(Backup)))
         << run.errors.toStdString();
@@ -765,9 +686,9 @@ TEST_F(ImportBackup, ARollbackTheRegisterRefusesTooIsReported)
 TEST_F(ImportBackup, JsonResultsCarryTheDocumentedKeys)
 {
     StartFrom(OrdinaryProfile);
-    Store(PathOf(QStringLiteral("bad.xch")), "[Values]\r\nabc=2\r\n");
-    Store(PathOf(QStringLiteral("refused.xch")), RefusedFifthRecord);
-    Store(PathOf(QStringLiteral("good.xch")), Applicable);
+    StoreFile(PathOf(QStringLiteral("bad.xch")), "[Values]\r\nabc=2\r\n");
+    StoreFile(PathOf(QStringLiteral("refused.xch")), RefusedFifthRecord);
+    StoreFile(PathOf(QStringLiteral("good.xch")), Applicable);
     struct Case {
         QStringList arguments;
         QString command;
@@ -775,7 +696,7 @@ TEST_F(ImportBackup, JsonResultsCarryTheDocumentedKeys)
         QJsonObject expected;   // keys whose values the result must hold
     };
     const QJsonObject counts{{"values", 1}, {"captions", 1}, {"pictureEntries", 3}};
-    const QString version = Run({"--version"}).output.remove(QStringLiteral("ecr-wizard ")).trimmed();
+    const QString version = RunHost({"--version"}).output.remove(QStringLiteral("ecr-wizard ")).trimmed();
     const Case cases[] = {
         {{"--version", "--json"}, "version", 0, {{"version", version}}},
         {{"export", PathOf("out.xch"), "--state", State, "--groups", "Кассиры", "--json"}, "export", 0,
@@ -795,7 +716,7 @@ TEST_F(ImportBackup, JsonResultsCarryTheDocumentedKeys)
     };
     for (const Case &c : cases) {
         const std::string name = c.arguments.join(' ').toStdString();
-        const HostRun run = Run(c.arguments);
+        const HostRun run = RunHost(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << name;
         EXPECT_EQ(run.output.count('\n'), 1) << name << ": one line: " << run.output.toStdString();
         QJsonParseError error;

@@ -28,12 +28,7 @@ TRegisterProfile smallRegister()
 // A register that has every value and caption purpose, and a picture.
 TRegisterProfile fullRegister()
 {
-    TRegisterProfile profile;
-    profile.identity.model = 56;
-    for (int purpose = 0; purpose <= 346; ++purpose)
-        profile.values[purpose] = purpose;
-    for (int purpose = 0; purpose <= 302; ++purpose)
-        profile.captions[purpose] = QStringLiteral("c%1").arg(purpose);
+    TRegisterProfile profile = registerWithEveryPurpose(QStringLiteral("c%1"));
     profile.pictures = {{"AB"}};
     return profile;
 }
@@ -73,7 +68,7 @@ protected:
         return ExportSettings(Register, nodes, LastNodeIndex(nodes));
     }
 
-    TExchangeFileReader Written() const { return TExchangeFileReader::fromBytes(Contents(Target)); }
+    TExchangeFileReader Written() const { return TExchangeFileReader::fromBytes(FileBytes(Target)); }
 
     // Runs an export that must fail; returns its message.
     QString Failure(std::function<void(QDialog *)> inSelection = pressOk)
@@ -99,7 +94,7 @@ TEST_F(Export, FullExportWritesIdentificationValuesCaptionsAndPictures)
                                   "[Values]\r\n0=1\r\n5=12.5\r\n255=3\r\n256=7\r\n346=-2\r\n"
                                   "[Captions]\r\n0=\"" + toCp1251("Клише") + "\"\r\n250=\" x \"\r\n302=\"\"\r\n"
                                   "[Pictures]\r\n1=AB\r\n2=\r\n";
-    EXPECT_EQ(Contents(Target), expected);
+    EXPECT_EQ(FileBytes(Target), expected);
     EXPECT_EQ(FolderEntries(), QStringList{"settings.xch"});
 }
 
@@ -206,7 +201,7 @@ TEST_F(Export, CancellingTheFileDialogWritesNothing)
 
 TEST_F(Export, AnExistingFileIsReplacedWhole)
 {
-    Store(Target, "[Values]\r\n999=1\r\n[Other]\r\nx=y\r\n");
+    StoreFile(Target, "[Values]\r\n999=1\r\n[Other]\r\nx=y\r\n");
     UseProfile(smallRegister());
     Run();
     const TExchangeFileReader file = Written();
@@ -229,14 +224,14 @@ TEST_F(Export, MissingSettingsGiveNoEntryAndOtherCodesStopTheExport)
     const QByteArray before = "[Values]\r\n1=old\r\n";
     for (const Case &c : cases) {
         const QString what = QStringLiteral("%1 %2 answering %3").arg(c.method).arg(c.purpose).arg(c.code);
-        Store(Target, before);
+        StoreFile(Target, before);
         UseProfile(smallRegister());
         Register->forceAnswer(QString::fromLatin1(c.method), c.purpose, c.code);
         const QString section = c.method == QByteArray("GetValue") ? Exchange::SectionValues : Exchange::SectionCaptions;
         if (c.stops) {
             EXPECT_EQ(Failure(), QStringLiteral("Настройка [%1] %2: %3").arg(section).arg(c.purpose).arg(describeResult(c.code)))
                 << what.toStdString();
-            EXPECT_EQ(Contents(Target), before) << what.toStdString();
+            EXPECT_EQ(FileBytes(Target), before) << what.toStdString();
         } else {
             EXPECT_TRUE(Run()) << what.toStdString();
             EXPECT_FALSE(Written().keys(section).contains(QString::number(c.purpose))) << what.toStdString();
@@ -258,11 +253,11 @@ TEST_F(Export, AFailedExportLeavesThePreviousFileByteForByteAndNoTemporaryFile)
         {"a member the register lacks", [](TVirtualRegister &r) { r.removeMember("UBuild"); }},
     };
     for (const Case &c : cases) {
-        Store(Target, before);
+        StoreFile(Target, before);
         UseProfile(smallRegister());
         c.breakIt(*Register);
         EXPECT_FALSE(Failure().isEmpty()) << c.what;
-        EXPECT_EQ(Contents(Target), before) << c.what;
+        EXPECT_EQ(FileBytes(Target), before) << c.what;
         EXPECT_EQ(FolderEntries(), QStringList{"settings.xch"}) << c.what;
     }
 }
@@ -289,7 +284,7 @@ TEST_F(Export, NumbersFollowTheLocalesDecimalSeparator)
     Run();
     const QByteArray values = "[Values]\r\n1=12,5\r\n2=0,1\r\n3=1e+20\r\n4=-3\r\n5=123456789012345\r\n"
                               "6=0,333333333333333\r\n";
-    EXPECT_TRUE(Contents(Target).contains(values)) << Contents(Target).constData();
+    EXPECT_TRUE(FileBytes(Target).contains(values)) << FileBytes(Target).constData();
 }
 
 TEST_F(Export, CaptionsAreQuotedAndEscapedInWindows1251)
@@ -302,7 +297,7 @@ TEST_F(Export, CaptionsAreQuotedAndEscapedInWindows1251)
     Run();
     const QByteArray captions = "[Captions]\r\n1=\"\"\r\n2=\"  " + toCp1251("два") + "  \"\r\n3=\"a \"b\" c\"\r\n"
                                 "4=\"tab\x7f)here\"\r\n5=\"line\x7f-\x7f*break\"\r\n6=\"?\"\r\n";
-    EXPECT_TRUE(Contents(Target).contains(captions)) << Contents(Target).constData();
+    EXPECT_TRUE(FileBytes(Target).contains(captions)) << FileBytes(Target).constData();
 }
 
 // The models whose selection dialog leaves out the rows of pictures, as

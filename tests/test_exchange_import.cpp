@@ -42,7 +42,7 @@ protected:
 
     bool Run(const QByteArray &file)
     {
-        Store(Source, file);
+        StoreFile(Source, file);
         return ImportSettings(Register);
     }
 
@@ -94,7 +94,7 @@ TEST_F(Import, OpenDialogAsksForAnExistingExchangeFile)
 TEST_F(Import, CancellingTheFileDialogWritesNothing)
 {
     Answer.reset();
-    Store(Source, "[Values]\r\n1=5\r\n");
+    StoreFile(Source, "[Values]\r\n1=5\r\n");
     EXPECT_FALSE(ImportSettings(Register));
     EXPECT_TRUE(Register->journal().empty());
 }
@@ -119,7 +119,7 @@ TEST_F(Import, RunsUnderTheProgressDialogWithAStepPerEntry)
     Run("[Values]\r\n1=1\r\n");
     EXPECT_EQ(statuses, QStringList{"Импорт настроек"});
     const TImportEntries entries = ReadImportFile(Source);
-    Store(Source, "[Values]\r\n1=1\r\n2=2\r\n[Captions]\r\n0=\"a\"\r\n[Pictures]\r\n1=AB\r\n2=\r\n3=CD\r\n");
+    StoreFile(Source, "[Values]\r\n1=1\r\n2=2\r\n[Captions]\r\n0=\"a\"\r\n[Pictures]\r\n1=AB\r\n2=\r\n3=CD\r\n");
     const TImportEntries three = ReadImportFile(Source);
     int steps = 0;
     WriteImportEntries(Register, three, [&steps] { ++steps; });

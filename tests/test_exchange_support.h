@@ -7,6 +7,7 @@
 #include "FileDialogs.h"
 #include "HvtTreeUtils.h"
 #include "RegisterProfile.h"
+#include "TestFiles.h"
 #include "VirtualRegister.h"
 
 #include <QApplication>
@@ -123,6 +124,22 @@ inline void pressOk(QDialog *dialog)
     clickButton(dialog, "btnOK");
 }
 
+// ---------------------------------------------------------------- registers
+
+// A register of model 56 with every value purpose, each holding its own
+// number, and every caption purpose, its caption captionPattern's %1 filled
+// with the purpose.
+inline TRegisterProfile registerWithEveryPurpose(const QString &captionPattern)
+{
+    TRegisterProfile profile;
+    profile.identity.model = 56;
+    for (int purpose = 0; purpose <= 346; ++purpose)
+        profile.values[purpose] = purpose;
+    for (int purpose = 0; purpose <= 302; ++purpose)
+        profile.captions[purpose] = captionPattern.arg(purpose);
+    return profile;
+}
+
 // ---------------------------------------------------------------- errors, locale
 
 // Records the messages of error boxes while it lives.
@@ -195,19 +212,6 @@ protected:
     QStringList FolderEntries() const
     {
         return QDir(Folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    }
-
-    static QByteArray Contents(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    static void Store(const QString &path, const QByteArray &bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
     }
 
     // The calls the register saw of these members, as journal lines.

@@ -79,24 +79,12 @@ const Operation Operations[] = {
 // Large enough that the export is written in several pieces.
 TRegisterProfile registerWithPictures()
 {
-    TRegisterProfile profile;
-    profile.identity.model = 56;
-    for (int purpose = 0; purpose <= 346; ++purpose)
-        profile.values[purpose] = purpose;
-    for (int purpose = 0; purpose <= 302; ++purpose)
-        profile.captions[purpose] = QStringLiteral("Пароль %1").arg(purpose);
+    TRegisterProfile profile = registerWithEveryPurpose(QStringLiteral("Пароль %1"));
     QStringList records;
     for (int record = 0; record < 2500; ++record)
         records.append(QStringLiteral("%1").arg(record, 80, 16, QLatin1Char('F')));
     profile.pictures = {records};
     return profile;
-}
-
-mode_t modeOf(const QString &path)
-{
-    struct stat status {};
-    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
-    return status.st_mode;
 }
 
 struct Writer {
@@ -142,7 +130,7 @@ protected:
     {
         const std::optional<QString> failure = Attempt(writer);
         EXPECT_FALSE(failure) << failure.value_or(QString()).toStdString();
-        return Contents(Target);
+        return FileBytes(Target);
     }
 
     std::map<std::string, int> CallsMade(const Writer &writer)
@@ -174,7 +162,7 @@ TEST_F(FileReplacement, EveryFailingCallEndsInAnErrorWithTheOldFileOrInAComplete
                 for (const int errorCode : {EIO, ENOSPC, EINTR}) {
                     const std::string what = std::string(writer.what) + ", " + op.name + " call "
                                              + std::to_string(call) + " failing with " + strerrorname_np(errorCode);
-                    Store(Target, Before);
+                    StoreFile(Target, Before);
                     ASSERT_EQ(::chmod(QFile::encodeName(Target).constData(), 0640), 0);
                     TFileOperations table = AtomicFile::systemOperations();
                     op.fail(table, call, errorCode);
@@ -183,7 +171,7 @@ TEST_F(FileReplacement, EveryFailingCallEndsInAnErrorWithTheOldFileOrInAComplete
                         OperationsInForce failing(table);
                         failure = Attempt(writer);
                     }
-                    const QByteArray after = Contents(Target);
+                    const QByteArray after = FileBytes(Target);
                     const std::string name = op.name;
                     const bool retried = errorCode == EINTR && (name == "write" || name == "fsync" || name == "open");
                     // The last close is of the folder, opened for reading only to sync it.
@@ -206,7 +194,7 @@ TEST_F(FileReplacement, EveryFailingCallEndsInAnErrorWithTheOldFileOrInAComplete
                             << what << ": replaced, yet reported as not written: " << failure->toStdString();
                     }
                     EXPECT_EQ(FolderEntries(), QStringList{"settings.xch"}) << what;
-                    EXPECT_EQ(modeOf(Target) & 07777, 0640u) << what;
+                    EXPECT_EQ(FileMode(Target) & 07777, 0640u) << what;
                 }
     }
 }
@@ -215,16 +203,16 @@ TEST_F(FileReplacement, ShortWritesAreContinuedAndAWriteThatStallsIsNoSpace)
 {
     for (const Writer &writer : Writers) {
         const QByteArray complete = Complete(writer);
-        Store(Target, Before);
+        StoreFile(Target, Before);
         {
             TFileOperations table = AtomicFile::systemOperations();
             table.write = [](int fd, const void *data, size_t size) { return ::write(fd, data, std::min<size_t>(size, 1000)); };
             OperationsInForce shortWrites(table);
             EXPECT_FALSE(Attempt(writer)) << writer.what;
         }
-        EXPECT_EQ(Contents(Target), complete) << writer.what;
+        EXPECT_EQ(FileBytes(Target), complete) << writer.what;
 
-        Store(Target, Before);
+        StoreFile(Target, Before);
         {
             TFileOperations table = AtomicFile::systemOperations();
             auto calls = std::make_shared<int>(0);
@@ -235,7 +223,7 @@ TEST_F(FileReplacement, ShortWritesAreContinuedAndAWriteThatStallsIsNoSpace)
             EXPECT_EQ(Attempt(writer).value_or(QString()),
                       QStringLiteral("Не удалось записать файл «%1»: нет места на диске").arg(Target)) << writer.what;
         }
-        EXPECT_EQ(Contents(Target), Before) << writer.what;
+        EXPECT_EQ(FileBytes(Target), Before) << writer.what;
         EXPECT_EQ(FolderEntries(), QStringList{"settings.xch"}) << writer.what;
     }
 }
@@ -249,10 +237,10 @@ TEST_F(FileReplacement, AFileThatLosesBytesOnDiskIsNotPutInPlace)
         return result;
     };
     for (const Writer &writer : Writers) {
-        Store(Target, Before);
+        StoreFile(Target, Before);
         OperationsInForce losing(table);
         EXPECT_TRUE(Attempt(writer).value_or(QString()).contains(QStringLiteral("байт из"))) << writer.what;
-        EXPECT_EQ(Contents(Target), Before) << writer.what;
+        EXPECT_EQ(FileBytes(Target), Before) << writer.what;
         EXPECT_EQ(FolderEntries(), QStringList{"settings.xch"}) << writer.what;
     }
 }
@@ -263,13 +251,13 @@ TEST_F(FileReplacement, NewFilesAreTheOwnersOnlyAndReplacedFilesKeepTheirMode)
     for (const Writer &writer : Writers) {
         QFile::remove(Target);
         EXPECT_FALSE(Attempt(writer)) << writer.what;
-        EXPECT_EQ(modeOf(Target) & 07777, 0600u) << writer.what << ", a new file";
+        EXPECT_EQ(FileMode(Target) & 07777, 0600u) << writer.what << ", a new file";
         for (const mode_t mode : {0640, 0444, 0666, 0604}) {
-            Store(Target, Before);
+            StoreFile(Target, Before);
             ASSERT_EQ(::chmod(QFile::encodeName(Target).constData(), mode), 0);
             EXPECT_FALSE(Attempt(writer)) << writer.what;
-            EXPECT_NE(Contents(Target), Before) << writer.what;
-            EXPECT_EQ(modeOf(Target) & 07777, mode) << writer.what << std::oct << ", over a file of mode " << mode;
+            EXPECT_NE(FileBytes(Target), Before) << writer.what;
+            EXPECT_EQ(FileMode(Target) & 07777, mode) << writer.what << std::oct << ", over a file of mode " << mode;
         }
     }
     ::umask(previousMask);
@@ -287,13 +275,13 @@ TEST_F(FileReplacement, ASymbolicLinkStaysAndTheFileItLeadsToIsReplaced)
         Target = real;
         const QByteArray complete = Complete(writer);
         for (const QString &through : {link, linkToLink}) {
-            Store(real, Before);
+            StoreFile(real, Before);
             ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0640), 0);
             Target = through;
             EXPECT_FALSE(Attempt(writer)) << writer.what;
-            EXPECT_TRUE(S_ISLNK(modeOf(link)) && S_ISLNK(modeOf(linkToLink))) << writer.what;
-            EXPECT_EQ(Contents(real), complete) << writer.what;
-            EXPECT_EQ(modeOf(real) & 07777, 0640u) << writer.what;
+            EXPECT_TRUE(S_ISLNK(FileMode(link)) && S_ISLNK(FileMode(linkToLink))) << writer.what;
+            EXPECT_EQ(FileBytes(real), complete) << writer.what;
+            EXPECT_EQ(FileMode(real) & 07777, 0640u) << writer.what;
             EXPECT_EQ(QDir(PathOf(QStringLiteral("real"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                       QStringList{"settings.xch"}) << writer.what;
         }
@@ -338,7 +326,7 @@ TEST_F(FileReplacement, ATargetThatIsNotARegularFileIsRefusedAndStaysAsItWas)
             EXPECT_EQ(Attempt(writer).value_or(QString()),
                       QStringLiteral("Не удалось записать файл «%1»: %2, а не обычный файл").arg(c.path, c.kind))
                 << writer.what << " onto " << c.path.toStdString();
-            EXPECT_EQ(modeOf(c.node) & S_IFMT, c.type) << writer.what << " onto " << c.path.toStdString();
+            EXPECT_EQ(FileMode(c.node) & S_IFMT, c.type) << writer.what << " onto " << c.path.toStdString();
             EXPECT_EQ(FolderEntries(), entries) << writer.what;
         }
     ::close(listener);

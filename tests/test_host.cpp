@@ -1,5 +1,7 @@
 #include "HostJournal.h"
+#include "HostRun.h"
 #include "HvtRegistry.h"
+#include "TestFiles.h"
 #include "VirtualRegister.h"
 #include "Wizard_RememberedTab.h"
 
@@ -13,43 +15,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QString HostBinary = QStringLiteral(WIZARD_BINARY_DIR "/bin/ecr-wizard");
 const QString WizardLibrary = QStringLiteral(WIZARD_BINARY_DIR "/bin/libMrt2_2.so.1");
 const QString UsageLine = QStringLiteral("ecr-wizard [--profile FILE] [--state FILE]");
-
-struct HostRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-QProcessEnvironment offscreenEnvironment()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    return environment;
-}
-
-HostRun runHost(const QStringList &arguments, const QProcessEnvironment &environment = offscreenEnvironment(),
-                const QString &binary = HostBinary)
-{
-    QProcess host;
-    host.setProcessEnvironment(environment);
-    host.start(binary, arguments);
-    EXPECT_TRUE(host.waitForStarted()) << host.errorString().toStdString();
-    EXPECT_TRUE(host.waitForFinished(300000)) << "ecr-wizard did not end";
-    HostRun run;
-    run.exitCode = host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1;
-    run.out = QString::fromLocal8Bit(host.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(host.readAllStandardError());
-    return run;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool libraryBuilt()
 {
@@ -88,9 +55,9 @@ TEST(HostCommandLine, BadCommandLinesExitTwoWithTheUsage)
         {QStringLiteral("--state"), QStringLiteral("a.xch"), QStringLiteral("extra")},
     };
     for (const QStringList &arguments : bad) {
-        const HostRun run = runHost(arguments);
+        const HostRun run = RunHost(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
-        EXPECT_TRUE(run.err.contains(UsageLine)) << run.err.toStdString();
+        EXPECT_TRUE(run.errors.contains(UsageLine)) << run.errors.toStdString();
     }
 }
 
@@ -113,10 +80,10 @@ TEST(HostCommandLine, HelpAndVersionNeedNoDisplay)
     };
     for (const QProcessEnvironment &environment : {bare, unreachable}) {
         for (const Case &c : cases) {
-            const HostRun run = runHost(c.arguments, environment);
-            EXPECT_EQ(run.exitCode, 0) << c.arguments.join(' ').toStdString() << ": " << run.err.toStdString();
-            EXPECT_TRUE(QRegularExpression(c.shows).match(run.out).hasMatch()) << run.out.toStdString();
-            EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+            const HostRun run = RunHost(c.arguments, environment);
+            EXPECT_EQ(run.exitCode, 0) << c.arguments.join(' ').toStdString() << ": " << run.errors.toStdString();
+            EXPECT_TRUE(QRegularExpression(c.shows).match(run.output).hasMatch()) << run.output.toStdString();
+            EXPECT_TRUE(run.errors.isEmpty()) << run.errors.toStdString();
         }
     }
 }
@@ -125,9 +92,9 @@ TEST(HostCommandLine, UnloadableProfileOrStateExitsOneAndLeavesTheStateAlone)
 {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("missing.xch"));
-    const HostRun noProfile = runHost({QStringLiteral("--profile"), missing});
+    const HostRun noProfile = RunHost({QStringLiteral("--profile"), missing});
     EXPECT_EQ(noProfile.exitCode, 1);
-    EXPECT_TRUE(noProfile.err.contains(missing)) << noProfile.err.toStdString();
+    EXPECT_TRUE(noProfile.errors.contains(missing)) << noProfile.errors.toStdString();
 
     const QString state = dir.filePath(QStringLiteral("state.xch"));
     const QByteArray broken("[ECR]\r\nModelNumber=57\r\n[Values]\r\n1=one\r\n");
@@ -135,13 +102,13 @@ TEST(HostCommandLine, UnloadableProfileOrStateExitsOneAndLeavesTheStateAlone)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(broken);
     file.close();
-    const HostRun badState = runHost({QStringLiteral("--state"), state});
+    const HostRun badState = RunHost({QStringLiteral("--state"), state});
     EXPECT_EQ(badState.exitCode, 1);
-    EXPECT_TRUE(badState.err.contains(QStringLiteral("Файл состояния «%1», строка 4").arg(state)))
-        << badState.err.toStdString();
-    EXPECT_EQ(fileBytes(state), broken);
+    EXPECT_TRUE(badState.errors.contains(QStringLiteral("Файл состояния «%1», строка 4").arg(state)))
+        << badState.errors.toStdString();
+    EXPECT_EQ(FileBytes(state), broken);
 
-    const HostRun noFolder = runHost({QStringLiteral("--state"), dir.filePath(QStringLiteral("no/state.xch"))});
+    const HostRun noFolder = RunHost({QStringLiteral("--state"), dir.filePath(QStringLiteral("no/state.xch"))});
     EXPECT_EQ(noFolder.exitCode, 1);
 }
 
@@ -195,16 +162,16 @@ TEST(HostState, HostStartsFromTheStateFileAndSavesItBack)
     changed.profile().values[34] = 6;
     writeFile(state, changed.profile().toBytes(QDateTime::currentDateTime()).replace("\r\n", "\n"));
 
-    const HostRun run = runHost({QStringLiteral("--profile"), sparse, QStringLiteral("--state"), state,
+    const HostRun run = RunHost({QStringLiteral("--profile"), sparse, QStringLiteral("--state"), state,
                                  QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("shots"))});
-    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(fileBytes(state).contains("\r\n"));
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(FileBytes(state).contains("\r\n"));
     EXPECT_EQ(TRegisterProfile::load(state), changed.profile());
 
     const QString fresh = dir.filePath(QStringLiteral("fresh.xch"));
-    const HostRun firstRun = runHost({QStringLiteral("--profile"), sparse, QStringLiteral("--state"), fresh,
+    const HostRun firstRun = RunHost({QStringLiteral("--profile"), sparse, QStringLiteral("--state"), fresh,
                                       QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("shots2"))});
-    ASSERT_EQ(firstRun.exitCode, 0) << firstRun.err.toStdString();
+    ASSERT_EQ(firstRun.exitCode, 0) << firstRun.errors.toStdString();
     EXPECT_EQ(TRegisterProfile::load(fresh), TRegisterProfile::load(sparse));
 }
 
@@ -214,9 +181,9 @@ TEST(HostScreenshot, SavesOnePictureOfEveryTabAndJournalsEveryCall)
     QTemporaryDir dir;
     const QString shots = dir.filePath(QStringLiteral("shots"));
     const QString journal = dir.filePath(QStringLiteral("journal.txt"));
-    const HostRun run = runHost({QStringLiteral("--screenshot"), shots, QStringLiteral("--journal"), journal,
+    const HostRun run = RunHost({QStringLiteral("--screenshot"), shots, QStringLiteral("--journal"), journal,
                                  QStringLiteral("--latency"), QStringLiteral("0")});
-    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
 
     const QStringList expected{
         QStringLiteral("00-TSCommon.png"), QStringLiteral("01-TSAddition.png"), QStringLiteral("02-TSRasresh.png"),
@@ -230,7 +197,7 @@ TEST(HostScreenshot, SavesOnePictureOfEveryTabAndJournalsEveryCall)
         EXPECT_GT(picture.width(), 100) << name.toStdString();
     }
 
-    const QStringList lines = QString::fromUtf8(fileBytes(journal)).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(FileBytes(journal)).split('\n', Qt::SkipEmptyParts);
     const QRegularExpression entry(QStringLiteral(R"(^(call|get|put|lookup) [A-Za-z]+( |$))"));
     for (const QString &line : lines)
         EXPECT_TRUE(entry.match(line).hasMatch()) << line.toStdString();
@@ -255,10 +222,10 @@ TEST(HostScreenshot, AtOneAndAHalfTimesEveryPictureFitsALaptopScreen)
         GTEST_SKIP() << "libMrt2_2.so is not built";
     QTemporaryDir dir;
     const QString shots = dir.filePath(QStringLiteral("shots"));
-    QProcessEnvironment scaled = offscreenEnvironment();
+    QProcessEnvironment scaled = HostEnvironment();
     scaled.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
-    const HostRun run = runHost({QStringLiteral("--screenshot"), shots}, scaled);
-    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const HostRun run = RunHost({QStringLiteral("--screenshot"), shots}, scaled);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const QStringList pictures = QDir(shots).entryList(QDir::Files, QDir::Name);
     ASSERT_EQ(pictures.size(), 9);
     for (const QString &name : pictures) {
@@ -277,10 +244,10 @@ TEST(HostScreenshot, AnErrorBoxIsClosedAndReportedAndTheRunEndsWithOne)
     const QString profile = dir.filePath(QStringLiteral("failing.xch"));
     failing.save(profile, QDateTime::currentDateTime());
 
-    const HostRun run = runHost({QStringLiteral("--profile"), profile, QStringLiteral("--screenshot"),
+    const HostRun run = RunHost({QStringLiteral("--profile"), profile, QStringLiteral("--screenshot"),
                                  dir.filePath(QStringLiteral("shots"))});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("Ошибка ККМ, код -1"))) << run.err.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("Ошибка ККМ, код -1"))) << run.errors.toStdString();
 }
 
 // The run opens on the tab the user last left and photographs every tab;
@@ -296,8 +263,8 @@ TEST(HostScreenshot, LeavesTheRememberedTabAsItWas)
     }
     QTemporaryDir dir;
     const QString shots = dir.filePath(QStringLiteral("shots"));
-    const HostRun run = runHost({QStringLiteral("--screenshot"), shots});
-    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const HostRun run = RunHost({QStringLiteral("--screenshot"), shots});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(QDir(shots).entryList(QDir::Files).size(), 9);
     THvtRegistry registry;
     ASSERT_TRUE(registry.OpenKeyReadOnly(WizardFormKey));
@@ -323,18 +290,18 @@ TEST(HostLibrary, LoadsTheVersionedLibraryBesideItOrNamesIt)
     for (const Case &c : cases) {
         QTemporaryDir dir;
         const QString host = dir.filePath(QStringLiteral("ecr-wizard"));
-        ASSERT_TRUE(QFile::copy(HostBinary, host));
+        ASSERT_TRUE(QFile::copy(HostProgram, host));
         if (!c.besideTheHost.isEmpty()) {
             ASSERT_TRUE(QFile::copy(WizardLibrary, dir.filePath(c.besideTheHost)));
         }
-        QProcessEnvironment environment = offscreenEnvironment();
+        QProcessEnvironment environment = HostEnvironment();
         environment.remove(QStringLiteral("LD_LIBRARY_PATH"));
-        const HostRun run = runHost({QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("shots"))},
+        const HostRun run = RunHost({QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("shots"))},
                                     environment, host);
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.besideTheHost.toStdString() << run.err.toStdString();
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.besideTheHost.toStdString() << run.errors.toStdString();
         if (c.exitCode != 0) {
-            EXPECT_TRUE(run.err.contains(QStringLiteral("Не удалось загрузить библиотеку libMrt2_2.so.1")))
-                << run.err.toStdString();
+            EXPECT_TRUE(run.errors.contains(QStringLiteral("Не удалось загрузить библиотеку libMrt2_2.so.1")))
+                << run.errors.toStdString();
         }
     }
 }

@@ -1,17 +1,13 @@
 // The dialog's language in the Russian (here the C) locale: its own texts are
 // the Russian sources, and while it is open Qt's own texts are Russian too,
 // unless the host has translated them itself.
-#include "DriverAutomation.h"
-#include "RegisterProfile.h"
-#include "VirtualRegister.h"
+#include "ShowWizard.h"
 #include "Wizard_SelectSettings.h"
 
 #include <QApplication>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTranslator>
 #include <gtest/gtest.h>
-#include <functional>
 
 namespace {
 QString qtCancel()
@@ -22,25 +18,6 @@ QString qtCancel()
 QString qtFileName()
 {
     return QCoreApplication::translate("QFileDialog", "File &name:");
-}
-
-// Runs Inspect on the settings dialog once WizardShow has it open, then closes it.
-void ShowWizardAndInspect(const std::function<void(QWidget *)> &Inspect)
-{
-    bool inspected = false;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        if (inspected || !dialog || dialog->objectName() != QStringLiteral("TfrmWizard22fr"))
-            return;
-        inspected = true;
-        Inspect(dialog);
-        QMetaObject::invokeMethod(dialog, "reject");
-    });
-    timer.start(10);
-    const DriverRef driver = std::make_shared<TVirtualRegister>(TRegisterProfile::builtInDefault());
-    WizardShow(false, nullptr, &driver);
-    EXPECT_TRUE(inspected);
 }
 
 // A host's own translation of Qt's texts.

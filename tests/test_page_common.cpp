@@ -10,16 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
-QStringList itemTexts(const QComboBox *combo)
-{
-    QStringList texts;
-    for (int i = 0; i < combo->count(); ++i)
-        texts << combo->itemText(i);
-    return texts;
-}
-}
-
 class CommonPageTest : public WizardFixture {
 protected:
     void OpenModel(int model)
@@ -58,11 +48,11 @@ TEST_F(CommonPageTest, ModelDecidesTheSpeedAndModeLists)
 TEST_F(CommonPageTest, DeviceListsAreCopiedAndPortFourHasOnlyNoDevice)
 {
     OpenModel(57);
-    const QStringList devices = itemTexts(Control<QComboBox>("cbDevice1"));
+    const QStringList devices = ItemTexts(Control<QComboBox>("cbDevice1"));
     EXPECT_EQ(devices.size(), 13);
-    EXPECT_EQ(itemTexts(Control<QComboBox>("cbDevice2")), devices);
-    EXPECT_EQ(itemTexts(Control<QComboBox>("cbDevice3")), devices);
-    EXPECT_EQ(itemTexts(Control<QComboBox>("cbDevice4")), QStringList{"Нет устройства"});
+    EXPECT_EQ(ItemTexts(Control<QComboBox>("cbDevice2")), devices);
+    EXPECT_EQ(ItemTexts(Control<QComboBox>("cbDevice3")), devices);
+    EXPECT_EQ(ItemTexts(Control<QComboBox>("cbDevice4")), QStringList{"Нет устройства"});
     EXPECT_EQ(Control<QComboBox>("cbDevice1")->itemData(12).toInt(), 16);
 }
 

@@ -1,8 +1,6 @@
 // The dialog under LANG=en_US.UTF-8 (the program runs with WIZARD_TEST_LANG
 // set so): its own texts are English while it is open, and Qt's stay English.
-#include "DriverAutomation.h"
-#include "RegisterProfile.h"
-#include "VirtualRegister.h"
+#include "ShowWizard.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,31 +9,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <gtest/gtest.h>
-#include <functional>
 
 namespace {
-// Runs Inspect on the settings dialog once WizardShow has it open, then closes it.
-void ShowWizardAndInspect(const std::shared_ptr<TVirtualRegister> &Register,
-                          const std::function<void(QWidget *)> &Inspect)
-{
-    bool inspected = false;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        if (inspected || !dialog || dialog->objectName() != QStringLiteral("TfrmWizard22fr"))
-            return;
-        inspected = true;
-        Inspect(dialog);
-        QMetaObject::invokeMethod(dialog, "reject");
-    });
-    timer.start(10);
-    const DriverRef driver = Register;
-    WizardShow(false, nullptr, &driver);
-    EXPECT_TRUE(inspected);
-}
-
 template <class Widget>
 QString TextOf(QWidget *dialog, const char *name)
 {
@@ -49,16 +25,11 @@ QString TextOf(QWidget *dialog, const char *name)
     else
         return widget->text();
 }
-
-std::shared_ptr<TVirtualRegister> DefaultRegister()
-{
-    return std::make_shared<TVirtualRegister>(TRegisterProfile::builtInDefault());
-}
 }
 
 TEST(EnglishDialog, TabTitlesButtonsAndTheCommonPageAreEnglish)
 {
-    ShowWizardAndInspect(DefaultRegister(), [](QWidget *dialog) {
+    ShowWizardAndInspect([](QWidget *dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Equipment settings"));
         auto *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("pagesInfo"));
         ASSERT_NE(tabs, nullptr);
@@ -91,7 +62,7 @@ TEST(EnglishDialog, TabTitlesButtonsAndTheCommonPageAreEnglish)
 
 TEST(EnglishDialog, QtsOwnTextsStayEnglishAndTheLibrarysAreRemovedWhenItCloses)
 {
-    ShowWizardAndInspect(DefaultRegister(), [](QWidget *) {
+    ShowWizardAndInspect([](QWidget *) {
         EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
         EXPECT_EQ(QCoreApplication::translate("TfrmWizard22fr", "Применить"), QStringLiteral("Apply"));
     });

@@ -1,0 +1,33 @@
+// The settings dialog shown modally through WizardShow, as a driver program
+// shows it, on the built-in register.
+#pragma once
+
+#include "DriverAutomation.h"
+#include "RegisterProfile.h"
+#include "VirtualRegister.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+// Runs Inspect on the settings dialog once WizardShow has it open, then closes it.
+inline void ShowWizardAndInspect(const std::function<void(QWidget *)> &Inspect)
+{
+    bool inspected = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (inspected || !dialog || dialog->objectName() != QStringLiteral("TfrmWizard22fr"))
+            return;
+        inspected = true;
+        Inspect(dialog);
+        QMetaObject::invokeMethod(dialog, "reject");
+    });
+    timer.start(10);
+    const DriverRef driver = std::make_shared<TVirtualRegister>(TRegisterProfile::builtInDefault());
+    WizardShow(false, nullptr, &driver);
+    EXPECT_TRUE(inspected);
+}
