@@ -218,8 +218,7 @@ TEST(HostScreenshot, SavesOnePictureOfEveryTabAndJournalsEveryCall)
 // the window's title bar.
 TEST(HostScreenshot, AtOneAndAHalfTimesEveryPictureFitsALaptopScreen)
 {
-    if (!libraryBuilt())
-        GTEST_SKIP() << "libMrt2_2.so is not built";
+    ASSERT_TRUE(libraryBuilt()) << "no library at " << WizardLibrary.toStdString();
     QTemporaryDir dir;
     const QString shots = dir.filePath(QStringLiteral("shots"));
     QProcessEnvironment scaled = HostEnvironment();
@@ -276,8 +275,7 @@ TEST(HostScreenshot, LeavesTheRememberedTabAsItWas)
 // loader's own search, which the host tries last, holds no copy here.)
 TEST(HostLibrary, LoadsTheVersionedLibraryBesideItOrNamesIt)
 {
-    if (!libraryBuilt())
-        GTEST_SKIP() << "libMrt2_2.so is not built";
+    ASSERT_TRUE(libraryBuilt()) << "no library at " << WizardLibrary.toStdString();
     struct Case {
         QString besideTheHost;
         int exitCode;
