@@ -89,9 +89,10 @@ TEST_F(DeclaredSettingsTest, EveryComboListsItsRowsItemsOnEveryModel)
         for (const TDeclaredPage &page : ValuePages) {
             for (const TSettingRow &row : page.Rows()) {
                 const TAttachedItems items = RowItems(row, model & 0xFF);
-                if (!items.empty())
+                if (!items.empty()) {
                     EXPECT_EQ(shownTexts(Control<QComboBox>(row.Control)), declaredTexts(items))
                         << row.Control << " on model " << model;
+                }
             }
         }
         Dialog.reset();
