@@ -119,7 +119,7 @@ void exportValues(const DriverRef &Driver, const TSettingsSelection &Selection, 
         if (isValueWalked(Selection, purpose))
             exportSetting(Exchange::SectionValues, purpose, [&] {
                 if (selectValue(Driver, purpose))
-                    File.writeText(Exchange::SectionValues, QString::number(purpose),
+                    File.writeText(Exchange::SectionValues, purpose,
                                    FormatGeneral(getDouble(Driver, QStringLiteral("Value"))));
             });
         Step();
@@ -133,7 +133,7 @@ void exportCaptions(const DriverRef &Driver, const TSettingsSelection &Selection
         if (isCaptionWalked(Selection, purpose))
             exportSetting(Exchange::SectionCaptions, purpose, [&] {
                 if (selectCaption(Driver, purpose))
-                    File.write(Exchange::SectionCaptions, QString::number(purpose),
+                    File.write(Exchange::SectionCaptions, purpose,
                                Exchange::captionValue(getText(Driver, QStringLiteral("Caption"))));
             });
         Step();
@@ -160,7 +160,7 @@ void keepValues(const DriverRef &Driver, const std::set<int> &Purposes, TExchang
     for (const int purpose : Purposes) {
         readingSetting(QStringLiteral("значение"), purpose, [&] {
             if (selectValue(Driver, purpose))
-                File.writeText(Exchange::SectionValues, QString::number(purpose),
+                File.writeText(Exchange::SectionValues, purpose,
                                FormatGeneral(getDouble(Driver, QStringLiteral("Value"))));
         });
         Step();
@@ -173,7 +173,7 @@ void keepCaptions(const DriverRef &Driver, const std::set<int> &Purposes, TExcha
     for (const int purpose : Purposes) {
         readingSetting(QStringLiteral("текст"), purpose, [&] {
             if (selectCaption(Driver, purpose, false))
-                File.write(Exchange::SectionCaptions, QString::number(purpose),
+                File.write(Exchange::SectionCaptions, purpose,
                            Exchange::captionValue(getText(Driver, QStringLiteral("Caption"))));
         });
         Step();

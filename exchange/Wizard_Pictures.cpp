@@ -5,6 +5,7 @@
 #include "HvtDispatch.h"
 #include "WizardError.h"
 
+#include <cstring>
 #include <optional>
 
 using namespace HvtDispatch;
@@ -49,13 +50,17 @@ bool picturesSupported(const DriverRef &Driver, const QString &Method)
 
 // The file keeps a record as an entry's value; an empty record would read
 // back as the end of its picture, and outer blanks, line breaks or enclosing
-// quotes would not come back at all.
-void checkRecordKeepsItsForm(const QString &Record, int Picture, int RecordNumber)
+// quotes would not come back at all. Record is the entry's value as encoded:
+// one byte per character, ASCII characters as they were.
+void checkRecordKeepsItsForm(QByteArrayView Record, int Picture, int RecordNumber)
 {
-    const auto isBlank = [](QChar character) { return character == ' ' || character == '\t'; };
+    const auto isBlank = [](char character) { return character == ' ' || character == '\t'; };
+    const auto holds = [&Record](char character) {
+        return !Record.isEmpty() && std::memchr(Record.data(), character, size_t(Record.size())) != nullptr;
+    };
     const bool blankEdge = !Record.isEmpty() && (isBlank(Record.front()) || isBlank(Record.back()));
     const bool quoted = Record.size() >= 2 && Record.front() == '"' && Record.back() == '"';
-    const bool breaksLine = Record.contains('\r') || Record.contains('\n') || Record.contains(QChar(0));
+    const bool breaksLine = holds('\r') || holds('\n') || holds('\0');
     if (Record.isEmpty() || blankEdge || quoted || breaksLine)
         throw EWizardError(QStringLiteral("Запись %1 картинки %2 не может быть сохранена в файле обмена "
                                           "без искажения")
@@ -70,13 +75,13 @@ void exportPicture(const DriverRef &Driver, TExchangeFileWriter &File, int Pictu
     put(Driver, QStringLiteral("ShowProgress"), false);
     callOrRaise(Driver, QStringLiteral("BeginReport"));
     while (callCode(Driver, QStringLiteral("GetRecord")) == DriverCode::Ok) {
-        const QString record = getText(Driver, QStringLiteral("InboundStream"));
+        const QByteArray record = Exchange::textValue(getText(Driver, QStringLiteral("InboundStream")));
         checkRecordKeepsItsForm(record, Picture, RecordNumber);
-        File.writeText(Exchange::SectionPictures, QString::number(RecordNumber++), record);
+        File.write(Exchange::SectionPictures, RecordNumber++, record);
     }
     const int code = getInt(Driver, QStringLiteral("ResultCode"));
     if (code == DriverCode::NoMoreRecords)
-        File.write(Exchange::SectionPictures, QString::number(RecordNumber++), QByteArray());
+        File.write(Exchange::SectionPictures, RecordNumber++, QByteArrayView());
     else if (code != DriverCode::Ok)
         RaiseDriverError(Driver);
     callOrRaise(Driver, QStringLiteral("EndReport"));
