@@ -3,9 +3,9 @@
 #include "DriverCodes.h"
 #include "ExchangeFile.h"
 #include "HvtDispatch.h"
+#include "HvtStrUtils.h"
 #include "WizardError.h"
 
-#include <cstring>
 #include <optional>
 
 using namespace HvtDispatch;
@@ -55,13 +55,9 @@ bool picturesSupported(const DriverRef &Driver, const QString &Method)
 void checkRecordKeepsItsForm(QByteArrayView Record, int Picture, int RecordNumber)
 {
     const auto isBlank = [](char character) { return character == ' ' || character == '\t'; };
-    const auto holds = [&Record](char character) {
-        return !Record.isEmpty() && std::memchr(Record.data(), character, size_t(Record.size())) != nullptr;
-    };
     const bool blankEdge = !Record.isEmpty() && (isBlank(Record.front()) || isBlank(Record.back()));
     const bool quoted = Record.size() >= 2 && Record.front() == '"' && Record.back() == '"';
-    const bool breaksLine = holds('\r') || holds('\n') || holds('\0');
-    if (Record.isEmpty() || blankEdge || quoted || breaksLine)
+    if (Record.isEmpty() || blankEdge || quoted || BreaksLine(Record))
         throw EWizardError(QStringLiteral("Запись %1 картинки %2 не может быть сохранена в файле обмена "
                                           "без искажения")
                                .arg(RecordNumber)

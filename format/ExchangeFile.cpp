@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstring>
 #include <optional>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -54,21 +53,12 @@ QByteArray encoded(const QString &text)
 }
 
 // The Windows-1251 bytes of a text, a character the code page lacks folded
-// to '?'. A text of ASCII characters only (keys, numbers, picture records)
-// is copied across in the same pass that finds it is one.
+// to '?'; a text of ASCII characters only (keys, numbers, picture records)
+// takes the short way.
 QByteArray encodedBytes(const QString &text)
 {
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    const QChar *in = text.constData();
-    char *out = bytes.data();
-    char16_t allBits = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t code = in[i].unicode();
-        allBits |= code;
-        out[i] = char(code);
-    }
-    if (allBits < 0x80)
-        return bytes;
+    if (IsAscii(text))
+        return text.toLatin1();
     QString folded;
     WideToAnsi(text, folded);
     return encoded(folded);
@@ -348,16 +338,6 @@ qsizetype TExchangeFileReader::lineOf(const QString &section, const QString &key
 // ---------------------------------------------------------------- writer
 
 namespace {
-bool holds(QByteArrayView text, char character)
-{
-    return !text.isEmpty() && std::memchr(text.data(), character, size_t(text.size())) != nullptr;
-}
-
-bool breaksLine(QByteArrayView text)
-{
-    return holds(text, '\r') || holds(text, '\n') || holds(text, '\0');
-}
-
 // The number a key spells in plain decimal (digits, no sign, no leading
 // zero); two such keys are the same key exactly when their numbers are equal.
 std::optional<qint64> decimalKey(QByteArrayView key)
@@ -376,18 +356,18 @@ std::optional<qint64> decimalKey(QByteArrayView key)
 void checkSectionName(const QString &section)
 {
     const QByteArray name = encodedBytes(section);
-    if (trimmedBlanks(name).isEmpty() || trimmedBlanks(name).size() != name.size() || breaksLine(name)
+    if (trimmedBlanks(name).isEmpty() || trimmedBlanks(name).size() != name.size() || BreaksLine(name)
         || name.contains(']'))
         throw EWizardError(QStringLiteral("Недопустимое имя раздела файла обмена: %1").arg(quoted(TextForMessage(section))));
 }
 
 void checkEntry(const QString &section, QByteArrayView key, QByteArrayView value)
 {
-    if (trimmedBlanks(key).isEmpty() || trimmedBlanks(key).size() != key.size() || breaksLine(key)
+    if (trimmedBlanks(key).isEmpty() || trimmedBlanks(key).size() != key.size() || BreaksLine(key)
         || key.contains('=') || key.startsWith('[') || key.startsWith(';'))
         throw EWizardError(QStringLiteral("Недопустимый ключ %1 в разделе %2 файла обмена")
                                .arg(quoted(TextForMessage(decoded(key))), quoted(section)));
-    if (breaksLine(value))
+    if (BreaksLine(value))
         throw EWizardError(QStringLiteral("Значение ключа %1 раздела %2 содержит перевод строки "
                                           "или нулевой байт и не может быть записано в файл обмена")
                                .arg(quoted(TextForMessage(decoded(key))), quoted(section)));
