@@ -475,7 +475,8 @@ bool TExchangeFileWriter::takeKey(QByteArrayView key)
 
 void TExchangeFileWriter::writeLine(QByteArrayView line)
 {
-    checkStatus();
+    if (m_failed || !m_device)
+        checkStatus();
     if (m_device->write(line.data(), line.size()) != line.size()) {
         m_failed = true;
         checkStatus();
