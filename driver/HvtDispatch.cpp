@@ -75,6 +75,9 @@ QVariant call(const DriverRef &driver, const QString &name)
 
 int toInt(const QVariant &value, const QString &name)
 {
+    // The usual answer, which needs no conversion to be checked.
+    if (value.typeId() == QMetaType::Int)
+        return *static_cast<const int *>(value.constData());
     bool ok = false;
     const double number = value.toDouble(&ok);
     if (!isNumber(value) || !ok || number != double(qint64(number)) || number < INT_MIN || number > INT_MAX)
@@ -84,6 +87,8 @@ int toInt(const QVariant &value, const QString &name)
 
 double toDouble(const QVariant &value, const QString &name)
 {
+    if (value.typeId() == QMetaType::Double)
+        return *static_cast<const double *>(value.constData());
     bool ok = false;
     const double number = value.toDouble(&ok);
     if (!isNumber(value) || !ok)

@@ -120,7 +120,7 @@ void exportValues(const DriverRef &Driver, const TSettingsSelection &Selection, 
         if (isValueWalked(Selection, purpose))
             exportSetting(Exchange::SectionValues, purpose, [&] {
                 if (selectValue(Driver, purpose))
-                    File.writeText(Exchange::SectionValues, QString::number(purpose),
+                    File.writeText(Exchange::SectionValues, purpose,
                                    FormatGeneral(getDouble(Driver, QStringLiteral("Value"))));
             });
         Step();
@@ -134,7 +134,7 @@ void exportCaptions(const DriverRef &Driver, const TSettingsSelection &Selection
         if (isCaptionWalked(Selection, purpose))
             exportSetting(Exchange::SectionCaptions, purpose, [&] {
                 if (selectCaption(Driver, purpose))
-                    File.write(Exchange::SectionCaptions, QString::number(purpose),
+                    File.write(Exchange::SectionCaptions, purpose,
                                Exchange::captionValue(getText(Driver, QStringLiteral("Caption"))));
             });
         Step();
@@ -161,7 +161,7 @@ void keepValues(const DriverRef &Driver, const std::set<int> &Purposes, TExchang
     for (const int purpose : Purposes) {
         readingSetting(QCoreApplication::translate("Wizard_Export", "значение"), purpose, [&] {
             if (selectValue(Driver, purpose))
-                File.writeText(Exchange::SectionValues, QString::number(purpose),
+                File.writeText(Exchange::SectionValues, purpose,
                                FormatGeneral(getDouble(Driver, QStringLiteral("Value"))));
         });
         Step();
@@ -174,7 +174,7 @@ void keepCaptions(const DriverRef &Driver, const std::set<int> &Purposes, TExcha
     for (const int purpose : Purposes) {
         readingSetting(QCoreApplication::translate("Wizard_Export", "текст"), purpose, [&] {
             if (selectCaption(Driver, purpose, false))
-                File.write(Exchange::SectionCaptions, QString::number(purpose),
+                File.write(Exchange::SectionCaptions, purpose,
                            Exchange::captionValue(getText(Driver, QStringLiteral("Caption"))));
         });
         Step();

@@ -3,6 +3,7 @@
 #include "DriverCodes.h"
 #include "ExchangeFile.h"
 #include "HvtDispatch.h"
+#include "HvtStrUtils.h"
 #include "WizardError.h"
 
 #include <optional>
@@ -50,14 +51,14 @@ bool picturesSupported(const DriverRef &Driver, const QString &Method)
 
 // The file keeps a record as an entry's value; an empty record would read
 // back as the end of its picture, and outer blanks, line breaks or enclosing
-// quotes would not come back at all.
-void checkRecordKeepsItsForm(const QString &Record, int Picture, int RecordNumber)
+// quotes would not come back at all. Record is the entry's value as encoded:
+// one byte per character, ASCII characters as they were.
+void checkRecordKeepsItsForm(QByteArrayView Record, int Picture, int RecordNumber)
 {
-    const auto isBlank = [](QChar character) { return character == ' ' || character == '\t'; };
+    const auto isBlank = [](char character) { return character == ' ' || character == '\t'; };
     const bool blankEdge = !Record.isEmpty() && (isBlank(Record.front()) || isBlank(Record.back()));
     const bool quoted = Record.size() >= 2 && Record.front() == '"' && Record.back() == '"';
-    const bool breaksLine = Record.contains('\r') || Record.contains('\n') || Record.contains(QChar(0));
-    if (Record.isEmpty() || blankEdge || quoted || breaksLine)
+    if (Record.isEmpty() || blankEdge || quoted || BreaksLine(Record))
         throw EWizardError(QCoreApplication::translate(
             "Wizard_Pictures", "Запись %1 картинки %2 не может быть сохранена в файле обмена "
                                           "без искажения")
@@ -72,13 +73,13 @@ void exportPicture(const DriverRef &Driver, TExchangeFileWriter &File, int Pictu
     put(Driver, QStringLiteral("ShowProgress"), false);
     callOrRaise(Driver, QStringLiteral("BeginReport"));
     while (callCode(Driver, QStringLiteral("GetRecord")) == DriverCode::Ok) {
-        const QString record = getText(Driver, QStringLiteral("InboundStream"));
+        const QByteArray record = Exchange::textValue(getText(Driver, QStringLiteral("InboundStream")));
         checkRecordKeepsItsForm(record, Picture, RecordNumber);
-        File.writeText(Exchange::SectionPictures, QString::number(RecordNumber++), record);
+        File.write(Exchange::SectionPictures, RecordNumber++, record);
     }
     const int code = getInt(Driver, QStringLiteral("ResultCode"));
     if (code == DriverCode::NoMoreRecords)
-        File.write(Exchange::SectionPictures, QString::number(RecordNumber++), QByteArray());
+        File.write(Exchange::SectionPictures, RecordNumber++, QByteArrayView());
     else if (code != DriverCode::Ok)
         RaiseDriverError(Driver);
     callOrRaise(Driver, QStringLiteral("EndReport"));

@@ -337,7 +337,8 @@ int TAtomicFile::flushPending()
         left -= done;
         m_written += done;
     }
-    m_pending.clear();
+    // Emptied, keeping its capacity for the next chunk.
+    m_pending.resize(0);
     return 0;
 }
 

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <optional>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -39,7 +41,7 @@ QByteArray applyReadingRule(QByteArrayView rawValue)
 
 // One converter each way for the many entries of a file; Windows-1251
 // carries no state from one text to the next.
-QString decoded(const QByteArray &bytes)
+QString decoded(QByteArrayView bytes)
 {
     static thread_local QStringDecoder decoder("windows-1251");
     return decoder.decode(bytes);
@@ -56,13 +58,11 @@ QByteArray encoded(const QString &text)
 // takes the short way.
 QByteArray encodedBytes(const QString &text)
 {
-    for (QChar character : text)
-        if (character.unicode() >= 0x80) {
-            QString folded;
-            WideToAnsi(text, folded);
-            return encoded(folded);
-        }
-    return text.toLatin1();
+    if (IsAscii(text))
+        return text.toLatin1();
+    QString folded;
+    WideToAnsi(text, folded);
+    return encoded(folded);
 }
 
 constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
@@ -147,6 +147,11 @@ QString quoted(const QString &text)
 }
 
 // ---------------------------------------------------------------- captions
+
+QByteArray Exchange::textValue(const QString &text)
+{
+    return encodedBytes(text);
+}
 
 QByteArray Exchange::captionValue(const QString &text)
 {
@@ -351,14 +356,9 @@ qsizetype TExchangeFileReader::lineOf(const QString &section, const QString &key
 // ---------------------------------------------------------------- writer
 
 namespace {
-bool breaksLine(QByteArrayView text)
-{
-    return text.contains('\r') || text.contains('\n') || text.contains('\0');
-}
-
 // The number a key spells in plain decimal (digits, no sign, no leading
 // zero); two such keys are the same key exactly when their numbers are equal.
-std::optional<qint64> decimalKey(const QByteArray &key)
+std::optional<qint64> decimalKey(QByteArrayView key)
 {
     if (key.isEmpty() || key.size() > 18 || (key.size() > 1 && key.front() == '0'))
         return std::nullopt;
@@ -374,22 +374,28 @@ std::optional<qint64> decimalKey(const QByteArray &key)
 void checkSectionName(const QString &section)
 {
     const QByteArray name = encodedBytes(section);
-    if (trimmedBlanks(name).isEmpty() || trimmedBlanks(name).size() != name.size() || breaksLine(name)
+    if (trimmedBlanks(name).isEmpty() || trimmedBlanks(name).size() != name.size() || BreaksLine(name)
         || name.contains(']'))
         throw EWizardError(QCoreApplication::translate("ExchangeFile", "Недопустимое имя раздела файла обмена: %1").arg(quoted(TextForMessage(section))));
 }
 
-void checkEntry(const QString &section, const QByteArray &key, const QByteArray &value)
+void checkEntry(const QString &section, QByteArrayView key, QByteArrayView value)
 {
-    if (trimmedBlanks(key).isEmpty() || trimmedBlanks(key).size() != key.size() || breaksLine(key)
+    if (trimmedBlanks(key).isEmpty() || trimmedBlanks(key).size() != key.size() || BreaksLine(key)
         || key.contains('=') || key.startsWith('[') || key.startsWith(';'))
         throw EWizardError(QCoreApplication::translate("ExchangeFile", "Недопустимый ключ %1 в разделе %2 файла обмена")
                                .arg(quoted(TextForMessage(decoded(key))), quoted(section)));
-    if (breaksLine(value))
+    if (BreaksLine(value))
         throw EWizardError(QCoreApplication::translate(
             "ExchangeFile", "Значение ключа %1 раздела %2 содержит перевод строки "
                                           "или нулевой байт и не может быть записано в файл обмена")
                                .arg(quoted(TextForMessage(decoded(key))), quoted(section)));
+}
+
+EWizardError duplicateKey(const QString &section, const QString &key)
+{
+    return EWizardError(QCoreApplication::translate("ExchangeFile", "Ключ %1 раздела %2 уже записан в файл обмена")
+                            .arg(quoted(key), quoted(section)));
 }
 }
 
@@ -398,26 +404,50 @@ TExchangeFileWriter::TExchangeFileWriter(QIODevice *device)
 {
 }
 
-void TExchangeFileWriter::write(const QString &section, const QString &key, const QByteArray &value)
+void TExchangeFileWriter::write(const QString &section, const QString &key, QByteArrayView value)
 {
-    const QByteArray keyBytes = encodedBytes(key);
-    checkEntry(section, keyBytes, value);
-    // An empty name equals the null name of "no section yet", so the first
-    // section always begins (and its name is checked) whatever it is.
-    if (m_currentSection.isNull()
-        || (section != m_currentSection && foldedCase(section) != foldedCase(m_currentSection)))
-        beginSection(section);
-    if (!takeKey(keyBytes))
-        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Ключ %1 раздела %2 уже записан в файл обмена")
-                               .arg(quoted(key), quoted(section)));
-    m_line.resize(0);
-    m_line.append(keyBytes).append('=').append(value).append("\r\n", 2);
-    writeLine(m_line);
+    if (!writeEntry(section, encodedBytes(key), value))
+        throw duplicateKey(section, key);
+}
+
+void TExchangeFileWriter::write(const QString &section, int key, QByteArrayView value)
+{
+    std::array<char, 16> digits{};
+    const char *end = std::to_chars(digits.data(), digits.data() + digits.size(), key).ptr;
+    if (!writeEntry(section, QByteArrayView(digits.data(), end - digits.data()), value))
+        throw duplicateKey(section, QString::number(key));
 }
 
 void TExchangeFileWriter::writeText(const QString &section, const QString &key, const QString &value)
 {
     write(section, key, encodedBytes(value));
+}
+
+void TExchangeFileWriter::writeText(const QString &section, int key, const QString &value)
+{
+    write(section, key, encodedBytes(value));
+}
+
+bool TExchangeFileWriter::writeEntry(const QString &section, QByteArrayView key, QByteArrayView value)
+{
+    checkEntry(section, key, value);
+    // An empty name equals the null name of "no section yet", so the first
+    // section always begins (and its name is checked) whatever it is.
+    if (m_currentSection.isNull()
+        || (section != m_currentSection && foldedCase(section) != foldedCase(m_currentSection)))
+        beginSection(section);
+    if (!takeKey(key))
+        return false;
+    // The line is put together in place: its buffer keeps its capacity from
+    // one entry to the next.
+    m_line.resize(key.size() + 1 + value.size() + 2);
+    char *out = std::copy(key.begin(), key.end(), m_line.data());
+    *out++ = '=';
+    out = std::copy(value.begin(), value.end(), out);
+    *out++ = '\r';
+    *out = '\n';
+    writeLine(m_line);
+    return true;
 }
 
 void TExchangeFileWriter::checkStatus() const
@@ -443,11 +473,11 @@ void TExchangeFileWriter::beginSection(const QString &section)
     writeLine(encodedBytes(QStringLiteral("[%1]\r\n").arg(section)));
 }
 
-bool TExchangeFileWriter::takeKey(const QByteArray &key)
+bool TExchangeFileWriter::takeKey(QByteArrayView key)
 {
     const std::optional<qint64> number = decimalKey(key);
     if (!number) {
-        const QByteArray folded = foldedCase(key);
+        const QByteArray folded = foldedCase(key.toByteArray());
         if (m_otherKeys.contains(folded))
             return false;
         m_otherKeys.insert(folded);
@@ -464,10 +494,11 @@ bool TExchangeFileWriter::takeKey(const QByteArray &key)
     return true;
 }
 
-void TExchangeFileWriter::writeLine(const QByteArray &line)
+void TExchangeFileWriter::writeLine(QByteArrayView line)
 {
-    checkStatus();
-    if (m_device->write(line) != line.size()) {
+    if (m_failed || !m_device)
+        checkStatus();
+    if (m_device->write(line.data(), line.size()) != line.size()) {
         m_failed = true;
         checkStatus();
     }

@@ -20,6 +20,9 @@ inline const QString SectionPictures = QStringLiteral("Pictures");
 // ends, is refused once this much has been read.
 constexpr qint64 MaxFileSize = qint64(256) * 1024 * 1024;
 
+// A text as an entry's value: folded to the Windows-1251 repertoire and
+// encoded, one byte per character.
+QByteArray textValue(const QString &text);
 // A caption as its entry's value: folded to the Windows-1251 repertoire,
 // encoded, control characters escaped, in double quotes.
 QByteArray captionValue(const QString &text);
@@ -118,9 +121,12 @@ public:
     explicit TExchangeFileWriter(QIODevice *device);
 
     // Value as Windows-1251 bytes, written as they stand.
-    void write(const QString &section, const QString &key, const QByteArray &value);
+    void write(const QString &section, const QString &key, QByteArrayView value);
+    // The same under a numbered key, written in plain decimal.
+    void write(const QString &section, int key, QByteArrayView value);
     // Value as text, folded to the Windows-1251 repertoire and encoded.
     void writeText(const QString &section, const QString &key, const QString &value);
+    void writeText(const QString &section, int key, const QString &value);
     // Throws EWizardError when any write to the device failed.
     void checkStatus() const;
 
@@ -136,8 +142,11 @@ private:
     QSet<QByteArray> m_otherKeys;
     QByteArray m_line;
 
+    // Checks and writes one entry; false, writing nothing, when the section
+    // already holds the key.
+    bool writeEntry(const QString &section, QByteArrayView key, QByteArrayView value);
     void beginSection(const QString &section);
     // False when the current section already holds the key.
-    bool takeKey(const QByteArray &key);
-    void writeLine(const QByteArray &line);
+    bool takeKey(QByteArrayView key);
+    void writeLine(QByteArrayView line);
 };

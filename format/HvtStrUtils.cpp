@@ -5,9 +5,12 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -163,6 +166,42 @@ QString fromCp1251(const QByteArray &bytes)
         *out++ = character == QChar::ReplacementCharacter ? QChar(Unmapped) : QChar(character);
     }
     return text;
+}
+
+bool BreaksLine(QByteArrayView Text)
+{
+    const auto isBreak = [](char character) { return character == '\r' || character == '\n' || character == '\0'; };
+    // Eight bytes a step, looked at one by one only when the word holds a
+    // byte below 14 (the three all are): a word w holds one exactly when
+    // (w - 0x0E0E...) & ~w & 0x8080... is not zero.
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+    const char *at = Text.data();
+    qsizetype left = Text.size();
+    for (; left >= 8; at += 8, left -= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at, sizeof word);
+        if (((word - ones * 14) & ~word & highBits) != 0 && std::any_of(at, at + 8, isBreak))
+            return true;
+    }
+    return std::any_of(at, at + left, isBreak);
+}
+
+bool IsAscii(QStringView Text)
+{
+    // Four characters a step; a character past ASCII sets a bit of 0xFF80.
+    constexpr std::uint64_t pastAscii = 0xFF80FF80FF80FF80ULL;
+    const char16_t *at = Text.utf16();
+    qsizetype left = Text.size();
+    std::uint64_t allBits = 0;
+    for (; left >= 4; at += 4, left -= 4) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at, sizeof word);
+        allBits |= word;
+    }
+    for (; left > 0; ++at, --left)
+        allBits |= *at;
+    return (allBits & pastAscii) == 0;
 }
 
 QByteArray EscapeControlChars(const QByteArray &text)

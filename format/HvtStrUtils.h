@@ -15,6 +15,12 @@ void WideToAnsi(const QString &Source, QString &Dest);
 QByteArray toCp1251(const QString &text);
 QString fromCp1251(const QByteArray &bytes);
 
+// True when Text holds a CR, an LF or a NUL, so that it would not stay on one
+// line of a text file.
+bool BreaksLine(QByteArrayView Text);
+// True when every character of Text is ASCII.
+bool IsAscii(QStringView Text);
+
 // Control characters (and DEL) as DEL + (code + 32), so a text stays on one line.
 QByteArray EscapeControlChars(const QByteArray &text);
 QByteArray UnescapeControlChars(const QByteArray &text);

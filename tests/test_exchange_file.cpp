@@ -76,6 +76,61 @@ TEST(ExchangeFileWriter, RefusesEntriesThatWouldBreakTheFile)
     }
 }
 
+TEST(ExchangeFileWriter, RefusesALineBreakAtAnyPlaceOfALongValue)
+{
+    for (const char lineBreak : {'\r', '\n', '\0'}) {
+        for (qsizetype place = 0; place < 19; ++place) {
+            QByteArray value(19, '\x8d');
+            value[place] = lineBreak;
+            WrittenFile file;
+            EXPECT_THROW(file.writer.write(Exchange::SectionCaptions, QStringLiteral("1"), value), EWizardError)
+                << int(lineBreak) << " at " << place;
+            EXPECT_TRUE(file.bytes.isEmpty()) << int(lineBreak) << " at " << place;
+        }
+    }
+}
+
+TEST(ExchangeFileWriter, WritesEveryOtherByteAsItStands)
+{
+    QByteArray value;
+    for (int code = 1; code < 256; ++code)
+        if (code != '\r' && code != '\n')
+            value.append(char(code));
+    WrittenFile file;
+    QByteArray expected("[Captions]\r\n");
+    // Each value starts one byte further on, so each byte meets each place in a word.
+    for (int key = 1; key <= 8; ++key) {
+        file.writer.write(Exchange::SectionCaptions, key, value.mid(key));
+        expected += QByteArray::number(key) + '=' + value.mid(key) + "\r\n";
+    }
+    EXPECT_EQ(file.bytes, expected);
+}
+
+TEST(ExchangeFileWriter, EncodesACharacterOutsideAsciiAtAnyPlace)
+{
+    for (const char16_t outside : {u'\u0080', u'\u00ff', u'\u0416', u'\uff80'}) {
+        for (qsizetype place = 0; place < 11; ++place) {
+            QString text(11, QChar('a'));
+            text[place] = QChar(outside);
+            WrittenFile file;
+            file.writer.writeText(Exchange::SectionCaptions, 1, text);
+            EXPECT_EQ(file.bytes, "[Captions]\r\n1=" + toCp1251(text) + "\r\n") << int(outside) << " at " << place;
+        }
+    }
+}
+
+TEST(ExchangeFileWriter, ANumberedKeyIsTheKeyOfItsDecimalText)
+{
+    WrittenFile file;
+    file.writer.write(Exchange::SectionValues, 5, "1");
+    file.writer.write(Exchange::SectionValues, -12, "2");
+    file.writer.writeText(Exchange::SectionValues, 2147483647, QStringLiteral("3"));
+    EXPECT_THROW(file.writer.write(Exchange::SectionValues, QStringLiteral("5"), "4"), EWizardError);
+    EXPECT_THROW(file.writer.write(Exchange::SectionValues, -12, "4"), EWizardError);
+    EXPECT_THROW(file.writer.write(Exchange::SectionValues, QStringLiteral("-12"), "4"), EWizardError);
+    EXPECT_EQ(file.bytes, QByteArray("[Values]\r\n5=1\r\n-12=2\r\n2147483647=3\r\n"));
+}
+
 TEST(ExchangeFileWriter, AnEmptySectionNameIsRefusedEvenAsTheFirstSection)
 {
     WrittenFile file;

@@ -134,11 +134,16 @@ TEST_F(PictureTransfer, ExportKeepsTheRecordsWrittenBeforeAFailure)
 
 TEST_F(PictureTransfer, ExportRefusesARecordThatWouldNotReadBackAsItIs)
 {
-    for (const char *record : {"", " AB", "AB\t", "\"AB\"", "A\r\nB"}) {
+    const QString records[] = {
+        QString(), QStringLiteral(" AB"), QStringLiteral("AB\t"), QStringLiteral("\"AB\""), QStringLiteral("A\r\nB"),
+        QStringLiteral("0123456789ABCDEF\n0"), QString::fromLatin1("0123456789ABCDE\0", 16),
+        QStringLiteral("Ключ 00FF00FF\r"),
+    };
+    for (const QString &record : records) {
         UsePictures({{"AB"}});
-        Register->answerProperty(QStringLiteral("InboundStream"), QString::fromLatin1(record));
-        EXPECT_THROW(ExportPictures(Register, Writer), EWizardError) << record;
-        EXPECT_EQ(PictureCalls().back(), QStringLiteral("call ClearOutput -> 0")) << record;
+        Register->answerProperty(QStringLiteral("InboundStream"), record);
+        EXPECT_THROW(ExportPictures(Register, Writer), EWizardError) << record.toStdString();
+        EXPECT_EQ(PictureCalls().back(), QStringLiteral("call ClearOutput -> 0")) << record.toStdString();
     }
 }
 
