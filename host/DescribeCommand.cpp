@@ -76,11 +76,11 @@ private:
         if (entry.Kind == TSettingKind::Value) {
             const auto value = m_snapshot.Values.find(entry.Purpose);
             return value == m_snapshot.Values.end() ? Absent
-                                                     : m_catalogue.ValueText(entry.Kind, entry.Purpose, value->second.Text);
+                                                     : m_catalogue.PrintableText(entry.Kind, entry.Purpose, value->second.Text);
         }
         const auto caption = m_snapshot.Captions.find(entry.Purpose);
         return caption == m_snapshot.Captions.end() ? Absent
-                                                     : m_catalogue.ValueText(entry.Kind, entry.Purpose, caption->second);
+                                                     : m_catalogue.PrintableText(entry.Kind, entry.Purpose, caption->second);
     }
 
     // The entries of a tab in runs: the controls of the form, or the cells of one grid.
@@ -108,15 +108,21 @@ private:
         return section;
     }
 
+    // The rows of a form under their groups, each group once, in the order
+    // its first row comes (a page's table need not follow its layout).
     QString formTable(const std::vector<const TCatalogueEntry *> &run) const
     {
+        QStringList groups;
+        for (const TCatalogueEntry *entry : run)
+            if (!groups.contains(entry->Group))
+                groups.append(entry->Group);
         QString rows;
-        QString group;
-        for (const TCatalogueEntry *entry : run) {
-            if (entry->Group != group && !entry->Group.isEmpty())
-                rows += QStringLiteral("<tr><th colspan=\"2\">%1</th></tr>\n").arg(escaped(entry->Group));
-            group = entry->Group;
-            rows += QStringLiteral("<tr>%1%2</tr>\n").arg(cell(entry->Label), cell(valueOf(*entry)));
+        for (const QString &group : groups) {
+            if (!group.isEmpty())
+                rows += QStringLiteral("<tr><th colspan=\"2\">%1</th></tr>\n").arg(escaped(group));
+            for (const TCatalogueEntry *entry : run)
+                if (entry->Group == group)
+                    rows += QStringLiteral("<tr>%1%2</tr>\n").arg(cell(entry->Label), cell(valueOf(*entry)));
         }
         return QStringLiteral("<table>\n%1</table>\n").arg(rows);
     }

@@ -93,12 +93,12 @@ std::optional<QString> shownValue(const TSettingsSnapshot &side, const TSettings
         const auto value = side.Values.find(key.Purpose);
         if (value == side.Values.end())
             return std::nullopt;
-        return catalogue.ValueText(key.Kind, key.Purpose, value->second.Text);
+        return catalogue.PrintableText(key.Kind, key.Purpose, value->second.Text);
     }
     const auto caption = side.Captions.find(key.Purpose);
     if (caption == side.Captions.end())
         return std::nullopt;
-    return catalogue.ValueText(key.Kind, key.Purpose, caption->second);
+    return catalogue.PrintableText(key.Kind, key.Purpose, caption->second);
 }
 
 bool sameSetting(const TSettingsSnapshot &before, const TSettingsSnapshot &after, const TSettingKey &key)

@@ -27,6 +27,8 @@ namespace {
 constexpr int LastValuePurpose = 346;
 constexpr int LastCaptionPurpose = 302;
 const QString PlaceSeparator = QStringLiteral(" › ");
+// What a sheet or a comparison prints for a password, of whatever length.
+const QString SecretText = QStringLiteral("••••");
 
 
 // A label's text as shown: the mnemonic marks dropped, "&&" kept as "&",
@@ -187,6 +189,7 @@ private:
             TCatalogueEntry entry{row.Kind, row.Purpose, tabText(tab), groupOf(control, tab), labelOf(page, control),
                                   QString(), control->objectName(), conversionOf(row.Conversion),
                                   comboItems(control, row, m_model), filterLimits(row)};
+            entry.Secret = control->property("secret").toBool();
             push(std::move(entry));
         }
     }
@@ -198,8 +201,9 @@ private:
         const TStringGrid *grid = table.Grid();
         const QString gridName = grid->accessibleName();
         for (int row = declaration.FirstRow; row <= declaration.LastRow; ++row) {
-            const QString rowLabel = declaration.RowLabel ? QString::fromUtf8(declaration.RowLabel).arg(row)
-                                                          : QString::number(row);
+            const QString rowLabel = declaration.RowLabel
+                                         ? QCoreApplication::translate("SettingTables", declaration.RowLabel).arg(row)
+                                         : QString::number(row);
             for (const TGridColumn &column : declaration.Columns) {
                 const QString heading = shownText(grid->cell(column.Column, 0));
                 QStringList place{gridName, rowLabel};
@@ -207,9 +211,11 @@ private:
                     place.append(heading);
                 place.removeAll(QString());
                 const TSettingKind kind = column.Kind == TCellKind::Value ? TSettingKind::Value : TSettingKind::Caption;
-                push({kind, table.PurposeOf(column, row), tabText(tab), groupOf(grid, tab),
-                      heading.isEmpty() ? gridName : heading, place.join(PlaceSeparator), grid->objectName(),
-                      conversionOf(column.Conversion), {}, std::nullopt});
+                TCatalogueEntry entry{kind, table.PurposeOf(column, row), tabText(tab), groupOf(grid, tab),
+                                      heading.isEmpty() ? gridName : heading, place.join(PlaceSeparator),
+                                      grid->objectName(), conversionOf(column.Conversion), {}, std::nullopt};
+                entry.Secret = grid->property("secret").toBool();
+                push(std::move(entry));
             }
         }
     }
@@ -348,6 +354,12 @@ QString TSettingsCatalogue::Place(const TCatalogueEntry &Entry)
     place.append(Entry.Row.isEmpty() ? Entry.Label : Entry.Row);
     place.removeAll(QString());
     return place.join(PlaceSeparator);
+}
+
+QString TSettingsCatalogue::PrintableText(TSettingKind Kind, int Purpose, const QString &RawText) const
+{
+    const TCatalogueEntry *entry = Find(Kind, Purpose);
+    return entry && entry->Secret ? SecretText : ValueText(Kind, Purpose, RawText);
 }
 
 QString valueText(TSettingKind Kind, int Purpose, const QString &RawText, int Model)

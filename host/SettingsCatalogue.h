@@ -50,6 +50,7 @@ struct TCatalogueEntry {
     QList<TCatalogueItem> Items;              // a combo box's items on the catalogue's model
     std::optional<TCatalogueLimits> Limits;   // an edit's filter limits, when it has any
     bool Shown = true;    // false: no page shows the purpose; it is listed by number
+    bool Secret = false;  // a password: its control carries the property "secret", its value is never shown
 };
 
 class TSettingsCatalogue {
@@ -75,6 +76,9 @@ public:
     // as the page shows it; a value that no item of the combo box stands for
     // is its number with a note saying so.
     QString ValueText(TSettingKind Kind, int Purpose, const QString &RawText) const;
+    // ValueText, but a password as SecretText whatever it is: what a sheet or
+    // a comparison may print.
+    QString PrintableText(TSettingKind Kind, int Purpose, const QString &RawText) const;
     // Whether the control can show Value: false for a combo value without an
     // item, or a number beyond the filter's limits; Problem then says why.
     bool CanShow(TSettingKind Kind, int Purpose, double Value, QString *Problem = nullptr) const;

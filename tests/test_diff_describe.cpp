@@ -98,7 +98,9 @@ TEST_F(DiffAndDescribe, EachKindOfDifferenceIsShownAsTheUserSeesIt)
     struct Case { const char *what; QByteArray start; QByteArray line; QString shown; };
     const Case cases[] = {
         {"a value one side lacks", "34=", {}, "Скорость порта 1: 9600 бод → —"},
-        {"a caption, quoted", "121=\"", "121=\" 0031\"", "Пароль для доступа к ККМ: \"0030\" → \" 0031\""},
+        {"a caption, quoted", "3=\"\"", "3=\"X\"", ": \"\" → \"X\""},
+        {"the access password, never shown", "121=\"", "121=\" 0031\"", "Пароль для доступа к ККМ: •••• → ••••"},
+        {"a cashier's password, never shown", "6=\"", "6=\"7777\"", "Пароль: •••• → ••••"},
         {"a check box", "46=", "46=0", "Открывать денежный ящик: включено → выключено"},
         {"a value without an item", "34=", "34=42", "9600 бод → 42 (нет такого пункта в списке)"},
         {"the identity", "SerialNumber=", "SerialNumber=1", "ККМ › Заводской номер: 00570001 → 1"},
@@ -110,6 +112,8 @@ TEST_F(DiffAndDescribe, EachKindOfDifferenceIsShownAsTheUserSeesIt)
         EXPECT_EQ(run.exitCode, 1) << c.what << ": " << run.errors.toStdString();
         EXPECT_EQ(run.output.count('\n'), 1) << c.what << ": " << run.output.toStdString();
         EXPECT_TRUE(run.output.contains(c.shown)) << c.what << ": " << run.output.toStdString();
+        for (const char *secret : {"0030", "0031", "7777"})
+            EXPECT_FALSE(run.output.contains(QLatin1String(secret))) << c.what << ": " << run.output.toStdString();
     }
 }
 
@@ -178,13 +182,14 @@ TEST_F(DiffAndDescribe, TheHtmlSheetHoldsEveryTabAndTheCommonPageAsTheUserSeesIt
     const std::pair<QString, QString> rows[] = {
         {"Скорость порта 1", "9600 бод"},  {"Режим работы ККМ", "Для торговли"},
         {"Отрезка", "Полностью"},          {"Порт 1", "Нет устройства"},
-        {"Пароль для доступа к ККМ", "\"0030\""}, {"Открывать денежный ящик", "включено"},
+        {"Пароль для доступа к ККМ", "••••"}, {"Открывать денежный ящик", "включено"},
         {"Тестовый прогон, кол-во", "10"},
     };
     for (const auto &[label, value] : rows)
         EXPECT_TRUE(html.contains("<tr><td>" + label.toHtmlEscaped() + "</td><td>" + value.toHtmlEscaped() + "</td></tr>"))
             << label.toStdString() << " = " << value.toStdString();
     EXPECT_TRUE(html.contains("<th>Модель</th><td>57</td>"));
+    EXPECT_FALSE(html.contains("0030")) << "the access password is on the sheet";
 }
 
 TEST_F(DiffAndDescribe, ThePdfSheetIsAPdfWithEveryTab)
