@@ -14,8 +14,7 @@ public:
 
 TDeclaredTablesRecord *recordOf(const QWidget *Page)
 {
-    return Page->findChild<TDeclaredTablesRecord *>(TDeclaredTablesRecord::RecordName(),
-                                                    Qt::FindDirectChildrenOnly);
+    return Page->findChild<TDeclaredTablesRecord *>(TDeclaredTablesRecord::RecordName(), Qt::FindDirectChildrenOnly);
 }
 }
 

@@ -34,9 +34,9 @@ enum class TCellConversion {
 };
 
 enum class TLimitSource {
-    None,      // the editor takes any length
-    Heading,   // the register's limit, kept in the object slot of the column's heading cell
-    Fixed,     // the column's FixedLimit
+    None,     // the editor takes any length
+    Heading,  // the register's limit, kept in the object slot of the column's heading cell
+    Fixed,    // the column's FixedLimit
 };
 
 struct TGridColumn {
@@ -45,8 +45,8 @@ struct TGridColumn {
     TCellKind Kind;
     TCellConversion Conversion;
     TLimitSource Limit;
-    const char *Heading;                   // text of the heading cell; nullptr leaves it alone
-    std::vector<const char *> Disabled;    // controls greyed out with the grid while it has no rows
+    const char *Heading;                 // text of the heading cell; nullptr leaves it alone
+    std::vector<const char *> Disabled;  // controls greyed out with the grid while it has no rows
     int FixedLimit = 0;
     // A cell that does not parse on writing: this message, %1 the row; nullptr for the parser's own.
     const char *UnparsedError = nullptr;
@@ -54,9 +54,9 @@ struct TGridColumn {
 
 // How the table's rows meet the grid's row counter.
 enum class TGridStart {
-    NewTable,      // the counter starts from 0: the grid is built from the heading row
-    Continued,     // the counter goes on from the table read before
-    OnAddedRows,   // as Continued, after giving the grid one more row per row of the table
+    NewTable,     // the counter starts from 0: the grid is built from the heading row
+    Continued,    // the counter goes on from the table read before
+    OnAddedRows,  // as Continued, after giving the grid one more row per row of the table
 };
 
 enum class TGridSteps { PerRow, PerCell, None };
@@ -68,10 +68,10 @@ enum class TRowsWritten {
 };
 
 struct TGridDeclaration {
-    const char *Grid;           // objectName of the string grid
+    const char *Grid;  // objectName of the string grid
     int FirstRow;
     int LastRow;
-    const char *RowLabel;       // text of column 0, %1 the row; nullptr leaves it alone
+    const char *RowLabel;  // text of column 0, %1 the row; nullptr leaves it alone
     std::vector<TGridColumn> Columns;
     TGridStart Start = TGridStart::NewTable;
     TGridSteps Steps = TGridSteps::PerRow;
@@ -107,7 +107,7 @@ public:
 private:
     struct TBoundColumn {
         const TGridColumn *Column;
-        QList<QWidget *> Controls;   // the grid first, then the controls greyed out with it
+        QList<QWidget *> Controls;  // the grid first, then the controls greyed out with it
     };
 
     void PrepareGrid();

@@ -84,8 +84,8 @@ TWizardPageOwner *MainFormContaining(QWidget *Parent)
 {
     auto *owner = dynamic_cast<TWizardPageOwner *>(Parent ? Parent->window() : nullptr);
     if (!owner)
-        throw EWizardError(QCoreApplication::translate(
-            "Wizard_Routines", "Страница настроек размещается вне главной формы"));
+        throw EWizardError(
+            QCoreApplication::translate("Wizard_Routines", "Страница настроек размещается вне главной формы"));
     return owner;
 }
 
@@ -145,12 +145,12 @@ QString readCaptionProperty(const DriverRef &Driver)
     try {
         GetDispatchProperty(automation, memberId, result);
     } catch (const std::exception &error) {
-        throw EWizardError(QCoreApplication::translate(
-            "Wizard_Routines", "Ошибка вызова \"Caption\": %1").arg(errorMessage(error)));
+        throw EWizardError(
+            QCoreApplication::translate("Wizard_Routines", "Ошибка вызова \"Caption\": %1").arg(errorMessage(error)));
     }
     if (!result.isValid())
-        throw EWizardError(QCoreApplication::translate(
-            "Wizard_Routines", "Драйвер не вернул значение свойства \"Caption\""));
+        throw EWizardError(
+            QCoreApplication::translate("Wizard_Routines", "Драйвер не вернул значение свойства \"Caption\""));
     QString text;
     WideToAnsi(HvtDispatch::toText(result, QStringLiteral("Caption")), text);
     return text;

@@ -9,8 +9,8 @@
 #include <QWidget>
 
 #include <concepts>
-#include <type_traits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class QLineEdit;
@@ -38,21 +38,22 @@ protected:
 // page's declared rows or a grid page's declared columns: it reads and writes
 // its settings in order, one progress step each, and counts its steps.
 template <class Table>
-concept SettingsTable = requires(Table &Settings, const Table &Counted, const DriverRef &Driver,
-                                 THvtProgressForm *Progress) {
+concept SettingsTable = requires(
+    Table &Settings, const Table &Counted, const DriverRef &Driver, THvtProgressForm *Progress)
+{
     Settings.Read(Driver, Progress);
     Settings.Write(Driver, Progress);
-    { Counted.Count() } -> std::convertible_to<int>;
+    {
+        Counted.Count()
+        } -> std::convertible_to<int>;
 };
 
 // One of a page's tables, whatever its type; the page keeps the table alive.
 class TSettingsTableRef {
 public:
     template <SettingsTable Table>
-        requires(!std::same_as<std::remove_cv_t<Table>, TSettingsTableRef>)
-    TSettingsTableRef(Table &Settings)
-        : m_table(&Settings),
-          m_read([](void *Of, const DriverRef &Driver, THvtProgressForm *Progress) {
+    requires(!std::same_as<std::remove_cv_t<Table>, TSettingsTableRef>) TSettingsTableRef(Table &Settings)
+        : m_table(&Settings), m_read([](void *Of, const DriverRef &Driver, THvtProgressForm *Progress) {
               static_cast<Table *>(Of)->Read(Driver, Progress);
           }),
           m_write([](void *Of, const DriverRef &Driver, THvtProgressForm *Progress) {
@@ -84,8 +85,8 @@ public:
     explicit TCustomWizardForm(TWizardPageOwner *Owner);
     ~TCustomWizardForm() override;
 
-    bool Modified = false;   // the user changed something since the last write or invalidation
-    bool NeedsRead = true;   // read the settings the next time the page's tab is active
+    bool Modified = false;  // the user changed something since the last write or invalidation
+    bool NeedsRead = true;  // read the settings the next time the page's tab is active
 
     virtual void ReadSettings(THvtProgressForm *Progress);
     virtual void WriteSettings(THvtProgressForm *Progress);

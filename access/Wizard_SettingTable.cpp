@@ -7,16 +7,15 @@
 #include "Wizard_DeclaredTables.h"
 #include "Wizard_Routines.h"
 
-#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <algorithm>
 #include <stdexcept>
 
 namespace {
-template <class Control>
-Control *control(QWidget *widget, const TSettingRow &row)
+template <class Control> Control *control(QWidget *widget, const TSettingRow &row)
 {
     auto *typed = qobject_cast<Control *>(widget);
     if (!typed)
@@ -45,9 +44,13 @@ TComboItems::TComboItems(TItemTexts Texts)
         m_items.push_back({text, int(m_items.size())});
 }
 
-TComboItems::TComboItems(TAttachedItems Items) : m_items(std::move(Items)), m_attached(true) {}
+TComboItems::TComboItems(TAttachedItems Items) : m_items(std::move(Items)), m_attached(true)
+{
+}
 
-TComboItems::TComboItems(TForModel ListForModel) : m_forModel(ListForModel) {}
+TComboItems::TComboItems(TForModel ListForModel) : m_forModel(ListForModel)
+{
+}
 
 TComboItems TComboItems::ForModel(int Model) const
 {
@@ -78,8 +81,8 @@ TAttachedItems RowItems(const TSettingRow &Row, int Model)
     const bool attached = Row.Conversion == TConversion::AttachedValue;
     if (items.HasAttachedValues() != attached)
         throw std::logic_error(std::string(attached ? "an attached-value combo box listed without values: "
-                                                    : "an index combo box listed with values: ")
-                               + Row.Control);
+                                                    : "an index combo box listed with values: ") +
+            Row.Control);
     return items.WithValues(Row.Offset);
 }
 

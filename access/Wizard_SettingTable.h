@@ -30,7 +30,7 @@ enum class TConversion {
 };
 
 struct TComboItem {
-    const char *Text;   // UTF-8
+    const char *Text;  // UTF-8
     int Value;
 };
 using TItemTexts = std::vector<const char *>;
@@ -61,7 +61,7 @@ public:
     TAttachedItems WithValues(int Offset) const;
 
 private:
-    TAttachedItems m_items;   // an index row's items hold their positions
+    TAttachedItems m_items;  // an index row's items hold their positions
     bool m_attached = false;
     TForModel m_forModel = nullptr;
 };
@@ -69,10 +69,9 @@ private:
 // What a row's control takes besides its value.
 struct TRowInput {
     TRowInput() = default;
-    TRowInput(TInputFilter EditFilter) : Filter(EditFilter) {}
+    TRowInput(TInputFilter EditFilter) : Filter(EditFilter) { }
     template <class List>
-        requires std::convertible_to<List, TComboItems>
-    TRowInput(List &&ComboList) : Items(std::forward<List>(ComboList))
+    requires std::convertible_to<List, TComboItems> TRowInput(List &&ComboList) : Items(std::forward<List>(ComboList))
     {
     }
 
@@ -85,9 +84,9 @@ struct TSettingRow {
     TSettingKind Kind;
     const char *Control;
     TConversion Conversion;
-    std::vector<const char *> Disabled;   // controls greyed out when the setting is lacking
+    std::vector<const char *> Disabled;  // controls greyed out when the setting is lacking
     TRowInput Input = {};
-    int Offset = 0;                       // ItemIndex: item index = value - Offset
+    int Offset = 0;  // ItemIndex: item index = value - Offset
 };
 
 // The items of a combo box row on a register of Model, each with the value

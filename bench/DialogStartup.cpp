@@ -109,8 +109,7 @@ private:
     Ui::TfrmWizard22fr m_frame;
     std::vector<std::shared_ptr<void>> m_forms;
 
-    template <class Form>
-    void add(const char *part)
+    template <class Form> void add(const char *part)
     {
         auto *sheet = m_dialog.findChild<QWidget *>(QString::fromLatin1(part));
         auto *layout = qobject_cast<QVBoxLayout *>(sheet->layout());

@@ -4,8 +4,8 @@
 #pragma once
 
 struct TStartupTimes {
-    double dialogMs = 0;   // WizardShow until its first tab is painted with its settings read
-    double plainMs = 0;    // a plain QDialog of the same forms until its first tab is painted
+    double dialogMs = 0;  // WizardShow until its first tab is painted with its settings read
+    double plainMs = 0;   // a plain QDialog of the same forms until its first tab is painted
 };
 
 // Medians of Runs runs of each, interleaved, after a few runs to warm up.

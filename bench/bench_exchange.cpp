@@ -2,13 +2,13 @@
 // the library's own cost (the full export beside a bare loop that makes the
 // same driver calls and writes the same bytes), and the dialog's start beside
 // a plain dialog of the same forms. A summary of the ratios ends the output.
-#include "DriverAutomation.h"
+#include "AtomicFile.h"
 #include "DialogStartup.h"
+#include "DriverAutomation.h"
 #include "HvtMemberCache.h"
 #include "HvtStrUtils.h"
 #include "RegisterProfile.h"
 #include "VirtualRegister.h"
-#include "AtomicFile.h"
 #include "Wizard_Export.h"
 #include "Wizard_Import.h"
 
@@ -16,8 +16,8 @@
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <array>
+#include <benchmark/benchmark.h>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -103,7 +103,7 @@ void ImportSettings(benchmark::State &State)
 // checks beyond what the bytes need.
 class BareDriver {
 public:
-    explicit BareDriver(IAutomation &Automation) : m_automation(Automation) {}
+    explicit BareDriver(IAutomation &Automation) : m_automation(Automation) { }
 
     QVariant get(const char *Name) { return invoke(Name, InvokeKind::PropertyGet); }
     void put(const char *Name, const QVariant &Value) { invoke(Name, InvokeKind::PropertyPut, Value); }
@@ -227,14 +227,13 @@ double threadCpuSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-template <class Work>
-Seconds secondsOf(Work &&work)
+template <class Work> Seconds secondsOf(Work &&work)
 {
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = threadCpuSeconds();
     work();
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-            threadCpuSeconds() - cpuStart};
+    return {
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), threadCpuSeconds() - cpuStart};
 }
 
 // Each iteration runs the library's full export and the bare loop; the time
@@ -250,8 +249,8 @@ void ExportVersusBareLoop(benchmark::State &State)
     Seconds exportSeconds;
     Seconds bareSeconds;
     for (auto _ : State) {
-        const Seconds seconds = secondsOf(
-            [&] { ExportSettingsToFile(THvtMemberCache::Wrap(automation), everything(), exported, [] {}); });
+        const Seconds seconds =
+            secondsOf([&] { ExportSettingsToFile(THvtMemberCache::Wrap(automation), everything(), exported, [] {}); });
         bareSeconds += secondsOf([&] { bareExport(*automation, bare); });
         exportSeconds += seconds;
         State.SetIterationTime(seconds.wall);
@@ -312,17 +311,18 @@ void printSummary(const SummaryReporter &Reporter, const TStartupTimes &Startup)
 {
     std::printf("\nSummary\n");
     printRatio("full export / bare loop, 100000 records (wall)",
-               Reporter.counter("ExportVersusBareLoop/100000/manual_time", "ratio"), 1.2);
+        Reporter.counter("ExportVersusBareLoop/100000/manual_time", "ratio"), 1.2);
     printRatio("full export / bare loop, 100000 records (processor)",
-               Reporter.counter("ExportVersusBareLoop/100000/manual_time", "cpu_ratio"), 1.2);
+        Reporter.counter("ExportVersusBareLoop/100000/manual_time", "cpu_ratio"), 1.2);
     printRatio("export cost per entry, 100000 / 1000 records",
-               quotient(Reporter.counter("ExportSettings/100000", "per_entry"),
-                        Reporter.counter("ExportSettings/1000", "per_entry")), 1.2);
+        quotient(Reporter.counter("ExportSettings/100000", "per_entry"),
+            Reporter.counter("ExportSettings/1000", "per_entry")),
+        1.2);
     printRatio("import cost per entry, 100000 / 1000 records",
-               quotient(Reporter.counter("ImportSettings/100000", "per_entry"),
-                        Reporter.counter("ImportSettings/1000", "per_entry")), 1.2);
-    std::printf("dialog startup %.1f ms, plain dialog of the same forms %.1f ms\n", Startup.dialogMs,
-                Startup.plainMs);
+        quotient(Reporter.counter("ImportSettings/100000", "per_entry"),
+            Reporter.counter("ImportSettings/1000", "per_entry")),
+        1.2);
+    std::printf("dialog startup %.1f ms, plain dialog of the same forms %.1f ms\n", Startup.dialogMs, Startup.plainMs);
     printRatio("dialog startup / plain dialog", quotient(Startup.dialogMs, Startup.plainMs), 2.0);
 }
 }

@@ -7,10 +7,10 @@
 
 enum class InvokeKind { Method, PropertyGet, PropertyPut };
 
-class IAutomation {                    // a late-bound automation object: members looked up by name, then invoked by number
+class IAutomation {  // a late-bound automation object: members looked up by name, then invoked by number
 public:
     virtual ~IAutomation() = default;
-    virtual int memberId(const QString &name) = 0;      // < 0 when the object has no such member
+    virtual int memberId(const QString &name) = 0;  // < 0 when the object has no such member
     virtual QVariant invoke(int memberId, InvokeKind kind, const QVariant &value = QVariant()) = 0;
 };
 using DriverRef = std::shared_ptr<IAutomation>;

@@ -8,8 +8,7 @@
 #include <iterator>
 
 namespace {
-template <size_t Count>
-bool isListed(int Code, const int (&Codes)[Count])
+template <size_t Count> bool isListed(int Code, const int (&Codes)[Count])
 {
     return std::find(std::begin(Codes), std::end(Codes), Code) != std::end(Codes);
 }
@@ -18,31 +17,31 @@ bool isListed(int Code, const int (&Codes)[Count])
 bool IsUnsupportedCode(int Code)
 {
     using namespace DriverCode;
-    static constexpr int codes[] = {SettingLacking, SettingLackingOnModel, SettingLackingInTable,
-                                    SettingNotApplicable, NotSupported, MissingSetting};
+    static constexpr int codes[] = {SettingLacking, SettingLackingOnModel, SettingLackingInTable, SettingNotApplicable,
+        NotSupported, MissingSetting};
     return isListed(Code, codes);
 }
 
 bool IsLackingOnExport(int Code)
 {
     using namespace DriverCode;
-    static constexpr int codes[] = {SettingLacking, SettingLackingOnModel, SettingLackingInTable, NotSupported,
-                                    MissingSetting};
+    static constexpr int codes[] = {
+        SettingLacking, SettingLackingOnModel, SettingLackingInTable, NotSupported, MissingSetting};
     return isListed(Code, codes);
 }
 
 bool IsPassedOverOnImport(int Code)
 {
     using namespace DriverCode;
-    static constexpr int codes[] = {Ok, ReadOnly, SettingLacking, SettingLackingOnModel, SettingLackingInTable,
-                                    NotSupported, MissingSetting};
+    static constexpr int codes[] = {
+        Ok, ReadOnly, SettingLacking, SettingLackingOnModel, SettingLackingInTable, NotSupported, MissingSetting};
     return isListed(Code, codes);
 }
 
 bool IsOptionalCaptionPurpose(int Purpose)
 {
-    return (Purpose >= 39 && Purpose <= 65) || (Purpose >= 69 && Purpose <= 88)
-        || (Purpose >= 122 && Purpose <= 190) || (Purpose >= 229 && Purpose <= 248);
+    return (Purpose >= 39 && Purpose <= 65) || (Purpose >= 69 && Purpose <= 88) || (Purpose >= 122 && Purpose <= 190) ||
+        (Purpose >= 229 && Purpose <= 248);
 }
 
 void RaiseDriverError(const DriverRef &Driver)

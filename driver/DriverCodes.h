@@ -6,16 +6,16 @@
 
 namespace DriverCode {
 constexpr int Ok = 0;
-constexpr int MissingSetting = -6;        // the register has no setting of that purpose
-constexpr int NotSupported = -12;         // the register has no such function (pictures, some settings)
-constexpr int NoMoreRecords = -17;        // a report's record sequence has ended
+constexpr int MissingSetting = -6;  // the register has no setting of that purpose
+constexpr int NotSupported = -12;   // the register has no such function (pictures, some settings)
+constexpr int NoMoreRecords = -17;  // a report's record sequence has ended
 // Further codes by which the driver says the register lacks the selected setting.
 constexpr int SettingLacking = -3841;
 constexpr int SettingLackingOnModel = -3840;
 constexpr int SettingLackingInTable = -3839;
 constexpr int SettingNotApplicable = -3837;
-constexpr int CaptionUnavailable = -3905; // a caption line the register does not offer
-constexpr int ReadOnly = -4056;           // a setting that can only be read
+constexpr int CaptionUnavailable = -3905;  // a caption line the register does not offer
+constexpr int ReadOnly = -4056;            // a setting that can only be read
 }
 
 namespace DriverMode {

@@ -21,8 +21,7 @@ int lookUp(IAutomation &automation, const QString &name)
     return id;
 }
 
-QVariant invokeNamed(const DriverRef &driver, const QString &name, InvokeKind kind,
-                     const QVariant &value = QVariant())
+QVariant invokeNamed(const DriverRef &driver, const QString &name, InvokeKind kind, const QVariant &value = QVariant())
 {
     IAutomation &automation = object(driver);
     const int id = lookUp(automation, name);
@@ -31,26 +30,37 @@ QVariant invokeNamed(const DriverRef &driver, const QString &name, InvokeKind ki
     } catch (const EWizardError &) {
         throw;
     } catch (const std::exception &error) {
-        throw EWizardError(QCoreApplication::translate(
-            "HvtDispatch", "Ошибка вызова \"%1\": %2").arg(name, errorMessage(error)));
+        throw EWizardError(
+            QCoreApplication::translate("HvtDispatch", "Ошибка вызова \"%1\": %2").arg(name, errorMessage(error)));
     }
 }
 
 EWizardError wrongType(const QString &name, const QVariant &value)
 {
-    return EWizardError(QCoreApplication::translate(
-        "HvtDispatch", "Драйвер вернул для \"%1\" значение неверного типа (%2)")
-                            .arg(name, value.typeName() ? QString::fromLatin1(value.typeName())
-                                                          : QCoreApplication::translate("HvtDispatch", "пусто")));
+    return EWizardError(
+        QCoreApplication::translate("HvtDispatch", "Драйвер вернул для \"%1\" значение неверного типа (%2)")
+            .arg(name,
+                value.typeName() ? QString::fromLatin1(value.typeName())
+                                 : QCoreApplication::translate("HvtDispatch", "пусто")));
 }
 
 bool isNumber(const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::ULong: case QMetaType::Char: case QMetaType::SChar:
-    case QMetaType::UChar: case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Bool:
         return true;
     default:
         return false;
@@ -103,9 +113,18 @@ QString toText(const QVariant &value, const QString &name)
     return value.toString();
 }
 
-int getInt(const DriverRef &driver, const QString &name) { return toInt(get(driver, name), name); }
-double getDouble(const DriverRef &driver, const QString &name) { return toDouble(get(driver, name), name); }
-QString getText(const DriverRef &driver, const QString &name) { return toText(get(driver, name), name); }
+int getInt(const DriverRef &driver, const QString &name)
+{
+    return toInt(get(driver, name), name);
+}
+double getDouble(const DriverRef &driver, const QString &name)
+{
+    return toDouble(get(driver, name), name);
+}
+QString getText(const DriverRef &driver, const QString &name)
+{
+    return toText(get(driver, name), name);
+}
 
 bool getBool(const DriverRef &driver, const QString &name)
 {
@@ -115,7 +134,10 @@ bool getBool(const DriverRef &driver, const QString &name)
     return toInt(value, name) != 0;
 }
 
-int callCode(const DriverRef &driver, const QString &name) { return toInt(call(driver, name), name); }
+int callCode(const DriverRef &driver, const QString &name)
+{
+    return toInt(call(driver, name), name);
+}
 }
 
 int GetDispatchID(IAutomation *Object, const QString &Name)

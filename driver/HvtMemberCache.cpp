@@ -1,6 +1,8 @@
 #include "HvtMemberCache.h"
 
-THvtMemberCache::THvtMemberCache(DriverRef Driver) : m_driver(std::move(Driver)) {}
+THvtMemberCache::THvtMemberCache(DriverRef Driver) : m_driver(std::move(Driver))
+{
+}
 
 DriverRef THvtMemberCache::Wrap(DriverRef Driver)
 {

@@ -6,8 +6,7 @@
 
 class EWizardError : public std::runtime_error {
 public:
-    explicit EWizardError(const QString &message)
-        : std::runtime_error(message.toStdString()) {}
+    explicit EWizardError(const QString &message) : std::runtime_error(message.toStdString()) { }
 
     QString message() const { return QString::fromUtf8(what()); }
 };

@@ -6,22 +6,57 @@
 
 enum class TMember {
     // numeric settings
-    ValuePurpose, GetValue, Value, SetValue,
+    ValuePurpose,
+    GetValue,
+    Value,
+    SetValue,
     // text settings
-    CaptionPurpose, GetCaption, Caption, SetCaption, MaxCaptionLength,
+    CaptionPurpose,
+    GetCaption,
+    Caption,
+    SetCaption,
+    MaxCaptionLength,
     // errors
-    ResultCode, ResultDescription,
+    ResultCode,
+    ResultDescription,
     // modes
-    Mode, SetMode, ResetMode, CaptionTable,
+    Mode,
+    SetMode,
+    ResetMode,
+    CaptionTable,
     // test prints
-    PrintHeader, PrintFooter,
+    PrintHeader,
+    PrintFooter,
     // identity
-    Model, UDescription, SerialNumber, ROMVersion, UBuild, UCodePage, Fiscal,
-    Day, Month, Year, Hour, Minute, Second,
+    Model,
+    UDescription,
+    SerialNumber,
+    ROMVersion,
+    UBuild,
+    UCodePage,
+    Fiscal,
+    Day,
+    Month,
+    Year,
+    Hour,
+    Minute,
+    Second,
     // pictures
-    ShowProgress, ReportType, PictureNumber, RecordType, OutboundStream, InboundStream,
-    BeginReport, GetRecord, EndReport, GetStatusPictureArray, ClearOutput, ClearPictureArray,
-    BeginAdd, SetRecord, EndAdd,
+    ShowProgress,
+    ReportType,
+    PictureNumber,
+    RecordType,
+    OutboundStream,
+    InboundStream,
+    BeginReport,
+    GetRecord,
+    EndReport,
+    GetStatusPictureArray,
+    ClearOutput,
+    ClearPictureArray,
+    BeginAdd,
+    SetRecord,
+    EndAdd,
 };
 
 // How a setting purpose applies to a method's answer.
@@ -30,9 +65,9 @@ enum class TPurposeKind { None, Value, Caption };
 struct TMemberInfo {
     TMember member;
     const char *name;
-    bool method;     // a call that answers a result code
-    bool readable;   // a property that may be read
-    bool writable;   // a property that may be put
+    bool method;    // a call that answers a result code
+    bool readable;  // a property that may be read
+    bool writable;  // a property that may be put
     TPurposeKind purpose;
 };
 

@@ -28,9 +28,8 @@ const QString BuiltInDefaultPath = QStringLiteral(":/profiles/default.xch");
 
 bool isDecimalDigits(QStringView text)
 {
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
-        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    });
+    return !text.isEmpty() &&
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 // A non-negative decimal number without sign; nullopt otherwise.
@@ -46,7 +45,9 @@ std::optional<int> parsePurpose(QStringView text)
 class TProfileParser {
 public:
     TProfileParser(const QByteArray &bytes, const QString &sourceName, TProfileRole role)
-        : m_file(TExchangeFileReader::fromBytes(bytes)), m_source(sourceName), m_role(role) {}
+        : m_file(TExchangeFileReader::fromBytes(bytes)), m_source(sourceName), m_role(role)
+    {
+    }
 
     TRegisterProfile parse()
     {
@@ -95,8 +96,9 @@ private:
     {
         const std::optional<int> purpose = parsePurpose(key);
         if (!purpose)
-            fail(section, key, QStringLiteral("ключ «%1» раздела «%2» не является номером назначения")
-                                   .arg(TextForMessage(key), section));
+            fail(section, key,
+                QStringLiteral("ключ «%1» раздела «%2» не является номером назначения")
+                    .arg(TextForMessage(key), section));
         return *purpose;
     }
 
@@ -136,7 +138,7 @@ private:
         const std::optional<int> build = dot < 0 ? std::nullopt : parsePurpose(QStringView(version).sliced(dot + 1));
         if (!build)
             fail(Exchange::SectionECR, key,
-                 QStringLiteral("версия «%1» не оканчивается точкой и номером сборки").arg(TextForMessage(version)));
+                QStringLiteral("версия «%1» не оканчивается точкой и номером сборки").arg(TextForMessage(version)));
         identity.romVersion = version.left(dot);
         identity.build = *build;
     }
@@ -149,17 +151,18 @@ private:
             return false;
         if (fiscal.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0)
             return true;
-        fail(Exchange::SectionECR, key, QStringLiteral("признак фискализации «%1» не равен Yes или No").arg(TextForMessage(fiscal)));
+        fail(Exchange::SectionECR, key,
+            QStringLiteral("признак фискализации «%1» не равен Yes или No").arg(TextForMessage(fiscal)));
     }
 
-    template <class Value, class Convert>
-    std::map<int, Value> settings(const QString &section, Convert convert) const
+    template <class Value, class Convert> std::map<int, Value> settings(const QString &section, Convert convert) const
     {
         std::map<int, Value> settings;
         for (const QString &key : m_file.keys(section)) {
             const int purpose = purposeOf(section, key);
             if (!settings.emplace(purpose, convert(key)).second)
-                fail(section, key, QStringLiteral("назначение %1 раздела «%2» указано дважды").arg(purpose).arg(section));
+                fail(section, key,
+                    QStringLiteral("назначение %1 раздела «%2» указано дважды").arg(purpose).arg(section));
         }
         return settings;
     }
@@ -179,9 +182,8 @@ private:
     std::map<int, QString> captions() const
     {
         const QString &section = Exchange::SectionCaptions;
-        return settings<QString>(section, [&](const QString &key) {
-            return fromCp1251(UnescapeControlChars(m_file.rawValue(section, key)));
-        });
+        return settings<QString>(section,
+            [&](const QString &key) { return fromCp1251(UnescapeControlChars(m_file.rawValue(section, key))); });
     }
 
     // Records up to an empty entry form one picture; a picture without
@@ -199,8 +201,9 @@ private:
                 continue;
             }
             if (!isPictureRecord(record))
-                fail(section, key, QStringLiteral("запись картинки «%1» не состоит из пар шестнадцатеричных цифр")
-                                       .arg(TextForMessage(record)));
+                fail(section, key,
+                    QStringLiteral("запись картинки «%1» не состоит из пар шестнадцатеричных цифр")
+                        .arg(TextForMessage(record)));
             records.append(record);
         }
         if (!records.isEmpty())
@@ -225,7 +228,8 @@ private:
             else if (key.startsWith(PrefixAnswer, Qt::CaseInsensitive))
                 profile.forcedAnswers.push_back(forcedAnswer(key));
             else
-                fail(SectionEmulator, key, QStringLiteral("неизвестный ключ «%1» раздела «%2»").arg(TextForMessage(key), SectionEmulator));
+                fail(SectionEmulator, key,
+                    QStringLiteral("неизвестный ключ «%1» раздела «%2»").arg(TextForMessage(key), SectionEmulator));
         }
     }
 
@@ -244,16 +248,18 @@ private:
         const qsizetype dot = rule.indexOf(QLatin1Char('.'));
         const std::optional<TMember> member = findMember(rule.left(dot));
         if (!member || !memberInfo(*member).method)
-            fail(SectionEmulator, key, QStringLiteral("«%1» не является методом ККМ").arg(TextForMessage(rule.left(dot))));
+            fail(SectionEmulator, key,
+                QStringLiteral("«%1» не является методом ККМ").arg(TextForMessage(rule.left(dot))));
         TForcedAnswer answer;
         answer.member = *member;
         if (dot >= 0) {
             if (memberInfo(*member).purpose == TPurposeKind::None)
-                fail(SectionEmulator, key, QStringLiteral("метод «%1» не выбирает параметр по назначению")
-                                               .arg(memberName(*member)));
+                fail(SectionEmulator, key,
+                    QStringLiteral("метод «%1» не выбирает параметр по назначению").arg(memberName(*member)));
             answer.purposes = purposeSet(key, rule.mid(dot + 1));
             if (answer.purposes.isEmpty())
-                fail(SectionEmulator, key, QStringLiteral("в ключе «%1» не указаны назначения").arg(TextForMessage(key)));
+                fail(SectionEmulator, key,
+                    QStringLiteral("в ключе «%1» не указаны назначения").arg(TextForMessage(key)));
         }
         answer.code = integer(SectionEmulator, key);
         return answer;
@@ -262,8 +268,7 @@ private:
 
 class TProfileWriter {
 public:
-    TProfileWriter(const TRegisterProfile &profile, QIODevice *device)
-        : m_profile(profile), m_file(device) {}
+    TProfileWriter(const TRegisterProfile &profile, QIODevice *device) : m_profile(profile), m_file(device) { }
 
     void write(const QDateTime &when)
     {
@@ -271,8 +276,8 @@ public:
         for (const auto &[purpose, value] : m_profile.values)
             m_file.writeText(Exchange::SectionValues, QString::number(purpose), FormatGeneral(value));
         for (const auto &[purpose, caption] : m_profile.captions)
-            m_file.write(Exchange::SectionCaptions, QString::number(purpose),
-                         '"' + EscapeControlChars(toCp1251(caption)) + '"');
+            m_file.write(
+                Exchange::SectionCaptions, QString::number(purpose), '"' + EscapeControlChars(toCp1251(caption)) + '"');
         writePictures();
         writeEmulatorSection();
         m_file.checkStatus();
@@ -289,8 +294,8 @@ private:
         m_file.writeText(ecr, QStringLiteral("ModelNumber"), QString::number(identity.model));
         m_file.writeText(ecr, QStringLiteral("ModelDescription"), identity.description);
         m_file.writeText(ecr, QStringLiteral("SerialNumber"), identity.serialNumber);
-        m_file.writeText(ecr, QStringLiteral("Version"),
-                         QStringLiteral("%1.%2").arg(identity.romVersion).arg(identity.build));
+        m_file.writeText(
+            ecr, QStringLiteral("Version"), QStringLiteral("%1.%2").arg(identity.romVersion).arg(identity.build));
         m_file.writeText(ecr, QStringLiteral("CodePage"), QString::number(identity.codePage));
         m_file.writeText(ecr, QStringLiteral("Fiscal"), identity.fiscal ? QStringLiteral("Yes") : QStringLiteral("No"));
         m_file.writeText(ecr, QStringLiteral("Date"), when.date().toString(QStringLiteral("dd.MM.yyyy")));
@@ -377,7 +382,7 @@ void TPurposeSet::add(int first, int last)
 bool TPurposeSet::contains(int purpose) const
 {
     return std::any_of(m_ranges.begin(), m_ranges.end(),
-                       [purpose](const auto &range) { return range.first <= purpose && purpose <= range.second; });
+        [purpose](const auto &range) { return range.first <= purpose && purpose <= range.second; });
 }
 
 QString TPurposeSet::toText() const
@@ -476,7 +481,7 @@ void TRegisterProfile::save(const QString &path, const QDateTime &when) const
 bool isPictureRecord(const QString &record)
 {
     return !record.isEmpty() && record.size() % 2 == 0 && std::all_of(record.begin(), record.end(), [](QChar c) {
-        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
-            || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F')) ||
+            (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
     });
 }

@@ -65,12 +65,12 @@ struct TRegisterProfile {
     static constexpr int DefaultCaptionLength = 40;
 
     TRegisterIdentity identity;
-    std::map<int, double> values;          // value purpose -> value
-    std::map<int, QString> captions;       // caption purpose -> text
-    std::vector<QStringList> pictures;     // each picture's records, none empty
-    TPurposeSet readOnlyValues;            // writes answer -4056
+    std::map<int, double> values;       // value purpose -> value
+    std::map<int, QString> captions;    // caption purpose -> text
+    std::vector<QStringList> pictures;  // each picture's records, none empty
+    TPurposeSet readOnlyValues;         // writes answer -4056
     TPurposeSet readOnlyCaptions;
-    TPurposeSet unavailableCaptions;       // reads answer -3905
+    TPurposeSet unavailableCaptions;  // reads answer -3905
     int defaultCaptionLength = DefaultCaptionLength;
     // Length limits for sets of caption purposes; the last set that holds a
     // purpose decides.
@@ -86,8 +86,8 @@ struct TRegisterProfile {
 
     // Throws EWizardError naming the source (and line) of the first fault,
     // as a profile or as a state file by the role it plays.
-    static TRegisterProfile parse(const QByteArray &bytes, const QString &sourceName,
-                                  TProfileRole role = TProfileRole::Profile);
+    static TRegisterProfile parse(
+        const QByteArray &bytes, const QString &sourceName, TProfileRole role = TProfileRole::Profile);
     static TRegisterProfile load(const QString &path, TProfileRole role = TProfileRole::Profile);
     // The profile built into the program.
     static TRegisterProfile builtInDefault();

@@ -34,9 +34,17 @@ EWizardError wrongType(TMember member, const QVariant &value, const QString &exp
 bool isIntegral(const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
         return true;
     default:
         return false;
@@ -78,9 +86,12 @@ bool boolArgument(TMember member, const QVariant &value)
 QString kindText(InvokeKind kind)
 {
     switch (kind) {
-    case InvokeKind::Method: return QStringLiteral("call");
-    case InvokeKind::PropertyGet: return QStringLiteral("get");
-    case InvokeKind::PropertyPut: return QStringLiteral("put");
+    case InvokeKind::Method:
+        return QStringLiteral("call");
+    case InvokeKind::PropertyGet:
+        return QStringLiteral("get");
+    case InvokeKind::PropertyPut:
+        return QStringLiteral("put");
     }
     return QString();
 }
@@ -103,10 +114,15 @@ QString quotedText(const QString &text)
 QString valueText(const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::QString: return quotedText(value.toString());
-    case QMetaType::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QMetaType::Double: case QMetaType::Float: return QString::number(value.toDouble(), 'g', 15);
-    default: return isIntegral(value) ? value.toString() : QStringLiteral("<%1>").arg(typeNameOf(value));
+    case QMetaType::QString:
+        return quotedText(value.toString());
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(value.toDouble(), 'g', 15);
+    default:
+        return isIntegral(value) ? value.toString() : QStringLiteral("<%1>").arg(typeNameOf(value));
     }
 }
 }
@@ -123,8 +139,7 @@ QString TJournalEntry::toText() const
     return text;
 }
 
-TVirtualRegister::TVirtualRegister(TRegisterProfile profile)
-    : m_profile(std::move(profile))
+TVirtualRegister::TVirtualRegister(TRegisterProfile profile) : m_profile(std::move(profile))
 {
 }
 
@@ -154,8 +169,8 @@ QVariant TVirtualRegister::invoke(int memberId, InvokeKind kind, const QVariant 
 {
     if (m_latency.count() > 0)
         std::this_thread::sleep_for(m_latency);
-    if (memberId < 0 || size_t(memberId) >= m_spellings.size()
-        || std::find(m_removed.begin(), m_removed.end(), m_spellings[size_t(memberId)].second) != m_removed.end())
+    if (memberId < 0 || size_t(memberId) >= m_spellings.size() ||
+        std::find(m_removed.begin(), m_removed.end(), m_spellings[size_t(memberId)].second) != m_removed.end())
         throw EWizardError(QStringLiteral("ККМ не знает члена с номером %1").arg(memberId));
     const auto &[spelling, member] = m_spellings[size_t(memberId)];
     TJournalEntry entry{spelling, kind, kind == InvokeKind::PropertyPut ? value : QVariant(), {}, {}};
@@ -203,34 +218,62 @@ QVariant TVirtualRegister::read(TMember member) const
         return answer->second;
     const TRegisterIdentity &identity = m_profile.identity;
     switch (member) {
-    case TMember::ValuePurpose: return m_valuePurpose;
-    case TMember::Value: return m_value;
-    case TMember::CaptionPurpose: return m_captionPurpose;
-    case TMember::Caption: return m_caption;
-    case TMember::MaxCaptionLength: return m_profile.captionLength(m_captionPurpose);
-    case TMember::ResultCode: return m_resultCode;
-    case TMember::ResultDescription: return m_resultDescription;
-    case TMember::Mode: return m_mode;
-    case TMember::CaptionTable: return m_captionTable;
-    case TMember::Model: return identity.model;
-    case TMember::UDescription: return identity.description;
-    case TMember::SerialNumber: return identity.serialNumber;
-    case TMember::ROMVersion: return identity.romVersion;
-    case TMember::UBuild: return identity.build;
-    case TMember::UCodePage: return identity.codePage;
-    case TMember::Fiscal: return identity.fiscal;
-    case TMember::Day: return m_clock().date().day();
-    case TMember::Month: return m_clock().date().month();
-    case TMember::Year: return m_clock().date().year();
-    case TMember::Hour: return m_clock().time().hour();
-    case TMember::Minute: return m_clock().time().minute();
-    case TMember::Second: return m_clock().time().second();
-    case TMember::ShowProgress: return m_showProgress;
-    case TMember::ReportType: return m_reportType;
-    case TMember::PictureNumber: return m_pictureNumber;
-    case TMember::RecordType: return m_recordType;
-    case TMember::OutboundStream: return m_outboundStream;
-    case TMember::InboundStream: return m_inboundStream;
+    case TMember::ValuePurpose:
+        return m_valuePurpose;
+    case TMember::Value:
+        return m_value;
+    case TMember::CaptionPurpose:
+        return m_captionPurpose;
+    case TMember::Caption:
+        return m_caption;
+    case TMember::MaxCaptionLength:
+        return m_profile.captionLength(m_captionPurpose);
+    case TMember::ResultCode:
+        return m_resultCode;
+    case TMember::ResultDescription:
+        return m_resultDescription;
+    case TMember::Mode:
+        return m_mode;
+    case TMember::CaptionTable:
+        return m_captionTable;
+    case TMember::Model:
+        return identity.model;
+    case TMember::UDescription:
+        return identity.description;
+    case TMember::SerialNumber:
+        return identity.serialNumber;
+    case TMember::ROMVersion:
+        return identity.romVersion;
+    case TMember::UBuild:
+        return identity.build;
+    case TMember::UCodePage:
+        return identity.codePage;
+    case TMember::Fiscal:
+        return identity.fiscal;
+    case TMember::Day:
+        return m_clock().date().day();
+    case TMember::Month:
+        return m_clock().date().month();
+    case TMember::Year:
+        return m_clock().date().year();
+    case TMember::Hour:
+        return m_clock().time().hour();
+    case TMember::Minute:
+        return m_clock().time().minute();
+    case TMember::Second:
+        return m_clock().time().second();
+    case TMember::ShowProgress:
+        return m_showProgress;
+    case TMember::ReportType:
+        return m_reportType;
+    case TMember::PictureNumber:
+        return m_pictureNumber;
+    case TMember::RecordType:
+        return m_recordType;
+    case TMember::OutboundStream:
+        return m_outboundStream;
+    case TMember::InboundStream:
+        return m_inboundStream;
     default:
         throw EWizardError(QStringLiteral("ККМ: «%1» нельзя прочитать как свойство").arg(memberName(member)));
     }
@@ -239,17 +282,39 @@ QVariant TVirtualRegister::read(TMember member) const
 void TVirtualRegister::write(TMember member, const QVariant &value)
 {
     switch (member) {
-    case TMember::ValuePurpose: m_valuePurpose = integerArgument(member, value); return;
-    case TMember::Value: m_value = doubleArgument(member, value); return;
-    case TMember::CaptionPurpose: m_captionPurpose = integerArgument(member, value); return;
-    case TMember::Caption: m_caption = textArgument(member, value); return;
-    case TMember::Mode: m_mode = integerArgument(member, value); return;
-    case TMember::CaptionTable: m_captionTable = integerArgument(member, value); return;
-    case TMember::ShowProgress: m_showProgress = boolArgument(member, value); return;
-    case TMember::ReportType: m_reportType = integerArgument(member, value); return;
-    case TMember::PictureNumber: m_pictureNumber = integerArgument(member, value); return;
-    case TMember::RecordType: m_recordType = integerArgument(member, value); return;
-    case TMember::OutboundStream: m_outboundStream = textArgument(member, value); return;
+    case TMember::ValuePurpose:
+        m_valuePurpose = integerArgument(member, value);
+        return;
+    case TMember::Value:
+        m_value = doubleArgument(member, value);
+        return;
+    case TMember::CaptionPurpose:
+        m_captionPurpose = integerArgument(member, value);
+        return;
+    case TMember::Caption:
+        m_caption = textArgument(member, value);
+        return;
+    case TMember::Mode:
+        m_mode = integerArgument(member, value);
+        return;
+    case TMember::CaptionTable:
+        m_captionTable = integerArgument(member, value);
+        return;
+    case TMember::ShowProgress:
+        m_showProgress = boolArgument(member, value);
+        return;
+    case TMember::ReportType:
+        m_reportType = integerArgument(member, value);
+        return;
+    case TMember::PictureNumber:
+        m_pictureNumber = integerArgument(member, value);
+        return;
+    case TMember::RecordType:
+        m_recordType = integerArgument(member, value);
+        return;
+    case TMember::OutboundStream:
+        m_outboundStream = textArgument(member, value);
+        return;
     default:
         throw EWizardError(QStringLiteral("ККМ: свойству «%1» нельзя присвоить значение").arg(memberName(member)));
     }
@@ -265,25 +330,45 @@ int TVirtualRegister::call(TMember member)
 int TVirtualRegister::perform(TMember member)
 {
     switch (member) {
-    case TMember::GetValue: return getValue();
-    case TMember::SetValue: return setValue();
-    case TMember::GetCaption: return getCaption();
-    case TMember::SetCaption: return setCaption();
-    case TMember::SetMode: m_currentMode = m_mode; return answer(RegisterCode::Ok);
-    case TMember::ResetMode: m_currentMode = 0; return answer(RegisterCode::Ok);
-    case TMember::PrintHeader: return printLines(FirstClisheLine, LastClisheLine);
-    case TMember::PrintFooter: return printFooter();
+    case TMember::GetValue:
+        return getValue();
+    case TMember::SetValue:
+        return setValue();
+    case TMember::GetCaption:
+        return getCaption();
+    case TMember::SetCaption:
+        return setCaption();
+    case TMember::SetMode:
+        m_currentMode = m_mode;
+        return answer(RegisterCode::Ok);
+    case TMember::ResetMode:
+        m_currentMode = 0;
+        return answer(RegisterCode::Ok);
+    case TMember::PrintHeader:
+        return printLines(FirstClisheLine, LastClisheLine);
+    case TMember::PrintFooter:
+        return printFooter();
     case TMember::GetStatusPictureArray:
         m_pictureNumber = int(m_profile.pictures.size());
         return answer(RegisterCode::Ok);
-    case TMember::BeginReport: return beginReport();
-    case TMember::GetRecord: return getRecord();
-    case TMember::EndReport: return endReport();
-    case TMember::ClearOutput: closeTransfer(); return answer(RegisterCode::Ok);
-    case TMember::ClearPictureArray: return clearPictureArray();
-    case TMember::BeginAdd: return beginAdd();
-    case TMember::SetRecord: return setRecord();
-    case TMember::EndAdd: m_adding = false; return answer(RegisterCode::Ok);
+    case TMember::BeginReport:
+        return beginReport();
+    case TMember::GetRecord:
+        return getRecord();
+    case TMember::EndReport:
+        return endReport();
+    case TMember::ClearOutput:
+        closeTransfer();
+        return answer(RegisterCode::Ok);
+    case TMember::ClearPictureArray:
+        return clearPictureArray();
+    case TMember::BeginAdd:
+        return beginAdd();
+    case TMember::SetRecord:
+        return setRecord();
+    case TMember::EndAdd:
+        m_adding = false;
+        return answer(RegisterCode::Ok);
     default:
         throw EWizardError(QStringLiteral("ККМ: «%1» не является методом").arg(memberName(member)));
     }
@@ -356,8 +441,10 @@ int TVirtualRegister::setCaption()
     const int limit = m_profile.captionLength(m_captionPurpose);
     if (text.size() > limit)
         return answer(RegisterCode::TextTooLong,
-                      QStringLiteral("Длина строки (%1 симв.) превышает допустимую для строки %2 (%3 симв.)")
-                          .arg(text.size()).arg(m_captionPurpose).arg(limit));
+            QStringLiteral("Длина строки (%1 симв.) превышает допустимую для строки %2 (%3 симв.)")
+                .arg(text.size())
+                .arg(m_captionPurpose)
+                .arg(limit));
     stored->second = text;
     return answer(RegisterCode::Ok);
 }
@@ -393,8 +480,8 @@ int TVirtualRegister::beginReport()
     if (m_reportType != PictureReportType)
         return answer(RegisterCode::WrongReportType);
     if (m_pictureNumber < 1 || size_t(m_pictureNumber) > m_profile.pictures.size())
-        return answer(RegisterCode::NoSuchPicture,
-                      QStringLiteral("Картинка с номером %1 отсутствует").arg(m_pictureNumber));
+        return answer(
+            RegisterCode::NoSuchPicture, QStringLiteral("Картинка с номером %1 отсутствует").arg(m_pictureNumber));
     m_report = TOpenReport{size_t(m_pictureNumber - 1), 0};
     return answer(RegisterCode::Ok);
 }
@@ -475,8 +562,8 @@ void TVirtualRegister::forceAnswer(const QString &method, int purpose, int code)
 {
     const std::optional<TMember> member = findMember(method);
     if (!member || !memberInfo(*member).method || memberInfo(*member).purpose == TPurposeKind::None)
-        throw EWizardError(QStringLiteral("ККМ: «%1» не является методом, выбирающим параметр по назначению")
-                               .arg(method));
+        throw EWizardError(
+            QStringLiteral("ККМ: «%1» не является методом, выбирающим параметр по назначению").arg(method));
     m_profile.forceAnswer(TForcedAnswer{*member, TPurposeSet{{purpose, purpose}}, code});
 }
 
@@ -503,8 +590,8 @@ void TVirtualRegister::removeMember(const QString &name)
 
 bool TVirtualRegister::isPasswordCaption(int purpose) const
 {
-    return purpose == AccessPasswordCaption
-        || (purpose >= FirstCashierPasswordCaption && purpose <= LastCashierPasswordCaption);
+    return purpose == AccessPasswordCaption ||
+        (purpose >= FirstCashierPasswordCaption && purpose <= LastCashierPasswordCaption);
 }
 
 void TVirtualRegister::record(TJournalEntry entry)

@@ -18,11 +18,11 @@
 
 // One invocation as the register saw it. Password captions are masked.
 struct TJournalEntry {
-    QString member;      // the name as the caller looked it up
+    QString member;  // the name as the caller looked it up
     InvokeKind kind = InvokeKind::Method;
-    QVariant put;        // the value put, for a property put
-    QVariant answer;     // what the call answered; invalid when it threw
-    QString error;       // the exception's message when it threw
+    QVariant put;     // the value put, for a property put
+    QVariant answer;  // what the call answered; invalid when it threw
+    QString error;    // the exception's message when it threw
 
     // "put Mode 4", "call SetMode -> 0", "get Caption -> \"text\"".
     QString toText() const;
@@ -83,7 +83,7 @@ private:
     };
 
     TRegisterProfile m_profile;
-    std::vector<std::pair<QString, TMember>> m_spellings;   // member ids
+    std::vector<std::pair<QString, TMember>> m_spellings;  // member ids
     std::vector<TMember> m_removed;
     std::map<TMember, QVariant> m_propertyAnswers;
     std::chrono::milliseconds m_latency{0};

@@ -9,9 +9,9 @@
 #include "HvtStrUtils.h"
 #include "WizardError.h"
 
-#include <QCoreApplication>
 #include <QApplication>
 #include <QBuffer>
+#include <QCoreApplication>
 
 using namespace HvtDispatch;
 
@@ -22,8 +22,7 @@ constexpr int FirstExtPurpose = 256;
 // A full export never reads this caption.
 constexpr int SkippedCaptionPurpose = 249;
 
-template <class LowSet, class ExtSet>
-bool isListed(int Purpose, const LowSet &Low, const ExtSet &Ext)
+template <class LowSet, class ExtSet> bool isListed(int Purpose, const LowSet &Low, const ExtSet &Ext)
 {
     return Purpose < FirstExtPurpose ? Low.test(size_t(Purpose)) : Ext.test(size_t(Purpose - FirstExtPurpose));
 }
@@ -102,80 +101,81 @@ bool selectCaption(const DriverRef &Driver, int Purpose)
 }
 
 // Runs the export of one setting; an error that stops it names the setting.
-template <class Export>
-void exportSetting(const QString &Section, int Purpose, Export &&exportIt)
+template <class Export> void exportSetting(const QString &Section, int Purpose, Export &&exportIt)
 {
     try {
         exportIt();
     } catch (const std::exception &error) {
-        throw EWizardError(
-            QCoreApplication::translate("Wizard_Export", "Настройка [%1] %2: %3").arg(Section).arg(Purpose).arg(errorMessage(error)));
+        throw EWizardError(QCoreApplication::translate("Wizard_Export", "Настройка [%1] %2: %3")
+                               .arg(Section)
+                               .arg(Purpose)
+                               .arg(errorMessage(error)));
     }
 }
 
-void exportValues(const DriverRef &Driver, const TSettingsSelection &Selection, TExchangeFileWriter &File,
-                  const TProgressStep &Step)
+void exportValues(
+    const DriverRef &Driver, const TSettingsSelection &Selection, TExchangeFileWriter &File, const TProgressStep &Step)
 {
     for (int purpose = 0; purpose <= LastValuePurpose; ++purpose) {
         if (isValueWalked(Selection, purpose))
             exportSetting(Exchange::SectionValues, purpose, [&] {
                 if (selectValue(Driver, purpose))
-                    File.writeText(Exchange::SectionValues, purpose,
-                                   FormatGeneral(getDouble(Driver, QStringLiteral("Value"))));
+                    File.writeText(
+                        Exchange::SectionValues, purpose, FormatGeneral(getDouble(Driver, QStringLiteral("Value"))));
             });
         Step();
     }
 }
 
-void exportCaptions(const DriverRef &Driver, const TSettingsSelection &Selection, TExchangeFileWriter &File,
-                    const TProgressStep &Step)
+void exportCaptions(
+    const DriverRef &Driver, const TSettingsSelection &Selection, TExchangeFileWriter &File, const TProgressStep &Step)
 {
     for (int purpose = 0; purpose <= LastCaptionPurpose; ++purpose) {
         if (isCaptionWalked(Selection, purpose))
             exportSetting(Exchange::SectionCaptions, purpose, [&] {
                 if (selectCaption(Driver, purpose))
                     File.write(Exchange::SectionCaptions, purpose,
-                               Exchange::captionValue(getText(Driver, QStringLiteral("Caption"))));
+                        Exchange::captionValue(getText(Driver, QStringLiteral("Caption"))));
             });
         Step();
     }
 }
 
 // Runs Read; a failure names the setting it was reading.
-template <class Read>
-void readingSetting(const QString &Setting, int Purpose, Read &&read)
+template <class Read> void readingSetting(const QString &Setting, int Purpose, Read &&read)
 {
     try {
         read();
     } catch (const std::exception &error) {
-        throw EWizardError(QCoreApplication::translate("Wizard_Export", "Не удалось прочитать %1 (назначение %2) для резервной копии: %3")
+        throw EWizardError(QCoreApplication::translate(
+            "Wizard_Export", "Не удалось прочитать %1 (назначение %2) для резервной копии: %3")
                                .arg(Setting)
                                .arg(Purpose)
                                .arg(errorMessage(error)));
     }
 }
 
-void keepValues(const DriverRef &Driver, const std::set<int> &Purposes, TExchangeFileWriter &File,
-                const TProgressStep &Step)
+void keepValues(
+    const DriverRef &Driver, const std::set<int> &Purposes, TExchangeFileWriter &File, const TProgressStep &Step)
 {
     for (const int purpose : Purposes) {
         readingSetting(QCoreApplication::translate("Wizard_Export", "значение"), purpose, [&] {
             if (selectValue(Driver, purpose))
-                File.writeText(Exchange::SectionValues, purpose,
-                               FormatGeneral(getDouble(Driver, QStringLiteral("Value"))));
+                File.writeText(
+                    Exchange::SectionValues, purpose, FormatGeneral(getDouble(Driver, QStringLiteral("Value"))));
         });
         Step();
     }
 }
 
-void keepCaptions(const DriverRef &Driver, const std::set<int> &Purposes, TExchangeFileWriter &File,
-                  const TProgressStep &Step)
+void keepCaptions(
+    const DriverRef &Driver, const std::set<int> &Purposes, TExchangeFileWriter &File, const TProgressStep &Step)
 {
     for (const int purpose : Purposes) {
         readingSetting(QCoreApplication::translate("Wizard_Export", "текст"), purpose, [&] {
             if (selectCaption(Driver, purpose, false))
                 File.write(Exchange::SectionCaptions, purpose,
-                           Exchange::captionValue(getText(Driver, QStringLiteral("Caption"))));
+                    Exchange::captionValue(getText(Driver, QStringLiteral("Caption"))));
         });
         Step();
     }
@@ -185,9 +185,29 @@ void keepCaptions(const DriverRef &Driver, const std::set<int> &Purposes, TExcha
 bool IsNoPictureModel(int Model)
 {
     static const std::initializer_list<std::pair<int, int>> models = {
-        {24, 24}, {26, 26}, {28, 35}, {37, 39}, {41, 43}, {45, 48}, {50, 54}, {57, 57}, {61, 64},
-        {67, 67}, {69, 69}, {73, 78}, {80, 81}, {83, 83}, {86, 86}, {91, 91}, {99, 99}, {102, 102},
-        {113, 115}, {117, 117}, {119, 120}, {128, 128}, {130, 131},
+        {24, 24},
+        {26, 26},
+        {28, 35},
+        {37, 39},
+        {41, 43},
+        {45, 48},
+        {50, 54},
+        {57, 57},
+        {61, 64},
+        {67, 67},
+        {69, 69},
+        {73, 78},
+        {80, 81},
+        {83, 83},
+        {86, 86},
+        {91, 91},
+        {99, 99},
+        {102, 102},
+        {113, 115},
+        {117, 117},
+        {119, 120},
+        {128, 128},
+        {130, 131},
     };
     for (const auto &[first, last] : models)
         if (Model >= first && Model <= last)
@@ -196,8 +216,8 @@ bool IsNoPictureModel(int Model)
 }
 
 namespace {
-void writeExport(const DriverRef &Driver, const TSettingsSelection &Selection, QIODevice &Device,
-                 const TProgressStep &Step)
+void writeExport(
+    const DriverRef &Driver, const TSettingsSelection &Selection, QIODevice &Device, const TProgressStep &Step)
 {
     TExchangeFileWriter writer(&Device);
     writeIdentification(Driver, writer);
@@ -210,14 +230,14 @@ void writeExport(const DriverRef &Driver, const TSettingsSelection &Selection, Q
 }
 }
 
-void ExportSettingsToFile(const DriverRef &Driver, const TSettingsSelection &Selection, const QString &Path,
-                          const TProgressStep &Step)
+void ExportSettingsToFile(
+    const DriverRef &Driver, const TSettingsSelection &Selection, const QString &Path, const TProgressStep &Step)
 {
     WriteFileAtomically(Path, [&](QIODevice &device) { writeExport(Driver, Selection, device, Step); });
 }
 
-QByteArray ExportSettingsToBytes(const DriverRef &Driver, const TSettingsSelection &Selection,
-                                 const TProgressStep &Step)
+QByteArray ExportSettingsToBytes(
+    const DriverRef &Driver, const TSettingsSelection &Selection, const TProgressStep &Step)
 {
     QByteArray bytes;
     QBuffer device(&bytes);
@@ -232,10 +252,9 @@ bool ExportSettings(const DriverRef &Driver, const TSettingNodes &Nodes, int Las
     TSettingsSelection selection;
     if (!SelectSettings(Nodes, LastIndex, picturesAllowed, selection))
         return false;
-    const std::optional<QString> path = FileDialogs::ChooseFile(
-        QApplication::activeWindow(),
-        {FileDialogs::TFileDialogKind::Save, QCoreApplication::translate(
-            "ExchangeFile", Exchange::FileDialogFilter), Exchange::DefaultSuffix});
+    const std::optional<QString> path = FileDialogs::ChooseFile(QApplication::activeWindow(),
+        {FileDialogs::TFileDialogKind::Save, QCoreApplication::translate("ExchangeFile", Exchange::FileDialogFilter),
+            Exchange::DefaultSuffix});
     if (!path)
         return false;
     const auto progress = THvtProgressForm::CreateAndShow(0, ExportStepCount);

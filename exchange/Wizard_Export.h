@@ -30,12 +30,12 @@ bool ExportSettings(const DriverRef &Driver, const TSettingNodes &Nodes, int Las
 // readable by its owner only (it holds passwords), a replaced one keeps its
 // mode; a Path that is not a regular file is refused. Calls Step
 // ExportStepCount times.
-void ExportSettingsToFile(const DriverRef &Driver, const TSettingsSelection &Selection, const QString &Path,
-                          const TProgressStep &Step);
+void ExportSettingsToFile(
+    const DriverRef &Driver, const TSettingsSelection &Selection, const QString &Path, const TProgressStep &Step);
 
 // The same export into memory: the bytes ExportSettingsToFile would write.
-QByteArray ExportSettingsToBytes(const DriverRef &Driver, const TSettingsSelection &Selection,
-                                 const TProgressStep &Step);
+QByteArray ExportSettingsToBytes(
+    const DriverRef &Driver, const TSettingsSelection &Selection, const TProgressStep &Step);
 
 // The settings an import of a file will overwrite: its value and caption
 // purposes and, when it has pictures, every stored picture.

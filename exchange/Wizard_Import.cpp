@@ -7,29 +7,30 @@
 #include "HvtStrUtils.h"
 #include "WizardError.h"
 
-#include <QCoreApplication>
 #include <QApplication>
+#include <QCoreApplication>
 
 using namespace HvtDispatch;
 
 namespace {
 EWizardError fileError(const QString &Path, const QString &Where, qsizetype Line, const QString &What)
 {
-    return EWizardError(QCoreApplication::translate(
-        "Wizard_Import", "Файл «%1»%2, строка %3: %4").arg(Path, Where).arg(Line).arg(What));
+    return EWizardError(QCoreApplication::translate("Wizard_Import", "Файл «%1»%2, строка %3: %4")
+                            .arg(Path, Where)
+                            .arg(Line)
+                            .arg(What));
 }
 
 // Converts one entry; a conversion error names the file, section and line.
 template <class Convert>
-auto converted(const TExchangeFileReader &File, const QString &Path, const QString &Section, const QString &Key,
-               Convert &&convert)
+auto converted(
+    const TExchangeFileReader &File, const QString &Path, const QString &Section, const QString &Key, Convert &&convert)
 {
     try {
         return convert();
     } catch (const EWizardError &error) {
-        throw fileError(Path, QCoreApplication::translate(
-            "Wizard_Import", ", раздел [%1]").arg(Section), File.lineOf(Section, Key),
-                        error.message());
+        throw fileError(Path, QCoreApplication::translate("Wizard_Import", ", раздел [%1]").arg(Section),
+            File.lineOf(Section, Key), error.message());
     }
 }
 
@@ -43,9 +44,8 @@ void readValues(TImportEntries &Entries, const QString &Path)
     const TExchangeFileReader &file = Entries.File;
     for (const QString &key : file.keys(Exchange::SectionValues)) {
         const int purpose = converted(file, Path, Exchange::SectionValues, key, [&] { return ParseInteger(key); });
-        const double number = converted(file, Path, Exchange::SectionValues, key, [&] {
-            return ParseFileNumber(file.value(Exchange::SectionValues, key));
-        });
+        const double number = converted(file, Path, Exchange::SectionValues, key,
+            [&] { return ParseFileNumber(file.value(Exchange::SectionValues, key)); });
         Entries.Values.push_back({purpose, number, placeOf(file, Exchange::SectionValues, key)});
     }
 }
@@ -56,7 +56,7 @@ void readCaptions(TImportEntries &Entries, const QString &Path)
     for (const QString &key : file.keys(Exchange::SectionCaptions)) {
         const int purpose = converted(file, Path, Exchange::SectionCaptions, key, [&] { return ParseInteger(key); });
         Entries.Captions.push_back({purpose, Exchange::captionText(file.rawValue(Exchange::SectionCaptions, key)),
-                                    placeOf(file, Exchange::SectionCaptions, key)});
+            placeOf(file, Exchange::SectionCaptions, key)});
     }
 }
 
@@ -64,13 +64,13 @@ void readCaptions(TImportEntries &Entries, const QString &Path)
 // some other INI file) holds no exchange data, which is no successful import.
 void checkHoldsExchangeData(const TExchangeFileReader &File, const QString &Path)
 {
-    for (const QString &section : {Exchange::SectionECR, Exchange::SectionValues, Exchange::SectionCaptions,
-                                   Exchange::SectionPictures})
+    for (const QString &section :
+        {Exchange::SectionECR, Exchange::SectionValues, Exchange::SectionCaptions, Exchange::SectionPictures})
         if (File.hasSection(section))
             return;
     throw EWizardError(QCoreApplication::translate("Wizard_Import",
-                                                   "Файл «%1» не содержит данных обмена: в нём нет ни одного из "
-                                                   "разделов [ECR], [Values], [Captions], [Pictures]; ничего не записано")
+        "Файл «%1» не содержит данных обмена: в нём нет ни одного из "
+        "разделов [ECR], [Values], [Captions], [Pictures]; ничего не записано")
                            .arg(Path));
 }
 
@@ -78,12 +78,12 @@ void checkHoldsExchangeData(const TExchangeFileReader &File, const QString &Path
 EWizardError refusedAt(const QString &Section, const TImportEntries::Place &At, const std::exception &Error)
 {
     const QString key = At.Key.isNull() ? QString() : QLatin1Char(' ') + TextForMessage(At.Key);
-    const QString line = At.Line > 0 ? QCoreApplication::translate("Wizard_Import", "строка %1, ").arg(At.Line) : QString();
+    const QString line =
+        At.Line > 0 ? QCoreApplication::translate("Wizard_Import", "строка %1, ").arg(At.Line) : QString();
     return EWizardError(QStringLiteral("%1[%2]%3: %4").arg(line, Section, key, errorMessage(Error)));
 }
 
-template <class Write>
-void writeAt(const QString &Section, const TImportEntries::Place &At, Write &&write)
+template <class Write> void writeAt(const QString &Section, const TImportEntries::Place &At, Write &&write)
 {
     try {
         write();
@@ -108,15 +108,15 @@ void writePictures(const DriverRef &Driver, const TImportEntries &Entries, const
         // The section's keys stand in the same file order as its records.
         const QStringList keys = Entries.File.keys(Exchange::SectionPictures);
         const TImportEntries::Place underWay = stepped < keys.size()
-                                                   ? placeOf(Entries.File, Exchange::SectionPictures, keys[stepped])
-                                                   : TImportEntries::Place{QString(), 0};
+            ? placeOf(Entries.File, Exchange::SectionPictures, keys[stepped])
+            : TImportEntries::Place{QString(), 0};
         throw refusedAt(Exchange::SectionPictures, underWay, error);
     }
 }
 
 // True when the register took the setting, false when it passed it over.
 bool writeSetting(const DriverRef &Driver, const char *PurposeMember, int Purpose, const char *ValueMember,
-                  const QVariant &Value, const char *SetMethod)
+    const QVariant &Value, const char *SetMethod)
 {
     put(Driver, QString::fromLatin1(PurposeMember), Purpose);
     put(Driver, QString::fromLatin1(ValueMember), Value);
@@ -136,7 +136,8 @@ TImportEntries convertedEntries(TExchangeFileReader File, const QString &Path)
     TImportEntries entries;
     entries.File = std::move(File);
     if (!entries.File.fault().isEmpty())
-        throw fileError(Path, QCoreApplication::translate("Wizard_Import", " повреждён"), entries.File.faultLine(), entries.File.fault());
+        throw fileError(Path, QCoreApplication::translate("Wizard_Import", " повреждён"), entries.File.faultLine(),
+            entries.File.fault());
     checkHoldsExchangeData(entries.File, Path);
     readValues(entries, Path);
     readCaptions(entries, Path);
@@ -166,13 +167,13 @@ void WriteImportEntries(const DriverRef &Driver, const TImportEntries &Entries, 
     WriteImportEntriesCounted(Driver, Entries, Step, tally);
 }
 
-void WriteImportEntriesCounted(const DriverRef &Driver, const TImportEntries &Entries, const TProgressStep &Step,
-                               TImportTally &Tally)
+void WriteImportEntriesCounted(
+    const DriverRef &Driver, const TImportEntries &Entries, const TProgressStep &Step, TImportTally &Tally)
 {
     for (const TImportEntries::Value &entry : Entries.Values) {
         writeAt(Exchange::SectionValues, entry.At, [&] {
-            count(writeSetting(Driver, "ValuePurpose", entry.Purpose, "Value", entry.Number, "SetValue"),
-                  Tally.Values, Tally.PassedOverValues);
+            count(writeSetting(Driver, "ValuePurpose", entry.Purpose, "Value", entry.Number, "SetValue"), Tally.Values,
+                Tally.PassedOverValues);
         });
         Step();
     }
@@ -180,7 +181,7 @@ void WriteImportEntriesCounted(const DriverRef &Driver, const TImportEntries &En
     for (const TImportEntries::Caption &entry : Entries.Captions) {
         writeAt(Exchange::SectionCaptions, entry.At, [&] {
             count(writeSetting(Driver, "CaptionPurpose", entry.Purpose, "Caption", entry.Text, "SetCaption"),
-                  Tally.Captions, Tally.PassedOverCaptions);
+                Tally.Captions, Tally.PassedOverCaptions);
         });
         Step();
     }
@@ -193,10 +194,9 @@ void WriteImportEntriesCounted(const DriverRef &Driver, const TImportEntries &En
 
 bool ImportSettings(const DriverRef &Driver)
 {
-    const std::optional<QString> path = FileDialogs::ChooseFile(
-        QApplication::activeWindow(),
-        {FileDialogs::TFileDialogKind::Open, QCoreApplication::translate(
-            "ExchangeFile", Exchange::FileDialogFilter), Exchange::DefaultSuffix});
+    const std::optional<QString> path = FileDialogs::ChooseFile(QApplication::activeWindow(),
+        {FileDialogs::TFileDialogKind::Open, QCoreApplication::translate("ExchangeFile", Exchange::FileDialogFilter),
+            Exchange::DefaultSuffix});
     if (!path)
         return false;
     const TImportEntries entries = ReadImportFile(*path);

@@ -26,10 +26,10 @@ struct TImportEntries {
         QString Text;
         Place At;
     };
-    std::vector<Value> Values;       // section "Values", in file order
-    std::vector<Caption> Captions;   // section "Captions", in file order, unescaped
+    std::vector<Value> Values;      // section "Values", in file order
+    std::vector<Caption> Captions;  // section "Captions", in file order, unescaped
     TExchangeFileReader File;
-    QStringList PictureRecords;      // the values of section "Pictures", in file order
+    QStringList PictureRecords;  // the values of section "Pictures", in file order
 
     int StepCount() const;
 };
@@ -69,5 +69,5 @@ struct TImportTally {
 
 // As WriteImportEntries, counting into Tally as it goes, so that the count
 // stands when the register refuses an entry part-way.
-void WriteImportEntriesCounted(const DriverRef &Driver, const TImportEntries &Entries, const TProgressStep &Step,
-                               TImportTally &Tally);
+void WriteImportEntriesCounted(
+    const DriverRef &Driver, const TImportEntries &Entries, const TProgressStep &Step, TImportTally &Tally);

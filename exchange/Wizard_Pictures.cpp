@@ -6,8 +6,8 @@
 #include "HvtStrUtils.h"
 #include "WizardError.h"
 
-#include <optional>
 #include <QCoreApplication>
+#include <optional>
 
 using namespace HvtDispatch;
 
@@ -23,8 +23,7 @@ void callOrRaise(const DriverRef &Driver, const QString &Method)
 
 // Runs work, then closes the transfer with ClearOutput, also when work fails;
 // then work's own error goes on.
-template <class Work>
-void thenClearOutput(const DriverRef &Driver, Work &&work)
+template <class Work> void thenClearOutput(const DriverRef &Driver, Work &&work)
 {
     try {
         work();
@@ -59,9 +58,9 @@ void checkRecordKeepsItsForm(QByteArrayView Record, int Picture, int RecordNumbe
     const bool blankEdge = !Record.isEmpty() && (isBlank(Record.front()) || isBlank(Record.back()));
     const bool quoted = Record.size() >= 2 && Record.front() == '"' && Record.back() == '"';
     if (Record.isEmpty() || blankEdge || quoted || BreaksLine(Record))
-        throw EWizardError(QCoreApplication::translate(
-            "Wizard_Pictures", "Запись %1 картинки %2 не может быть сохранена в файле обмена "
-                                          "без искажения")
+        throw EWizardError(QCoreApplication::translate("Wizard_Pictures",
+            "Запись %1 картинки %2 не может быть сохранена в файле обмена "
+            "без искажения")
                                .arg(RecordNumber)
                                .arg(Picture));
 }
@@ -99,7 +98,6 @@ void importRecord(const DriverRef &Driver, const QString &Record, bool &PictureO
     put(Driver, QStringLiteral("OutboundStream"), Record);
     callOrRaise(Driver, QStringLiteral("SetRecord"));
 }
-
 
 // Writes every stored picture and returns their count; none when the
 // register does not support pictures.

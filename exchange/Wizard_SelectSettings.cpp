@@ -20,8 +20,8 @@ namespace {
 struct Span {
     int first;
     int last;
-    Span(int only) : first(only), last(only) {}
-    Span(int from, int to) : first(from), last(to) {}
+    Span(int only) : first(only), last(only) { }
+    Span(int from, int to) : first(from), last(to) { }
 };
 
 TPurposeBits purposes(std::initializer_list<Span> spans)
@@ -49,7 +49,7 @@ const TSettingNodes SettingNodes = {
     group(QT_TRANSLATE_NOOP("Wizard_SelectSettings", "Основные"), 0, purposes({0, 8, 40, 46, 51, 55, 58}), {}),
     group(QT_TRANSLATE_NOOP("Wizard_SelectSettings", "Порты"), 0, purposes({{31, 36}, 44}), {}),
     group(QT_TRANSLATE_NOOP("Wizard_SelectSettings", "Дополнительные"), 0,
-          purposes({1, {4, 6}, 43, 47, 49, 50, 167, 168, {172, 174}, 195}), {}),
+        purposes({1, {4, 6}, 43, 47, 49, 50, 167, 168, {172, 174}, 195}), {}),
     group(QT_TRANSLATE_NOOP("Wizard_SelectSettings", "Оплата"), 0, purposes({2, 3, 41}), purposes({{66, 68}})),
     group(QT_TRANSLATE_NOOP("Wizard_SelectSettings", "Скидки"), 0, purposes({{11, 14}}), {}),
     group(QT_TRANSLATE_NOOP("Wizard_SelectSettings", "Клише/реклама"), 0, purposes({45}), purposes({{0, 5}, {69, 72}})),
@@ -76,14 +76,14 @@ using TOwnedItems = std::vector<std::unique_ptr<QTreeWidgetItem>>;
 void checkTable(const TSettingNodes &Nodes, int LastIndex)
 {
     if (LastIndex >= int(Nodes.size()))
-        throw EWizardError(QCoreApplication::translate(
-            "Wizard_SelectSettings", "Таблица групп настроек: нет строки %1").arg(LastIndex));
+        throw EWizardError(QCoreApplication::translate("Wizard_SelectSettings", "Таблица групп настроек: нет строки %1")
+                               .arg(LastIndex));
     for (int row = 0; row <= LastIndex; ++row) {
         const int parent = Nodes[size_t(row)].ParentIndex;
         if (parent != TopLevelNode && parent >= row)
-            throw EWizardError(QCoreApplication::translate(
-                "Wizard_SelectSettings", "Таблица групп настроек: строка %1 ссылается на строку %2, "
-                                              "которая не стоит перед ней")
+            throw EWizardError(QCoreApplication::translate("Wizard_SelectSettings",
+                "Таблица групп настроек: строка %1 ссылается на строку %2, "
+                "которая не стоит перед ней")
                                    .arg(row)
                                    .arg(parent));
     }
@@ -188,8 +188,7 @@ QStringList SettingGroupTitles(const RSettingNode &Node)
     return titles;
 }
 
-bool SelectSettings(const TSettingNodes &Nodes, int LastIndex, bool AllowPictureRows,
-                    TSettingsSelection &Selection)
+bool SelectSettings(const TSettingNodes &Nodes, int LastIndex, bool AllowPictureRows, TSettingsSelection &Selection)
 {
     TOwnedItems topLevel = buildTree(Nodes, LastIndex, AllowPictureRows);
     TfrmWizard_SelectSettings dialog(QApplication::activeWindow());
@@ -205,8 +204,8 @@ bool SelectSettings(const TSettingNodes &Nodes, int LastIndex, bool AllowPicture
     return true;
 }
 
-TSettingsSelection SelectSettingsByTitles(const TSettingNodes &Nodes, int LastIndex, bool AllowPictureRows,
-                                          const QStringList &Titles)
+TSettingsSelection SelectSettingsByTitles(
+    const TSettingNodes &Nodes, int LastIndex, bool AllowPictureRows, const QStringList &Titles)
 {
     if (Titles.isEmpty())
         throw EWizardError(QCoreApplication::translate("Wizard_SelectSettings", "Не указано ни одной группы настроек"));
@@ -224,8 +223,8 @@ TSettingsSelection SelectSettingsByTitles(const TSettingNodes &Nodes, int LastIn
 // ---------------------------------------------------------------- dialog
 
 TfrmWizard_SelectSettings::TfrmWizard_SelectSettings(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , ui(std::make_unique<Ui::TfrmWizard_SelectSettings>())
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      ui(std::make_unique<Ui::TfrmWizard_SelectSettings>())
 {
     ui->setupUi(this);
     connect(ui->btnOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -263,16 +262,16 @@ bool TfrmWizard_SelectSettings::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->TVSettings && event->type() == QEvent::KeyPress)
         runGuarded(this, [&] { TVSettingsKeyDown(static_cast<QKeyEvent *>(event)); });
-    else if (watched == ui->TVSettings->viewport()
-             && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+    else if (watched == ui->TVSettings->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
         runGuarded(this, [&] { TVSettingsMouseDown(static_cast<QMouseEvent *>(event)); });
     return QDialog::eventFilter(watched, event);
 }
 
 void TfrmWizard_SelectSettings::TVSettingsKeyDown(const QKeyEvent *event)
 {
-    const bool plainSpace = event->key() == Qt::Key_Space
-                            && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool plainSpace =
+        event->key() == Qt::Key_Space && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     QTreeWidgetItem *selected = ui->TVSettings->currentItem();
     if (!plainSpace || !selected)
         return;
@@ -301,7 +300,7 @@ bool TfrmWizard_SelectSettings::isOnCheckBox(const QTreeWidgetItem *item, const 
     option.rect = ui->TVSettings->visualItemRect(item);
     option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
     option.text = item->text(0);
-    const QRect box = ui->TVSettings->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option,
-                                                              ui->TVSettings);
+    const QRect box =
+        ui->TVSettings->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, ui->TVSettings);
     return box.contains(position);
 }

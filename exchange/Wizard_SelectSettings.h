@@ -11,20 +11,22 @@
 
 class QTreeWidget;
 class QTreeWidgetItem;
-namespace Ui { class TfrmWizard_SelectSettings; }
+namespace Ui {
+class TfrmWizard_SelectSettings;
+}
 
-using TPurposeBits = std::bitset<256>;         // purposes 0 to 255
-using TExtCaptionPurposeBits = std::bitset<47>; // caption purposes 256 + i
-using TExtValuePurposeBits = std::bitset<91>;   // value purposes 256 + i
+using TPurposeBits = std::bitset<256>;           // purposes 0 to 255
+using TExtCaptionPurposeBits = std::bitset<47>;  // caption purposes 256 + i
+using TExtValuePurposeBits = std::bitset<91>;    // value purposes 256 + i
 
 struct TSettingExtras {
-    bool Pictures = false;   // the group stands for the register's stored pictures
+    bool Pictures = false;  // the group stands for the register's stored pictures
 };
 
 // One settings group. A parent row stands before its children.
 struct RSettingNode {
     QString Title;
-    quint8 ParentIndex = 255;   // 255: a top-level node
+    quint8 ParentIndex = 255;  // 255: a top-level node
     TPurposeBits CaptionPurposes;
     TExtCaptionPurposeBits ExtCaptionPurposes;
     TPurposeBits ValuePurposes;
@@ -60,14 +62,13 @@ struct TSettingsSelection {
 // Shows the groups of rows 0 to LastIndex, all checked; rows flagged Pictures
 // only when AllowPictureRows. True when the user closed the dialog with OK;
 // only then is Selection filled. Throws EWizardError for a malformed table.
-bool SelectSettings(const TSettingNodes &Nodes, int LastIndex, bool AllowPictureRows,
-                    TSettingsSelection &Selection);
+bool SelectSettings(const TSettingNodes &Nodes, int LastIndex, bool AllowPictureRows, TSettingsSelection &Selection);
 
 // The selection the dialog yields when exactly the groups titled Titles (and
 // everything below them) are checked. Throws EWizardError for an unknown
 // title or an empty list. A title may be given in Russian or in English.
-TSettingsSelection SelectSettingsByTitles(const TSettingNodes &Nodes, int LastIndex, bool AllowPictureRows,
-                                          const QStringList &Titles);
+TSettingsSelection SelectSettingsByTitles(
+    const TSettingNodes &Nodes, int LastIndex, bool AllowPictureRows, const QStringList &Titles);
 
 class TfrmWizard_SelectSettings : public QDialog {
     Q_OBJECT

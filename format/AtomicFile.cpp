@@ -5,15 +5,15 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <utility>
-#include <vector>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 // Written in pieces of this size, so a large file does not wait whole in memory.
@@ -104,8 +104,7 @@ QByteArray randomSuffix()
     return suffix;
 }
 
-template <class Call>
-auto retryInterrupted(Call call)
+template <class Call> auto retryInterrupted(Call call)
 {
     for (;;) {
         const auto result = call();
@@ -169,10 +168,11 @@ TFileContents readFileUpTo(const QString &path, qint64 limit)
     // pipe being written is read to its end.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        contents.openFailure = errno == ENOENT ? QCoreApplication::translate("AtomicFile", "нет такого файла") : reasonOf(errno);
+        contents.openFailure =
+            errno == ENOENT ? QCoreApplication::translate("AtomicFile", "нет такого файла") : reasonOf(errno);
         return contents;
     }
-    struct stat status {};
+    struct stat status { };
     if (::fstat(fd, &status) != 0 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
         contents.openFailure = reasonOf(errno);
     else if (S_ISDIR(status.st_mode))
@@ -185,7 +185,8 @@ TFileContents readFileUpTo(const QString &path, qint64 limit)
         contents.bytes.reserve(qsizetype(std::min<qint64>(status.st_size, limit + 1)));
     std::vector<char> chunk(ChunkSize);
     while (contents.bytes.size() <= limit) {
-        const ssize_t read = ::read(fd, chunk.data(), size_t(std::min<qint64>(ChunkSize, limit + 1 - contents.bytes.size())));
+        const ssize_t read =
+            ::read(fd, chunk.data(), size_t(std::min<qint64>(ChunkSize, limit + 1 - contents.bytes.size())));
         if (read < 0 && errno == EINTR)
             continue;
         if (read < 0)
@@ -200,8 +201,7 @@ TFileContents readFileUpTo(const QString &path, qint64 limit)
 
 }
 
-TAtomicFile::TAtomicFile(const QString &path)
-    : m_path(path)
+TAtomicFile::TAtomicFile(const QString &path) : m_path(path)
 {
 }
 
@@ -265,7 +265,7 @@ void TAtomicFile::resolveTarget()
 {
     QByteArray path = QFile::encodeName(m_path);
     for (int hop = 0; hop < MaxLinksFollowed; ++hop) {
-        struct stat status {};
+        struct stat status { };
         if (::lstat(path.constData(), &status) != 0) {
             if (errno != ENOENT)
                 fail(createAction(), errno);
@@ -274,9 +274,8 @@ void TAtomicFile::resolveTarget()
         }
         if (!S_ISLNK(status.st_mode)) {
             if (!S_ISREG(status.st_mode))
-                failWith(writeAction().arg(quoted(m_path)) + QCoreApplication::translate(
-                    "AtomicFile", ": %1, а не обычный файл")
-                                                                 .arg(kindOf(status.st_mode)));
+                failWith(writeAction().arg(quoted(m_path)) +
+                    QCoreApplication::translate("AtomicFile", ": %1, а не обычный файл").arg(kindOf(status.st_mode)));
             // As before: a file its owner made read-only is not replaced.
             if (::access(path.constData(), W_OK) != 0)
                 fail(writeAction(), errno);
@@ -292,7 +291,7 @@ void TAtomicFile::resolveTarget()
 
 mode_t TAtomicFile::targetMode() const
 {
-    struct stat status {};
+    struct stat status { };
     if (::stat(m_target.constData(), &status) != 0)
         return NewFileMode;
     return status.st_mode & ModeBits;
@@ -346,13 +345,14 @@ void TAtomicFile::syncAndCheckSize()
 {
     if (retryInterrupted([this] { return ops().fsync(m_fd); }) != 0)
         fail(writeAction(), errno);
-    struct stat status {};
+    struct stat status { };
     if (ops().fstat(m_fd, &status) != 0)
         fail(writeAction(), errno);
     if (status.st_size != m_written)
-        failWith(writeAction().arg(quoted(m_path))
-                 + QCoreApplication::translate(
-                     "AtomicFile", ": на диске %1 байт из %2").arg(qint64(status.st_size)).arg(m_written));
+        failWith(writeAction().arg(quoted(m_path)) +
+            QCoreApplication::translate("AtomicFile", ": на диске %1 байт из %2")
+                .arg(qint64(status.st_size))
+                .arg(m_written));
 }
 
 void TAtomicFile::closeFile()

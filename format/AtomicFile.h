@@ -77,8 +77,8 @@ protected:
     qint64 writeData(const char *data, qint64 size) override;
 
 private:
-    QString m_path;          // as the caller named it, for messages
-    QByteArray m_target;     // the file to replace, symbolic links followed
+    QString m_path;       // as the caller named it, for messages
+    QByteArray m_target;  // the file to replace, symbolic links followed
     QByteArray m_temporary;
     int m_fd = -1;
     QByteArray m_pending;

@@ -5,12 +5,12 @@
 #include "WizardError.h"
 
 #include <QCoreApplication>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace {
 bool isBlank(char character)
@@ -80,8 +80,10 @@ bool isMultiByteUtf8(QByteArrayView bytes)
             ++i;
             continue;
         }
-        const int tail = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
-                       : lead >= 0xF0 && lead <= 0xF4 ? 3 : -1;
+        const int tail = lead >= 0xC2 && lead <= 0xDF ? 1
+            : lead >= 0xE0 && lead <= 0xEF            ? 2
+            : lead >= 0xF0 && lead <= 0xF4            ? 3
+                                                      : -1;
         if (tail < 0 || i + tail >= bytes.size())
             return false;
         // The second byte's range also rules out overlong forms, surrogates and
@@ -183,8 +185,8 @@ TExchangeFileReader TExchangeFileReader::fromBytes(const QByteArray &fileBytes)
             line.chop(1);
         reader.parseLine(line, lineNumber, current);
         if (newline < 0 && !trimmedBlanks(line).isEmpty())
-            reader.noteFault(lineNumber, QCoreApplication::translate(
-                "ExchangeFile", "строка не завершена концом строки, файл обрывается"));
+            reader.noteFault(lineNumber,
+                QCoreApplication::translate("ExchangeFile", "строка не завершена концом строки, файл обрывается"));
         start = end + 1;
     }
     return reader;
@@ -194,14 +196,17 @@ TExchangeFileReader TExchangeFileReader::fromFile(const QString &path)
 {
     const AtomicFile::TFileContents contents = AtomicFile::readFileUpTo(path, MaxFileSize);
     if (!contents.openFailure.isEmpty())
-        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Не удалось открыть файл %1: %2").arg(quoted(path), contents.openFailure));
+        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Не удалось открыть файл %1: %2")
+                               .arg(quoted(path), contents.openFailure));
     if (!contents.readFailure.isEmpty())
-        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Не удалось прочитать файл %1: %2").arg(quoted(path), contents.readFailure));
+        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Не удалось прочитать файл %1: %2")
+                               .arg(quoted(path), contents.readFailure));
     const QByteArray &bytes = contents.bytes;
     if (bytes.size() > MaxFileSize)
-        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Файл %1 больше %2 МиБ и не может быть файлом обмена")
-                               .arg(quoted(path))
-                               .arg(MaxFileSize / (1024 * 1024)));
+        throw EWizardError(
+            QCoreApplication::translate("ExchangeFile", "Файл %1 больше %2 МиБ и не может быть файлом обмена")
+                .arg(quoted(path))
+                .arg(MaxFileSize / (1024 * 1024)));
     return fromBytes(bytes);
 }
 
@@ -213,14 +218,15 @@ bool TExchangeFileReader::hasSection(const QString &section) const
 void TExchangeFileReader::parseLine(QByteArrayView line, qsizetype lineNumber, Section *&current)
 {
     if (line.contains('\0')) {
-        noteFault(lineNumber, QCoreApplication::translate(
-            "ExchangeFile", "строка содержит нулевой байт, это не текстовый файл"));
+        noteFault(lineNumber,
+            QCoreApplication::translate("ExchangeFile", "строка содержит нулевой байт, это не текстовый файл"));
         return;
     }
     if (line.contains('\r')) {
-        noteFault(lineNumber, QCoreApplication::translate("ExchangeFile",
-                                                          "символ CR (возврат каретки) без LF: строки файла обмена "
-                                                          "оканчиваются на CR LF или LF, а не на одиночный CR"));
+        noteFault(lineNumber,
+            QCoreApplication::translate("ExchangeFile",
+                "символ CR (возврат каретки) без LF: строки файла обмена "
+                "оканчиваются на CR LF или LF, а не на одиночный CR"));
         return;
     }
     const QByteArrayView text = trimmedBlanks(line);
@@ -228,8 +234,8 @@ void TExchangeFileReader::parseLine(QByteArrayView line, qsizetype lineNumber, S
         return;
     if (text.front() == '[') {
         if (text.back() != ']') {
-            noteFault(lineNumber, QCoreApplication::translate(
-                "ExchangeFile", "заголовок раздела не закрыт скобкой «]»"));
+            noteFault(
+                lineNumber, QCoreApplication::translate("ExchangeFile", "заголовок раздела не закрыт скобкой «]»"));
             return;
         }
         current = &sectionNamed(trimmedBlanks(text.sliced(1, text.size() - 2)).toByteArray());
@@ -237,13 +243,14 @@ void TExchangeFileReader::parseLine(QByteArrayView line, qsizetype lineNumber, S
     }
     const qsizetype equals = text.indexOf('=');
     if (equals < 0) {
-        noteFault(lineNumber, QCoreApplication::translate(
-            "ExchangeFile", "строка не является ни заголовком раздела, ни записью «ключ=значение»"));
+        noteFault(lineNumber,
+            QCoreApplication::translate(
+                "ExchangeFile", "строка не является ни заголовком раздела, ни записью «ключ=значение»"));
         return;
     }
     if (current)
-        addEntry(*current, trimmedBlanks(text.first(equals)).toByteArray(),
-                 applyReadingRule(text.sliced(equals + 1)), lineNumber);
+        addEntry(*current, trimmedBlanks(text.first(equals)).toByteArray(), applyReadingRule(text.sliced(equals + 1)),
+            lineNumber);
 }
 
 TExchangeFileReader::Section &TExchangeFileReader::sectionNamed(const QByteArray &name)
@@ -258,8 +265,7 @@ TExchangeFileReader::Section &TExchangeFileReader::sectionNamed(const QByteArray
     return section;
 }
 
-void TExchangeFileReader::addEntry(Section &section, const QByteArray &key, const QByteArray &value,
-                                   qsizetype line)
+void TExchangeFileReader::addEntry(Section &section, const QByteArray &key, const QByteArray &value, qsizetype line)
 {
     const QByteArray folded = foldedCase(key);
     if (section.index.contains(folded))
@@ -286,10 +292,10 @@ void TExchangeFileReader::noteLossyLines(QByteArrayView utf8Text)
         ++lineNumber;
         const QString text = QString::fromUtf8(line);
         if (decoded(toCp1251(text)) != text)
-            m_lossyLines.push_back(
-                {lineNumber, QCoreApplication::translate("ExchangeFile",
-                                                          "символ, которого нет в кодировке Windows-1251, или "
-                                                          "байты не в UTF-8 читаются как «?»")});
+            m_lossyLines.push_back({lineNumber,
+                QCoreApplication::translate("ExchangeFile",
+                    "символ, которого нет в кодировке Windows-1251, или "
+                    "байты не в UTF-8 читаются как «?»")});
     }
 }
 
@@ -374,21 +380,22 @@ std::optional<qint64> decimalKey(QByteArrayView key)
 void checkSectionName(const QString &section)
 {
     const QByteArray name = encodedBytes(section);
-    if (trimmedBlanks(name).isEmpty() || trimmedBlanks(name).size() != name.size() || BreaksLine(name)
-        || name.contains(']'))
-        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Недопустимое имя раздела файла обмена: %1").arg(quoted(TextForMessage(section))));
+    if (trimmedBlanks(name).isEmpty() || trimmedBlanks(name).size() != name.size() || BreaksLine(name) ||
+        name.contains(']'))
+        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Недопустимое имя раздела файла обмена: %1")
+                               .arg(quoted(TextForMessage(section))));
 }
 
 void checkEntry(const QString &section, QByteArrayView key, QByteArrayView value)
 {
-    if (trimmedBlanks(key).isEmpty() || trimmedBlanks(key).size() != key.size() || BreaksLine(key)
-        || key.contains('=') || key.startsWith('[') || key.startsWith(';'))
+    if (trimmedBlanks(key).isEmpty() || trimmedBlanks(key).size() != key.size() || BreaksLine(key) ||
+        key.contains('=') || key.startsWith('[') || key.startsWith(';'))
         throw EWizardError(QCoreApplication::translate("ExchangeFile", "Недопустимый ключ %1 в разделе %2 файла обмена")
                                .arg(quoted(TextForMessage(decoded(key))), quoted(section)));
     if (BreaksLine(value))
-        throw EWizardError(QCoreApplication::translate(
-            "ExchangeFile", "Значение ключа %1 раздела %2 содержит перевод строки "
-                                          "или нулевой байт и не может быть записано в файл обмена")
+        throw EWizardError(QCoreApplication::translate("ExchangeFile",
+            "Значение ключа %1 раздела %2 содержит перевод строки "
+            "или нулевой байт и не может быть записано в файл обмена")
                                .arg(quoted(TextForMessage(decoded(key))), quoted(section)));
 }
 
@@ -399,8 +406,7 @@ EWizardError duplicateKey(const QString &section, const QString &key)
 }
 }
 
-TExchangeFileWriter::TExchangeFileWriter(QIODevice *device)
-    : m_device(device)
+TExchangeFileWriter::TExchangeFileWriter(QIODevice *device) : m_device(device)
 {
 }
 
@@ -433,8 +439,8 @@ bool TExchangeFileWriter::writeEntry(const QString &section, QByteArrayView key,
     checkEntry(section, key, value);
     // An empty name equals the null name of "no section yet", so the first
     // section always begins (and its name is checked) whatever it is.
-    if (m_currentSection.isNull()
-        || (section != m_currentSection && foldedCase(section) != foldedCase(m_currentSection)))
+    if (m_currentSection.isNull() ||
+        (section != m_currentSection && foldedCase(section) != foldedCase(m_currentSection)))
         beginSection(section);
     if (!takeKey(key))
         return false;
@@ -454,8 +460,8 @@ void TExchangeFileWriter::checkStatus() const
 {
     if (m_failed || !m_device)
         throw EWizardError(QCoreApplication::translate("ExchangeFile", "Ошибка записи файла обмена: %1")
-                               .arg(m_device ? m_device->errorString() : QCoreApplication::translate(
-                                   "ExchangeFile", "файл не открыт")));
+                               .arg(m_device ? m_device->errorString()
+                                             : QCoreApplication::translate("ExchangeFile", "файл не открыт")));
 }
 
 void TExchangeFileWriter::beginSection(const QString &section)
@@ -463,8 +469,8 @@ void TExchangeFileWriter::beginSection(const QString &section)
     checkSectionName(section);
     const QString folded = foldedCase(section);
     if (m_finishedSections.contains(folded))
-        throw EWizardError(QCoreApplication::translate(
-            "ExchangeFile", "Раздел %1 файла обмена уже записан").arg(quoted(section)));
+        throw EWizardError(
+            QCoreApplication::translate("ExchangeFile", "Раздел %1 файла обмена уже записан").arg(quoted(section)));
     if (!m_currentSection.isNull())
         m_finishedSections.insert(foldedCase(m_currentSection));
     m_currentSection = section;

@@ -62,7 +62,8 @@ QChar decimalPoint()
 
 EWizardError notANumber(const QString &text)
 {
-    return EWizardError(QCoreApplication::translate("HvtStrUtils", "\"%1\" не является числом").arg(TextForMessage(text)));
+    return EWizardError(
+        QCoreApplication::translate("HvtStrUtils", "\"%1\" не является числом").arg(TextForMessage(text)));
 }
 
 constexpr qsizetype MessageTextLength = 60;
@@ -70,16 +71,21 @@ constexpr qsizetype MessageTextLength = 60;
 QString escapedControl(char16_t code)
 {
     switch (code) {
-    case '\t': return QStringLiteral("\\t");
-    case '\n': return QStringLiteral("\\n");
-    case '\r': return QStringLiteral("\\r");
-    case 0: return QStringLiteral("\\0");
-    default: return QStringLiteral("\\x%1").arg(uint(code), 2, 16, QLatin1Char('0'));
+    case '\t':
+        return QStringLiteral("\\t");
+    case '\n':
+        return QStringLiteral("\\n");
+    case '\r':
+        return QStringLiteral("\\r");
+    case 0:
+        return QStringLiteral("\\0");
+    default:
+        return QStringLiteral("\\x%1").arg(uint(code), 2, 16, QLatin1Char('0'));
     }
 }
 
 static_assert(std::numeric_limits<long double>::max_exponent > std::numeric_limits<double>::max_exponent,
-              "texts just beyond the double range are measured in a wider type");
+    "texts just beyond the double range are measured in a wider type");
 
 // The largest double for a text beyond it by less than half a unit of the
 // text's 15th significant digit, as FormatGeneral writes the largest doubles
@@ -149,7 +155,7 @@ QByteArray toCp1251(const QString &text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t code = text[i].unicode();
         if (QChar::isHighSurrogate(code) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;   // one character outside the code page, one byte
+            ++i;  // one character outside the code page, one byte
         *out++ = tables.mapped[code] ? char(tables.bytes[code]) : Unmapped;
     }
     bytes.truncate(out - bytes.data());
@@ -238,8 +244,8 @@ QByteArray UnescapeControlChars(const QByteArray &text)
 QString FormatGeneral(double value)
 {
     std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::general, 15);
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 15);
     QString text = QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
     text.replace(QChar('.'), decimalPoint());
     return text;
@@ -276,7 +282,8 @@ int ParseInteger(const QString &text)
                                .arg(std::numeric_limits<int>::min())
                                .arg(std::numeric_limits<int>::max()));
     if (!whole || result.ec != std::errc())
-        throw EWizardError(QCoreApplication::translate("HvtStrUtils", "\"%1\" не является целым числом").arg(TextForMessage(text)));
+        throw EWizardError(
+            QCoreApplication::translate("HvtStrUtils", "\"%1\" не является целым числом").arg(TextForMessage(text)));
     return value;
 }
 
@@ -302,7 +309,7 @@ int RoundHalfEven(double value)
 {
     const double rounded = std::nearbyint(value);
     if (!(rounded >= std::numeric_limits<int>::min() && rounded <= std::numeric_limits<int>::max()))
-        throw EWizardError(QCoreApplication::translate(
-            "HvtStrUtils", "Значение %1 вне допустимого диапазона").arg(FormatGeneral(value)));
+        throw EWizardError(QCoreApplication::translate("HvtStrUtils", "Значение %1 вне допустимого диапазона")
+                               .arg(FormatGeneral(value)));
     return int(rounded);
 }

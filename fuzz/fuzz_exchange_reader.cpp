@@ -34,7 +34,7 @@ void checkFault(const TExchangeFileReader &reader, const QByteArray &bytes)
         require(reader.faultLine() == 0, "no fault, yet a fault line");
     else
         require(reader.faultLine() >= 1 && reader.faultLine() <= lineCount(bytes), "fault line outside the file",
-                QString::number(reader.faultLine()));
+            QString::number(reader.faultLine()));
 }
 
 void checkEntry(const TExchangeFileReader &reader, const QString &section, const QString &key, qsizetype lines)
@@ -44,9 +44,9 @@ void checkEntry(const TExchangeFileReader &reader, const QString &section, const
     require(reader.value(section, key).size() == raw.size(), "value and raw value differ in length", key);
     const qsizetype line = reader.lineOf(section, key);
     require(line >= 1 && line <= lines, "a listed key has no line in the file",
-            QStringLiteral("[%1] %2 at line %3").arg(section, key).arg(line));
+        QStringLiteral("[%1] %2 at line %3").arg(section, key).arg(line));
     require(reader.rawValue(section, asciiUpper(key)) == raw && reader.rawValue(asciiUpper(section), key) == raw,
-            "a key or section name matches only in its own case", key);
+        "a key or section name matches only in its own case", key);
     Exchange::captionText(raw);
 }
 
@@ -60,12 +60,12 @@ void checkSection(const TExchangeFileReader &reader, const QString &section, qsi
 
 void checkMissing(const TExchangeFileReader &reader)
 {
-    require(reader.keys(Missing).isEmpty() && reader.value(Missing, QStringLiteral("1")).isEmpty()
-                && reader.lineOf(Missing, QStringLiteral("1")) == 0,
-            "a missing section answers");
+    require(reader.keys(Missing).isEmpty() && reader.value(Missing, QStringLiteral("1")).isEmpty() &&
+            reader.lineOf(Missing, QStringLiteral("1")) == 0,
+        "a missing section answers");
     for (const QString &section : reader.sections())
         require(reader.lineOf(section, Missing) == 0 && reader.rawValue(section, Missing).isNull(),
-                "a missing key answers", section);
+            "a missing key answers", section);
 }
 
 struct TWritten {
@@ -126,8 +126,8 @@ void checkWrittenReadsBack(const TExchangeFileReader &reader)
     require(again.fault().isEmpty(), "a file the writer wrote has a structure fault", again.fault());
     for (const TWritten &entry : written)
         require(again.rawValue(entry.section, entry.key) == entry.value && again.lineOf(entry.section, entry.key) > 0,
-                "an entry the writer took does not read back",
-                QStringLiteral("[%1] %2=%3").arg(entry.section, entry.key, QString::fromLatin1(entry.value)));
+            "an entry the writer took does not read back",
+            QStringLiteral("[%1] %2=%3").arg(entry.section, entry.key, QString::fromLatin1(entry.value)));
 }
 }
 

@@ -29,7 +29,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     require(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size(),
-            "cannot write the import file", path);
+        "cannot write the import file", path);
 }
 
 bool readEntries(const QString &path, TImportEntries &entries)
@@ -40,8 +40,7 @@ bool readEntries(const QString &path, TImportEntries &entries)
         require(!error.message().isEmpty(), "a refused file without a message");
         return false;
     }
-    require(entries.File.fault().isEmpty(), "a file with a structure fault was accepted",
-            entries.File.fault());
+    require(entries.File.fault().isEmpty(), "a file with a structure fault was accepted", entries.File.fault());
     return true;
 }
 
@@ -91,7 +90,8 @@ private:
             m_captionPurpose = entry.put.toInt();
         else if (entry.kind == InvokeKind::Method && entry.answer == QVariant(0) && member == QLatin1String("setvalue"))
             values.insert(m_valuePurpose);
-        else if (entry.kind == InvokeKind::Method && entry.answer == QVariant(0) && member == QLatin1String("setcaption"))
+        else if (entry.kind == InvokeKind::Method && entry.answer == QVariant(0) &&
+            member == QLatin1String("setcaption"))
             captions.insert(m_captionPurpose);
     }
 };
@@ -116,8 +116,8 @@ bool fileGivesCaption(const TImportEntries &entries, int purpose, const QString 
 }
 
 template <class Settings, class Given>
-void checkOnlyTakenChanged(const Settings &before, const Settings &after, const std::set<int> &taken,
-                           Given fileGives, const char *what)
+void checkOnlyTakenChanged(
+    const Settings &before, const Settings &after, const std::set<int> &taken, Given fileGives, const char *what)
 {
     require(after.size() == before.size(), "a stopped import changed which settings the register has", what);
     for (const auto &[purpose, setting] : after) {
@@ -126,21 +126,21 @@ void checkOnlyTakenChanged(const Settings &before, const Settings &after, const 
         if (old->second == setting)
             continue;
         require(taken.contains(purpose), "a stopped import changed a setting the register did not take",
-                QStringLiteral("%1 %2").arg(QString::fromLatin1(what)).arg(purpose));
+            QStringLiteral("%1 %2").arg(QString::fromLatin1(what)).arg(purpose));
         require(fileGives(purpose, setting), "a stopped import stored what the file did not give",
-                QStringLiteral("%1 %2").arg(QString::fromLatin1(what)).arg(purpose));
+            QStringLiteral("%1 %2").arg(QString::fromLatin1(what)).arg(purpose));
     }
 }
 
-void checkStoppedImport(const TRegisterProfile &before, const TRegisterProfile &after,
-                        const TImportEntries &entries, const TTakenPurposes &taken)
+void checkStoppedImport(const TRegisterProfile &before, const TRegisterProfile &after, const TImportEntries &entries,
+    const TTakenPurposes &taken)
 {
-    checkOnlyTakenChanged(before.values, after.values, taken.values,
-                          [&](int purpose, double number) { return fileGivesValue(entries, purpose, number); },
-                          "value");
-    checkOnlyTakenChanged(before.captions, after.captions, taken.captions,
-                          [&](int purpose, const QString &text) { return fileGivesCaption(entries, purpose, text); },
-                          "caption");
+    checkOnlyTakenChanged(
+        before.values, after.values, taken.values,
+        [&](int purpose, double number) { return fileGivesValue(entries, purpose, number); }, "value");
+    checkOnlyTakenChanged(
+        before.captions, after.captions, taken.captions,
+        [&](int purpose, const QString &text) { return fileGivesCaption(entries, purpose, text); }, "caption");
     if (entries.PictureRecords.isEmpty())
         require(after.pictures == before.pictures, "a stopped import without pictures changed the pictures");
 }
@@ -161,7 +161,7 @@ void writeEntries(const TImportEntries &entries)
         return;
     }
     require(steps == entries.StepCount(), "a completed import did not step once per entry",
-            QStringLiteral("%1 steps, %2 announced").arg(steps).arg(entries.StepCount()));
+        QStringLiteral("%1 steps, %2 announced").arg(steps).arg(entries.StepCount()));
     checkRegisterHolds(expectedAfter(profile, entries), target->profile(), !entries.PictureRecords.isEmpty());
 }
 }

@@ -17,10 +17,9 @@ namespace {
 constexpr int LastValuePurpose = 346;
 constexpr int LastCaptionPurpose = 302;
 
-
 class TChecker {
 public:
-    TChecker(const TExchangeFileReader &file, const TRegisterProfile &limits) : m_file(file), m_limits(limits) {}
+    TChecker(const TExchangeFileReader &file, const TRegisterProfile &limits) : m_file(file), m_limits(limits) { }
 
     std::vector<TCheckProblem> &problems() { return m_problems; }
 
@@ -30,9 +29,11 @@ public:
             error(fault.Line, {}, {}, fault.Text);
         for (const auto &lossy : m_file.lossyLines())
             error(lossy.Line, {}, {}, lossy.Text);
-        if (!m_file.hasSection(Exchange::SectionECR) && !m_file.hasSection(Exchange::SectionValues)
-            && !m_file.hasSection(Exchange::SectionCaptions) && !m_file.hasSection(Exchange::SectionPictures))
-            error(0, {}, {}, QCoreApplication::translate("TCheckCommand", "в файле нет ни одного из разделов [ECR], [Values], [Captions], [Pictures]"));
+        if (!m_file.hasSection(Exchange::SectionECR) && !m_file.hasSection(Exchange::SectionValues) &&
+            !m_file.hasSection(Exchange::SectionCaptions) && !m_file.hasSection(Exchange::SectionPictures))
+            error(0, {}, {},
+                QCoreApplication::translate(
+                    "TCheckCommand", "в файле нет ни одного из разделов [ECR], [Values], [Captions], [Pictures]"));
     }
 
     void values(const TSettingsCatalogue &catalogue)
@@ -49,7 +50,8 @@ public:
             }
             QString problem;
             if (purpose && !catalogue.CanShow(TSettingKind::Value, *purpose, number, &problem))
-                warning(m_file.lineOf(section, key), section, key, placed(catalogue, TSettingKind::Value, *purpose, problem));
+                warning(m_file.lineOf(section, key), section, key,
+                    placed(catalogue, TSettingKind::Value, *purpose, problem));
         }
     }
 
@@ -64,7 +66,10 @@ public:
             const int limit = m_limits.captionLength(*purpose);
             if (text.size() > limit)
                 error(m_file.lineOf(section, key), section, key,
-                      QCoreApplication::translate("TCheckCommand", "текст длиной %1 символов длиннее предела ККМ в %2 символов").arg(text.size()).arg(limit));
+                    QCoreApplication::translate(
+                        "TCheckCommand", "текст длиной %1 символов длиннее предела ККМ в %2 символов")
+                        .arg(text.size())
+                        .arg(limit));
         }
     }
 
@@ -78,14 +83,17 @@ public:
             const QString record = m_file.value(section, key);
             bool isNumber = false;
             if (key.toInt(&isNumber) < 1 || !isNumber)
-                error(line, section, key, QCoreApplication::translate("TCheckCommand", "ключ картинки должен быть целым числом от 1"));
+                error(line, section, key,
+                    QCoreApplication::translate("TCheckCommand", "ключ картинки должен быть целым числом от 1"));
             if (!record.isEmpty() && !isPictureRecord(record))
-                error(line, section, key, QCoreApplication::translate("TCheckCommand", "запись картинки должна быть чётным числом шестнадцатеричных цифр"));
+                error(line, section, key,
+                    QCoreApplication::translate(
+                        "TCheckCommand", "запись картинки должна быть чётным числом шестнадцатеричных цифр"));
             pictureOpen = !record.isEmpty();
         }
         if (pictureOpen)
             error(m_file.lineOf(section, keys.back()), section, keys.back(),
-                  QCoreApplication::translate("TCheckCommand", "картинка не завершена пустой записью"));
+                QCoreApplication::translate("TCheckCommand", "картинка не завершена пустой записью"));
     }
 
 private:
@@ -114,7 +122,10 @@ private:
         }
         if (purpose < 0 || purpose > lastPurpose) {
             error(m_file.lineOf(section, key), section, key,
-                  QCoreApplication::translate("TCheckCommand", "номер настройки %1 вне пределов 0…%2, которые пишет выгрузка").arg(purpose).arg(lastPurpose));
+                QCoreApplication::translate(
+                    "TCheckCommand", "номер настройки %1 вне пределов 0…%2, которые пишет выгрузка")
+                    .arg(purpose)
+                    .arg(lastPurpose));
             return std::nullopt;
         }
         return purpose;
@@ -138,8 +149,11 @@ int modelOf(const TExchangeFileReader &file, std::optional<int> model, const TRe
 
 QString problemLine(const TCheckProblem &problem)
 {
-    const QString severity = problem.Severity == TCheckSeverity::Error ? QCoreApplication::translate("TCheckCommand", "ошибка") : QCoreApplication::translate("TCheckCommand", "предупреждение");
-    QString where = problem.Line > 0 ? QCoreApplication::translate("TCheckCommand", "строка %1").arg(problem.Line) : QCoreApplication::translate("TCheckCommand", "файл");
+    const QString severity = problem.Severity == TCheckSeverity::Error
+        ? QCoreApplication::translate("TCheckCommand", "ошибка")
+        : QCoreApplication::translate("TCheckCommand", "предупреждение");
+    QString where = problem.Line > 0 ? QCoreApplication::translate("TCheckCommand", "строка %1").arg(problem.Line)
+                                     : QCoreApplication::translate("TCheckCommand", "файл");
     if (!problem.Section.isEmpty())
         where += QStringLiteral(", [%1] %2").arg(problem.Section, TextForMessage(problem.Key));
     return QStringLiteral("%1: %2: %3\n").arg(where, severity, problem.Message);
@@ -151,9 +165,8 @@ QJsonArray problemsJson(const TCheckReport &report, TCheckSeverity severity)
     for (const TCheckProblem &problem : report.Problems)
         if (problem.Severity == severity)
             problems.append(QJsonObject{{QStringLiteral("line"), qint64(problem.Line)},
-                                        {QStringLiteral("section"), textOrNull(problem.Section)},
-                                        {QStringLiteral("key"), textOrNull(problem.Key)},
-                                        {QStringLiteral("message"), problem.Message}});
+                {QStringLiteral("section"), textOrNull(problem.Section)},
+                {QStringLiteral("key"), textOrNull(problem.Key)}, {QStringLiteral("message"), problem.Message}});
     return problems;
 }
 
@@ -168,11 +181,11 @@ void print(std::FILE *stream, const QString &text)
 bool TCheckReport::HasErrors() const
 {
     return std::any_of(Problems.begin(), Problems.end(),
-                       [](const TCheckProblem &problem) { return problem.Severity == TCheckSeverity::Error; });
+        [](const TCheckProblem &problem) { return problem.Severity == TCheckSeverity::Error; });
 }
 
-TCheckReport CheckExchangeFile(const TExchangeFileReader &file, std::optional<int> Model,
-                               const TRegisterProfile &Limits)
+TCheckReport CheckExchangeFile(
+    const TExchangeFileReader &file, std::optional<int> Model, const TRegisterProfile &Limits)
 {
     TCheckReport report;
     report.Model = modelOf(file, Model, Limits);
@@ -183,7 +196,7 @@ TCheckReport CheckExchangeFile(const TExchangeFileReader &file, std::optional<in
     checker.pictures();
     report.Problems = std::move(checker.problems());
     std::stable_sort(report.Problems.begin(), report.Problems.end(),
-                     [](const TCheckProblem &one, const TCheckProblem &other) { return one.Line < other.Line; });
+        [](const TCheckProblem &one, const TCheckProblem &other) { return one.Line < other.Line; });
     return report;
 }
 
@@ -193,8 +206,8 @@ int RunCheckCommand(const THostOptions &options)
     result.set(QStringLiteral("file"), options.exchangeFile);
     TCheckReport report;
     try {
-        const TRegisterProfile limits = options.profile.isEmpty() ? TRegisterProfile::builtInDefault()
-                                                                  : TRegisterProfile::load(options.profile);
+        const TRegisterProfile limits =
+            options.profile.isEmpty() ? TRegisterProfile::builtInDefault() : TRegisterProfile::load(options.profile);
         report = CheckExchangeFile(TExchangeFileReader::fromFile(options.exchangeFile), options.model, limits);
     } catch (const std::exception &fault) {
         print(stderr, errorLine(errorMessage(fault)));
@@ -210,8 +223,10 @@ int RunCheckCommand(const THostOptions &options)
     result.set(QStringLiteral("warnings"), warnings);
     if (report.HasErrors())
         result.fail(QCoreApplication::translate("TCheckCommand", "Файл «%1»: ошибок %2, предупреждений %3")
-                        .arg(options.exchangeFile).arg(errors.size()).arg(warnings.size()),
-                    ExitError);
+                        .arg(options.exchangeFile)
+                        .arg(errors.size())
+                        .arg(warnings.size()),
+            ExitError);
     if (options.json) {
         printResult(result);
         return result.exitCode();
@@ -220,7 +235,10 @@ int RunCheckCommand(const THostOptions &options)
     for (const TCheckProblem &problem : report.Problems)
         text += problemLine(problem);
     text += QCoreApplication::translate("TCheckCommand", "%1: модель %2, ошибок %3, предупреждений %4\n")
-                .arg(options.exchangeFile).arg(report.Model).arg(errors.size()).arg(warnings.size());
+                .arg(options.exchangeFile)
+                .arg(report.Model)
+                .arg(errors.size())
+                .arg(warnings.size());
     print(stdout, text);
     return result.exitCode();
 }

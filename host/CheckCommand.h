@@ -17,23 +17,23 @@ enum class TCheckSeverity { Error, Warning };
 
 struct TCheckProblem {
     TCheckSeverity Severity;
-    qsizetype Line;      // from 1; 0 for the file as a whole
-    QString Section;     // empty for a fault of the file's structure
+    qsizetype Line;   // from 1; 0 for the file as a whole
+    QString Section;  // empty for a fault of the file's structure
     QString Key;
     QString Message;
 };
 
 struct TCheckReport {
     int Model = 0;
-    std::vector<TCheckProblem> Problems;   // in line order
+    std::vector<TCheckProblem> Problems;  // in line order
     bool HasErrors() const;
 };
 
 // Checks the file as read for a register of Model (none: the file's [ECR]
 // ModelNumber, else the model of Limits), with the text limits of Limits.
 // Needs a QApplication: the model's combo lists come from the pages.
-TCheckReport CheckExchangeFile(const TExchangeFileReader &File, std::optional<int> Model,
-                               const TRegisterProfile &Limits);
+TCheckReport CheckExchangeFile(
+    const TExchangeFileReader &File, std::optional<int> Model, const TRegisterProfile &Limits);
 
 // Runs the command: the report on stdout (or as JSON), exit 0 without
 // errors, 1 with errors, 2 for a file or profile that cannot be read.

@@ -32,9 +32,8 @@ QJsonValue textOrNull(const QString &text)
 
 QJsonObject entryCounts(int values, int captions, int pictureEntries)
 {
-    return {{QStringLiteral("values"), values},
-            {QStringLiteral("captions"), captions},
-            {QStringLiteral("pictureEntries"), pictureEntries}};
+    return {{QStringLiteral("values"), values}, {QStringLiteral("captions"), captions},
+        {QStringLiteral("pictureEntries"), pictureEntries}};
 }
 
 void printResult(const TCommandResult &result)

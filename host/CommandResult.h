@@ -11,7 +11,7 @@
 
 class TCommandResult {
 public:
-    explicit TCommandResult(const QString &command) : m_command(command) {}
+    explicit TCommandResult(const QString &command) : m_command(command) { }
 
     // Notes a failure. The first failure's exit code stands; every message
     // goes into "error", one a line.

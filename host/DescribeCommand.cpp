@@ -52,7 +52,10 @@ private:
     const TSettingsSnapshot &m_snapshot;
     const TSettingsCatalogue &m_catalogue;
 
-    QString title() const { return QCoreApplication::translate("DescribeCommand", "Параметры оборудования: %1").arg(m_snapshot.Source); }
+    QString title() const
+    {
+        return QCoreApplication::translate("DescribeCommand", "Параметры оборудования: %1").arg(m_snapshot.Source);
+    }
 
     static QString style()
     {
@@ -68,19 +71,22 @@ private:
         QString rows;
         for (const auto &[key, value] : m_snapshot.Identity)
             rows += QStringLiteral("<tr>%1%2</tr>\n").arg(cell(IdentityLabel(key), "th"), cell(value));
-        return QStringLiteral("<h2>%1</h2>\n<table>\n%2</table>\n").arg(escaped(QCoreApplication::translate("DescribeCommand", "ККМ")), rows);
+        return QStringLiteral("<h2>%1</h2>\n<table>\n%2</table>\n")
+            .arg(escaped(QCoreApplication::translate("DescribeCommand", "ККМ")), rows);
     }
 
     QString valueOf(const TCatalogueEntry &entry) const
     {
         if (entry.Kind == TSettingKind::Value) {
             const auto value = m_snapshot.Values.find(entry.Purpose);
-            return value == m_snapshot.Values.end() ? Absent
-                                                     : m_catalogue.PrintableText(entry.Kind, entry.Purpose, value->second.Text);
+            return value == m_snapshot.Values.end()
+                ? Absent
+                : m_catalogue.PrintableText(entry.Kind, entry.Purpose, value->second.Text);
         }
         const auto caption = m_snapshot.Captions.find(entry.Purpose);
-        return caption == m_snapshot.Captions.end() ? Absent
-                                                     : m_catalogue.PrintableText(entry.Kind, entry.Purpose, caption->second);
+        return caption == m_snapshot.Captions.end()
+            ? Absent
+            : m_catalogue.PrintableText(entry.Kind, entry.Purpose, caption->second);
     }
 
     // The entries of a tab in runs: the controls of the form, or the cells of one grid.
@@ -173,20 +179,24 @@ private:
         const TPictureSummary summary = SummarizePictures(*m_snapshot.PictureRecords);
         return QStringLiteral("<h2>%1</h2>\n<p>%2</p>\n")
             .arg(escaped(QCoreApplication::translate("DescribeCommand", "Картинки")),
-                 escaped(QCoreApplication::translate("DescribeCommand", "%1 шт. (SHA-256 %2)").arg(summary.Count).arg(summary.Digest)));
+                escaped(QCoreApplication::translate("DescribeCommand", "%1 шт. (SHA-256 %2)")
+                            .arg(summary.Count)
+                            .arg(summary.Digest)));
     }
 };
 
 void commit(QSaveFile &file)
 {
     if (file.error() != QFileDevice::NoError || !file.commit())
-        throw EWizardError(QCoreApplication::translate("DescribeCommand", "Не удалось записать лист настроек «%1»: %2").arg(file.fileName(), file.errorString()));
+        throw EWizardError(QCoreApplication::translate("DescribeCommand", "Не удалось записать лист настроек «%1»: %2")
+                               .arg(file.fileName(), file.errorString()));
 }
 
 QSaveFile &opened(QSaveFile &file)
 {
     if (!file.open(QIODevice::WriteOnly))
-        throw EWizardError(QCoreApplication::translate("DescribeCommand", "Не удалось создать лист настроек «%1»: %2").arg(file.fileName(), file.errorString()));
+        throw EWizardError(QCoreApplication::translate("DescribeCommand", "Не удалось создать лист настроек «%1»: %2")
+                               .arg(file.fileName(), file.errorString()));
     return file;
 }
 

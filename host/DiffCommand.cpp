@@ -8,8 +8,8 @@
 
 #include <QCoreApplication>
 #include <QJsonArray>
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -27,23 +27,25 @@ struct TDifference {
     std::optional<QString> Before;
     std::optional<QString> After;
 
-    QString line() const { return Place + QStringLiteral(": ") + Before.value_or(Absent) + Arrow + After.value_or(Absent); }
+    QString line() const
+    {
+        return Place + QStringLiteral(": ") + Before.value_or(Absent) + Arrow + After.value_or(Absent);
+    }
     QJsonObject toJson() const
     {
         const auto side = [](const std::optional<QString> &text) {
             return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
         };
-        return {{QStringLiteral("section"), Section}, {QStringLiteral("key"), Key},
-                {QStringLiteral("place"), Place}, {QStringLiteral("before"), side(Before)},
-                {QStringLiteral("after"), side(After)}};
+        return {{QStringLiteral("section"), Section}, {QStringLiteral("key"), Key}, {QStringLiteral("place"), Place},
+            {QStringLiteral("before"), side(Before)}, {QStringLiteral("after"), side(After)}};
     }
 };
 
 // Date and Time tell when the file was made, not what the register holds.
 bool isIgnoredIdentity(const QString &key)
 {
-    return key.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0
-        || key.compare(QLatin1String("Time"), Qt::CaseInsensitive) == 0;
+    return key.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0 ||
+        key.compare(QLatin1String("Time"), Qt::CaseInsensitive) == 0;
 }
 
 std::optional<QString> identityValue(const TSettingsSnapshot &snapshot, const QString &key)
@@ -54,8 +56,8 @@ std::optional<QString> identityValue(const TSettingsSnapshot &snapshot, const QS
     return std::nullopt;
 }
 
-void compareIdentity(const TSettingsSnapshot &before, const TSettingsSnapshot &after,
-                     std::vector<TDifference> &differences)
+void compareIdentity(
+    const TSettingsSnapshot &before, const TSettingsSnapshot &after, std::vector<TDifference> &differences)
 {
     QStringList keys;
     for (const TSettingsSnapshot *side : {&before, &after})
@@ -66,7 +68,8 @@ void compareIdentity(const TSettingsSnapshot &before, const TSettingsSnapshot &a
         const std::optional<QString> was = identityValue(before, key);
         const std::optional<QString> is = identityValue(after, key);
         if (was != is)
-            differences.push_back({QStringLiteral("ECR"), key, QCoreApplication::translate("DiffCommand", "ККМ") + PlaceSeparator + IdentityLabel(key), was, is});
+            differences.push_back({QStringLiteral("ECR"), key,
+                QCoreApplication::translate("DiffCommand", "ККМ") + PlaceSeparator + IdentityLabel(key), was, is});
     }
 }
 
@@ -86,8 +89,8 @@ struct TSettingKey {
 };
 
 // A side's setting as the user sees it; none when the side lacks it.
-std::optional<QString> shownValue(const TSettingsSnapshot &side, const TSettingsCatalogue &catalogue,
-                                  const TSettingKey &key)
+std::optional<QString> shownValue(
+    const TSettingsSnapshot &side, const TSettingsCatalogue &catalogue, const TSettingKey &key)
 {
     if (key.Kind == TSettingKind::Value) {
         const auto value = side.Values.find(key.Purpose);
@@ -148,8 +151,8 @@ QString placeOf(const TSettingsCatalogue &catalogue, const TSettingKey &key)
 
 // The differing settings in the order of the dialog's tabs and controls, as
 // the first side's catalogue lists them; purposes it does not list come last.
-void compareSettings(const TSettingsSnapshot &before, const TSettingsSnapshot &after,
-                     std::vector<TDifference> &differences)
+void compareSettings(
+    const TSettingsSnapshot &before, const TSettingsSnapshot &after, std::vector<TDifference> &differences)
 {
     const TSettingsCatalogue &beforeCatalogue = catalogueFor(before, after);
     const TSettingsCatalogue &afterCatalogue = catalogueFor(after, before);
@@ -162,11 +165,11 @@ void compareSettings(const TSettingsSnapshot &before, const TSettingsSnapshot &a
         return std::pair(found == order.end() ? order.size() : found->second, key);
     };
     std::stable_sort(differing.begin(), differing.end(),
-                     [&rank](const TSettingKey &one, const TSettingKey &other) { return rank(one) < rank(other); });
+        [&rank](const TSettingKey &one, const TSettingKey &other) { return rank(one) < rank(other); });
     for (const TSettingKey &key : differing)
         differences.push_back({key.Kind == TSettingKind::Value ? QStringLiteral("Values") : QStringLiteral("Captions"),
-                               QString::number(key.Purpose), placeOf(beforeCatalogue, key),
-                               shownValue(before, beforeCatalogue, key), shownValue(after, afterCatalogue, key)});
+            QString::number(key.Purpose), placeOf(beforeCatalogue, key), shownValue(before, beforeCatalogue, key),
+            shownValue(after, afterCatalogue, key)});
 }
 
 std::optional<QString> picturesText(const TSettingsSnapshot &side)
@@ -177,13 +180,13 @@ std::optional<QString> picturesText(const TSettingsSnapshot &side)
     return QCoreApplication::translate("DiffCommand", "%1 шт. (SHA-256 %2)").arg(summary.Count).arg(summary.Digest);
 }
 
-void comparePictures(const TSettingsSnapshot &before, const TSettingsSnapshot &after,
-                     std::vector<TDifference> &differences)
+void comparePictures(
+    const TSettingsSnapshot &before, const TSettingsSnapshot &after, std::vector<TDifference> &differences)
 {
     if (before.PictureRecords == after.PictureRecords)
         return;
-    differences.push_back({QStringLiteral("Pictures"), QString(), QCoreApplication::translate("DiffCommand", "Картинки"), picturesText(before),
-                           picturesText(after)});
+    differences.push_back({QStringLiteral("Pictures"), QString(),
+        QCoreApplication::translate("DiffCommand", "Картинки"), picturesText(before), picturesText(after)});
 }
 
 std::vector<TDifference> differencesOf(const TSettingsSnapshot &before, const TSettingsSnapshot &after)
@@ -201,8 +204,7 @@ void print(std::FILE *stream, const QString &text)
     std::fflush(stream);
 }
 
-void showDifferences(const std::vector<TDifference> &differences, const THostOptions &options,
-                     TCommandResult &result)
+void showDifferences(const std::vector<TDifference> &differences, const THostOptions &options, TCommandResult &result)
 {
     QJsonArray list;
     for (const TDifference &difference : differences) {

@@ -87,58 +87,63 @@ QJsonObject entriesOf(const QString &path)
 {
     const TExchangeFileReader file = TExchangeFileReader::fromFile(path);
     return entryCounts(int(file.keys(Exchange::SectionValues).size()), int(file.keys(Exchange::SectionCaptions).size()),
-                       int(file.keys(Exchange::SectionPictures).size()));
+        int(file.keys(Exchange::SectionPictures).size()));
 }
 
 void writeImport(const DriverRef &driver, const TImportEntries &entries, TImportTally &tally)
 {
     TTerminalProgress progress(QCoreApplication::translate("ExchangeCommands", "Импорт настроек"), entries.StepCount());
-    WriteImportEntriesCounted(driver, entries, [&progress] { progress.step(); }, tally);
+    WriteImportEntriesCounted(
+        driver, entries, [&progress] { progress.step(); }, tally);
 }
 
 // The outcome of an import run with --backup, for its result.
 struct TBackupOutcome {
     bool saved = false;
-    QString rollback = QStringLiteral("none");   // "none", "done" or "failed"
+    QString rollback = QStringLiteral("none");  // "none", "done" or "failed"
 
     QJsonObject toJson(const QString &path) const
     {
-        return {{QStringLiteral("file"), path}, {QStringLiteral("saved"), saved},
-                {QStringLiteral("rollback"), rollback}};
+        return {
+            {QStringLiteral("file"), path}, {QStringLiteral("saved"), saved}, {QStringLiteral("rollback"), rollback}};
     }
 };
 
 // Writes back what the import overwrote; says how that went on stderr and
 // in the result.
 void rollBack(const DriverRef &driver, const TImportBackup &backup, const TImportTally &reached,
-              TBackupOutcome &outcome, TCommandResult &result)
+    TBackupOutcome &outcome, TCommandResult &result)
 {
     const TImportEntries saved = backup.entriesToRestore(reached);
     try {
-        TTerminalProgress progress(QCoreApplication::translate("ExchangeCommands", "Возврат настроек"), saved.StepCount());
+        TTerminalProgress progress(
+            QCoreApplication::translate("ExchangeCommands", "Возврат настроек"), saved.StepCount());
         WriteImportEntries(driver, saved, [&progress] { progress.step(); });
     } catch (const std::exception &error) {
         outcome.rollback = QStringLiteral("failed");
-        failWith(result, QCoreApplication::translate("ExchangeCommands",
-                                                     "Не удалось вернуть настройки из резервной копии «%1»: %2. "
-                                        "ККМ осталась изменённой частично; прежние настройки вернёт "
-                                        "команда ecr-wizard import %1")
-                             .arg(backup.path(), errorMessage(error)));
+        failWith(result,
+            QCoreApplication::translate("ExchangeCommands",
+                "Не удалось вернуть настройки из резервной копии «%1»: %2. "
+                "ККМ осталась изменённой частично; прежние настройки вернёт "
+                "команда ecr-wizard import %1")
+                .arg(backup.path(), errorMessage(error)));
         return;
     }
     outcome.rollback = QStringLiteral("done");
-    failWith(result, QCoreApplication::translate("ExchangeCommands",
-                                                 "Импорт не выполнен: настройки, которые он успел изменить, "
-                                    "возвращены из резервной копии «%1»")
-                         .arg(backup.path()));
+    failWith(result,
+        QCoreApplication::translate("ExchangeCommands",
+            "Импорт не выполнен: настройки, которые он успел изменить, "
+            "возвращены из резервной копии «%1»")
+            .arg(backup.path()));
 }
 
-void importWithBackup(const DriverRef &driver, const TImportEntries &entries, const QString &path,
-                      TImportTally &tally, TBackupOutcome &outcome, TCommandResult &result)
+void importWithBackup(const DriverRef &driver, const TImportEntries &entries, const QString &path, TImportTally &tally,
+    TBackupOutcome &outcome, TCommandResult &result)
 {
     std::optional<TImportBackup> backup;
     {
-        TTerminalProgress progress(QCoreApplication::translate("ExchangeCommands", "Резервная копия"), TImportBackup::StepCount(entries));
+        TTerminalProgress progress(
+            QCoreApplication::translate("ExchangeCommands", "Резервная копия"), TImportBackup::StepCount(entries));
         backup.emplace(driver, entries, path, [&progress] { progress.step(); });
     }
     outcome.saved = true;
@@ -152,8 +157,8 @@ void importWithBackup(const DriverRef &driver, const TImportEntries &entries, co
 
 // Work on the register; the state is saved afterwards also when the work
 // failed, since the register keeps what an import wrote before it failed.
-void runOnRegister(const THostOptions &options, TCommandResult &result,
-                   const std::function<void(const DriverRef &)> &work)
+void runOnRegister(
+    const THostOptions &options, TCommandResult &result, const std::function<void(const DriverRef &)> &work)
 {
     TRegisterSession session(options);
     try {
@@ -187,8 +192,8 @@ void runImport(const THostOptions &options, TCommandResult &result)
     const auto recordTally = [&] {
         result.set(QStringLiteral("written"), entryCounts(tally.Values, tally.Captions, tally.PictureEntries));
         result.set(QStringLiteral("passedOver"),
-                   QJsonObject{{QStringLiteral("values"), tally.PassedOverValues},
-                               {QStringLiteral("captions"), tally.PassedOverCaptions}});
+            QJsonObject{{QStringLiteral("values"), tally.PassedOverValues},
+                {QStringLiteral("captions"), tally.PassedOverCaptions}});
         if (!options.backup.isEmpty())
             result.set(QStringLiteral("backup"), outcome.toJson(options.backup));
     };
@@ -197,11 +202,12 @@ void runImport(const THostOptions &options, TCommandResult &result)
     // leaves the register, its state file and the backup as they were.
     const TImportEntries entries = ReadImportFile(options.exchangeFile);
     if (entries.StepCount() == 0 && !options.json) {
-        std::fputs(QCoreApplication::translate("ExchangeCommands", "В файле «%1» нет настроек для записи: ничего не записано\n")
+        std::fputs(QCoreApplication::translate(
+                       "ExchangeCommands", "В файле «%1» нет настроек для записи: ничего не записано\n")
                        .arg(options.exchangeFile)
                        .toLocal8Bit()
                        .constData(),
-                   stdout);
+            stdout);
         std::fflush(stdout);
     }
     runOnRegister(options, result, [&](const DriverRef &driver) {

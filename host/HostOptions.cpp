@@ -2,7 +2,6 @@
 
 #include "Wizard_SelectSettings.h"
 
-#include <QCoreApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -16,7 +15,6 @@ const QString ImportCommand = QStringLiteral("import");
 const QString CheckCommand = QStringLiteral("check");
 const QString DiffCommand = QStringLiteral("diff");
 const QString DescribeCommand = QStringLiteral("describe");
-
 
 struct THostOptionSet {
     QCommandLineOption profile{QStringLiteral("profile"), QString(), QStringLiteral("FILE")};
@@ -36,7 +34,8 @@ struct THostOptionSet {
 
     QList<QCommandLineOption> all() const
     {
-        return {profile, state, readOnly, latency, journal, screenshot, groups, backup, html, pdf, model, json, help, version};
+        return {profile, state, readOnly, latency, journal, screenshot, groups, backup, html, pdf, model, json, help,
+            version};
     }
     QList<QCommandLineOption> withValues() const
     {
@@ -59,8 +58,8 @@ void refuseRepeats(const QCommandLineParser &parser, const THostOptionSet &optio
     QHash<QString, int> seen;
     for (const QString &name : parser.optionNames())
         if (++seen[mainName.value(name, name)] == 2)
-            throw EUsageError(QCoreApplication::translate(
-                "HostOptions", "Параметр %1 задан дважды").arg(spelled(mainName.value(name, name))));
+            throw EUsageError(QCoreApplication::translate("HostOptions", "Параметр %1 задан дважды")
+                                  .arg(spelled(mainName.value(name, name))));
 }
 
 // The parser's own texts are English; it fails on an unknown option or on an
@@ -68,16 +67,18 @@ void refuseRepeats(const QCommandLineParser &parser, const THostOptionSet &optio
 [[noreturn]] void refuseUnparsed(const QCommandLineParser &parser, const QStringList &arguments)
 {
     if (!parser.unknownOptionNames().isEmpty())
-        throw EUsageError(QCoreApplication::translate("HostOptions", "Неизвестный параметр %1").arg(spelled(parser.unknownOptionNames().front())));
-    throw EUsageError(QCoreApplication::translate("HostOptions", "Для параметра %1 не задано значение").arg(arguments.isEmpty() ? QString() : arguments.back()));
+        throw EUsageError(QCoreApplication::translate("HostOptions", "Неизвестный параметр %1")
+                              .arg(spelled(parser.unknownOptionNames().front())));
+    throw EUsageError(QCoreApplication::translate("HostOptions", "Для параметра %1 не задано значение")
+                          .arg(arguments.isEmpty() ? QString() : arguments.back()));
 }
 
 void refuseEmptyValues(const QCommandLineParser &parser, const THostOptionSet &options)
 {
     for (const QCommandLineOption &option : options.withValues())
         if (parser.isSet(option) && parser.value(option).isEmpty())
-            throw EUsageError(QCoreApplication::translate(
-                "HostOptions", "Для параметра %1 не задано значение").arg(spelled(option.names().front())));
+            throw EUsageError(QCoreApplication::translate("HostOptions", "Для параметра %1 не задано значение")
+                                  .arg(spelled(option.names().front())));
 }
 
 int latencyFrom(const QString &text)
@@ -85,9 +86,10 @@ int latencyFrom(const QString &text)
     bool ok = false;
     const int latency = text.toInt(&ok);
     if (!ok || latency < 0 || latency > MaxLatencyMs || text.startsWith(QLatin1Char('+')))
-        throw EUsageError(QCoreApplication::translate(
-            "HostOptions", "Задержка «%1» должна быть целым числом миллисекунд от 0 до %2")
-                              .arg(text).arg(MaxLatencyMs));
+        throw EUsageError(
+            QCoreApplication::translate("HostOptions", "Задержка «%1» должна быть целым числом миллисекунд от 0 до %2")
+                .arg(text)
+                .arg(MaxLatencyMs));
     return latency;
 }
 
@@ -96,7 +98,9 @@ int modelFrom(const QString &text)
     bool ok = false;
     const int model = text.toInt(&ok);
     if (!ok || model < 0 || model > MaxModelNumber || text.startsWith(QLatin1Char('+')))
-        throw EUsageError(QCoreApplication::translate("HostOptions", "Модель «%1» должна быть целым числом от 0 до %2").arg(text).arg(MaxModelNumber));
+        throw EUsageError(QCoreApplication::translate("HostOptions", "Модель «%1» должна быть целым числом от 0 до %2")
+                              .arg(text)
+                              .arg(MaxModelNumber));
     return model;
 }
 
@@ -134,8 +138,8 @@ QStringList groupTitles(const QString &text)
         if (!title.trimmed().isEmpty())
             titles.append(title.trimmed());
     if (titles.isEmpty())
-        throw EUsageError(QCoreApplication::translate(
-            "HostOptions", "Для параметра --groups не задано ни одной группы"));
+        throw EUsageError(
+            QCoreApplication::translate("HostOptions", "Для параметра --groups не задано ни одной группы"));
     for (const QString &title : titles)
         if (!isGroupTitle(title))
             throw EUsageError(QCoreApplication::translate("HostOptions", "Нет группы настроек «%1»; есть группы: %2")
@@ -157,7 +161,8 @@ void refuseEmptyFiles(const QString &command, const QStringList &files)
 {
     for (const QString &file : files)
         if (file.isEmpty())
-            throw EUsageError(QCoreApplication::translate("HostOptions", "Для команды %1 не задано имя файла").arg(command));
+            throw EUsageError(
+                QCoreApplication::translate("HostOptions", "Для команды %1 не задано имя файла").arg(command));
 }
 
 // diff A [B], describe [FILE]: the files after the command's name.
@@ -193,18 +198,22 @@ void checkComparingOptions(const THostOptions &options)
 {
     const bool sheet = !options.htmlSheet.isEmpty() || !options.pdfSheet.isEmpty();
     if (sheet && options.command != THostCommand::Describe)
-        throw EUsageError(QCoreApplication::translate("HostOptions", "Параметры --html и --pdf есть только у команды describe"));
+        throw EUsageError(
+            QCoreApplication::translate("HostOptions", "Параметры --html и --pdf есть только у команды describe"));
     const bool registerGiven = !options.profile.isEmpty() || !options.state.isEmpty();
     if (options.command == THostCommand::Diff && !options.otherFile.isEmpty() && registerGiven)
-        throw EUsageError(QCoreApplication::translate("HostOptions", "Команда diff сравнивает два файла или файл с ККМ из --profile или --state, "
-                             "но не то и другое"));
+        throw EUsageError(QCoreApplication::translate("HostOptions",
+            "Команда diff сравнивает два файла или файл с ККМ из --profile или --state, "
+            "но не то и другое"));
     if (options.command != THostCommand::Describe)
         return;
     if (!sheet)
-        throw EUsageError(QCoreApplication::translate("HostOptions", "Команде describe нужен файл листа настроек: --html OUT или --pdf OUT"));
+        throw EUsageError(QCoreApplication::translate(
+            "HostOptions", "Команде describe нужен файл листа настроек: --html OUT или --pdf OUT"));
     if (!options.exchangeFile.isEmpty() && registerGiven)
-        throw EUsageError(QCoreApplication::translate("HostOptions", "Команда describe описывает файл или ККМ из --profile или --state, "
-                             "но не то и другое"));
+        throw EUsageError(QCoreApplication::translate("HostOptions",
+            "Команда describe описывает файл или ККМ из --profile или --state, "
+            "но не то и другое"));
 }
 
 // A settings sheet must not overwrite a file the run reads, nor the other sheet.
@@ -214,7 +223,8 @@ void checkSheetFile(const QString &sheet, const std::vector<std::pair<QString, Q
         return;
     for (const auto &[file, role] : others)
         if (!file.isEmpty() && sameFile(file, sheet))
-            throw EUsageError(QCoreApplication::translate("HostOptions", "Лист настроек и %1 — один файл «%2»").arg(role, sheet));
+            throw EUsageError(
+                QCoreApplication::translate("HostOptions", "Лист настроек и %1 — один файл «%2»").arg(role, sheet));
 }
 
 void checkSheetFiles(const THostOptions &options)
@@ -238,16 +248,18 @@ void checkExchangeOptions(const THostOptions &options)
         throw EUsageError(QCoreApplication::translate("HostOptions", "Параметр --backup есть только у команды import"));
     if (options.model && options.command != THostCommand::Check)
         throw EUsageError(QCoreApplication::translate("HostOptions", "Параметр --model есть только у команды check"));
-    if (options.command == THostCommand::Check && (!options.state.isEmpty() || !options.journal.isEmpty()
-                                                   || options.latencyMs != 0))
+    if (options.command == THostCommand::Check &&
+        (!options.state.isEmpty() || !options.journal.isEmpty() || options.latencyMs != 0))
         throw EUsageError(QCoreApplication::translate("HostOptions",
-                                                       "Команда check читает файл без ККМ: параметры --state, "
-                                                       "--journal и --latency к ней не относятся"));
+            "Команда check читает файл без ККМ: параметры --state, "
+            "--journal и --latency к ней не относятся"));
     if (options.json && !exchange)
-        throw EUsageError(QCoreApplication::translate("HostOptions", "Параметр --json есть только у команд export, import, check, diff и describe и у --version"));
+        throw EUsageError(QCoreApplication::translate("HostOptions",
+            "Параметр --json есть только у команд export, import, check, diff и describe и у --version"));
     if (exchange && (options.readOnly || !options.screenshotDir.isEmpty()))
-        throw EUsageError(QCoreApplication::translate("HostOptions", "Параметры --read-only и --screenshot относятся к диалогу, "
-                             "а не к командам export, import, diff и describe"));
+        throw EUsageError(QCoreApplication::translate("HostOptions",
+            "Параметры --read-only и --screenshot относятся к диалогу, "
+            "а не к командам export, import, diff и describe"));
 }
 
 // A run must not read and overwrite one file in two roles.
@@ -256,14 +268,14 @@ void checkDistinctFiles(const THostOptions &options)
     if (options.state.isEmpty())
         return;
     if (!options.profile.isEmpty() && sameFile(options.profile, options.state))
-        throw EUsageError(QCoreApplication::translate(
-            "HostOptions", "Параметры --profile и --state называют один файл «%1»; "
-                                         "профиль не должен перезаписываться состоянием")
+        throw EUsageError(QCoreApplication::translate("HostOptions",
+            "Параметры --profile и --state называют один файл «%1»; "
+            "профиль не должен перезаписываться состоянием")
                               .arg(options.state));
     if (options.command == THostCommand::Export && sameFile(options.exchangeFile, options.state))
-        throw EUsageError(QCoreApplication::translate(
-            "HostOptions", "Файл выгрузки и файл состояния --state — один файл «%1»")
-                              .arg(options.state));
+        throw EUsageError(
+            QCoreApplication::translate("HostOptions", "Файл выгрузки и файл состояния --state — один файл «%1»")
+                .arg(options.state));
 }
 
 // The backup must not overwrite a file the run reads or writes.
@@ -279,7 +291,8 @@ void checkBackupFile(const THostOptions &options)
     for (const auto &[file, role] : others)
         if (!file.isEmpty() && sameFile(file, options.backup))
             throw EUsageError(
-                QCoreApplication::translate("HostOptions", "Резервная копия --backup и %1 — один файл «%2»").arg(role, options.backup));
+                QCoreApplication::translate("HostOptions", "Резервная копия --backup и %1 — один файл «%2»")
+                    .arg(role, options.backup));
 }
 }
 
@@ -323,7 +336,8 @@ THostOptions parseHostOptions(const QStringList &arguments)
 
 QString usageText()
 {
-    return QCoreApplication::translate("HostOptions", "Использование:\n"
+    return QCoreApplication::translate("HostOptions",
+        "Использование:\n"
         "  ecr-wizard [--profile FILE] [--state FILE] [--read-only] [--latency MS] [--journal FILE]\n"
         "  ecr-wizard --screenshot DIR [те же параметры]\n"
         "  ecr-wizard export FILE [--groups TITLES] [--profile FILE] [--state FILE] [--json]\n"
@@ -384,6 +398,7 @@ QString errorLine(const QString &message)
 
 QString noDisplayText()
 {
-    return errorLine(QCoreApplication::translate("HostOptions", "нет дисплея для показа диалога (DISPLAY не задан); "
-                                    "снимки вкладок можно получить с --screenshot DIR"));
+    return errorLine(QCoreApplication::translate("HostOptions",
+        "нет дисплея для показа диалога (DISPLAY не задан); "
+        "снимки вкладок можно получить с --screenshot DIR"));
 }

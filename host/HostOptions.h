@@ -11,7 +11,7 @@
 // A command line the host cannot run; the message says why.
 class EUsageError : public std::runtime_error {
 public:
-    explicit EUsageError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    explicit EUsageError(const QString &message) : std::runtime_error(message.toStdString()) { }
     QString message() const { return QString::fromUtf8(what()); }
 };
 
@@ -26,13 +26,13 @@ struct THostOptions {
     QString state;                      // the register starts from it when it exists and is saved back into it
     bool readOnly = false;
     int latencyMs = 0;
-    QString journal;                    // every driver call, one a line
-    QString screenshotDir;              // empty: an ordinary interactive run
-    QString backup;                     // import only: where the settings it overwrites are saved first
-    QString htmlSheet;                  // describe only: where the settings sheet is written as HTML
-    QString pdfSheet;                   // describe only: where the settings sheet is written as PDF
-    std::optional<int> model;           // check only: the register model the file is checked for
-    bool json = false;                  // export, import, check, diff, describe, --version: the result as JSON on stdout
+    QString journal;           // every driver call, one a line
+    QString screenshotDir;     // empty: an ordinary interactive run
+    QString backup;            // import only: where the settings it overwrites are saved first
+    QString htmlSheet;         // describe only: where the settings sheet is written as HTML
+    QString pdfSheet;          // describe only: where the settings sheet is written as PDF
+    std::optional<int> model;  // check only: the register model the file is checked for
+    bool json = false;         // export, import, check, diff, describe, --version: the result as JSON on stdout
     bool help = false;
     bool version = false;
 };

@@ -22,13 +22,14 @@ void save(const QString &Path, const QByteArray &Bytes)
 {
     WriteFileAtomically(Path, [&](QIODevice &device) {
         if (device.write(Bytes) != Bytes.size())
-            throw EWizardError(QCoreApplication::translate("ImportBackup", "Не удалось записать резервную копию «%1»").arg(Path));
+            throw EWizardError(
+                QCoreApplication::translate("ImportBackup", "Не удалось записать резервную копию «%1»").arg(Path));
     });
 }
 }
 
-TImportBackup::TImportBackup(const DriverRef &Driver, const TImportEntries &Entries, const QString &Path,
-                             const TProgressStep &Step)
+TImportBackup::TImportBackup(
+    const DriverRef &Driver, const TImportEntries &Entries, const QString &Path, const TProgressStep &Step)
     : m_path(Path)
 {
     const QByteArray bytes = ExportSettingsForRestore(Driver, settingsWritten(Entries), Step);

@@ -14,8 +14,8 @@ public:
     // pictures when Entries has pictures) and saves them to Path whole or not
     // at all. Throws EWizardError; nothing is written then, to the register
     // nor to Path.
-    TImportBackup(const DriverRef &Driver, const TImportEntries &Entries, const QString &Path,
-                  const TProgressStep &Step);
+    TImportBackup(
+        const DriverRef &Driver, const TImportEntries &Entries, const QString &Path, const TProgressStep &Step);
 
     // Steps of reading the backup for Entries.
     static int StepCount(const TImportEntries &Entries);

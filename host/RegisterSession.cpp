@@ -19,9 +19,8 @@ void showOnPaperTape(const QString &line)
 }
 
 TRegisterSession::TRegisterSession(const THostOptions &options)
-    : m_stateLock(lockState(options.state))
-    , m_register(std::make_shared<TVirtualRegister>(startingProfile(options)))
-    , m_statePath(options.state)
+    : m_stateLock(lockState(options.state)), m_register(std::make_shared<TVirtualRegister>(startingProfile(options))),
+      m_statePath(options.state)
 {
     m_register->setJournalKept(false);
     m_register->setLatency(std::chrono::milliseconds(options.latencyMs));
@@ -38,26 +37,27 @@ std::unique_ptr<QLockFile> TRegisterSession::lockState(const QString &path)
     if (path.isEmpty())
         return nullptr;
     if (!QFileInfo(path).absoluteDir().exists())
-        throw EWizardError(QCoreApplication::translate(
-            "RegisterSession", "Нет папки для файла состояния «%1»").arg(path));
+        throw EWizardError(
+            QCoreApplication::translate("RegisterSession", "Нет папки для файла состояния «%1»").arg(path));
     auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
     lock->setStaleLockTime(0);
     if (lock->tryLock(StateLockWaitMs))
         return lock;
     switch (lock->error()) {
     case QLockFile::LockFailedError:
-        throw EWizardError(QCoreApplication::translate(
-            "RegisterSession", "Файл состояния «%1» занят другим запуском ecr-wizard: "
-                                          "он не освободился за %2 с")
-                               .arg(path).arg(StateLockWaitMs / 1000));
+        throw EWizardError(QCoreApplication::translate("RegisterSession",
+            "Файл состояния «%1» занят другим запуском ecr-wizard: "
+            "он не освободился за %2 с")
+                               .arg(path)
+                               .arg(StateLockWaitMs / 1000));
     case QLockFile::PermissionError:
-        throw EWizardError(QCoreApplication::translate(
-            "RegisterSession", "Не удалось заблокировать файл состояния «%1»: "
-                                          "нет прав на создание «%2»")
+        throw EWizardError(QCoreApplication::translate("RegisterSession",
+            "Не удалось заблокировать файл состояния «%1»: "
+            "нет прав на создание «%2»")
                                .arg(path, lock->fileName()));
     default:
-        throw EWizardError(QCoreApplication::translate(
-            "RegisterSession", "Не удалось заблокировать файл состояния «%1»").arg(path));
+        throw EWizardError(
+            QCoreApplication::translate("RegisterSession", "Не удалось заблокировать файл состояния «%1»").arg(path));
     }
 }
 
@@ -74,12 +74,11 @@ void TRegisterSession::openJournal(const QString &path)
 {
     m_journal = std::make_unique<QFile>(path);
     if (!m_journal->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EWizardError(QCoreApplication::translate(
-            "RegisterSession", "Не удалось создать журнал «%1»: %2").arg(path, m_journal->errorString()));
+        throw EWizardError(QCoreApplication::translate("RegisterSession", "Не удалось создать журнал «%1»: %2")
+                               .arg(path, m_journal->errorString()));
     m_register->setJournalSink([this](const TJournalEntry &entry) { writeJournalLine(entry.toText()); });
-    m_register->setLookupSink([this](const QString &name, int id) {
-        writeJournalLine(QStringLiteral("lookup %1 -> %2").arg(name).arg(id));
-    });
+    m_register->setLookupSink(
+        [this](const QString &name, int id) { writeJournalLine(QStringLiteral("lookup %1 -> %2").arg(name).arg(id)); });
 }
 
 // Written through at once, so the journal is whole up to a crash.

@@ -30,7 +30,7 @@ public:
     static constexpr int StateLockWaitMs = 5000;
 
 private:
-    std::unique_ptr<QLockFile> m_stateLock;   // held from loading the state to saving it
+    std::unique_ptr<QLockFile> m_stateLock;  // held from loading the state to saving it
     std::shared_ptr<TVirtualRegister> m_register;
     QString m_statePath;
     std::unique_ptr<QFile> m_journal;

@@ -26,12 +26,11 @@ void pressKey(QWidget *target, Qt::Key key)
 }
 }
 
-TScreenshotRunner::TScreenshotRunner(const QString &directory)
-    : m_directory(directory)
+TScreenshotRunner::TScreenshotRunner(const QString &directory) : m_directory(directory)
 {
     if (!QDir().mkpath(directory))
-        throw EWizardError(QCoreApplication::translate(
-            "ScreenshotRunner", "Не удалось создать папку для снимков «%1»").arg(directory));
+        throw EWizardError(QCoreApplication::translate("ScreenshotRunner", "Не удалось создать папку для снимков «%1»")
+                               .arg(directory));
     m_watch.setInterval(WatchIntervalMs);
     connect(&m_watch, &QTimer::timeout, this, [this] { watch(); });
 }
@@ -75,18 +74,21 @@ void TScreenshotRunner::photograph(QPointer<QDialog> dialog, QPointer<QTabWidget
     const int openingTab = tabs ? tabs->currentIndex() : -1;
     for (int index = 0; dialog && tabs && index < tabs->count(); ++index) {
         if (!selectTab(tabs, index)) {
-            m_problems.append(QCoreApplication::translate(
-                "ScreenshotRunner", "Вкладку %1 «%2» нельзя выбрать").arg(index).arg(tabs->tabText(index)));
+            m_problems.append(QCoreApplication::translate("ScreenshotRunner", "Вкладку %1 «%2» нельзя выбрать")
+                                  .arg(index)
+                                  .arg(tabs->tabText(index)));
             continue;
         }
         QApplication::processEvents();
         if (!dialog || !tabs)
             break;
-        const QString file = QDir(m_directory).filePath(
-            QStringLiteral("%1-%2.png").arg(index, 2, 10, QLatin1Char('0')).arg(tabs->widget(index)->objectName()));
+        const QString file = QDir(m_directory)
+                                 .filePath(QStringLiteral("%1-%2.png")
+                                               .arg(index, 2, 10, QLatin1Char('0'))
+                                               .arg(tabs->widget(index)->objectName()));
         if (!dialog->grab().save(file, "PNG"))
-            m_problems.append(QCoreApplication::translate(
-                "ScreenshotRunner", "Не удалось сохранить снимок «%1»").arg(file));
+            m_problems.append(
+                QCoreApplication::translate("ScreenshotRunner", "Не удалось сохранить снимок «%1»").arg(file));
         else
             ++m_saved;
     }
@@ -104,7 +106,8 @@ void TScreenshotRunner::returnToTab(QTabWidget *tabs, int index)
     if (tabs && index >= 0 && !selectTab(tabs, index))
         m_problems.append(QCoreApplication::translate(
             "ScreenshotRunner", "Не удалось вернуться на вкладку %1 «%2», с которой открылся диалог")
-                              .arg(index).arg(tabs->tabText(index)));
+                              .arg(index)
+                              .arg(tabs->tabText(index)));
 }
 
 // Through the tab bar's own keys, which also reach tabs scrolled out of view
@@ -126,8 +129,9 @@ bool TScreenshotRunner::selectTab(QTabWidget *tabs, int index)
 void TScreenshotRunner::giveUp()
 {
     m_watch.stop();
-    m_problems.append(QCoreApplication::translate(
-        "ScreenshotRunner", "Диалог с вкладками pagesInfo не появился за %1 с").arg(DialogDeadlineMs / 1000));
+    m_problems.append(
+        QCoreApplication::translate("ScreenshotRunner", "Диалог с вкладками pagesInfo не появился за %1 с")
+            .arg(DialogDeadlineMs / 1000));
     QCoreApplication::exit(1);
 }
 

@@ -30,7 +30,6 @@ const QString PlaceSeparator = QStringLiteral(" › ");
 // What a sheet or a comparison prints for a password, of whatever length.
 const QString SecretText = QStringLiteral("••••");
 
-
 // A label's text as shown: the mnemonic marks dropped, "&&" kept as "&",
 // without the colon that ends a label beside its control.
 QString shownText(QString text)
@@ -68,12 +67,18 @@ QString groupOf(const QWidget *control, const QWidget *tab)
 TCatalogueConversion conversionOf(TConversion conversion)
 {
     switch (conversion) {
-    case TConversion::ItemIndex: return TCatalogueConversion::ItemIndex;
-    case TConversion::AttachedValue: return TCatalogueConversion::AttachedValue;
-    case TConversion::CheckedPositive: return TCatalogueConversion::CheckedPositive;
-    case TConversion::IntegerText: return TCatalogueConversion::IntegerText;
-    case TConversion::FloatText: return TCatalogueConversion::FloatText;
-    case TConversion::CaptionText: return TCatalogueConversion::CaptionText;
+    case TConversion::ItemIndex:
+        return TCatalogueConversion::ItemIndex;
+    case TConversion::AttachedValue:
+        return TCatalogueConversion::AttachedValue;
+    case TConversion::CheckedPositive:
+        return TCatalogueConversion::CheckedPositive;
+    case TConversion::IntegerText:
+        return TCatalogueConversion::IntegerText;
+    case TConversion::FloatText:
+        return TCatalogueConversion::FloatText;
+    case TConversion::CaptionText:
+        return TCatalogueConversion::CaptionText;
     }
     throw std::logic_error("unknown conversion");
 }
@@ -81,12 +86,18 @@ TCatalogueConversion conversionOf(TConversion conversion)
 TCatalogueConversion conversionOf(TCellConversion conversion)
 {
     switch (conversion) {
-    case TCellConversion::Text: return TCatalogueConversion::CaptionText;
-    case TCellConversion::TabMarks: return TCatalogueConversion::TabMarks;
-    case TCellConversion::TabMarksOnWrite: return TCatalogueConversion::CaptionText;
-    case TCellConversion::IntegerText: return TCatalogueConversion::IntegerText;
-    case TCellConversion::FloatText: return TCatalogueConversion::FloatText;
-    case TCellConversion::HundredthsText: return TCatalogueConversion::HundredthsText;
+    case TCellConversion::Text:
+        return TCatalogueConversion::CaptionText;
+    case TCellConversion::TabMarks:
+        return TCatalogueConversion::TabMarks;
+    case TCellConversion::TabMarksOnWrite:
+        return TCatalogueConversion::CaptionText;
+    case TCellConversion::IntegerText:
+        return TCatalogueConversion::IntegerText;
+    case TCellConversion::FloatText:
+        return TCatalogueConversion::FloatText;
+    case TCellConversion::HundredthsText:
+        return TCatalogueConversion::HundredthsText;
     }
     throw std::logic_error("unknown cell conversion");
 }
@@ -105,8 +116,8 @@ QList<TCatalogueItem> comboItems(QWidget *control, const TSettingRow &row, int m
     if (!combo)
         return items;
     for (int index = 0; index < combo->count(); ++index) {
-        const int value = row.Conversion == TConversion::AttachedValue ? combo->itemData(index).toInt()
-                                                                        : index + row.Offset;
+        const int value =
+            row.Conversion == TConversion::AttachedValue ? combo->itemData(index).toInt() : index + row.Offset;
         items.append({value, combo->itemText(index)});
     }
     return items;
@@ -187,8 +198,8 @@ private:
             const TSettingRow &row = table.RowAt(index);
             QWidget *control = table.ControlAt(index);
             TCatalogueEntry entry{row.Kind, row.Purpose, tabText(tab), groupOf(control, tab), labelOf(page, control),
-                                  QString(), control->objectName(), conversionOf(row.Conversion),
-                                  comboItems(control, row, m_model), filterLimits(row)};
+                QString(), control->objectName(), conversionOf(row.Conversion), comboItems(control, row, m_model),
+                filterLimits(row)};
             entry.Secret = control->property("secret").toBool();
             push(std::move(entry));
         }
@@ -202,8 +213,8 @@ private:
         const QString gridName = grid->accessibleName();
         for (int row = declaration.FirstRow; row <= declaration.LastRow; ++row) {
             const QString rowLabel = declaration.RowLabel
-                                         ? QCoreApplication::translate("SettingTables", declaration.RowLabel).arg(row)
-                                         : QString::number(row);
+                ? QCoreApplication::translate("SettingTables", declaration.RowLabel).arg(row)
+                : QString::number(row);
             for (const TGridColumn &column : declaration.Columns) {
                 const QString heading = shownText(grid->cell(column.Column, 0));
                 QStringList place{gridName, rowLabel};
@@ -212,8 +223,8 @@ private:
                 place.removeAll(QString());
                 const TSettingKind kind = column.Kind == TCellKind::Value ? TSettingKind::Value : TSettingKind::Caption;
                 TCatalogueEntry entry{kind, table.PurposeOf(column, row), tabText(tab), groupOf(grid, tab),
-                                      heading.isEmpty() ? gridName : heading, place.join(PlaceSeparator),
-                                      grid->objectName(), conversionOf(column.Conversion), {}, std::nullopt};
+                    heading.isEmpty() ? gridName : heading, place.join(PlaceSeparator), grid->objectName(),
+                    conversionOf(column.Conversion), {}, std::nullopt};
                 entry.Secret = grid->property("secret").toBool();
                 push(std::move(entry));
             }
@@ -227,8 +238,8 @@ void addUnshown(std::vector<TCatalogueEntry> &entries, TSettingKind kind, int la
     for (const TCatalogueEntry &entry : entries)
         if (entry.Kind == kind)
             shown.insert(entry.Purpose);
-    const auto conversion = kind == TSettingKind::Value ? TCatalogueConversion::FloatText
-                                                        : TCatalogueConversion::CaptionText;
+    const auto conversion =
+        kind == TSettingKind::Value ? TCatalogueConversion::FloatText : TCatalogueConversion::CaptionText;
     for (int purpose = 0; purpose <= lastPurpose; ++purpose)
         if (!shown.count(purpose))
             entries.push_back({kind, purpose, {}, {}, {}, {}, {}, conversion, {}, std::nullopt, false});
@@ -253,8 +264,8 @@ const TCatalogueItem *itemFor(const TCatalogueEntry &entry, double value)
 
 bool isCombo(const TCatalogueEntry &entry)
 {
-    return entry.Conversion == TCatalogueConversion::ItemIndex
-        || entry.Conversion == TCatalogueConversion::AttachedValue;
+    return entry.Conversion == TCatalogueConversion::ItemIndex ||
+        entry.Conversion == TCatalogueConversion::AttachedValue;
 }
 
 QString numberText(const TCatalogueEntry &entry, double value)
@@ -267,7 +278,8 @@ QString numberText(const TCatalogueEntry &entry, double value)
     case TCatalogueConversion::HundredthsText:
         return FormatGeneral(value / 100);
     case TCatalogueConversion::CheckedPositive:
-        return std::lround(value) > 0 ? QCoreApplication::translate("TSettingsCatalogue", "включено") : QCoreApplication::translate("TSettingsCatalogue", "выключено");
+        return std::lround(value) > 0 ? QCoreApplication::translate("TSettingsCatalogue", "включено")
+                                      : QCoreApplication::translate("TSettingsCatalogue", "выключено");
     default:
         return FormatGeneral(value);
     }
@@ -309,8 +321,8 @@ QString TSettingsCatalogue::ValueText(TSettingKind Kind, int Purpose, const QStr
 {
     const TCatalogueEntry *entry = Find(Kind, Purpose);
     if (Kind == TSettingKind::Caption) {
-        const QString text = entry && entry->Conversion == TCatalogueConversion::TabMarks ? TabsToMarks(RawText)
-                                                                                          : RawText;
+        const QString text =
+            entry && entry->Conversion == TCatalogueConversion::TabMarks ? TabsToMarks(RawText) : RawText;
         return quoted(text);
     }
     const std::optional<double> value = numberOf(RawText);
@@ -321,7 +333,8 @@ QString TSettingsCatalogue::ValueText(TSettingKind Kind, int Purpose, const QStr
     if (isCombo(*entry)) {
         if (const TCatalogueItem *item = itemFor(*entry, *value))
             return item->Text;
-        return QCoreApplication::translate("TSettingsCatalogue", "%1 (нет такого пункта в списке)").arg(numberText(*entry, *value));
+        return QCoreApplication::translate("TSettingsCatalogue", "%1 (нет такого пункта в списке)")
+            .arg(numberText(*entry, *value));
     }
     return numberText(*entry, *value);
 }
@@ -333,12 +346,13 @@ bool TSettingsCatalogue::CanShow(TSettingKind Kind, int Purpose, double Value, Q
         return true;
     QString problem;
     if (isCombo(*entry) && !entry->Items.isEmpty() && !itemFor(*entry, Value))
-        problem = QCoreApplication::translate("TSettingsCatalogue", "значение %1 не соответствует ни одному пункту списка «%2»")
+        problem = QCoreApplication::translate(
+            "TSettingsCatalogue", "значение %1 не соответствует ни одному пункту списка «%2»")
                       .arg(numberText(*entry, Value), entry->Label);
     else if (entry->Limits && (Value < entry->Limits->Low || Value > entry->Limits->High))
         problem = QCoreApplication::translate("TSettingsCatalogue", "значение %1 вне пределов %2…%3 поля «%4»")
-                      .arg(FormatGeneral(Value), FormatGeneral(entry->Limits->Low),
-                           FormatGeneral(entry->Limits->High), entry->Label);
+                      .arg(FormatGeneral(Value), FormatGeneral(entry->Limits->Low), FormatGeneral(entry->Limits->High),
+                          entry->Label);
     if (Problem)
         *Problem = problem;
     return problem.isEmpty();
@@ -347,7 +361,8 @@ bool TSettingsCatalogue::CanShow(TSettingKind Kind, int Purpose, double Value, Q
 QString TSettingsCatalogue::Place(const TCatalogueEntry &Entry)
 {
     if (!Entry.Shown) {
-        const QString section = Entry.Kind == TSettingKind::Value ? QStringLiteral("Values") : QStringLiteral("Captions");
+        const QString section =
+            Entry.Kind == TSettingKind::Value ? QStringLiteral("Values") : QStringLiteral("Captions");
         return QStringLiteral("[%1] %2").arg(section).arg(Entry.Purpose);
     }
     QStringList place{Entry.Tab, Entry.Group};

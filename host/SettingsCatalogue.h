@@ -41,15 +41,15 @@ struct TCatalogueLimits {
 struct TCatalogueEntry {
     TSettingKind Kind;
     int Purpose;
-    QString Tab;          // the tab's text; empty for a purpose no page shows
-    QString Group;        // the title of the group box around the control; empty when none
-    QString Label;        // the label a user sees beside the control, or the grid column's heading
-    QString Row;          // grid purposes: "Секции › Секция 3 › Название"; empty otherwise
-    QString Control;      // objectName of the control or grid
+    QString Tab;      // the tab's text; empty for a purpose no page shows
+    QString Group;    // the title of the group box around the control; empty when none
+    QString Label;    // the label a user sees beside the control, or the grid column's heading
+    QString Row;      // grid purposes: "Секции › Секция 3 › Название"; empty otherwise
+    QString Control;  // objectName of the control or grid
     TCatalogueConversion Conversion;
-    QList<TCatalogueItem> Items;              // a combo box's items on the catalogue's model
-    std::optional<TCatalogueLimits> Limits;   // an edit's filter limits, when it has any
-    bool Shown = true;    // false: no page shows the purpose; it is listed by number
+    QList<TCatalogueItem> Items;             // a combo box's items on the catalogue's model
+    std::optional<TCatalogueLimits> Limits;  // an edit's filter limits, when it has any
+    bool Shown = true;                       // false: no page shows the purpose; it is listed by number
     bool Secret = false;  // a password: its control carries the property "secret", its value is never shown
 };
 

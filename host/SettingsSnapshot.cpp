@@ -19,8 +19,8 @@ TSettingsSnapshot snapshotOf(const TImportEntries &entries, const QString &sourc
     for (const QString &key : file.keys(Exchange::SectionECR))
         snapshot.Identity.emplace_back(key, file.value(Exchange::SectionECR, key));
     for (const TImportEntries::Value &value : entries.Values)
-        snapshot.Values.emplace(value.Purpose,
-                                TSnapshotValue{value.Number, file.value(Exchange::SectionValues, value.At.Key)});
+        snapshot.Values.emplace(
+            value.Purpose, TSnapshotValue{value.Number, file.value(Exchange::SectionValues, value.At.Key)});
     for (const TImportEntries::Caption &caption : entries.Captions)
         snapshot.Captions.emplace(caption.Purpose, caption.Text);
     if (file.hasSection(Exchange::SectionPictures))
@@ -85,9 +85,10 @@ TSettingsSnapshot SnapshotOfRegister(const THostOptions &Options)
     TRegisterSession session(Options);
     TSettingsSelection everything;
     everything.All = true;
-    const QByteArray bytes =
-        ExportSettingsToBytes(THvtMemberCache::Wrap(session.driver()), everything, [] {});
+    const QByteArray bytes = ExportSettingsToBytes(THvtMemberCache::Wrap(session.driver()), everything, [] {});
     session.closeJournal();
-    const QString name = Options.state.isEmpty() ? QCoreApplication::translate("SettingsSnapshot", "ККМ") : QCoreApplication::translate("SettingsSnapshot", "ККМ из «%1»").arg(Options.state);
+    const QString name = Options.state.isEmpty()
+        ? QCoreApplication::translate("SettingsSnapshot", "ККМ")
+        : QCoreApplication::translate("SettingsSnapshot", "ККМ из «%1»").arg(Options.state);
     return snapshotOf(ReadImportBytes(bytes, name), name);
 }

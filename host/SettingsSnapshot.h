@@ -15,15 +15,15 @@
 
 struct TSnapshotValue {
     double Number;
-    QString Text;   // the entry's text as it stands in the file
+    QString Text;  // the entry's text as it stands in the file
 };
 
 struct TSettingsSnapshot {
-    QString Source;                                      // the file as given, or the register's name
-    std::vector<std::pair<QString, QString>> Identity;   // section "ECR", in file order
+    QString Source;                                     // the file as given, or the register's name
+    std::vector<std::pair<QString, QString>> Identity;  // section "ECR", in file order
     std::map<int, TSnapshotValue> Values;
-    std::map<int, QString> Captions;                     // unescaped texts
-    std::optional<QStringList> PictureRecords;           // none: the file has no section "Pictures"
+    std::map<int, QString> Captions;            // unescaped texts
+    std::optional<QStringList> PictureRecords;  // none: the file has no section "Pictures"
 
     // The model the identity names; none when it names none.
     std::optional<int> Model() const;
@@ -35,7 +35,7 @@ QString IdentityLabel(const QString &Key);
 // The pictures of a snapshot as a line: their count and a digest of their records.
 struct TPictureSummary {
     int Count;
-    QString Digest;   // the first 16 hex digits of the SHA-256 of the records
+    QString Digest;  // the first 16 hex digits of the SHA-256 of the records
 
     bool operator==(const TPictureSummary &) const = default;
 };

@@ -22,8 +22,8 @@ TWizardLibrary::TWizardLibrary()
     for (const QString &name : candidateNames())
         if (tryLoad(name, failures))
             return;
-    throw EWizardError(
-        QCoreApplication::translate("WizardLibrary", "Не удалось загрузить библиотеку %1:\n%2").arg(versionedFileName(), failures.join('\n')));
+    throw EWizardError(QCoreApplication::translate("WizardLibrary", "Не удалось загрузить библиотеку %1:\n%2")
+                           .arg(versionedFileName(), failures.join('\n')));
 }
 
 // The folders holding the versioned file, then the bare name, which the
@@ -31,8 +31,8 @@ TWizardLibrary::TWizardLibrary()
 QStringList TWizardLibrary::candidateNames()
 {
     const QDir executableDir(QCoreApplication::applicationDirPath());
-    const QStringList folders{executableDir.path(),
-                              executableDir.filePath(QStringLiteral(WIZARD_LIBRARY_DIR_FROM_HOST))};
+    const QStringList folders{
+        executableDir.path(), executableDir.filePath(QStringLiteral(WIZARD_LIBRARY_DIR_FROM_HOST))};
     QStringList names;
     for (const QString &folder : folders)
         if (QFileInfo::exists(QDir(folder).filePath(versionedFileName())))
@@ -50,8 +50,8 @@ bool TWizardLibrary::tryLoad(const QString &name, QStringList &failures)
     }
     m_show = reinterpret_cast<ShowFunction>(m_library.resolve("WizardShow"));
     if (!m_show) {
-        failures.append(QCoreApplication::translate(
-            "WizardLibrary", "  %1: нет функции WizardShow").arg(m_library.fileName()));
+        failures.append(
+            QCoreApplication::translate("WizardLibrary", "  %1: нет функции WizardShow").arg(m_library.fileName()));
         m_library.unload();
         return false;
     }

@@ -58,8 +58,8 @@ void showDialog(const THostOptions &options, const QApplication &application)
 // dialog itself needs a display. False when there is none.
 bool chooseWindowSystem(const THostOptions &options)
 {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
-        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return true;
     if (options.screenshotDir.isEmpty())
         return false;
@@ -170,8 +170,8 @@ int main(int argc, char **argv)
         return *exitCode;
     if (options.command == THostCommand::Dialog)
         return runDialog(options, argv[0]);
-    if (options.command == THostCommand::Check || options.command == THostCommand::Diff
-        || options.command == THostCommand::Describe)
+    if (options.command == THostCommand::Check || options.command == THostCommand::Diff ||
+        options.command == THostCommand::Describe)
         return runOffscreen(options, argv[0]);
     return runExchange(options, argv[0]);
 }

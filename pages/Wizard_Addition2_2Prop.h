@@ -8,7 +8,9 @@
 #include <vector>
 
 struct TSettingRow;
-namespace Ui { class TfrmWizard_Addition2_2Prop; }
+namespace Ui {
+class TfrmWizard_Addition2_2Prop;
+}
 
 class TfrmWizard_Addition2_2Prop : public TCustomWizardForm {
     Q_OBJECT

@@ -11,7 +11,7 @@
 
 namespace {
 constexpr int TextColumn = 1;
-constexpr int DesignedRowCount = 6;     // heading row included; the first read sets the real count
+constexpr int DesignedRowCount = 6;  // heading row included; the first read sets the real count
 constexpr int NumberColumnWidth = 30;
 constexpr int DesignedTextColumnWidth = 277;
 constexpr int RowHeight = 18;
@@ -22,14 +22,14 @@ TGridDeclaration LinesTable(int FirstPurpose, int LineCount)
 {
     // Every line is written, also the empty ones and those beyond the shown rows.
     return {"SGClishe", 1, LineCount, "%1",
-            {{TextColumn, {{LineCount, FirstPurpose - 1}}, TCellKind::Caption, TCellConversion::Text,
-              TLimitSource::Heading, nullptr, {}}}};
+        {{TextColumn, {{LineCount, FirstPurpose - 1}}, TCellKind::Caption, TCellConversion::Text, TLimitSource::Heading,
+            nullptr, {}}}};
 }
 }
 
 TfrmWizard_ClisheProp::TfrmWizard_ClisheProp(TWizardPageOwner *Owner, int FirstPurpose, int LineCount)
-    : TCustomWizardForm(Owner), ui(std::make_unique<Ui::TfrmWizard_ClisheProp>()),
-      m_firstPurpose(FirstPurpose), m_lineCount(LineCount)
+    : TCustomWizardForm(Owner), ui(std::make_unique<Ui::TfrmWizard_ClisheProp>()), m_firstPurpose(FirstPurpose),
+      m_lineCount(LineCount)
 {
     ui->setupUi(this);
     m_lines = std::make_unique<TGridTable>(this, LinesTable(FirstPurpose, LineCount));

@@ -11,7 +11,9 @@ class QKeyEvent;
 class QLineEdit;
 class TGridTable;
 class TStringGrid;
-namespace Ui { class TfrmWizard_ClisheProp; }
+namespace Ui {
+class TfrmWizard_ClisheProp;
+}
 
 class TfrmWizard_ClisheProp : public TCustomWizardForm {
     Q_OBJECT

@@ -8,20 +8,30 @@ namespace {
 using K = TSettingKind;
 using C = TConversion;
 
-const TAttachedItems Speeds = {{QT_TRANSLATE_NOOP("SettingTables", "1200 бод"), 1}, {QT_TRANSLATE_NOOP("SettingTables", "2400 бод"), 2}, {QT_TRANSLATE_NOOP("SettingTables", "4800 бод"), 3}, {QT_TRANSLATE_NOOP("SettingTables", "9600 бод"), 4},
-                               {QT_TRANSLATE_NOOP("SettingTables", "14400 бод"), 5}, {QT_TRANSLATE_NOOP("SettingTables", "38400 бод"), 6}, {QT_TRANSLATE_NOOP("SettingTables", "57600 бод"), 7}};
+const TAttachedItems Speeds = {{QT_TRANSLATE_NOOP("SettingTables", "1200 бод"), 1},
+    {QT_TRANSLATE_NOOP("SettingTables", "2400 бод"), 2}, {QT_TRANSLATE_NOOP("SettingTables", "4800 бод"), 3},
+    {QT_TRANSLATE_NOOP("SettingTables", "9600 бод"), 4}, {QT_TRANSLATE_NOOP("SettingTables", "14400 бод"), 5},
+    {QT_TRANSLATE_NOOP("SettingTables", "38400 бод"), 6}, {QT_TRANSLATE_NOOP("SettingTables", "57600 бод"), 7}};
 const TComboItem FastestSpeed = {QT_TRANSLATE_NOOP("SettingTables", "115200 бод"), 8};
 const TComboItems Port3Speeds = TComboItems(Speeds).First(3);
 
-const TComboItems Devices = TAttachedItems{
-    {QT_TRANSLATE_NOOP("SettingTables", "Нет устройства"), 0}, {QT_TRANSLATE_NOOP("SettingTables", "ПДУ ТРК"), 1}, {QT_TRANSLATE_NOOP("SettingTables", "ПК"), 4}, {QT_TRANSLATE_NOOP("SettingTables", "Принтер Штрих-400"), 5}, {QT_TRANSLATE_NOOP("SettingTables", "Принтер CBM-1000"), 6},
-    {QT_TRANSLATE_NOOP("SettingTables", "Принтер Star SP-298"), 7}, {QT_TRANSLATE_NOOP("SettingTables", "Весы ВТ/ВР/Штрих"), 8}, {"Memo Plus 3", 10}, {QT_TRANSLATE_NOOP("SettingTables", "Сканер ШК"), 11},
-    {QT_TRANSLATE_NOOP("SettingTables", "Клавиатура ОТ-201"), 12}, {QT_TRANSLATE_NOOP("SettingTables", "Весы CAS"), 13}, {QT_TRANSLATE_NOOP("SettingTables", "Весы ВЕ-15ТЕ"), 15}, {QT_TRANSLATE_NOOP("SettingTables", "Весы ВНУ-2/15 1Т"), 16}};
+const TComboItems Devices = TAttachedItems{{QT_TRANSLATE_NOOP("SettingTables", "Нет устройства"), 0},
+    {QT_TRANSLATE_NOOP("SettingTables", "ПДУ ТРК"), 1}, {QT_TRANSLATE_NOOP("SettingTables", "ПК"), 4},
+    {QT_TRANSLATE_NOOP("SettingTables", "Принтер Штрих-400"), 5},
+    {QT_TRANSLATE_NOOP("SettingTables", "Принтер CBM-1000"), 6},
+    {QT_TRANSLATE_NOOP("SettingTables", "Принтер Star SP-298"), 7},
+    {QT_TRANSLATE_NOOP("SettingTables", "Весы ВТ/ВР/Штрих"), 8}, {"Memo Plus 3", 10},
+    {QT_TRANSLATE_NOOP("SettingTables", "Сканер ШК"), 11},
+    {QT_TRANSLATE_NOOP("SettingTables", "Клавиатура ОТ-201"), 12}, {QT_TRANSLATE_NOOP("SettingTables", "Весы CAS"), 13},
+    {QT_TRANSLATE_NOOP("SettingTables", "Весы ВЕ-15ТЕ"), 15},
+    {QT_TRANSLATE_NOOP("SettingTables", "Весы ВНУ-2/15 1Т"), 16}};
 // Port 4 takes no device.
 const TComboItems Port4Devices = Devices.First(1);
 
-const TComboItems CutChoices = TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Нет"), QT_TRANSLATE_NOOP("SettingTables", "Полностью"), QT_TRANSLATE_NOOP("SettingTables", "Не полностью")};
-const TComboItems PrinterChoices = TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Запрещена"), QT_TRANSLATE_NOOP("SettingTables", "Разрешена")};
+const TComboItems CutChoices = TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Нет"),
+    QT_TRANSLATE_NOOP("SettingTables", "Полностью"), QT_TRANSLATE_NOOP("SettingTables", "Не полностью")};
+const TComboItems PrinterChoices =
+    TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Запрещена"), QT_TRANSLATE_NOOP("SettingTables", "Разрешена")};
 
 // Model 122 does not run its ports 1 and 2 at 115200 baud.
 TComboItems PortSpeeds(int Model)
@@ -37,7 +47,10 @@ TComboItems WorkModes(int Model)
 {
     if (Model == 15 || Model == 20 || Model == 23 || Model == 24)
         return TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Для торговли")};
-    return TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Для торговли"), QT_TRANSLATE_NOOP("SettingTables", "Для сферы услуг"), QT_TRANSLATE_NOOP("SettingTables", "Для отелей и ресторанов"), QT_TRANSLATE_NOOP("SettingTables", "Для нефтеторговли")};
+    return TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Для торговли"),
+        QT_TRANSLATE_NOOP("SettingTables", "Для сферы услуг"),
+        QT_TRANSLATE_NOOP("SettingTables", "Для отелей и ресторанов"),
+        QT_TRANSLATE_NOOP("SettingTables", "Для нефтеторговли")};
 }
 
 const std::vector<TSettingRow> CommonSettings = {
@@ -53,8 +66,7 @@ const std::vector<TSettingRow> CommonSettings = {
     {32, K::Value, "cbDevice2", C::AttachedValue, {"lblDevice2", "cbDevice2"}, Devices},
     {33, K::Value, "cbDevice3", C::AttachedValue, {"lblDevice3", "cbDevice3"}, Devices},
     {44, K::Value, "cbDevice4", C::AttachedValue, {"lblDevice4", "cbDevice4"}, Port4Devices},
-    {121, K::Caption, "edtAccessPassword", C::CaptionText, {"lblAccessPassword", "edtAccessPassword"},
-     DigitsFilter(4)},
+    {121, K::Caption, "edtAccessPassword", C::CaptionText, {"lblAccessPassword", "edtAccessPassword"}, DigitsFilter(4)},
     {55, K::Value, "chkIncassation", C::CheckedPositive, {"chkIncassation"}},
     {58, K::Value, "chkReceiptCounterToZero", C::CheckedPositive, {"chkReceiptCounterToZero"}},
     {202, K::Value, "edtTechProgonPeriod", C::IntegerText, {"lblTechProgon", "edtTechProgonPeriod"}, IntegerFilter(4)},
@@ -82,7 +94,6 @@ const std::vector<TSettingRow> &TfrmWizard_CommonProp::SettingRows()
 void TfrmWizard_CommonProp::ConnectPasswordReveal()
 {
     ui->edtAccessPassword->setEchoMode(QLineEdit::Password);
-    connectGuarded(ui->chkShowPasswords, &QCheckBox::toggled, this, [this](bool shown) {
-        ui->edtAccessPassword->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-    });
+    connectGuarded(ui->chkShowPasswords, &QCheckBox::toggled, this,
+        [this](bool shown) { ui->edtAccessPassword->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password); });
 }

@@ -7,7 +7,9 @@
 #include <vector>
 
 struct TSettingRow;
-namespace Ui { class TfrmWizard_CommonProp; }
+namespace Ui {
+class TfrmWizard_CommonProp;
+}
 
 class TfrmWizard_CommonProp : public TCustomWizardForm {
     Q_OBJECT

@@ -26,14 +26,17 @@ int TextWidth(const QFontMetrics &Metrics, const QString &Text)
 }
 
 const TGridDeclaration CurrencyTable = {
-    "SGCurrency", 1, CurrencyCount, QT_TRANSLATE_NOOP("SettingTables", "Валюта %1"),
+    "SGCurrency",
+    1,
+    CurrencyCount,
+    QT_TRANSLATE_NOOP("SettingTables", "Валюта %1"),
     {
-        {NameColumn, {{CurrencyCount, 190}}, TCellKind::Caption, TCellConversion::Text,
-         TLimitSource::Fixed, QT_TRANSLATE_NOOP("SettingTables", "Название"), {}, NameLength},
-        {MultiplierColumn, {{CurrencyCount, 174}}, TCellKind::Value, TCellConversion::FloatText,
-         TLimitSource::None, QT_TRANSLATE_NOOP("SettingTables", "Множитель"), {}},
-        {DivisorColumn, {{CurrencyCount, 184}}, TCellKind::Value, TCellConversion::FloatText,
-         TLimitSource::None, QT_TRANSLATE_NOOP("SettingTables", "Делитель"), {}},
+        {NameColumn, {{CurrencyCount, 190}}, TCellKind::Caption, TCellConversion::Text, TLimitSource::Fixed,
+            QT_TRANSLATE_NOOP("SettingTables", "Название"), {}, NameLength},
+        {MultiplierColumn, {{CurrencyCount, 174}}, TCellKind::Value, TCellConversion::FloatText, TLimitSource::None,
+            QT_TRANSLATE_NOOP("SettingTables", "Множитель"), {}},
+        {DivisorColumn, {{CurrencyCount, 184}}, TCellKind::Value, TCellConversion::FloatText, TLimitSource::None,
+            QT_TRANSLATE_NOOP("SettingTables", "Делитель"), {}},
     },
 };
 }
@@ -63,7 +66,8 @@ void TfrmWizard_CurrencyProp::FormCreate()
     grid->setEditing(true);
     FitColumnWidths();
 
-    grid->onGetEditText = [this](int Col, int Row, const QString &Text) { return SGCurrencyGetEditText(Col, Row, Text); };
+    grid->onGetEditText = [this](
+                              int Col, int Row, const QString &Text) { return SGCurrencyGetEditText(Col, Row, Text); };
 }
 
 // The layout's widths, widened where the grid's fonts need more room for the
@@ -72,8 +76,9 @@ void TfrmWizard_CurrencyProp::FitColumnWidths()
 {
     TStringGrid *grid = ui->SGCurrency;
     const QFontMetrics labels(grid->verticalHeader()->font());
-    grid->setColWidth(0, std::max(grid->colWidth(0), TextWidth(labels, QCoreApplication::translate(
-        "Wizard_CurrencyProp", "Валюта %1").arg(CurrencyCount))));
+    grid->setColWidth(0,
+        std::max(grid->colWidth(0),
+            TextWidth(labels, QCoreApplication::translate("Wizard_CurrencyProp", "Валюта %1").arg(CurrencyCount))));
     const QFontMetrics headings(grid->horizontalHeader()->font());
     const QFontMetrics cells(grid->font());
     const QString longestNumber = QStringLiteral("00000000%100").arg(QLocale().decimalPoint());

@@ -7,7 +7,9 @@
 #include <memory>
 
 class TGridTable;
-namespace Ui { class TfrmWizard_CurrencyProp; }
+namespace Ui {
+class TfrmWizard_CurrencyProp;
+}
 
 class TfrmWizard_CurrencyProp : public TCustomWizardForm {
     Q_OBJECT

@@ -20,22 +20,34 @@ constexpr int HighestTax = 6;
 
 // Names of departments 1 to 30 are captions 36 to 65, the rest 122 onwards.
 const TGridColumn NameColumnOf = {NameColumn, {{30, 35}, {NamedDepartmentCount, 91}}, TCellKind::Caption,
-                                  TCellConversion::TabMarks, TLimitSource::Heading, QT_TRANSLATE_NOOP("SettingTables", "Наименование"), {}};
+    TCellConversion::TabMarks, TLimitSource::Heading, QT_TRANSLATE_NOOP("SettingTables", "Наименование"), {}};
 
 // The rows a write sends are the rows the grid shows.
 const TGridDeclaration TaxedDepartmentsTable = {
-    "SGDepartments", 1, TaxedDepartmentCount, QT_TRANSLATE_NOOP("SettingTables", "Секция %1"),
+    "SGDepartments",
+    1,
+    TaxedDepartmentCount,
+    QT_TRANSLATE_NOOP("SettingTables", "Секция %1"),
     {
         NameColumnOf,
-        {TaxColumn, {{TaxedDepartmentCount, 303}}, TCellKind::Value, TCellConversion::IntegerText,
-         TLimitSource::None, QT_TRANSLATE_NOOP("SettingTables", "Налог"), {}, 0, QT_TRANSLATE_NOOP("SettingTables", "Не указан налог для секции %1")},
+        {TaxColumn, {{TaxedDepartmentCount, 303}}, TCellKind::Value, TCellConversion::IntegerText, TLimitSource::None,
+            QT_TRANSLATE_NOOP("SettingTables", "Налог"), {}, 0,
+            QT_TRANSLATE_NOOP("SettingTables", "Не указан налог для секции %1")},
     },
-    TGridStart::NewTable, TGridSteps::PerRow, TRowsWritten::Shown,
+    TGridStart::NewTable,
+    TGridSteps::PerRow,
+    TRowsWritten::Shown,
 };
 
 const TGridDeclaration NamedDepartmentsTable = {
-    "SGDepartments", 1, NamedDepartmentCount, QT_TRANSLATE_NOOP("SettingTables", "Секция %1"), {NameColumnOf},
-    TGridStart::NewTable, TGridSteps::PerRow, TRowsWritten::ShownStepEvery,
+    "SGDepartments",
+    1,
+    NamedDepartmentCount,
+    QT_TRANSLATE_NOOP("SettingTables", "Секция %1"),
+    {NameColumnOf},
+    TGridStart::NewTable,
+    TGridSteps::PerRow,
+    TRowsWritten::ShownStepEvery,
 };
 
 std::optional<int> DecimalInteger(const QString &Text)

@@ -8,7 +8,9 @@
 
 class TGridTable;
 class TStringGrid;
-namespace Ui { class TfrmWizard_DepartmentsProp; }
+namespace Ui {
+class TfrmWizard_DepartmentsProp;
+}
 
 class TfrmWizard_DepartmentsProp : public TCustomWizardForm {
     Q_OBJECT

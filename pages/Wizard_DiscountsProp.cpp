@@ -9,8 +9,9 @@ namespace {
 using K = TSettingKind;
 using C = TConversion;
 
-const TComboItems ApplicationChoices =
-    TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Запрещены"), QT_TRANSLATE_NOOP("SettingTables", "Разрешены на весь чек"), QT_TRANSLATE_NOOP("SettingTables", "Разрешены на позицию"), QT_TRANSLATE_NOOP("SettingTables", "Разрешены все")};
+const TComboItems ApplicationChoices = TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Запрещены"),
+    QT_TRANSLATE_NOOP("SettingTables", "Разрешены на весь чек"),
+    QT_TRANSLATE_NOOP("SettingTables", "Разрешены на позицию"), QT_TRANSLATE_NOOP("SettingTables", "Разрешены все")};
 
 // A percentage from 0 to 100 with at most two fraction digits.
 const TInputFilter Percent = DecimalFilter(3, 2, 0.0, 100.0);

@@ -8,7 +8,9 @@
 #include <vector>
 
 struct TSettingRow;
-namespace Ui { class TfrmWizard_DiscountsProp; }
+namespace Ui {
+class TfrmWizard_DiscountsProp;
+}
 
 class TfrmWizard_DiscountsProp : public TCustomWizardForm {
     Q_OBJECT

@@ -6,11 +6,12 @@
 #include <QCoreApplication>
 
 namespace {
-const TComboItems AdvertisingKinds = TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Запрещена"), QT_TRANSLATE_NOOP("SettingTables", "Разрешена"), QT_TRANSLATE_NOOP("SettingTables", "Как часть клише")};
+const TComboItems AdvertisingKinds = TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Запрещена"),
+    QT_TRANSLATE_NOOP("SettingTables", "Разрешена"), QT_TRANSLATE_NOOP("SettingTables", "Как часть клише")};
 
 const std::vector<TSettingRow> KindClisheSettings = {
     {45, TSettingKind::Value, "cbKindClishe", TConversion::ItemIndex, {"lblKindClishe", "cbKindClishe"},
-     AdvertisingKinds},
+        AdvertisingKinds},
 };
 }
 

@@ -7,7 +7,9 @@
 #include <vector>
 
 struct TSettingRow;
-namespace Ui { class TfrmWizard_KindClishe2_2Prop; }
+namespace Ui {
+class TfrmWizard_KindClishe2_2Prop;
+}
 
 class TfrmWizard_KindClishe2_2Prop : public TCustomWizardForm {
     Q_OBJECT

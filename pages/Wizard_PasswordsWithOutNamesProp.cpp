@@ -15,12 +15,15 @@
 namespace {
 constexpr int PasswordCount = 30;
 constexpr int PasswordColumn = 1;
-constexpr int UnlimitedLength = 32767;   // a line edit's own maximum
+constexpr int UnlimitedLength = 32767;  // a line edit's own maximum
 
 const TGridDeclaration PasswordTable = {
-    "SGPasswords", 1, PasswordCount, QT_TRANSLATE_NOOP("SettingTables", "Кассир %1"),
-    {{PasswordColumn, {{PasswordCount, 5}}, TCellKind::Caption, TCellConversion::Text,
-      TLimitSource::Heading, QT_TRANSLATE_NOOP("SettingTables", "Пароль"), {}}},
+    "SGPasswords",
+    1,
+    PasswordCount,
+    QT_TRANSLATE_NOOP("SettingTables", "Кассир %1"),
+    {{PasswordColumn, {{PasswordCount, 5}}, TCellKind::Caption, TCellConversion::Text, TLimitSource::Heading,
+        QT_TRANSLATE_NOOP("SettingTables", "Пароль"), {}}},
 };
 }
 
@@ -28,16 +31,15 @@ const TGridDeclaration PasswordTable = {
 // characters while masking is on; the cells keep the passwords themselves.
 class TPasswordMaskStyle : public QProxyStyle {
 public:
-    explicit TPasswordMaskStyle(QObject *Parent)
-        : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
+    explicit TPasswordMaskStyle(QObject *Parent) : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
     {
         setParent(Parent);
     }
 
     bool Masked = true;
 
-    void drawControl(ControlElement Element, const QStyleOption *Option, QPainter *Painter,
-                     const QWidget *Widget) const override
+    void drawControl(
+        ControlElement Element, const QStyleOption *Option, QPainter *Painter, const QWidget *Widget) const override
     {
         const auto *item = qstyleoption_cast<const QStyleOptionViewItem *>(Option);
         if (Element != CE_ItemViewItem || !Masked || !item) {
@@ -81,7 +83,8 @@ void TfrmWizard_PasswordsWithOutNamesProp::FormCreate()
     grid->setEditing(true);
 
     grid->onGetEditMask = [this](int Col, int Row) { return SGPasswordsGetEditMask(Col, Row); };
-    connectGuarded(ui->chkShowCashierPasswords, &QCheckBox::clicked, this, [this](bool) { chkShowCashierPasswordsClick(); });
+    connectGuarded(
+        ui->chkShowCashierPasswords, &QCheckBox::clicked, this, [this](bool) { chkShowCashierPasswordsClick(); });
 }
 
 int TfrmWizard_PasswordsWithOutNamesProp::OperationCount()

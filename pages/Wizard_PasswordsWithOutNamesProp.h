@@ -6,7 +6,9 @@
 
 #include <memory>
 
-namespace Ui { class TfrmWizard_PasswordsWithOutNamesProp; }
+namespace Ui {
+class TfrmWizard_PasswordsWithOutNamesProp;
+}
 class TGridTable;
 class TPasswordMaskStyle;
 

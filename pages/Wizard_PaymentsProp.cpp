@@ -9,8 +9,8 @@
 #include "Wizard_GridTable.h"
 #include "Wizard_SettingTable.h"
 
-#include <QCoreApplication>
 #include <QAbstractItemView>
+#include <QCoreApplication>
 
 namespace {
 constexpr int NameColumn = 1;
@@ -18,16 +18,23 @@ constexpr int PaymentTypes = 9;
 
 // Names of types 1 to 3 are captions 66 to 68, the rest 223 onwards.
 const TGridDeclaration NameTable = {
-    "SGPayments", 1, PaymentTypes, "%1",
-    {{NameColumn, {{3, 65}, {PaymentTypes, 219}}, TCellKind::Caption, TCellConversion::TabMarks,
-      TLimitSource::Heading, QT_TRANSLATE_NOOP("SettingTables", "Наименование"), {}}},
+    "SGPayments",
+    1,
+    PaymentTypes,
+    "%1",
+    {{NameColumn, {{3, 65}, {PaymentTypes, 219}}, TCellKind::Caption, TCellConversion::TabMarks, TLimitSource::Heading,
+        QT_TRANSLATE_NOOP("SettingTables", "Наименование"), {}}},
 };
 
-const TComboItems MethodUses =
-    TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Способ расчета запрещён"), QT_TRANSLATE_NOOP("SettingTables", "Контроль отключать нельзя"), QT_TRANSLATE_NOOP("SettingTables", "Контроль отключать можно")};
-const TComboItems PaymentModes = TAttachedItems{
-    {QT_TRANSLATE_NOOP("SettingTables", "1 - ПРЕДОПЛАТА 100%"), 1}, {QT_TRANSLATE_NOOP("SettingTables", "2 - ПРЕДОПЛАТА"), 2}, {QT_TRANSLATE_NOOP("SettingTables", "3 - АВАНС"), 3}, {QT_TRANSLATE_NOOP("SettingTables", "4 - ПОЛНЫЙ РАСЧЕТ"), 4},
-    {QT_TRANSLATE_NOOP("SettingTables", "5 - ЧАСТИЧНЫЙ РАСЧЕТ И КРЕДИТ"), 5}, {QT_TRANSLATE_NOOP("SettingTables", "6 - ПЕРЕДАЧА В КРЕДИТ"), 6}, {QT_TRANSLATE_NOOP("SettingTables", "7 - ОПЛАТА КРЕДИТА"), 7}};
+const TComboItems MethodUses = TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Способ расчета запрещён"),
+    QT_TRANSLATE_NOOP("SettingTables", "Контроль отключать нельзя"),
+    QT_TRANSLATE_NOOP("SettingTables", "Контроль отключать можно")};
+const TComboItems PaymentModes = TAttachedItems{{QT_TRANSLATE_NOOP("SettingTables", "1 - ПРЕДОПЛАТА 100%"), 1},
+    {QT_TRANSLATE_NOOP("SettingTables", "2 - ПРЕДОПЛАТА"), 2}, {QT_TRANSLATE_NOOP("SettingTables", "3 - АВАНС"), 3},
+    {QT_TRANSLATE_NOOP("SettingTables", "4 - ПОЛНЫЙ РАСЧЕТ"), 4},
+    {QT_TRANSLATE_NOOP("SettingTables", "5 - ЧАСТИЧНЫЙ РАСЧЕТ И КРЕДИТ"), 5},
+    {QT_TRANSLATE_NOOP("SettingTables", "6 - ПЕРЕДАЧА В КРЕДИТ"), 6},
+    {QT_TRANSLATE_NOOP("SettingTables", "7 - ОПЛАТА КРЕДИТА"), 7}};
 
 const std::vector<TSettingRow> MethodRows = {
     {2, TSettingKind::Value, "cbPayment2", TConversion::ItemIndex, {"Label2", "cbPayment2"}, MethodUses},
@@ -36,8 +43,7 @@ const std::vector<TSettingRow> MethodRows = {
 };
 
 const std::vector<TSettingRow> DefaultModeRows = {
-    {322, TSettingKind::Value, "cbPaymentMode", TConversion::AttachedValue, {"Label1", "cbPaymentMode"},
-     PaymentModes},
+    {322, TSettingKind::Value, "cbPaymentMode", TConversion::AttachedValue, {"Label1", "cbPaymentMode"}, PaymentModes},
 };
 }
 
@@ -109,12 +115,14 @@ void TfrmWizard_PaymentsProp::WriteGuardedName(int PaymentType, const QString &S
 {
     if (Shown == SavedNames[PaymentType])
         return;
-    HvtDispatch::put(Driver, QStringLiteral("CaptionPurpose"), m_names->PurposeOf(NameTable.Columns.front(), PaymentType));
+    HvtDispatch::put(
+        Driver, QStringLiteral("CaptionPurpose"), m_names->PurposeOf(NameTable.Columns.front(), PaymentType));
     HvtDispatch::put(Driver, QStringLiteral("Caption"), MarksToTabs(Shown));
     const int code = HvtDispatch::callCode(Driver, QStringLiteral("SetCaption"));
     if (code == DriverCode::ReadOnly)
         throw EWizardError(QCoreApplication::translate(
-            "Wizard_PaymentsProp", "Параметр \"Способ расчета %1\" доступен только для чтения.").arg(PaymentType));
+            "Wizard_PaymentsProp", "Параметр \"Способ расчета %1\" доступен только для чтения.")
+                               .arg(PaymentType));
     if (code != DriverCode::Ok)
         RaiseDriverError(Driver);
     // The register now holds the name: editing it back to the old one is a change to write.

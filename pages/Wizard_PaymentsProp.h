@@ -9,7 +9,9 @@
 
 class TGridTable;
 class TSettingTable;
-namespace Ui { class TfrmWizard_PaymentsProp; }
+namespace Ui {
+class TfrmWizard_PaymentsProp;
+}
 
 class TfrmWizard_PaymentsProp : public TCustomWizardForm {
     Q_OBJECT

@@ -9,19 +9,23 @@ namespace {
 using K = TSettingKind;
 using C = TConversion;
 
-const TComboItems CodeChoices =
-    TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Не печатать"), QT_TRANSLATE_NOOP("SettingTables", "Печатать код"), QT_TRANSLATE_NOOP("SettingTables", "Печатать штрих-код"), QT_TRANSLATE_NOOP("SettingTables", "Печатать код и штрих-код")};
+const TComboItems CodeChoices = TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Не печатать"),
+    QT_TRANSLATE_NOOP("SettingTables", "Печатать код"), QT_TRANSLATE_NOOP("SettingTables", "Печатать штрих-код"),
+    QT_TRANSLATE_NOOP("SettingTables", "Печатать код и штрих-код")};
 // The total that is never reset has no choice for the value 2.
-const TComboItems TotalChoices =
-    TAttachedItems{{QT_TRANSLATE_NOOP("SettingTables", "Не печатать"), 0}, {QT_TRANSLATE_NOOP("SettingTables", "Печатать всю сумму"), 1}, {QT_TRANSLATE_NOOP("SettingTables", "Печатать последнюю сумму"), 3}};
-const TComboItems TapeChoices = TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Нет"), QT_TRANSLATE_NOOP("SettingTables", "На ЧЛ"), QT_TRANSLATE_NOOP("SettingTables", "На КЛ"), QT_TRANSLATE_NOOP("SettingTables", "На ЧЛ и КЛ")};
+const TComboItems TotalChoices = TAttachedItems{{QT_TRANSLATE_NOOP("SettingTables", "Не печатать"), 0},
+    {QT_TRANSLATE_NOOP("SettingTables", "Печатать всю сумму"), 1},
+    {QT_TRANSLATE_NOOP("SettingTables", "Печатать последнюю сумму"), 3}};
+const TComboItems TapeChoices =
+    TItemTexts{QT_TRANSLATE_NOOP("SettingTables", "Нет"), QT_TRANSLATE_NOOP("SettingTables", "На ЧЛ"),
+        QT_TRANSLATE_NOOP("SettingTables", "На КЛ"), QT_TRANSLATE_NOOP("SettingTables", "На ЧЛ и КЛ")};
 
 const std::vector<TSettingRow> PrintSettings = {
     {38, K::Value, "cbPrintCode", C::ItemIndex, {"lblPrintCode", "cbPrintCode"}, CodeChoices},
     {39, K::Value, "chkPrintDepartment", C::CheckedPositive, {"chkPrintDepartment"}},
     {37, K::Value, "chkPrintName", C::CheckedPositive, {"chkPrintName"}},
     {48, K::Value, "cbPrintDontZeroSumm", C::AttachedValue, {"lblPrintDontZeroSumm", "cbPrintDontZeroSumm"},
-     TotalChoices},
+        TotalChoices},
     {10, K::Value, "chkPrintmemoryRest", C::CheckedPositive, {"chkPrintmemoryRest"}},
     {169, K::Value, "cbPrintCehNumber", C::ItemIndex, {"lblPrintCehNumber", "cbPrintCehNumber"}, TapeChoices},
     {170, K::Value, "cbPrintBilNumber", C::ItemIndex, {"lblPrintBilNumber", "cbPrintBilNumber"}, TapeChoices},

@@ -12,36 +12,47 @@ namespace {
 constexpr int NameColumn = 1;
 constexpr int RateColumn = 2;
 constexpr int TagColumn = 3;
-constexpr int EditableTaxCount = 5;   // names 1 to 5, on every model
+constexpr int EditableTaxCount = 5;  // names 1 to 5, on every model
 constexpr int TaxTableTaxCount = 6;
 constexpr const char *TaxRowLabel = QT_TRANSLATE_NOOP("SettingTables", "Наименование налога %1");
 
 // Names are shown as read; a » typed in one reaches the register as a tab.
 const TGridDeclaration NameTable = {
-    "SGTaxes", 1, EditableTaxCount, TaxRowLabel,
+    "SGTaxes",
+    1,
+    EditableTaxCount,
+    TaxRowLabel,
     {{NameColumn, {{EditableTaxCount, 201}}, TCellKind::Caption, TCellConversion::TabMarksOnWrite,
-      TLimitSource::Heading, QT_TRANSLATE_NOOP("SettingTables", "Наименование"), {}}},
+        TLimitSource::Heading, QT_TRANSLATE_NOOP("SettingTables", "Наименование"), {}}},
 };
 
 // The sixth name (caption 263) of a register's tax table: its row is shown
 // even when the name is lacking, and its read makes no progress step.
 const TGridDeclaration SixthNameTable = {
-    "SGTaxes", TaxTableTaxCount, TaxTableTaxCount, TaxRowLabel,
+    "SGTaxes",
+    TaxTableTaxCount,
+    TaxTableTaxCount,
+    TaxRowLabel,
     {{NameColumn, {{TaxTableTaxCount, 257}}, TCellKind::Caption, TCellConversion::TabMarksOnWrite,
-      TLimitSource::Heading, nullptr, {}}},
-    TGridStart::OnAddedRows, TGridSteps::None,
+        TLimitSource::Heading, nullptr, {}}},
+    TGridStart::OnAddedRows,
+    TGridSteps::None,
 };
 
 // Rates and tags of a register's tax table: shown as read, never written.
 const TGridDeclaration RateTable = {
-    "SGTaxes", 1, TaxTableTaxCount, nullptr,
+    "SGTaxes",
+    1,
+    TaxTableTaxCount,
+    nullptr,
     {
-        {RateColumn, {{TaxTableTaxCount, 288}}, TCellKind::Value, TCellConversion::HundredthsText,
-         TLimitSource::None, QT_TRANSLATE_NOOP("SettingTables", "Ставка"), {}},
-        {TagColumn, {{TaxTableTaxCount, 294}}, TCellKind::Value, TCellConversion::IntegerText,
-         TLimitSource::None, QT_TRANSLATE_NOOP("SettingTables", "Тэг"), {}},
+        {RateColumn, {{TaxTableTaxCount, 288}}, TCellKind::Value, TCellConversion::HundredthsText, TLimitSource::None,
+            QT_TRANSLATE_NOOP("SettingTables", "Ставка"), {}},
+        {TagColumn, {{TaxTableTaxCount, 294}}, TCellKind::Value, TCellConversion::IntegerText, TLimitSource::None,
+            QT_TRANSLATE_NOOP("SettingTables", "Тэг"), {}},
     },
-    TGridStart::Continued, TGridSteps::PerCell,
+    TGridStart::Continued,
+    TGridSteps::PerCell,
 };
 
 const TComboItems TaxationSystems = TAttachedItems{
@@ -53,15 +64,17 @@ const TComboItems TaxationSystems = TAttachedItems{
     {QT_TRANSLATE_NOOP("SettingTables", "Единый сельскохозяйственный налог"), 16},
     {QT_TRANSLATE_NOOP("SettingTables", "Патентная система налогообложения"), 32},
 };
-const TComboItems TaxRoundings = TAttachedItems{{QT_TRANSLATE_NOOP("SettingTables", "На весь чек"), 0}, {QT_TRANSLATE_NOOP("SettingTables", "После каждой позиции"), 1}};
+const TComboItems TaxRoundings = TAttachedItems{{QT_TRANSLATE_NOOP("SettingTables", "На весь чек"), 0},
+    {QT_TRANSLATE_NOOP("SettingTables", "После каждой позиции"), 1}};
 
 const std::vector<TSettingRow> SettingRows = {
     {301, TSettingKind::Value, "cbDefaultSNO", TConversion::AttachedValue, {"cbDefaultSNO", "lblDefaultSNO"},
-     TaxationSystems},
+        TaxationSystems},
     {323, TSettingKind::Value, "cbTaxRounding", TConversion::AttachedValue, {"cbTaxRounding", "lblTaxRounding"},
-     TaxRoundings},
+        TaxRoundings},
     {324, TSettingKind::Value, "chbTaxSummControl", TConversion::CheckedPositive, {"chbTaxSummControl"}},
-    {325, TSettingKind::Value, "chbTaxRecalcAfterDiscount", TConversion::CheckedPositive, {"chbTaxRecalcAfterDiscount"}},
+    {325, TSettingKind::Value, "chbTaxRecalcAfterDiscount", TConversion::CheckedPositive,
+        {"chbTaxRecalcAfterDiscount"}},
 };
 
 // Progress steps announced: they differ from the steps a read or a write makes.

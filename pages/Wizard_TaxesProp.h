@@ -10,7 +10,9 @@
 class TGridTable;
 class TSettingTable;
 class TStringGrid;
-namespace Ui { class TfrmWizard_TaxesProp; }
+namespace Ui {
+class TfrmWizard_TaxesProp;
+}
 
 class TfrmWizard_TaxesProp : public TCustomWizardForm {
     Q_OBJECT
@@ -29,8 +31,8 @@ private:
 
     std::unique_ptr<Ui::TfrmWizard_TaxesProp> ui;
     TStringGrid *m_grid;
-    std::unique_ptr<TGridTable> m_names;       // names 1 to 5
-    std::unique_ptr<TGridTable> m_sixthName;   // name 6 of a register's tax table
-    std::unique_ptr<TGridTable> m_rates;       // rates and tags of a register's tax table
-    std::unique_ptr<TSettingTable> m_settings;   // taxation system, rounding, the two switches
+    std::unique_ptr<TGridTable> m_names;        // names 1 to 5
+    std::unique_ptr<TGridTable> m_sixthName;    // name 6 of a register's tax table
+    std::unique_ptr<TGridTable> m_rates;        // rates and tags of a register's tax table
+    std::unique_ptr<TSettingTable> m_settings;  // taxation system, rounding, the two switches
 };

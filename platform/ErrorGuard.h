@@ -22,17 +22,21 @@ Handler setHandler(Handler handler);
 }
 
 // Runs work; any exception ends it and is shown. Returns false when it failed.
-template <class Work>
-bool runGuarded(QWidget *errorParent, Work &&work) noexcept
+template <class Work> bool runGuarded(QWidget *errorParent, Work &&work) noexcept
 {
     try {
         work();
         return true;
     } catch (const std::exception &error) {
-        try { ErrorBox::show(errorParent, errorMessage(error)); } catch (...) {}
+        try {
+            ErrorBox::show(errorParent, errorMessage(error));
+        } catch (...) {
+        }
     } catch (...) {
-        try { ErrorBox::show(errorParent, QCoreApplication::translate(
-            "ErrorGuard", "Неизвестная ошибка")); } catch (...) {}
+        try {
+            ErrorBox::show(errorParent, QCoreApplication::translate("ErrorGuard", "Неизвестная ошибка"));
+        } catch (...) {
+        }
     }
     return false;
 }
@@ -40,8 +44,8 @@ bool runGuarded(QWidget *errorParent, Work &&work) noexcept
 // QObject::connect whose handler runs guarded; errors are shown over the
 // context widget (or its window).
 template <class Sender, class SignalOwner, class... Args, class Handler>
-QMetaObject::Connection connectGuarded(Sender *sender, void (SignalOwner::*signal)(Args...),
-                                       QWidget *context, Handler handler)
+QMetaObject::Connection connectGuarded(
+    Sender *sender, void (SignalOwner::*signal)(Args...), QWidget *context, Handler handler)
 {
     return QObject::connect(sender, signal, context, [context, handler](Args... args) {
         runGuarded(context ? context->window() : nullptr, [&] { handler(args...); });

@@ -10,14 +10,14 @@ class QWidget;
 
 namespace FileDialogs {
 enum class TFileDialogKind {
-    Open,   // takes an existing file only
-    Save,   // any name; an existing file is replaced without a question
+    Open,  // takes an existing file only
+    Save,  // any name; an existing file is replaced without a question
 };
 
 struct TFileDialogRequest {
     TFileDialogKind Kind = TFileDialogKind::Open;
-    QString Filter;          // Qt's form: "Description (*.ext);;Other (*)"
-    QString DefaultSuffix;   // added to a name typed without one
+    QString Filter;         // Qt's form: "Description (*.ext);;Other (*)"
+    QString DefaultSuffix;  // added to a name typed without one
 };
 
 // The chosen file name, or nothing when the user cancelled.

@@ -30,7 +30,8 @@ QString inputMaskFor(const QString &editMask)
     if (editMask.isEmpty())
         return {};
     if (editMask.count(u'0') != editMask.size())
-        throw EWizardError(QCoreApplication::translate("StringGrid", "Маска ввода «%1» таблицей не поддерживается").arg(editMask));
+        throw EWizardError(
+            QCoreApplication::translate("StringGrid", "Маска ввода «%1» таблицей не поддерживается").arg(editMask));
     return QString(editMask.size(), u'9') + QStringLiteral(";_");
 }
 }
@@ -40,11 +41,9 @@ QString inputMaskFor(const QString &editMask)
 // key hook before the editor or Qt's own delegate handling sees them.
 class TStringGridDelegate : public QStyledItemDelegate {
 public:
-    explicit TStringGridDelegate(TStringGrid *grid)
-        : QStyledItemDelegate(grid), m_grid(grid) {}
+    explicit TStringGridDelegate(TStringGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) { }
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
-                          const QModelIndex &index) const override
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
         return m_grid->createCellEditor(parent, index);
     }
@@ -78,8 +77,8 @@ protected:
             auto *key = static_cast<QKeyEvent *>(event);
             if (m_grid->offerEditorKey(watched, key))
                 return true;
-            const bool plainTab = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-                                  && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            const bool plainTab = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
             if (plainTab && m_grid->isEnabled()) {
                 m_grid->leaveByTab(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
                 return true;
@@ -92,9 +91,7 @@ private:
     TStringGrid *m_grid;
 };
 
-
-TStringGrid::TStringGrid(QWidget *parent)
-    : QTableWidget(parent)
+TStringGrid::TStringGrid(QWidget *parent) : QTableWidget(parent)
 {
     setItemDelegate(new TStringGridDelegate(this));
     setWordWrap(false);
@@ -121,25 +118,46 @@ TStringGrid::TStringGrid(QWidget *parent)
 void TStringGrid::checkAddress(int col, int row)
 {
     if (col < 0 || row < 0)
-        throw EWizardError(QCoreApplication::translate(
-            "StringGrid", "Ячейка таблицы (%1, %2) вне допустимого диапазона").arg(col).arg(row));
+        throw EWizardError(
+            QCoreApplication::translate("StringGrid", "Ячейка таблицы (%1, %2) вне допустимого диапазона")
+                .arg(col)
+                .arg(row));
 }
 
 void TStringGrid::checkFixedCount(int count)
 {
     if (count < 0 || count > 1)
         throw EWizardError(QCoreApplication::translate(
-            "StringGrid", "Таблица допускает 0 или 1 фиксированную строку и столбец, а не %1").arg(count));
+            "StringGrid", "Таблица допускает 0 или 1 фиксированную строку и столбец, а не %1")
+                               .arg(count));
 }
 
 // The shown body: the table's rows and columns less those hidden past the counts.
-int TStringGrid::bodyColCount() const { return columnCount() - horizontalHeader()->hiddenSectionCount(); }
-int TStringGrid::bodyRowCount() const { return rowCount() - verticalHeader()->hiddenSectionCount(); }
+int TStringGrid::bodyColCount() const
+{
+    return columnCount() - horizontalHeader()->hiddenSectionCount();
+}
+int TStringGrid::bodyRowCount() const
+{
+    return rowCount() - verticalHeader()->hiddenSectionCount();
+}
 
-int TStringGrid::colCount() const { return m_fixedCols + bodyColCount(); }
-int TStringGrid::gridRowCount() const { return m_fixedRows + bodyRowCount(); }
-int TStringGrid::fixedCols() const { return m_fixedCols; }
-int TStringGrid::fixedRows() const { return m_fixedRows; }
+int TStringGrid::colCount() const
+{
+    return m_fixedCols + bodyColCount();
+}
+int TStringGrid::gridRowCount() const
+{
+    return m_fixedRows + bodyRowCount();
+}
+int TStringGrid::fixedCols() const
+{
+    return m_fixedCols;
+}
+int TStringGrid::fixedRows() const
+{
+    return m_fixedRows;
+}
 
 void TStringGrid::setColCount(int count)
 {
@@ -297,14 +315,21 @@ void TStringGrid::setCellObject(int col, int row, const QVariant &object)
         applyEditMask(m_editor, currentIndex());
 }
 
-int TStringGrid::tag() const { return m_tag; }
-void TStringGrid::setTag(int tag) { m_tag = tag; }
+int TStringGrid::tag() const
+{
+    return m_tag;
+}
+void TStringGrid::setTag(int tag)
+{
+    m_tag = tag;
+}
 
 // The fixed column is the vertical header, held at its width.
 int TStringGrid::colWidth(int col) const
 {
     if (col < 0 || col >= colCount())
-        throw EWizardError(QCoreApplication::translate("StringGrid", "Столбец таблицы %1 вне допустимого диапазона").arg(col));
+        throw EWizardError(
+            QCoreApplication::translate("StringGrid", "Столбец таблицы %1 вне допустимого диапазона").arg(col));
     return col < m_fixedCols ? verticalHeader()->maximumWidth() : columnWidth(col - m_fixedCols);
 }
 
@@ -371,7 +396,10 @@ void TStringGrid::setEditing(bool on)
         closeOpenEditor(currentIndex());
 }
 
-bool TStringGrid::editing() const { return editTriggers() != NoEditTriggers; }
+bool TStringGrid::editing() const
+{
+    return editTriggers() != NoEditTriggers;
+}
 
 void TStringGrid::setAlwaysShowEditor(bool on)
 {
@@ -428,13 +456,17 @@ void TStringGrid::leaveByTab(bool forward)
     QWidget *next = this;
     do {
         next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
-    } while (next != this && (isAncestorOf(next) || next->focusProxy() || !(next->focusPolicy() & Qt::TabFocus)
-                              || !next->isVisible() || !next->isEnabled()));
+    } while (next != this &&
+        (isAncestorOf(next) || next->focusProxy() || !(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() ||
+            !next->isEnabled()));
     if (next != this)
         next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
-QLineEdit *TStringGrid::editor() const { return m_editor; }
+QLineEdit *TStringGrid::editor() const
+{
+    return m_editor;
+}
 
 int TStringGrid::gridCol(const QModelIndex &index) const
 {
@@ -446,14 +478,22 @@ int TStringGrid::gridRow(const QModelIndex &index) const
     return index.isValid() ? index.row() + m_fixedRows : -1;
 }
 
-int TStringGrid::currentCol() const { return gridCol(currentIndex()); }
-int TStringGrid::currentGridRow() const { return gridRow(currentIndex()); }
+int TStringGrid::currentCol() const
+{
+    return gridCol(currentIndex());
+}
+int TStringGrid::currentGridRow() const
+{
+    return gridRow(currentIndex());
+}
 
 void TStringGrid::setCurrentCell(int col, int row)
 {
     if (col < m_fixedCols || row < m_fixedRows || col >= colCount() || row >= gridRowCount())
-        throw EWizardError(QCoreApplication::translate(
-            "StringGrid", "Ячейка таблицы (%1, %2) вне допустимого диапазона").arg(col).arg(row));
+        throw EWizardError(
+            QCoreApplication::translate("StringGrid", "Ячейка таблицы (%1, %2) вне допустимого диапазона")
+                .arg(col)
+                .arg(row));
     QTableWidget::setCurrentCell(row - m_fixedRows, col - m_fixedCols);
 }
 
@@ -555,7 +595,7 @@ bool TStringGrid::offerKey(QKeyEvent *event)
 {
     if (!onKeyDown || !isEnabled())
         return false;
-    bool consumed = true;   // a hook that failed has ended the key's handling
+    bool consumed = true;  // a hook that failed has ended the key's handling
     runHook([&] { consumed = onKeyDown(event); });
     return consumed;
 }
@@ -593,8 +633,7 @@ void TStringGrid::keyPressEvent(QKeyEvent *event)
     QTableWidget::keyPressEvent(event);
 }
 
-template <class Hook>
-bool TStringGrid::runHook(Hook &&hook)
+template <class Hook> bool TStringGrid::runHook(Hook &&hook)
 {
     try {
         hook();
@@ -610,7 +649,5 @@ bool TStringGrid::runHook(Hook &&hook)
 // that handling. The error is shown once the grid's handling has returned.
 void TStringGrid::reportLater(std::exception_ptr failure)
 {
-    QTimer::singleShot(0, this, [this, failure] {
-        runGuarded(window(), [&] { std::rethrow_exception(failure); });
-    });
+    QTimer::singleShot(0, this, [this, failure] { runGuarded(window(), [&] { std::rethrow_exception(failure); }); });
 }

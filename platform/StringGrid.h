@@ -133,8 +133,7 @@ private:
     int gridCol(const QModelIndex &index) const;
     int gridRow(const QModelIndex &index) const;
 
-    template <class Hook>
-    bool runHook(Hook &&hook);
+    template <class Hook> bool runHook(Hook &&hook);
     void reportLater(std::exception_ptr failure);
 
     // The cell where the fixed row and column meet, which no header holds.

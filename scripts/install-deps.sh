@@ -7,7 +7,7 @@ packages=(
     dpkg-dev file
     qt6-base-dev qt6-base-dev-tools libgl-dev libvulkan-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     xvfb xauth fonts-dejavu-core
     poppler-utils

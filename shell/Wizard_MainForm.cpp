@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <functional>
 
-TCustomWizardMainForm::TCustomWizardMainForm(QWidget *parent) : QDialog(parent) {}
+TCustomWizardMainForm::TCustomWizardMainForm(QWidget *parent) : QDialog(parent)
+{
+}
 
 TCustomWizardMainForm::~TCustomWizardMainForm()
 {
@@ -71,7 +73,8 @@ void TCustomWizardMainForm::showEvent(QShowEvent *event)
             // The first read failing ends the modal run before it starts; the
             // caller of the dialog gets the error once the dialog is gone.
             m_firstShowError = std::current_exception();
-            QMetaObject::invokeMethod(this, [this] { done(QDialog::Rejected); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { done(QDialog::Rejected); }, Qt::QueuedConnection);
         }
         return;
     }
@@ -127,7 +130,7 @@ namespace {
 // Frees the progress dialog (and shows the hidden tab sheet again) on every way out.
 class TRunGuard {
 public:
-    explicit TRunGuard(QWidget *HiddenSheet = nullptr) : m_sheet(HiddenSheet) {}
+    explicit TRunGuard(QWidget *HiddenSheet = nullptr) : m_sheet(HiddenSheet) { }
     ~TRunGuard()
     {
         Progress.reset();

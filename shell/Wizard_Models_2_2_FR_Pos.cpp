@@ -72,8 +72,8 @@ QWidget *TfrmWizard22fr::Part(const char *Name) const
 {
     auto *part = findChild<QWidget *>(QString::fromLatin1(Name));
     if (!part)
-        throw EWizardError(QCoreApplication::translate(
-            "Wizard_Models_2_2_FR_Pos", "В макете диалога нет элемента %1").arg(QString::fromLatin1(Name)));
+        throw EWizardError(QCoreApplication::translate("Wizard_Models_2_2_FR_Pos", "В макете диалога нет элемента %1")
+                               .arg(QString::fromLatin1(Name)));
     return part;
 }
 
@@ -98,8 +98,8 @@ QSize TfrmWizard22fr::RoomOnScreen()
 // too; inside the pages the tab control handles them itself.
 void TfrmWizard22fr::keyPressEvent(QKeyEvent *event)
 {
-    const bool switchesTab = (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
-        && event->modifiers().testFlag(Qt::ControlModifier);
+    const bool switchesTab = (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        event->modifiers().testFlag(Qt::ControlModifier);
     if (switchesTab && !ui->pagesInfo->isAncestorOf(focusWidget()))
         QCoreApplication::sendEvent(ui->pagesInfo, event);
     else

@@ -5,7 +5,9 @@
 
 #include <memory>
 
-namespace Ui { class TfrmWizard22fr; }
+namespace Ui {
+class TfrmWizard22fr;
+}
 
 class TfrmWizard22fr : public TCustomWizardMainForm {
     Q_OBJECT

@@ -2,10 +2,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QDialog>
 #include <QSignalBlocker>
 #include <QTabWidget>
 
@@ -18,8 +18,8 @@ bool keepsOwnState(const QWidget *widget)
 
 bool holdsControls(const QWidget *widget)
 {
-    return keepsOwnState(widget) || QByteArray(widget->metaObject()->className()) == "QWidget"
-        || qobject_cast<const QDialog *>(widget) || widget->inherits("TCustomWizardForm");
+    return keepsOwnState(widget) || QByteArray(widget->metaObject()->className()) == "QWidget" ||
+        qobject_cast<const QDialog *>(widget) || widget->inherits("TCustomWizardForm");
 }
 
 // The controls a user sees inside a widget: a tab control's tab sheets, a

@@ -11,8 +11,7 @@ const QFont &DialogFont()
     return Font;
 }
 
-THvtModalForm::THvtModalForm(QWidget *Owner)
-    : QDialog(Owner)
+THvtModalForm::THvtModalForm(QWidget *Owner) : QDialog(Owner)
 {
     // Qt applies the modality only if it is set before the window is shown.
     setWindowModality(Qt::ApplicationModal);

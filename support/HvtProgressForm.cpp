@@ -16,8 +16,7 @@ bool PaintingNow = false;
 constexpr qint64 GaugePaintIntervalMs = 33;
 }
 
-THvtProgressForm::THvtProgressForm(int Min, int Max, const QString &ButtonCaption,
-                                   std::function<void()> OnButtonClick)
+THvtProgressForm::THvtProgressForm(int Min, int Max, const QString &ButtonCaption, std::function<void()> OnButtonClick)
     : Controls(std::make_unique<Ui::THvtProgressForm>())
 {
     Controls->setupUi(this);
@@ -36,8 +35,8 @@ THvtProgressForm::~THvtProgressForm()
         Controls->Gauge->setValue(*HeldBackValue);
 }
 
-std::unique_ptr<THvtProgressForm> THvtProgressForm::CreateAndShow(int Min, int Max, const QString &ButtonCaption,
-                                                                  std::function<void()> OnButtonClick)
+std::unique_ptr<THvtProgressForm> THvtProgressForm::CreateAndShow(
+    int Min, int Max, const QString &ButtonCaption, std::function<void()> OnButtonClick)
 {
     auto Form = std::make_unique<THvtProgressForm>(Min, Max, ButtonCaption, std::move(OnButtonClick));
     Form->show();
@@ -54,7 +53,7 @@ void THvtProgressForm::SetUpButton(const QString &Caption, std::function<void()>
     Controls->btnButton->setText(Caption);
     if (OnButtonClick) {
         connectGuarded(Controls->btnButton, &QPushButton::clicked, this,
-                       [Handler = std::move(OnButtonClick)](bool) { Handler(); });
+            [Handler = std::move(OnButtonClick)](bool) { Handler(); });
     } else {
         connect(Controls->btnButton, &QPushButton::clicked, this, [this] { QDialog::reject(); });
     }
@@ -83,8 +82,8 @@ void THvtProgressForm::SetPosition(int P)
         return;
     CurrentDrawnWidth = Width;
     HeldBackValue = Shown;
-    if (Shown == Max || !SinceGaugePainted.isValid() || SinceGaugePainted.elapsed() >= GaugePaintIntervalMs
-        || !isVisible())
+    if (Shown == Max || !SinceGaugePainted.isValid() || SinceGaugePainted.elapsed() >= GaugePaintIntervalMs ||
+        !isVisible())
         PaintNow();
 }
 

@@ -20,12 +20,12 @@ class THvtProgressForm : public THvtModalForm {
 public:
     // An empty ButtonCaption hides the button, and then the user cannot close
     // the dialog at all. A button without OnButtonClick rejects the dialog.
-    THvtProgressForm(int Min, int Max, const QString &ButtonCaption = QString(),
-                     std::function<void()> OnButtonClick = {});
+    THvtProgressForm(
+        int Min, int Max, const QString &ButtonCaption = QString(), std::function<void()> OnButtonClick = {});
     ~THvtProgressForm() override;
 
-    static std::unique_ptr<THvtProgressForm> CreateAndShow(int Min, int Max,
-                     const QString &ButtonCaption = QString(), std::function<void()> OnButtonClick = {});
+    static std::unique_ptr<THvtProgressForm> CreateAndShow(
+        int Min, int Max, const QString &ButtonCaption = QString(), std::function<void()> OnButtonClick = {});
 
     // SetPosition(Position + N); true while the maximum is above Position.
     bool Step(int N = 1);

@@ -25,7 +25,9 @@ std::unique_ptr<QSettings> currentUserSettings()
 }
 }
 
-THvtRegistry::THvtRegistry() : m_settings(currentUserSettings()) {}
+THvtRegistry::THvtRegistry() : m_settings(currentUserSettings())
+{
+}
 
 THvtRegistry::~THvtRegistry() = default;
 

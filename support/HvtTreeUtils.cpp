@@ -90,7 +90,8 @@ TNodeCheck CheckFromChildren(const TNodeCheckSet &States)
     const TNodeCheckSet locked = checksOf({TNodeCheck::Locked});
     if (States == locked)
         return TNodeCheck::Locked;
-    if (States.test(size_t(TNodeCheck::Checked)) && isSubsetOf(States, checksOf({TNodeCheck::Checked, TNodeCheck::Locked})))
+    if (States.test(size_t(TNodeCheck::Checked)) &&
+        isSubsetOf(States, checksOf({TNodeCheck::Checked, TNodeCheck::Locked})))
         return TNodeCheck::Checked;
     if (isSubsetOf(States, checksOf({TNodeCheck::Unchecked, TNodeCheck::Locked})))
         return TNodeCheck::Unchecked;

@@ -35,8 +35,7 @@ void ScaleControls(QWidget *Parent, int Numerator, int Denominator)
     for (QWidget *Child : Parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         const QRect Bounds = Child->geometry();
         Child->setGeometry(MulDiv(Bounds.x(), Numerator, Denominator), MulDiv(Bounds.y(), Numerator, Denominator),
-                           MulDiv(Bounds.width(), Numerator, Denominator),
-                           MulDiv(Bounds.height(), Numerator, Denominator));
+            MulDiv(Bounds.width(), Numerator, Denominator), MulDiv(Bounds.height(), Numerator, Denominator));
         if (Child->testAttribute(Qt::WA_SetFont)) {
             QFont Font = Child->font();
             Font.setPointSizeF(PointSizeOf(Font) * Numerator / Denominator);

@@ -65,8 +65,7 @@ THvtEditGuard *THvtEditGuard::Of(QLineEdit *Edit)
     return new THvtEditGuard(Edit);
 }
 
-THvtEditGuard::THvtEditGuard(QLineEdit *edit)
-    : QValidator(edit), Edit(edit), ReplacedValidator(edit->validator())
+THvtEditGuard::THvtEditGuard(QLineEdit *edit) : QValidator(edit), Edit(edit), ReplacedValidator(edit->validator())
 {
     edit->setValidator(this);
     edit->installEventFilter(this);
@@ -118,8 +117,8 @@ bool THvtEditGuard::IsUserChange() const
 bool THvtEditGuard::FiltersAccept() const
 {
     // Oldest first, as each newer filter passes the change on to the older ones.
-    return std::all_of(Filters.cbegin(), Filters.cend(),
-                       [](const THvtEditFilter *Filter) { return Filter->AcceptsText(); });
+    return std::all_of(
+        Filters.cbegin(), Filters.cend(), [](const THvtEditFilter *Filter) { return Filter->AcceptsText(); });
 }
 
 // Runs inside the edit's own handling of the change; setText empties its
@@ -183,8 +182,7 @@ bool THvtEditGuard::eventFilter(QObject *Watched, QEvent *Event)
     return false;
 }
 
-THvtEditFilter::THvtEditFilter(QLineEdit *control)
-    : QObject(control)
+THvtEditFilter::THvtEditFilter(QLineEdit *control) : QObject(control)
 {
     Attach(control);
 }
@@ -209,10 +207,10 @@ QLineEdit *THvtEditFilter::FilteredControl() const
     return Control;
 }
 
-THvtNumericFilter::THvtNumericFilter(QLineEdit *control, int maxIntDigits, int maxFracDigits,
-                                     bool allowMinus, bool allowLeadingZeros, bool allowEmpty)
-    : THvtEditFilter(control), MaxIntDigits(maxIntDigits), MaxFracDigits(maxFracDigits),
-      AllowMinus(allowMinus), AllowLeadingZeros(allowLeadingZeros), AllowEmpty(allowEmpty)
+THvtNumericFilter::THvtNumericFilter(
+    QLineEdit *control, int maxIntDigits, int maxFracDigits, bool allowMinus, bool allowLeadingZeros, bool allowEmpty)
+    : THvtEditFilter(control), MaxIntDigits(maxIntDigits), MaxFracDigits(maxFracDigits), AllowMinus(allowMinus),
+      AllowLeadingZeros(allowLeadingZeros), AllowEmpty(allowEmpty)
 {
 }
 
@@ -237,7 +235,7 @@ bool THvtNumericFilter::IsTextValid(int &Length) const
         return false;
 
     bool Negative = false;
-    int SeparatorAt = -1;   // index of the separator's first character
+    int SeparatorAt = -1;  // index of the separator's first character
     for (int I = 0; I < Length;) {
         const QChar Ch = Text.at(I);
         if (Ch == u'-') {
@@ -270,9 +268,8 @@ bool THvtNumericFilter::IsValueValid() const
     return true;
 }
 
-THvtDoubleFilter::THvtDoubleFilter(QLineEdit *control, int maxIntDigits, int maxFracDigits,
-                                   bool allowMinus, bool allowLeadingZeros, bool allowEmpty,
-                                   double lowLimit, double highLimit)
+THvtDoubleFilter::THvtDoubleFilter(QLineEdit *control, int maxIntDigits, int maxFracDigits, bool allowMinus,
+    bool allowLeadingZeros, bool allowEmpty, double lowLimit, double highLimit)
     : THvtNumericFilter(control, maxIntDigits, maxFracDigits, allowMinus, allowLeadingZeros, allowEmpty),
       LowLimit(lowLimit), HighLimit(highLimit)
 {
@@ -319,6 +316,6 @@ THvtNumericFilter *AttachInputFilter(QLineEdit *Edit, const TInputFilter &Filter
     const int fracDigits = Filter.Kind == TFilterKind::Decimal ? Filter.FracDigits : 0;
     if (Filter.Limits)
         return new THvtDoubleFilter(Edit, Filter.IntDigits, fracDigits, false, leadingZeros, Filter.EmptyAllowed,
-                                    Filter.Limits->Low, Filter.Limits->High);
+            Filter.Limits->Low, Filter.Limits->High);
     return new THvtNumericFilter(Edit, Filter.IntDigits, fracDigits, false, leadingZeros, Filter.EmptyAllowed);
 }

@@ -41,8 +41,8 @@ private:
 class THvtNumericFilter : public THvtEditFilter {
     Q_OBJECT
 public:
-    THvtNumericFilter(QLineEdit *Control, int MaxIntDigits, int MaxFracDigits, bool AllowMinus,
-                      bool AllowLeadingZeros, bool AllowEmpty);
+    THvtNumericFilter(QLineEdit *Control, int MaxIntDigits, int MaxFracDigits, bool AllowMinus, bool AllowLeadingZeros,
+        bool AllowEmpty);
 
     // Length receives the length of the control's text.
     bool IsTextValid(int &Length) const;
@@ -67,8 +67,8 @@ private:
 class THvtDoubleFilter : public THvtNumericFilter {
     Q_OBJECT
 public:
-    THvtDoubleFilter(QLineEdit *Control, int MaxIntDigits, int MaxFracDigits, bool AllowMinus,
-                     bool AllowLeadingZeros, bool AllowEmpty, double LowLimit, double HighLimit);
+    THvtDoubleFilter(QLineEdit *Control, int MaxIntDigits, int MaxFracDigits, bool AllowMinus, bool AllowLeadingZeros,
+        bool AllowEmpty, double LowLimit, double HighLimit);
 
     bool IsValueValid() const override;
 
@@ -82,9 +82,9 @@ private:
 // What a filter lets the user type, declared with the setting it guards so
 // that it can be read as data as well as attached. No kind allows a sign.
 enum class TFilterKind {
-    Integer,   // a whole number without leading zeros
-    Digits,    // a string of digits kept as typed, leading zeros too (a code, a password)
-    Decimal,   // a number with a fraction, within Limits when there are any
+    Integer,  // a whole number without leading zeros
+    Digits,   // a string of digits kept as typed, leading zeros too (a code, a password)
+    Decimal,  // a number with a fraction, within Limits when there are any
 };
 
 struct TFilterLimits {
@@ -94,10 +94,10 @@ struct TFilterLimits {
 
 struct TInputFilter {
     TFilterKind Kind;
-    int IntDigits;                         // most digits before the decimal separator
-    int FracDigits = 0;                    // most digits after it
+    int IntDigits;       // most digits before the decimal separator
+    int FracDigits = 0;  // most digits after it
     bool EmptyAllowed = false;
-    std::optional<TFilterLimits> Limits;   // the closed range a value must lie in
+    std::optional<TFilterLimits> Limits;  // the closed range a value must lie in
 };
 
 // A whole number of at most Digits digits, never empty.

@@ -11,7 +11,7 @@
 inline const QString HostProgram = QStringLiteral(WIZARD_BINARY_DIR "/bin/ecr-wizard");
 
 struct HostRun {
-    int exitCode = -1;   // -1 also when the host crashed or did not end
+    int exitCode = -1;  // -1 also when the host crashed or did not end
     QString output;
     QString errors;
 };
@@ -38,8 +38,7 @@ inline QProcessEnvironment EnglishEnvironment()
 
 // Starts Program (a copy of the host, where a test needs one) without waiting for it.
 inline void StartHost(QProcess &host, const QStringList &arguments,
-                      const QProcessEnvironment &environment = HostEnvironment(),
-                      const QString &program = HostProgram)
+    const QProcessEnvironment &environment = HostEnvironment(), const QString &program = HostProgram)
 {
     host.setProcessEnvironment(environment);
     host.start(program, arguments);
@@ -61,7 +60,7 @@ inline HostRun FinishHost(QProcess &host)
 }
 
 inline HostRun RunHost(const QStringList &arguments, const QProcessEnvironment &environment = HostEnvironment(),
-                       const QString &program = HostProgram)
+    const QString &program = HostProgram)
 {
     QProcess host;
     StartHost(host, arguments, environment, program);

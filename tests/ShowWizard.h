@@ -9,8 +9,8 @@
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 // Runs Inspect on the settings dialog once WizardShow has it open, then closes it.

@@ -32,7 +32,7 @@ inline void StoreFile(const QString &path, const QByteArray &bytes)
 // The type and permission bits of the file system entry itself, a link not followed.
 inline mode_t FileMode(const QString &path)
 {
-    struct stat status {};
+    struct stat status { };
     EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
     return status.st_mode;
 }

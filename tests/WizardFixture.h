@@ -17,9 +17,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -42,8 +42,8 @@ inline QStringList ItemTexts(const QComboBox *combo)
 
 // The purposes put into PurposeMember before each call of Method, in call order,
 // from journal entry `from` on.
-inline std::vector<int> PurposesCalled(const std::vector<TJournalEntry> &journal, const QString &method,
-                                       size_t from, const QString &purposeMember = QStringLiteral("ValuePurpose"))
+inline std::vector<int> PurposesCalled(const std::vector<TJournalEntry> &journal, const QString &method, size_t from,
+    const QString &purposeMember = QStringLiteral("ValuePurpose"))
 {
     std::vector<int> purposes;
     int selected = -1;
@@ -86,7 +86,7 @@ inline double WrittenFor(const std::map<int, double> &written, int purpose)
 // "SetValue 301=1", "GetCaption 202", "SetCaption 202=text", for the value and
 // caption purposes the two tests accept.
 inline QStringList SettingAccesses(const TVirtualRegister &reg, size_t from, const std::function<bool(int)> &isValue,
-                                   const std::function<bool(int)> &isCaption)
+    const std::function<bool(int)> &isCaption)
 {
     QStringList accesses;
     int valuePurpose = -1;
@@ -98,10 +98,14 @@ inline QStringList SettingAccesses(const TVirtualRegister &reg, size_t from, con
         const TJournalEntry &entry = journal[i];
         const QString member = entry.member.toLower();
         if (entry.kind == InvokeKind::PropertyPut) {
-            if (member == "valuepurpose") valuePurpose = entry.put.toInt();
-            if (member == "captionpurpose") captionPurpose = entry.put.toInt();
-            if (member == "value") value = entry.put;
-            if (member == "caption") caption = entry.put;
+            if (member == "valuepurpose")
+                valuePurpose = entry.put.toInt();
+            if (member == "captionpurpose")
+                captionPurpose = entry.put.toInt();
+            if (member == "value")
+                value = entry.put;
+            if (member == "caption")
+                caption = entry.put;
             continue;
         }
         if (member == "getvalue" && isValue(valuePurpose))
@@ -159,15 +163,13 @@ protected:
     // A control of the dialog by name. A missing one ends the test with a
     // failure naming it (Google Test reports the exception) instead of
     // handing the test a null pointer.
-    template <class Widget = QWidget>
-    Widget *Control(const char *name) const
+    template <class Widget = QWidget> Widget *Control(const char *name) const
     {
         return ControlIn<Widget>(Dialog.get(), name);
     }
 
     // A control of one page, where the dialog holds other controls of the same name.
-    template <class Widget = QWidget>
-    static Widget *ControlIn(const QWidget *parent, const char *name)
+    template <class Widget = QWidget> static Widget *ControlIn(const QWidget *parent, const char *name)
     {
         return Required(parent->findChild<Widget *>(QString::fromLatin1(name)), "control", name);
     }
@@ -197,8 +199,7 @@ protected:
         QTest::keyClicks(edit, typed);
     }
 
-    template <class PageClass>
-    PageClass *Page(int occurrence = 0) const
+    template <class PageClass> PageClass *Page(int occurrence = 0) const
     {
         for (TCustomWizardForm *page : Dialog->Pages())
             if (auto *typed = qobject_cast<PageClass *>(page); typed && occurrence-- == 0)
@@ -235,7 +236,7 @@ protected:
         QTest::keyClick(editor, Qt::Key_Backspace);
         QTest::keyClicks(editor, keys);
         QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();   // the view closes the editor after Enter, as between keystrokes
+        QCoreApplication::processEvents();  // the view closes the editor after Enter, as between keystrokes
     }
 
     // The journal as text lines, from entry `from` on.
@@ -247,8 +248,7 @@ protected:
         return lines;
     }
 
-    template <class Found>
-    static Found *Required(Found *found, const char *what, const char *name)
+    template <class Found> static Found *Required(Found *found, const char *what, const char *name)
     {
         if (!found)
             throw std::runtime_error(std::string("no ") + what + " " + name);
@@ -266,8 +266,5 @@ private:
 
     // The dialog as the entry point builds it, on the register behind the
     // same member cache.
-    void Build(bool readOnly)
-    {
-        Dialog = BuildWizardDialog(readOnly, nullptr, THvtMemberCache::Wrap(Register));
-    }
+    void Build(bool readOnly) { Dialog = BuildWizardDialog(readOnly, nullptr, THvtMemberCache::Wrap(Register)); }
 };

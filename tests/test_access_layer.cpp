@@ -1,13 +1,13 @@
 // Reading and writing single settings: the result-code classes, the greying
 // of controls, the text limit and the grid row protocol of a grid table.
 #include "HvtDispatch.h"
+#include "HvtProgressForm.h"
 #include "RegisterProfile.h"
 #include "StringGrid.h"
 #include "VirtualRegister.h"
 #include "WizardError.h"
 #include "Wizard_GridTable.h"
 #include "Wizard_Routines.h"
-#include "HvtProgressForm.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -78,7 +78,11 @@ TEST(AccessLayer, CaptionMinus3905IsLackingOnlyInsideTheOptionalRanges)
 struct TGridPage {
     QWidget page;
     TStringGrid *grid = new TStringGrid(&page);
-    TGridPage(int Columns) { grid->setObjectName(QStringLiteral("SGTest")); grid->setColCount(Columns); }
+    TGridPage(int Columns)
+    {
+        grid->setObjectName(QStringLiteral("SGTest"));
+        grid->setColCount(Columns);
+    }
 };
 
 TGridColumn captionColumn(int LastRow, int Base)
@@ -123,8 +127,8 @@ TEST(AccessLayer, ReadsInAnotherColumnStoreTheLimitButAddNoRow)
 {
     auto reg = makeRegister();
     TGridPage page(3);
-    const TGridColumn value = {2, {{1, 39}}, TCellKind::Value, TCellConversion::IntegerText, TLimitSource::None,
-                               nullptr, {}};
+    const TGridColumn value = {
+        2, {{1, 39}}, TCellKind::Value, TCellConversion::IntegerText, TLimitSource::None, nullptr, {}};
     TGridTable table(&page.page, {"SGTest", 1, 1, nullptr, {captionColumn(1, 0), value}});
     table.Read(reg, nullptr);
     EXPECT_EQ(page.grid->tag(), 1);
@@ -134,13 +138,15 @@ TEST(AccessLayer, ReadsInAnotherColumnStoreTheLimitButAddNoRow)
 
 TEST(AccessLayer, AGridTableAnnouncesTheStepsItMakes)
 {
-    const TGridColumn value = {2, {{3, 39}}, TCellKind::Value, TCellConversion::IntegerText, TLimitSource::None,
-                               nullptr, {}};
-    const std::pair<TGridSteps, int> cases[] = {{TGridSteps::PerRow, 3}, {TGridSteps::PerCell, 6}, {TGridSteps::None, 0}};
+    const TGridColumn value = {
+        2, {{3, 39}}, TCellKind::Value, TCellConversion::IntegerText, TLimitSource::None, nullptr, {}};
+    const std::pair<TGridSteps, int> cases[] = {
+        {TGridSteps::PerRow, 3}, {TGridSteps::PerCell, 6}, {TGridSteps::None, 0}};
     for (const auto &[steps, expected] : cases) {
         auto reg = makeRegister();
         TGridPage page(3);
-        TGridTable table(&page.page, {"SGTest", 1, 3, nullptr, {captionColumn(3, 0), value}, TGridStart::NewTable, steps});
+        TGridTable table(
+            &page.page, {"SGTest", 1, 3, nullptr, {captionColumn(3, 0), value}, TGridStart::NewTable, steps});
         THvtProgressForm reading(0, 100);
         table.Read(reg, &reading);
         THvtProgressForm writing(0, 100);

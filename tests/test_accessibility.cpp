@@ -63,8 +63,12 @@ struct TGridHeading {
     const char *Heading;
 };
 const std::vector<TGridHeading> GridHeadings = {
-    {"PClishe", "Клише"},        {"PAdvertising", "Реклама"}, {"TSDepartments", "Секции"},
-    {"TSTaxes", "Налоги"},       {"TSCurrency", "Валюта"},    {"TSPasswords", "Кассиры"},
+    {"PClishe", "Клише"},
+    {"PAdvertising", "Реклама"},
+    {"TSDepartments", "Секции"},
+    {"TSTaxes", "Налоги"},
+    {"TSCurrency", "Валюта"},
+    {"TSPasswords", "Кассиры"},
     {"TSRasresh", "Способы расчета"},
 };
 
@@ -158,7 +162,8 @@ TEST_P(AccessibilityTest, EveryTabStopIsNamedByTheLabelBesideItOrItsOwnText)
         for (QWidget *control : TabStopsOf(sheet)) {
             const std::string where = (sheet->objectName() + "/" + control->objectName()).toStdString();
             if (auto *button = qobject_cast<QAbstractButton *>(control)) {
-                EXPECT_EQ(NameOf(control).toStdString(), QString(button->text()).remove(QLatin1Char('&')).toStdString()) << where;
+                EXPECT_EQ(NameOf(control).toStdString(), QString(button->text()).remove(QLatin1Char('&')).toStdString())
+                    << where;
             } else if (qobject_cast<QAbstractItemView *>(control)) {
                 EXPECT_EQ(NameOf(control).toStdString(), HeadingOfGridIn(control).toStdString()) << where;
             } else {
@@ -197,4 +202,4 @@ TEST_P(AccessibilityTest, NoTwoTabStopsOfATabAreAnnouncedAlike)
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, AccessibilityTest, ::testing::Values("default.xch", "model122.xch"),
-                         [](const auto &param) { return std::string(param.index == 0 ? "Default" : "Model122"); });
+    [](const auto &param) { return std::string(param.index == 0 ? "Default" : "Model122"); });

@@ -7,8 +7,8 @@
 #include "HvtControlsUtils.h"
 #include "HvtProgressForm.h"
 #include "HvtRegistry.h"
-#include "Wizard_RememberedTab.h"
 #include "WizardError.h"
+#include "Wizard_RememberedTab.h"
 
 #include <QComboBox>
 #include <QHash>
@@ -28,7 +28,7 @@ constexpr const char *DriverFailure = "связь с ККМ прервана";
 // exception, or is not there at all.
 class TSpoiledDriver : public IAutomation {
 public:
-    explicit TSpoiledDriver(std::shared_ptr<TVirtualRegister> Register) : m_register(std::move(Register)) {}
+    explicit TSpoiledDriver(std::shared_ptr<TVirtualRegister> Register) : m_register(std::move(Register)) { }
 
     void Spoil(const QString &Member, TFault Fault, const QVariant &Answer = QVariant())
     {
@@ -100,11 +100,11 @@ struct TBadAnswer {
 bool IsWrite(const TJournalEntry &Entry)
 {
     static const QStringList writeMethods = {"SetValue", "SetCaption", "SetMode", "ResetMode", "PrintHeader",
-                                             "PrintFooter", "ClearPictureArray", "SetRecord"};
+        "PrintFooter", "ClearPictureArray", "SetRecord"};
     if (Entry.kind == InvokeKind::Method)
         return writeMethods.contains(Entry.member, Qt::CaseInsensitive);
-    return Entry.kind == InvokeKind::PropertyPut
-        && !Entry.member.endsWith(QStringLiteral("Purpose"), Qt::CaseInsensitive);
+    return Entry.kind == InvokeKind::PropertyPut &&
+        !Entry.member.endsWith(QStringLiteral("Purpose"), Qt::CaseInsensitive);
 }
 
 // The next run opens on the first tab, whichever tab the last one ended on.
@@ -262,7 +262,8 @@ TEST_F(BadDriverTest, ABadAnswerToATestPrintIsShownAndTheFooterModeIsPutBack)
         ExpectOneErrorNaming(c);
         if (footer) {
             EXPECT_EQ(Journal(before).filter(QStringLiteral("put Mode")),
-                      QStringList({QStringLiteral("put Mode 2"), QStringLiteral("put Mode 4")})) << c.what;
+                QStringList({QStringLiteral("put Mode 2"), QStringLiteral("put Mode 4")}))
+                << c.what;
             EXPECT_EQ(Register->currentMode(), 4) << c.what;
         }
         Dialog.reset();
@@ -286,7 +287,8 @@ TEST_F(BadDriverTest, ABadAnswerToTheFirstReadEndsTheRunWithAClearErrorAndWrites
         QObject::connect(&stuck, &QTimer::timeout, [&] {
             if (QWidget *dialog = QApplication::activeModalWidget()) {
                 ADD_FAILURE() << c.what << ": the dialog stayed open; errors: " << Errors.join('\n').toStdString()
-                              << "\n" << Journal(before).join('\n').toStdString();
+                              << "\n"
+                              << Journal(before).join('\n').toStdString();
                 dialog->close();
             }
         });
@@ -301,7 +303,6 @@ TEST_F(BadDriverTest, ABadAnswerToTheFirstReadEndsTheRunWithAClearErrorAndWrites
         EXPECT_EQ(WritesSince(before), QStringList()) << c.what;
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.what;
         for (QWidget *window : QApplication::topLevelWidgets())
-            EXPECT_FALSE(qobject_cast<TfrmWizard22fr *>(window) || qobject_cast<THvtProgressForm *>(window))
-                << c.what;
+            EXPECT_FALSE(qobject_cast<TfrmWizard22fr *>(window) || qobject_cast<THvtProgressForm *>(window)) << c.what;
     }
 }

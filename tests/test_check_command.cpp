@@ -27,27 +27,24 @@ protected:
         return path;
     }
 
-    static QJsonObject Json(const HostRun &run)
-    {
-        return QJsonDocument::fromJson(run.output.toUtf8()).object();
-    }
+    static QJsonObject Json(const HostRun &run) { return QJsonDocument::fromJson(run.output.toUtf8()).object(); }
 };
 
 // Lines 5, 9 and 14 each hold a fault of a different kind.
-const QByteArray ThreeFaults = "[ECR]\r\n"                 // 1
-                               "ModelNumber=57\r\n"        // 2
-                               "[Values]\r\n"              // 3
-                               "34=4\r\n"                  // 4
-                               "x12=1\r\n"                 // 5 key not an integer
-                               "35=4\r\n"                  // 6
-                               "[Captions]\r\n"            // 7
-                               "36=\"Секция\"\r\n"         // 8
-                               "this is no entry\r\n"      // 9 syntax
-                               "37=\"Секция 2\"\r\n"       // 10
-                               "[Pictures]\r\n"            // 11
-                               "1=00FF\r\n"                // 12
-                               "2=\r\n"                    // 13
-                               "3=FF00\r\n";               // 14 picture without its closing empty entry
+const QByteArray ThreeFaults = "[ECR]\r\n"             // 1
+                               "ModelNumber=57\r\n"    // 2
+                               "[Values]\r\n"          // 3
+                               "34=4\r\n"              // 4
+                               "x12=1\r\n"             // 5 key not an integer
+                               "35=4\r\n"              // 6
+                               "[Captions]\r\n"        // 7
+                               "36=\"Секция\"\r\n"     // 8
+                               "this is no entry\r\n"  // 9 syntax
+                               "37=\"Секция 2\"\r\n"   // 10
+                               "[Pictures]\r\n"        // 11
+                               "1=00FF\r\n"            // 12
+                               "2=\r\n"                // 13
+                               "3=FF00\r\n";           // 14 picture without its closing empty entry
 }
 
 TEST_F(CheckCommand, ReportsEveryFaultWithItsLine)
@@ -62,9 +59,9 @@ TEST_F(CheckCommand, ReportsEveryFaultWithItsLine)
 TEST_F(CheckCommand, JsonListsErrorsAndWarningsWithTheResultKeys)
 {
     QByteArray bytes = ThreeFaults;
-    bytes.replace("34=4", "34=99");   // no speed item stands for 99
-    const HostRun run = RunHost({QStringLiteral("check"), Write(QStringLiteral("faults.xch"), bytes),
-                                 QStringLiteral("--json")});
+    bytes.replace("34=4", "34=99");  // no speed item stands for 99
+    const HostRun run =
+        RunHost({QStringLiteral("check"), Write(QStringLiteral("faults.xch"), bytes), QStringLiteral("--json")});
     const QJsonObject result = Json(run);
     EXPECT_EQ(result.value("command").toString(), "check");
     EXPECT_FALSE(result.value("ok").toBool());
@@ -88,17 +85,19 @@ TEST_F(CheckCommand, WarnsOfValuesNoControlCanShowForTheModel)
         QStringList model;
         bool warns;
     } cases[] = {
-        {"34=8", {}, false},                                              // 115200 baud is an item on model 57
+        {"34=8", {}, false},                                                 // 115200 baud is an item on model 57
         {"34=8", {QStringLiteral("--model"), QStringLiteral("122")}, true},  // model 122 has no 115200 baud
-        {"0=99", {}, false},                                              // the register number takes two digits
+        {"0=99", {}, false},                                                 // the register number takes two digits
         {"0=100", {}, true},
     };
     for (const Case &test : cases) {
-        const QString path = Write(QStringLiteral("values.xch"), "[ECR]\r\nModelNumber=57\r\n[Values]\r\n" + test.values + "\r\n");
+        const QString path =
+            Write(QStringLiteral("values.xch"), "[ECR]\r\nModelNumber=57\r\n[Values]\r\n" + test.values + "\r\n");
         const HostRun run = RunHost(QStringList{QStringLiteral("check"), path} + test.model);
         EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
         EXPECT_EQ(run.output.contains(QStringLiteral("строка 4, [Values]")), test.warns)
-            << test.values.constData() << "\n" << run.output.toStdString();
+            << test.values.constData() << "\n"
+            << run.output.toStdString();
     }
 }
 
@@ -131,15 +130,17 @@ TEST_F(CheckCommand, EveryExportOfEveryShippedProfileIsSound)
     const QDir profiles(QStringLiteral(WIZARD_SOURCE_DIR "/profiles"));
     for (const QString &name : profiles.entryList({QStringLiteral("*.xch")}, QDir::Files)) {
         const QString exported = Dir.filePath(name);
-        const HostRun exportRun = RunHost({QStringLiteral("export"), exported, QStringLiteral("--profile"),
-                                           profiles.filePath(name)});
+        const HostRun exportRun =
+            RunHost({QStringLiteral("export"), exported, QStringLiteral("--profile"), profiles.filePath(name)});
         // A few test profiles are made to stop an export; every installed one exports.
         if (exportRun.exitCode != 0) {
-            EXPECT_TRUE(name.startsWith(QStringLiteral("test-"))) << name.toStdString() << exportRun.errors.toStdString();
+            EXPECT_TRUE(name.startsWith(QStringLiteral("test-")))
+                << name.toStdString() << exportRun.errors.toStdString();
             continue;
         }
-        const HostRun run = RunHost({QStringLiteral("check"), exported, QStringLiteral("--profile"),
-                                     profiles.filePath(name)});
-        EXPECT_EQ(run.exitCode, 0) << name.toStdString() << "\n" << run.output.toStdString() << run.errors.toStdString();
+        const HostRun run =
+            RunHost({QStringLiteral("check"), exported, QStringLiteral("--profile"), profiles.filePath(name)});
+        EXPECT_EQ(run.exitCode, 0) << name.toStdString() << "\n"
+                                   << run.output.toStdString() << run.errors.toStdString();
     }
 }

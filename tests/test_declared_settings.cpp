@@ -43,8 +43,8 @@ protected:
     // Presses Key on every combo box of Page's rows, then applies the page and
     // checks that each row's purpose received the value Expected picks from
     // the row's declared items.
-    void ChooseOnEveryComboAndApply(const TDeclaredPage &Page, Qt::Key Key,
-                                    const TComboItem &(*Expected)(const TAttachedItems &))
+    void ChooseOnEveryComboAndApply(
+        const TDeclaredPage &Page, Qt::Key Key, const TComboItem &(*Expected)(const TAttachedItems &))
     {
         std::map<int, int> expected;
         for (const TSettingRow &row : Page.Rows()) {
@@ -95,12 +95,10 @@ TEST_F(DeclaredSettingsTest, ChoosingAnItemWritesTheValueItsRowDeclaresForIt)
 {
     for (const TDeclaredPage &page : ValuePages) {
         OpenOn(page.Sheet);
-        ChooseOnEveryComboAndApply(page, Qt::Key_End, [](const TAttachedItems &items) -> const TComboItem & {
-            return items.back();
-        });
-        ChooseOnEveryComboAndApply(page, Qt::Key_Home, [](const TAttachedItems &items) -> const TComboItem & {
-            return items.front();
-        });
+        ChooseOnEveryComboAndApply(
+            page, Qt::Key_End, [](const TAttachedItems &items) -> const TComboItem & { return items.back(); });
+        ChooseOnEveryComboAndApply(
+            page, Qt::Key_Home, [](const TAttachedItems &items) -> const TComboItem & { return items.front(); });
         Dialog.reset();
     }
 }
@@ -156,7 +154,7 @@ TEST_F(DeclaredSettingsTest, APageReadsWritesAndCountsItsTablesOfAnyKindInTheirO
         const char *method;
     };
     for (const Case &c : {Case{[&] { page.ReadSettings(nullptr); }, "GetValue"},
-                          Case{[&] { page.WriteSettings(nullptr); }, "SetValue"}}) {
+             Case{[&] { page.WriteSettings(nullptr); }, "SetValue"}}) {
         const size_t from = Register->journal().size();
         runAt.clear();
         c.run();

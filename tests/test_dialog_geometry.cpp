@@ -34,8 +34,8 @@ QString ClippedText(QWidget *control)
         option.initFrom(button);
         option.text = text;
         const bool isCheckBox = qobject_cast<QCheckBox *>(button);
-        room = button->style()->subElementRect(isCheckBox ? QStyle::SE_CheckBoxContents : QStyle::SE_PushButtonContents,
-                                               &option, button);
+        room = button->style()->subElementRect(
+            isCheckBox ? QStyle::SE_CheckBoxContents : QStyle::SE_PushButtonContents, &option, button);
     }
     if (text.isEmpty())
         return {};
@@ -44,7 +44,10 @@ QString ClippedText(QWidget *control)
         return {};
     return QStringLiteral("%1 «%2»: needs %3x%4, has %5x%6")
         .arg(control->objectName(), text)
-        .arg(needed.width()).arg(needed.height()).arg(room.width()).arg(room.height());
+        .arg(needed.width())
+        .arg(needed.height())
+        .arg(room.width())
+        .arg(room.height());
 }
 
 bool WhollyInside(const QWidget *widget, const QWidget *window)
@@ -79,7 +82,7 @@ protected:
         QWidget *focused = Dialog->focusWidget();
         ASSERT_NE(focused, nullptr);
         QTest::keyClick(focused, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
-                        backwards ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+            backwards ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
     }
 };
 
@@ -95,8 +98,9 @@ TEST_F(DialogGeometryTest, EveryTabFitsTheScreenShowsItsTextsWholeAndKeepsTheBut
         QApplication::processEvents();
         const QString tab = Tabs()->tabText(index);
         SCOPED_TRACE(tab.toStdString());
-        EXPECT_TRUE(available.contains(Dialog->frameGeometry())) << "frame " << Dialog->frameGeometry().width()
-            << "x" << Dialog->frameGeometry().height() << " on " << available.width() << "x" << available.height();
+        EXPECT_TRUE(available.contains(Dialog->frameGeometry()))
+            << "frame " << Dialog->frameGeometry().width() << "x" << Dialog->frameGeometry().height() << " on "
+            << available.width() << "x" << available.height();
         EXPECT_LE(qAbs(Dialog->frameGeometry().center().x() - available.center().x()), 1);
         const QSize picture = Dialog->grab().size();
         EXPECT_LE(picture.width(), qCeil(available.width() * Dialog->devicePixelRatioF()));
@@ -148,8 +152,10 @@ TEST_F(DialogGeometryTest, APageTooBigForTheScreenScrollsAlsoInViewOnlyMode)
             bar->setValue(0);
             sheet->horizontalScrollBar()->setValue(0);
             QWidget *first = content->nextInFocusChain();
-            for (int step = 0; step < 1000 && !(content->isAncestorOf(first) && first->focusPolicy() & Qt::TabFocus
-                                                 && first->isEnabled() && first->isVisible()); ++step)
+            for (int step = 0; step < 1000 &&
+                 !(content->isAncestorOf(first) && first->focusPolicy() & Qt::TabFocus && first->isEnabled() &&
+                     first->isVisible());
+                 ++step)
                 first = first->nextInFocusChain();
             ASSERT_TRUE(first && content->isAncestorOf(first));
             first->setFocus(Qt::TabFocusReason);

@@ -17,8 +17,8 @@
 
 namespace {
 const QString OrdinaryProfile = QStringLiteral(WIZARD_SOURCE_DIR "/profiles/ordinary.xch");
-const QStringList TabTitles = {"Основные", "Дополнительные", "Оплата/скидки", "Кассиры", "Клише/реклама",
-                               "Секции",   "Налоги",         "Валюта",        "Печать"};
+const QStringList TabTitles = {
+    "Основные", "Дополнительные", "Оплата/скидки", "Кассиры", "Клише/реклама", "Секции", "Налоги", "Валюта", "Печать"};
 
 // Replaces the line that starts with Start (the first one in the file) by Line; an empty Line drops it.
 QByteArray WithLine(QByteArray file, const QByteArray &start, const QByteArray &line)
@@ -32,7 +32,7 @@ QByteArray WithLine(QByteArray file, const QByteArray &start, const QByteArray &
 class DiffAndDescribe : public ::testing::Test {
 protected:
     QTemporaryDir Folder;
-    QString Exported;   // a full export of the built-in register
+    QString Exported;  // a full export of the built-in register
 
     void SetUp() override
     {
@@ -56,7 +56,11 @@ protected:
 
 TEST_F(DiffAndDescribe, EqualSettingsExitZeroWithNoOutput)
 {
-    struct Case { const char *what; QByteArray start; QByteArray line; };
+    struct Case {
+        const char *what;
+        QByteArray start;
+        QByteArray line;
+    };
     const Case cases[] = {
         {"the file itself", "ModelNumber=", {}},
         {"another date and time", "Date=", "Date=01.01.2001"},
@@ -95,7 +99,12 @@ TEST_F(DiffAndDescribe, AChangedPortSpeedIsOneLineWithTheTabThePortAndBothSpeeds
 
 TEST_F(DiffAndDescribe, EachKindOfDifferenceIsShownAsTheUserSeesIt)
 {
-    struct Case { const char *what; QByteArray start; QByteArray line; QString shown; };
+    struct Case {
+        const char *what;
+        QByteArray start;
+        QByteArray line;
+        QString shown;
+    };
     const Case cases[] = {
         {"a value one side lacks", "34=", {}, "Скорость порта 1: 9600 бод → —"},
         {"a caption, quoted", "3=\"\"", "3=\"X\"", ": \"\" → \"X\""},
@@ -144,7 +153,10 @@ TEST_F(DiffAndDescribe, ErrorsExitTwoNamingTheFault)
     const QString malformed = PathOf("bad.xch");
     StoreFile(malformed, "[Values]\r\n1=1\r\nabc=2\r\n");
     const QString missing = PathOf("missing.xch");
-    struct Case { QStringList arguments; QString message; };
+    struct Case {
+        QStringList arguments;
+        QString message;
+    };
     const Case cases[] = {
         {{"diff", Exported, malformed}, "строка 3"},
         {{"diff", missing, Exported}, missing},
@@ -180,13 +192,17 @@ TEST_F(DiffAndDescribe, TheHtmlSheetHoldsEveryTabAndTheCommonPageAsTheUserSeesIt
         previous = at;
     }
     const std::pair<QString, QString> rows[] = {
-        {"Скорость порта 1", "9600 бод"},  {"Режим работы ККМ", "Для торговли"},
-        {"Отрезка", "Полностью"},          {"Порт 1", "Нет устройства"},
-        {"Пароль для доступа к ККМ", "••••"}, {"Открывать денежный ящик", "включено"},
+        {"Скорость порта 1", "9600 бод"},
+        {"Режим работы ККМ", "Для торговли"},
+        {"Отрезка", "Полностью"},
+        {"Порт 1", "Нет устройства"},
+        {"Пароль для доступа к ККМ", "••••"},
+        {"Открывать денежный ящик", "включено"},
         {"Тестовый прогон, кол-во", "10"},
     };
     for (const auto &[label, value] : rows)
-        EXPECT_TRUE(html.contains("<tr><td>" + label.toHtmlEscaped() + "</td><td>" + value.toHtmlEscaped() + "</td></tr>"))
+        EXPECT_TRUE(
+            html.contains("<tr><td>" + label.toHtmlEscaped() + "</td><td>" + value.toHtmlEscaped() + "</td></tr>"))
             << label.toStdString() << " = " << value.toStdString();
     EXPECT_TRUE(html.contains("<th>Модель</th><td>57</td>"));
     EXPECT_FALSE(html.contains("0030")) << "the access password is on the sheet";

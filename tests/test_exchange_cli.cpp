@@ -58,7 +58,7 @@ TEST_F(ExchangeCommandLine, FullExportWritesEverySection)
     const TExchangeFileReader written = TExchangeFileReader::fromFile(file);
     EXPECT_EQ(written.sections().mid(0, 3), (QStringList{"ECR", "Values", "Captions"}));
     EXPECT_EQ(written.value(Exchange::SectionECR, QStringLiteral("ModelNumber")),
-              TExchangeFileReader::fromFile(OrdinaryProfile).value(Exchange::SectionECR, QStringLiteral("ModelNumber")));
+        TExchangeFileReader::fromFile(OrdinaryProfile).value(Exchange::SectionECR, QStringLiteral("ModelNumber")));
 }
 
 TEST_F(ExchangeCommandLine, ExportAndImportLookEachMemberNameUpOnce)
@@ -82,7 +82,10 @@ TEST_F(ExchangeCommandLine, ExportAndImportLookEachMemberNameUpOnce)
 
 TEST_F(ExchangeCommandLine, GroupsChooseWhatIsExported)
 {
-    struct Case { const char *groups; QStringList sections; };
+    struct Case {
+        const char *groups;
+        QStringList sections;
+    };
     const Case cases[] = {
         {"Кассиры", {"ECR", "Captions"}},
         {"Основные, Кассиры", {"ECR", "Values", "Captions"}},
@@ -95,7 +98,7 @@ TEST_F(ExchangeCommandLine, GroupsChooseWhatIsExported)
     for (const Case &c : cases) {
         const QString file = PathOf(QStringLiteral("groups.xch"));
         const HostRun run = RunHost({"export", file, QStringLiteral("--groups=%1").arg(QString::fromUtf8(c.groups)),
-                                     "--profile", OrdinaryProfile});
+            "--profile", OrdinaryProfile});
         EXPECT_EQ(run.exitCode, 0) << c.groups << ": " << run.errors.toStdString();
         const TExchangeFileReader written = TExchangeFileReader::fromFile(file);
         EXPECT_EQ(written.sections(), c.sections) << c.groups;
@@ -116,7 +119,7 @@ TEST_F(ExchangeCommandLine, ImportWritesIntoTheRegisterWhoseStateIsSaved)
     const QString exported = PathOf(QStringLiteral("out.xch"));
     EXPECT_EQ(RunHost({"export", exported, "--groups", "Кассиры", "--state", state}).exitCode, 0);
     EXPECT_EQ(TExchangeFileReader::fromFile(exported).value(Exchange::SectionCaptions, QStringLiteral("6")),
-              QStringLiteral("4321"));
+        QStringLiteral("4321"));
 }
 
 TEST_F(ExchangeCommandLine, ErrorsPrintTheMessageAndExitWithOne)
@@ -124,7 +127,10 @@ TEST_F(ExchangeCommandLine, ErrorsPrintTheMessageAndExitWithOne)
     const QString malformed = PathOf(QStringLiteral("bad.xch"));
     StoreFile(malformed, "[Values]\r\n1=1\r\nabc=2\r\n");
     const QString missing = PathOf(QStringLiteral("missing.xch"));
-    struct Case { QStringList arguments; QString message; };
+    struct Case {
+        QStringList arguments;
+        QString message;
+    };
     const Case cases[] = {
         {{"import", malformed, "--profile", OrdinaryProfile}, QStringLiteral("строка 3")},
         {{"import", missing, "--profile", OrdinaryProfile}, missing},
@@ -177,7 +183,10 @@ TEST_F(ExchangeCommandLine, CommandLinesItCannotRunExitWithTwo)
 TEST_F(ExchangeCommandLine, AnUnknownOptionOrAMissingValueIsNamedInTheUsersWords)
 {
     const QString file = PathOf(QStringLiteral("a.xch"));
-    struct Case { QStringList arguments; QString message; };
+    struct Case {
+        QStringList arguments;
+        QString message;
+    };
     const Case cases[] = {
         {{"export", file, "--unknown"}, QStringLiteral("ecr-wizard: Неизвестный параметр --unknown\n")},
         {{"-x", "export", file}, QStringLiteral("ecr-wizard: Неизвестный параметр -x\n")},
@@ -195,8 +204,7 @@ namespace {
 // A small file system of its own, which the tests fill up.
 class SmallDisk {
 public:
-    SmallDisk()
-        : m_path(m_folder.filePath(QStringLiteral("disk")))
+    SmallDisk() : m_path(m_folder.filePath(QStringLiteral("disk")))
     {
         QDir().mkpath(m_path);
         if (::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", 0, "size=64k") != 0)
@@ -218,7 +226,7 @@ public:
     void leaveFree(qint64 left)
     {
         QFile::remove(filePath(QStringLiteral("filler")));
-        struct statvfs disk {};
+        struct statvfs disk { };
         ASSERT_EQ(::statvfs(QFile::encodeName(m_path).constData(), &disk), 0);
         const qint64 free = qint64(disk.f_bavail) * qint64(disk.f_frsize);
         ASSERT_GE(free, left);
@@ -301,7 +309,7 @@ TEST_F(ExchangeCommandLine, AnExportOntoAFifoIsRefusedAndTheFifoStays)
         << run.errors.toStdString();
     EXPECT_TRUE(S_ISFIFO(FileMode(fifo)));
     EXPECT_EQ(QDir(Folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              QStringList{"pipe"});
+        QStringList{"pipe"});
 }
 
 TEST_F(ExchangeCommandLine, FilesThatCannotBeReadAreRefusedWithTheReasonInTheUsersWords)
@@ -309,22 +317,25 @@ TEST_F(ExchangeCommandLine, FilesThatCannotBeReadAreRefusedWithTheReasonInTheUse
     const QString missing = PathOf(QStringLiteral("missing.xch"));
     const QString folder = PathOf(QStringLiteral("folder.xch"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QString fifo = PathOf(QStringLiteral("pipe.xch"));   // nothing ever writes into it
+    const QString fifo = PathOf(QStringLiteral("pipe.xch"));  // nothing ever writes into it
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
-    struct Case { QStringList arguments; QString message; };
+    struct Case {
+        QStringList arguments;
+        QString message;
+    };
     const Case cases[] = {
         {{"import", missing}, QStringLiteral("Не удалось открыть файл «%1»: нет такого файла").arg(missing)},
         {{"import", folder}, QStringLiteral("Не удалось открыть файл «%1»: это папка, а не файл").arg(folder)},
         {{"import", fifo}, QStringLiteral("Файл «%1» не содержит данных обмена").arg(fifo)},
         {{"export", PathOf("out.xch"), "--profile", missing},
-         QStringLiteral("Не удалось открыть профиль «%1»: нет такого файла").arg(missing)},
+            QStringLiteral("Не удалось открыть профиль «%1»: нет такого файла").arg(missing)},
         {{"export", PathOf("out.xch"), "--profile", folder},
-         QStringLiteral("Не удалось открыть профиль «%1»: это папка, а не файл").arg(folder)},
+            QStringLiteral("Не удалось открыть профиль «%1»: это папка, а не файл").arg(folder)},
         {{"export", PathOf("out.xch"), "--state", folder},
-         QStringLiteral("Не удалось открыть файл состояния «%1»: это папка, а не файл").arg(folder)},
+            QStringLiteral("Не удалось открыть файл состояния «%1»: это папка, а не файл").arg(folder)},
         {{"export", PathOf("out.xch"), "--profile", fifo}, QStringLiteral("Профиль «%1»").arg(fifo)},
         {{"export", PathOf("out.xch"), "--profile", "/dev/zero"},
-         QStringLiteral("Не удалось прочитать профиль «/dev/zero»: он больше 256 МиБ")},
+            QStringLiteral("Не удалось прочитать профиль «/dev/zero»: он больше 256 МиБ")},
     };
     for (const Case &c : cases) {
         const HostRun run = RunHost(c.arguments);
@@ -363,14 +374,17 @@ TEST_F(ExchangeCommandLine, AnUnknownGroupIsAUsageErrorListingTheGroups)
 
 TEST_F(ExchangeCommandLine, InEnglishTheMessagesAndTheUsageAreEnglishAndTheFileIsTheSame)
 {
-    const HostRun unknown = RunHost({"export", PathOf(QStringLiteral("x.xch")), "--groups", "Cashiers,Nope",
-                                     "--profile", OrdinaryProfile}, EnglishEnvironment());
+    const HostRun unknown =
+        RunHost({"export", PathOf(QStringLiteral("x.xch")), "--groups", "Cashiers,Nope", "--profile", OrdinaryProfile},
+            EnglishEnvironment());
     EXPECT_EQ(unknown.exitCode, 2);
-    EXPECT_TRUE(unknown.errors.contains(QStringLiteral("There is no settings group “Nope”"))) << unknown.errors.toStdString();
+    EXPECT_TRUE(unknown.errors.contains(QStringLiteral("There is no settings group “Nope”")))
+        << unknown.errors.toStdString();
     EXPECT_TRUE(unknown.errors.contains(QStringLiteral("Main, Ports, Additional"))) << unknown.errors.toStdString();
     EXPECT_TRUE(unknown.errors.contains(QStringLiteral("Usage:\n"))) << unknown.errors.toStdString();
     const HostRun unknownOption = RunHost({"--no-such-option"}, EnglishEnvironment());
-    EXPECT_TRUE(unknownOption.errors.contains(QStringLiteral("Unknown option --no-such-option"))) << unknownOption.errors.toStdString();
+    EXPECT_TRUE(unknownOption.errors.contains(QStringLiteral("Unknown option --no-such-option")))
+        << unknownOption.errors.toStdString();
 
     // Section and key names, and the texts read from the register, are never translated.
     const QString english = PathOf(QStringLiteral("english.xch"));
@@ -387,7 +401,8 @@ TEST_F(ExchangeCommandLine, AnUnknownOptionIsNamedInRussianBesideTheRestOfTheUsa
 {
     const HostRun run = RunHost({"--no-such-option"});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.errors.contains(QStringLiteral("Неизвестный параметр --no-such-option"))) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("Неизвестный параметр --no-such-option")))
+        << run.errors.toStdString();
 }
 
 TEST_F(ExchangeCommandLine, AnImportThatCannotBeReadLeavesTheStateFileAsItWas)
@@ -477,7 +492,7 @@ TEST_F(ExchangeCommandLine, TheLargestNumberImportsExportsAndImportsAgain)
     run = RunHost({"export", first, "--state", state});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(TExchangeFileReader::fromFile(first).value(Exchange::SectionValues, QStringLiteral("0")),
-              QStringLiteral("1.79769313486232e+308"));
+        QStringLiteral("1.79769313486232e+308"));
     const QString other = PathOf(QStringLiteral("other.xch"));
     run = RunHost({"import", first, "--profile", OrdinaryProfile, "--state", other});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
@@ -486,7 +501,11 @@ TEST_F(ExchangeCommandLine, TheLargestNumberImportsExportsAndImportsAgain)
 
 TEST_F(ExchangeCommandLine, NumbersReadWithEitherSeparatorAndAreWrittenWithTheUsersOwn)
 {
-    struct Case { QByteArray entry; QProcessEnvironment locale; QString exported; };
+    struct Case {
+        QByteArray entry;
+        QProcessEnvironment locale;
+        QString exported;
+    };
     const Case cases[] = {
         {"13=12,5", PointLocale, "12.5"},
         {"13=12.5", CommaLocale, "12,5"},
@@ -502,8 +521,8 @@ TEST_F(ExchangeCommandLine, NumbersReadWithEitherSeparatorAndAreWrittenWithTheUs
         const QString exported = PathOf(QStringLiteral("out.xch"));
         run = RunHost({"export", exported, "--state", state}, c.locale);
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-        EXPECT_EQ(TExchangeFileReader::fromFile(exported).value(Exchange::SectionValues, QStringLiteral("13")),
-                  c.exported)
+        EXPECT_EQ(
+            TExchangeFileReader::fromFile(exported).value(Exchange::SectionValues, QStringLiteral("13")), c.exported)
             << c.entry.constData();
     }
 }
@@ -511,8 +530,9 @@ TEST_F(ExchangeCommandLine, NumbersReadWithEitherSeparatorAndAreWrittenWithTheUs
 TEST_F(ExchangeCommandLine, UtfEightFilesAndProfilesStoreTheirTextsAsWritten)
 {
     const QString profile = PathOf(QStringLiteral("profile.xch"));
-    StoreFile(profile, "\xEF\xBB\xBF[ECR]\r\nModelNumber=56\r\n[Values]\r\n13=1,5\r\n[Captions]\r\n6=\"Пока\"\r\n"
-                       "7=\"x\"\r\n");
+    StoreFile(profile,
+        "\xEF\xBB\xBF[ECR]\r\nModelNumber=56\r\n[Values]\r\n13=1,5\r\n[Captions]\r\n6=\"Пока\"\r\n"
+        "7=\"x\"\r\n");
     const QString state = PathOf(QStringLiteral("state.xch"));
     const QString file = PathOf(QStringLiteral("in.xch"));
     StoreFile(file, "[Captions]\r\n7=\"Привет\"\r\n");
@@ -659,8 +679,8 @@ TEST_F(ImportBackup, ASettingThatCannotBeReadStopsTheImportBeforeItWrites)
 {
     StartFrom(QStringLiteral(WIZARD_SOURCE_DIR "/profiles/test-advertising-3905.xch"));
     const QByteArray before = Exported();
-    const HostRun run = RunHost({"import", Write("[Captions]\r\n69=\"new\"\r\n80=\"new\"\r\n"), "--state", State,
-                                 "--backup", Backup});
+    const HostRun run =
+        RunHost({"import", Write("[Captions]\r\n69=\"new\"\r\n80=\"new\"\r\n"), "--state", State, "--backup", Backup});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("(назначение 80) для резервной копии"))) << run.errors.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Backup));
@@ -693,24 +713,23 @@ TEST_F(ImportBackup, JsonResultsCarryTheDocumentedKeys)
         QStringList arguments;
         QString command;
         int exitCode;
-        QJsonObject expected;   // keys whose values the result must hold
+        QJsonObject expected;  // keys whose values the result must hold
     };
     const QJsonObject counts{{"values", 1}, {"captions", 1}, {"pictureEntries", 3}};
     const QString version = RunHost({"--version"}).output.remove(QStringLiteral("ecr-wizard ")).trimmed();
     const Case cases[] = {
         {{"--version", "--json"}, "version", 0, {{"version", version}}},
         {{"export", PathOf("out.xch"), "--state", State, "--groups", "Кассиры", "--json"}, "export", 0,
-         {{"file", PathOf("out.xch")}, {"state", State}}},
+            {{"file", PathOf("out.xch")}, {"state", State}}},
         {{"export", PathOf("no/such/out.xch"), "--json"}, "export", 1, {{"written", QJsonValue::Null}}},
         {{"import", PathOf("good.xch"), "--state", State, "--backup", Backup, "--json"}, "import", 0,
-         {{"written", counts},
-          {"passedOver", QJsonObject{{"values", 1}, {"captions", 0}}},
-          {"backup", QJsonObject{{"file", Backup}, {"saved", true}, {"rollback", "none"}}}}},
+            {{"written", counts}, {"passedOver", QJsonObject{{"values", 1}, {"captions", 0}}},
+                {"backup", QJsonObject{{"file", Backup}, {"saved", true}, {"rollback", "none"}}}}},
         {{"import", PathOf("refused.xch"), "--state", State, "--backup", Backup, "--json"}, "import", 1,
-         {{"backup", QJsonObject{{"file", Backup}, {"saved", true}, {"rollback", "done"}}}}},
+            {{"backup", QJsonObject{{"file", Backup}, {"saved", true}, {"rollback", "done"}}}}},
         {{"import", PathOf("bad.xch"), "--backup", Backup, "--json"}, "import", 1,
-         {{"state", QJsonValue::Null},
-          {"backup", QJsonObject{{"file", Backup}, {"saved", false}, {"rollback", "none"}}}}},
+            {{"state", QJsonValue::Null},
+                {"backup", QJsonObject{{"file", Backup}, {"saved", false}, {"rollback", "none"}}}}},
         {{"import", PathOf("good.xch"), "--json"}, "import", 0, {{"backup", QJsonValue::Null}}},
         {{"import", PathOf("good.xch"), "--groups", "Кассиры", "--json"}, "", 2, {}},
     };
@@ -731,14 +750,14 @@ TEST_F(ImportBackup, JsonResultsCarryTheDocumentedKeys)
         else
             EXPECT_FALSE(result.value("error").toString().isEmpty()) << name;
         for (auto key = c.expected.begin(); key != c.expected.end(); ++key)
-            EXPECT_EQ(result.value(key.key()), key.value()) << name << ": " << key.key().toStdString() << " in "
-                                                           << run.output.toStdString();
+            EXPECT_EQ(result.value(key.key()), key.value())
+                << name << ": " << key.key().toStdString() << " in " << run.output.toStdString();
         const QStringList keys = result.keys();
         const QStringList exportKeys{"file", "state", "written"};
         const QStringList importKeys = exportKeys + QStringList{"passedOver", "backup"};
         const QStringList commandKeys = c.command == "export" ? exportKeys
-                                        : c.command == "import" ? importKeys
-                                                                : QStringList{};
+            : c.command == "import"                           ? importKeys
+                                                              : QStringList{};
         for (const QString &key : commandKeys)
             EXPECT_TRUE(keys.contains(key)) << name << ": no " << key.toStdString();
     }

@@ -8,8 +8,8 @@
 #include "test_exchange_support.h"
 
 #include <QLabel>
-#include <set>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace ExchangeTest;
 
@@ -17,10 +17,11 @@ namespace {
 TRegisterProfile smallRegister()
 {
     TRegisterProfile profile;
-    profile.identity = {56, QStringLiteral("Касса тест"), QStringLiteral("0001"), QStringLiteral("B.1"), 42, 1251, true};
+    profile.identity = {
+        56, QStringLiteral("Касса тест"), QStringLiteral("0001"), QStringLiteral("B.1"), 42, 1251, true};
     profile.values = {{0, 1}, {5, 12.5}, {255, 3}, {256, 7}, {346, -2}};
-    profile.captions = {{0, QStringLiteral("Клише")}, {249, QStringLiteral("never")}, {250, QStringLiteral(" x ")},
-                        {302, QString()}};
+    profile.captions = {
+        {0, QStringLiteral("Клише")}, {249, QStringLiteral("never")}, {250, QStringLiteral(" x ")}, {302, QString()}};
     profile.pictures = {{"AB"}};
     return profile;
 }
@@ -88,12 +89,14 @@ TEST_F(Export, FullExportWritesIdentificationValuesCaptionsAndPictures)
 {
     UseProfile(smallRegister());
     EXPECT_TRUE(Run());
-    const QByteArray expected = QByteArray("[ECR]\r\nModelNumber=56\r\nModelDescription=") + toCp1251("Касса тест")
-                                + "\r\nSerialNumber=0001\r\nVersion=B.1.42\r\nCodePage=1251\r\nFiscal=Yes\r\n"
-                                  "Date=05.03.2024\r\nTime=07:08:09\r\n"
-                                  "[Values]\r\n0=1\r\n5=12.5\r\n255=3\r\n256=7\r\n346=-2\r\n"
-                                  "[Captions]\r\n0=\"" + toCp1251("Клише") + "\"\r\n250=\" x \"\r\n302=\"\"\r\n"
-                                  "[Pictures]\r\n1=AB\r\n2=\r\n";
+    const QByteArray expected = QByteArray("[ECR]\r\nModelNumber=56\r\nModelDescription=") + toCp1251("Касса тест") +
+        "\r\nSerialNumber=0001\r\nVersion=B.1.42\r\nCodePage=1251\r\nFiscal=Yes\r\n"
+        "Date=05.03.2024\r\nTime=07:08:09\r\n"
+        "[Values]\r\n0=1\r\n5=12.5\r\n255=3\r\n256=7\r\n346=-2\r\n"
+        "[Captions]\r\n0=\"" +
+        toCp1251("Клише") +
+        "\"\r\n250=\" x \"\r\n302=\"\"\r\n"
+        "[Pictures]\r\n1=AB\r\n2=\r\n";
     EXPECT_EQ(FileBytes(Target), expected);
     EXPECT_EQ(FolderEntries(), QStringList{"settings.xch"});
 }
@@ -175,7 +178,8 @@ TEST_F(Export, EveryRunOfPurposesCountsOneStepSelectedOrNot)
     UseProfile(fullRegister());
     TSettingsSelection all;
     all.All = true;
-    const TSettingsSelection cashiers = SelectSettingsByTitles(SettingNodes, LastNodeIndex(SettingNodes), true, {QStringLiteral("Кассиры")});
+    const TSettingsSelection cashiers =
+        SelectSettingsByTitles(SettingNodes, LastNodeIndex(SettingNodes), true, {QStringLiteral("Кассиры")});
     for (const TSettingsSelection &selection : {all, cashiers}) {
         int steps = 0;
         ExportSettingsToFile(Register, selection, Target, [&steps] { ++steps; });
@@ -212,14 +216,27 @@ TEST_F(Export, AnExistingFileIsReplacedWhole)
 
 TEST_F(Export, MissingSettingsGiveNoEntryAndOtherCodesStopTheExport)
 {
-    struct Case { const char *method; int purpose; int code; bool stops; };
+    struct Case {
+        const char *method;
+        int purpose;
+        int code;
+        bool stops;
+    };
     const Case cases[] = {
-        {"GetValue", 5, -3841, false}, {"GetValue", 5, -3840, false}, {"GetValue", 5, -3839, false},
-        {"GetValue", 5, -12, false},   {"GetValue", 5, -6, false},    {"GetCaption", 0, -6, false},
-        {"GetValue", 5, -3837, true},  {"GetCaption", 0, -3837, true}, {"GetValue", 300, -3905, true},
+        {"GetValue", 5, -3841, false},
+        {"GetValue", 5, -3840, false},
+        {"GetValue", 5, -3839, false},
+        {"GetValue", 5, -12, false},
+        {"GetValue", 5, -6, false},
+        {"GetCaption", 0, -6, false},
+        {"GetValue", 5, -3837, true},
+        {"GetCaption", 0, -3837, true},
+        {"GetValue", 300, -3905, true},
         {"GetCaption", 250, -4056, true},
         // A line the register lacks among advertising, departments and the like.
-        {"GetCaption", 70, -3905, false}, {"GetCaption", 122, -3905, false}, {"GetCaption", 5, -3905, true},
+        {"GetCaption", 70, -3905, false},
+        {"GetCaption", 122, -3905, false},
+        {"GetCaption", 5, -3905, true},
     };
     const QByteArray before = "[Values]\r\n1=old\r\n";
     for (const Case &c : cases) {
@@ -227,9 +244,11 @@ TEST_F(Export, MissingSettingsGiveNoEntryAndOtherCodesStopTheExport)
         StoreFile(Target, before);
         UseProfile(smallRegister());
         Register->forceAnswer(QString::fromLatin1(c.method), c.purpose, c.code);
-        const QString section = c.method == QByteArray("GetValue") ? Exchange::SectionValues : Exchange::SectionCaptions;
+        const QString section =
+            c.method == QByteArray("GetValue") ? Exchange::SectionValues : Exchange::SectionCaptions;
         if (c.stops) {
-            EXPECT_EQ(Failure(), QStringLiteral("Настройка [%1] %2: %3").arg(section).arg(c.purpose).arg(describeResult(c.code)))
+            EXPECT_EQ(Failure(),
+                QStringLiteral("Настройка [%1] %2: %3").arg(section).arg(c.purpose).arg(describeResult(c.code)))
                 << what.toStdString();
             EXPECT_EQ(FileBytes(Target), before) << what.toStdString();
         } else {
@@ -243,12 +262,17 @@ TEST_F(Export, MissingSettingsGiveNoEntryAndOtherCodesStopTheExport)
 
 TEST_F(Export, AFailedExportLeavesThePreviousFileByteForByteAndNoTemporaryFile)
 {
-    const QByteArray before = QByteArray("[ECR]\r\nModelNumber=1\r\n[Captions]\r\n1=\"") + toCp1251("старый") + "\"\r\n";
-    struct Case { const char *what; std::function<void(TVirtualRegister &)> breakIt; };
+    const QByteArray before =
+        QByteArray("[ECR]\r\nModelNumber=1\r\n[Captions]\r\n1=\"") + toCp1251("старый") + "\"\r\n";
+    struct Case {
+        const char *what;
+        std::function<void(TVirtualRegister &)> breakIt;
+    };
     const Case cases[] = {
         {"identification of a wrong type", [](TVirtualRegister &r) { r.answerProperty("SerialNumber", 42); }},
         {"picture report refused", [](TVirtualRegister &r) { r.forceAnswer("BeginReport", -3811); }},
-        {"a record that the file cannot keep", [](TVirtualRegister &r) { r.answerProperty("InboundStream", QString()); }},
+        {"a record that the file cannot keep",
+            [](TVirtualRegister &r) { r.answerProperty("InboundStream", QString()); }},
         {"last caption refused", [](TVirtualRegister &r) { r.forceAnswer("GetCaption", 302, -3837); }},
         {"a member the register lacks", [](TVirtualRegister &r) { r.removeMember("UBuild"); }},
     };
@@ -291,20 +315,72 @@ TEST_F(Export, CaptionsAreQuotedAndEscapedInWindows1251)
 {
     TRegisterProfile profile;
     profile.captions = {{1, QString()}, {2, QStringLiteral("  два  ")}, {3, QStringLiteral("a \"b\" c")},
-                        {4, QStringLiteral("tab\there")}, {5, QStringLiteral("line\r\nbreak")},
-                        {6, QString::fromUtf8("中")}};
+        {4, QStringLiteral("tab\there")}, {5, QStringLiteral("line\r\nbreak")}, {6, QString::fromUtf8("中")}};
     UseProfile(profile);
     Run();
-    const QByteArray captions = "[Captions]\r\n1=\"\"\r\n2=\"  " + toCp1251("два") + "  \"\r\n3=\"a \"b\" c\"\r\n"
-                                "4=\"tab\x7f)here\"\r\n5=\"line\x7f-\x7f*break\"\r\n6=\"?\"\r\n";
+    const QByteArray captions = "[Captions]\r\n1=\"\"\r\n2=\"  " + toCp1251("два") +
+        "  \"\r\n3=\"a \"b\" c\"\r\n"
+        "4=\"tab\x7f)here\"\r\n5=\"line\x7f-\x7f*break\"\r\n6=\"?\"\r\n";
     EXPECT_TRUE(FileBytes(Target).contains(captions)) << FileBytes(Target).constData();
 }
 
 // The models whose selection dialog leaves out the rows of pictures, as
 // Model reports them (no bits masked off).
 const std::set<int> NoPictureModels = {
-    24, 26, 28, 29, 30, 31, 32, 33, 34, 35, 37, 38, 39, 41, 42, 43, 45, 46, 47, 48, 50, 51, 52, 53, 54, 57, 61, 62, 63,
-    64, 67, 69, 73, 74, 75, 76, 77, 78, 80, 81, 83, 86, 91, 99, 102, 113, 114, 115, 117, 119, 120, 128, 130, 131,
+    24,
+    26,
+    28,
+    29,
+    30,
+    31,
+    32,
+    33,
+    34,
+    35,
+    37,
+    38,
+    39,
+    41,
+    42,
+    43,
+    45,
+    46,
+    47,
+    48,
+    50,
+    51,
+    52,
+    53,
+    54,
+    57,
+    61,
+    62,
+    63,
+    64,
+    67,
+    69,
+    73,
+    74,
+    75,
+    76,
+    77,
+    78,
+    80,
+    81,
+    83,
+    86,
+    91,
+    99,
+    102,
+    113,
+    114,
+    115,
+    117,
+    119,
+    120,
+    128,
+    130,
+    131,
 };
 
 TEST(NoPictureModels, ExactlyTheListedModelsLeaveOutPictures)
@@ -326,15 +402,18 @@ TEST_F(Export, PictureRowsAreOfferedExceptOnModelsWithoutPictures)
         profile.identity.model = model;
         UseProfile(profile);
         const bool offered = !NoPictureModels.contains(model);
-        Run([offered, model](QDialog *dialog) {
-            QTreeWidget *tree = treeOf(dialog);
-            EXPECT_EQ(tree->findItems(QStringLiteral("Рисунки"), Qt::MatchRecursive).isEmpty(), !offered) << model;
-            if (offered)
-                clickBox(tree, nodeTitled(tree, "Основные"));
-            pressOk(dialog);
-        }, nodes);
+        Run(
+            [offered, model](QDialog *dialog) {
+                QTreeWidget *tree = treeOf(dialog);
+                EXPECT_EQ(tree->findItems(QStringLiteral("Рисунки"), Qt::MatchRecursive).isEmpty(), !offered) << model;
+                if (offered)
+                    clickBox(tree, nodeTitled(tree, "Основные"));
+                pressOk(dialog);
+            },
+            nodes);
         if (offered) {
-            EXPECT_TRUE(Written().sections().contains(Exchange::SectionPictures)) << "a checked picture row, model " << model;
+            EXPECT_TRUE(Written().sections().contains(Exchange::SectionPictures))
+                << "a checked picture row, model " << model;
         }
     }
 }

@@ -38,8 +38,9 @@ TEST(ExchangeFileWriter, WritesSectionsAndEntriesInOrderWithCrLfInWindows1251)
     file.writer.write(Exchange::SectionValues, QStringLiteral("2"), "0");
     file.writer.write(Exchange::SectionCaptions, QStringLiteral("0"), "\"\"");
     file.writer.checkStatus();
-    EXPECT_EQ(file.bytes, QByteArray("[ECR]\r\nModelNumber=12\r\nModelDescription=") + cp1251("Касса №1")
-                              + "\r\n[Values]\r\n5=1,5\r\n2=0\r\n[Captions]\r\n0=\"\"\r\n");
+    EXPECT_EQ(file.bytes,
+        QByteArray("[ECR]\r\nModelNumber=12\r\nModelDescription=") + cp1251("Касса №1") +
+            "\r\n[Values]\r\n5=1,5\r\n2=0\r\n[Captions]\r\n0=\"\"\r\n");
 }
 
 TEST(ExchangeFileWriter, FoldsCharactersWindows1251LacksToQuestionMarks)
@@ -51,7 +52,12 @@ TEST(ExchangeFileWriter, FoldsCharactersWindows1251LacksToQuestionMarks)
 
 TEST(ExchangeFileWriter, RefusesEntriesThatWouldBreakTheFile)
 {
-    struct Case { const char *what; const char *section; const char *key; QByteArray value; };
+    struct Case {
+        const char *what;
+        const char *section;
+        const char *key;
+        QByteArray value;
+    };
     const Case cases[] = {
         {"key written twice", "Values", "1", "2"},
         {"key written twice, other case", "ECR", "modelnumber", "2"},
@@ -70,8 +76,8 @@ TEST(ExchangeFileWriter, RefusesEntriesThatWouldBreakTheFile)
         file.writer.write(Exchange::SectionECR, QStringLiteral("ModelNumber"), "1");
         file.writer.write(Exchange::SectionValues, QStringLiteral("1"), "1");
         const QByteArray before = file.bytes;
-        EXPECT_THROW(file.writer.write(QString::fromUtf8(c.section), QString::fromUtf8(c.key), c.value),
-                     EWizardError) << c.what;
+        EXPECT_THROW(file.writer.write(QString::fromUtf8(c.section), QString::fromUtf8(c.key), c.value), EWizardError)
+            << c.what;
         EXPECT_EQ(file.bytes, before) << c.what;
     }
 }
@@ -147,7 +153,7 @@ TEST(ExchangeFileWriter, KeysOutOfOrderAreCheckedForRepeatsAsWell)
         EXPECT_THROW(file.writer.write(Exchange::SectionValues, QString::fromLatin1(key), "2"), EWizardError) << key;
     file.writer.write(Exchange::SectionCaptions, QStringLiteral("5"), "again, in another section");
     EXPECT_EQ(TExchangeFileReader::fromBytes(file.bytes).keys(Exchange::SectionValues),
-              (QStringList{"5", "3", "10", "4", "05", "x", "X0"}));
+        (QStringList{"5", "3", "10", "4", "05", "x", "X0"}));
 }
 
 TEST(ExchangeFileWriter, AFailedWriteThrowsAndStaysFailed)
@@ -162,7 +168,10 @@ TEST(ExchangeFileWriter, AFailedWriteThrowsAndStaysFailed)
 
 TEST(ExchangeFileReader, AppliesTheReadingRuleToValues)
 {
-    struct Case { QByteArray line; QByteArray value; };
+    struct Case {
+        QByteArray line;
+        QByteArray value;
+    };
     const Case cases[] = {
         {"1=abc", "abc"},
         {"1=  abc \t", "abc"},
@@ -226,7 +235,10 @@ TEST(ExchangeFileReader, AbsentSectionsAndKeysReadAsEmpty)
 
 TEST(ExchangeFileReader, ReportsTheFirstStructureFaultAndItsLine)
 {
-    struct Case { QByteArray bytes; qsizetype line; };
+    struct Case {
+        QByteArray bytes;
+        qsizetype line;
+    };
     const Case cases[] = {
         {QByteArray("[Values]\r\n1=2\r\n\0\x01\x02\r\n3=4\r\n", 23), 3},
         {"[Values]\r\n1=2\r\njust some words\r\n", 3},
@@ -277,21 +289,28 @@ TEST(ExchangeFileReader, FromFileNamesAFileItCannotOpen)
     file.write(QByteArray("[Captions]\r\n1=\"") + cp1251("Привет") + "\"\r\n");
     file.close();
     EXPECT_EQ(TExchangeFileReader::fromFile(file.fileName()).value(Exchange::SectionCaptions, QStringLiteral("1")),
-              QStringLiteral("Привет"));
+        QStringLiteral("Привет"));
 }
 
 TEST(ExchangeFileRoundTrip, CaptionsComeBackAsTheyWere)
 {
     const QString captions[] = {
-        QString(), QStringLiteral(" blank at both ends "), QStringLiteral("a \"quoted\" word"),
-        QStringLiteral("\"\""), QStringLiteral("tab\there"), QStringLiteral("two\r\nlines"),
-        QStringLiteral("Кассир №1 » ё"), QString::fromUtf8("del\x7f" "inside"), QString::fromUtf8("ends in del\x7f"),
+        QString(),
+        QStringLiteral(" blank at both ends "),
+        QStringLiteral("a \"quoted\" word"),
+        QStringLiteral("\"\""),
+        QStringLiteral("tab\there"),
+        QStringLiteral("two\r\nlines"),
+        QStringLiteral("Кассир №1 » ё"),
+        QString::fromUtf8("del\x7f"
+                          "inside"),
+        QString::fromUtf8("ends in del\x7f"),
     };
     WrittenFile file;
     int key = 0;
     for (const QString &caption : captions)
-        file.writer.write(Exchange::SectionCaptions, QString::number(key++),
-                          '"' + EscapeControlChars(toCp1251(caption)) + '"');
+        file.writer.write(
+            Exchange::SectionCaptions, QString::number(key++), '"' + EscapeControlChars(toCp1251(caption)) + '"');
     const auto reader = TExchangeFileReader::fromBytes(file.bytes);
     key = 0;
     for (const QString &caption : captions) {
@@ -302,7 +321,10 @@ TEST(ExchangeFileRoundTrip, CaptionsComeBackAsTheyWere)
 
 TEST(ControlCharEscaping, ReplacesCodesBelow32AndDelWithDelAndAShiftedCharacter)
 {
-    struct Case { QByteArray plain; QByteArray escaped; };
+    struct Case {
+        QByteArray plain;
+        QByteArray escaped;
+    };
     const Case cases[] = {
         {"\t", "\x7f)"},
         {"\r\n", "\x7f-\x7f*"},
@@ -327,5 +349,7 @@ TEST(ControlCharEscaping, UnescapesOldFilesAsBefore)
 {
     EXPECT_EQ(UnescapeControlChars("a\x7f)b"), QByteArray("a\tb"));
     EXPECT_EQ(UnescapeControlChars("ends\x7f"), QByteArray("ends\x7f"));
-    EXPECT_EQ(UnescapeControlChars("\x7f\x7f" "a"), QByteArray("_a"));
+    EXPECT_EQ(UnescapeControlChars("\x7f\x7f"
+                                   "a"),
+        QByteArray("_a"));
 }

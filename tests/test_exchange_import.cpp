@@ -9,9 +9,9 @@
 
 #include <QLabel>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <optional>
-#include <gtest/gtest.h>
 
 using namespace ExchangeTest;
 
@@ -68,15 +68,23 @@ TEST_F(Import, WritesValuesThenCaptionsThenPicturesInFileOrder)
                             "[ECR]\r\nModelNumber=99\r\n[Values]\r\n3=3.5\r\n1=1\r\n";
     EXPECT_TRUE(Run(file));
     const QStringList expected = {
-        "put ValuePurpose 3", "put Value 3.5", "call SetValue -> 0",
-        "put ValuePurpose 1", "put Value 1", "call SetValue -> 0",
-        "put CaptionPurpose 5", "put Caption \"five\"", "call SetCaption -> 0",
-        "put CaptionPurpose 0", "put Caption \"zero\"", "call SetCaption -> 0",
+        "put ValuePurpose 3",
+        "put Value 3.5",
+        "call SetValue -> 0",
+        "put ValuePurpose 1",
+        "put Value 1",
+        "call SetValue -> 0",
+        "put CaptionPurpose 5",
+        "put Caption \"five\"",
+        "call SetCaption -> 0",
+        "put CaptionPurpose 0",
+        "put Caption \"zero\"",
+        "call SetCaption -> 0",
         "call ClearPictureArray -> 0",
     };
-    EXPECT_EQ(CallsOf({"ValuePurpose", "Value", "SetValue", "CaptionPurpose", "Caption", "SetCaption",
-                       "ClearPictureArray"}),
-              expected);
+    EXPECT_EQ(
+        CallsOf({"ValuePurpose", "Value", "SetValue", "CaptionPurpose", "Caption", "SetCaption", "ClearPictureArray"}),
+        expected);
     EXPECT_EQ(Register->profile().values.at(3), 3.5);
     EXPECT_EQ(Register->profile().captions.at(0), QStringLiteral("zero"));
     EXPECT_EQ(Register->profile().pictures, (std::vector<QStringList>{{"AB"}}));
@@ -147,7 +155,7 @@ TEST_F(Import, OtherCodesStopTheImportWithTheDriversMessageKeepingWhatWasWritten
         UseProfile(someRegister());
         Register->forceAnswer(QStringLiteral("SetValue"), 2, code);
         EXPECT_EQ(Failure("[Values]\r\n1=5\r\n2=6\r\n3=7\r\n[Captions]\r\n0=\"new\"\r\n"),
-                  "строка 3, [Values] 2: " + describeResult(code))
+            "строка 3, [Values] 2: " + describeResult(code))
             << code;
         EXPECT_EQ(Register->profile().values.at(1), 5) << code;
         EXPECT_EQ(Register->profile().values.at(3), 0) << code;
@@ -155,14 +163,18 @@ TEST_F(Import, OtherCodesStopTheImportWithTheDriversMessageKeepingWhatWasWritten
     }
     UseProfile(someRegister());
     Register->forceAnswer(QStringLiteral("SetCaption"), 5, -3837);
-    EXPECT_EQ(Failure("[Captions]\r\n5=\"x\"\r\n[Pictures]\r\n1=AB\r\n"), "строка 2, [Captions] 5: " + describeResult(-3837));
+    EXPECT_EQ(
+        Failure("[Captions]\r\n5=\"x\"\r\n[Pictures]\r\n1=AB\r\n"), "строка 2, [Captions] 5: " + describeResult(-3837));
     EXPECT_EQ(Register->profile().pictures, (std::vector<QStringList>{{"99"}}));
 }
 
 TEST_F(Import, ARefusedPictureRecordIsNamedByItsLineAndKey)
 {
     const QByteArray file = "[ECR]\r\nModelNumber=1\r\n[Pictures]\r\n1=AB\r\n2=\r\n3=CD\r\n4=\r\n";
-    struct Case { const char *method; QString where; };
+    struct Case {
+        const char *method;
+        QString where;
+    };
     const Case cases[] = {
         {"ClearPictureArray", "строка 4, [Pictures] 1: "},
         {"EndAdd", "строка 5, [Pictures] 2: "},
@@ -179,9 +191,10 @@ TEST_F(Import, CaptionsAreUnquotedAndUnescaped)
 {
     Register->profile().captions = {{1, "old"}, {2, "old"}, {3, "old"}, {4, "old"}, {5, "old"}, {6, "old"}};
     EXPECT_TRUE(Run("[Captions]\r\n1=\"\"\r\n2=\"  blanks  \"\r\n3=\"a \"b\" c\"\r\n4=\"tab\x7f)x\"\r\n"
-                    "5=unquoted  \r\n6=\"" + toCp1251("Кассир №1") + "\"\r\n"));
-    const std::map<int, QString> expected = {{1, ""}, {2, "  blanks  "}, {3, "a \"b\" c"}, {4, "tab\tx"},
-                                             {5, "unquoted"}, {6, QStringLiteral("Кассир №1")}};
+                    "5=unquoted  \r\n6=\"" +
+        toCp1251("Кассир №1") + "\"\r\n"));
+    const std::map<int, QString> expected = {
+        {1, ""}, {2, "  blanks  "}, {3, "a \"b\" c"}, {4, "tab\tx"}, {5, "unquoted"}, {6, QStringLiteral("Кассир №1")}};
     EXPECT_EQ(Register->profile().captions, expected);
 }
 
@@ -205,7 +218,12 @@ TEST_F(Import, NumbersReadWithEitherDecimalSeparatorUnderAnyLocale)
 
 TEST_F(Import, MalformedFilesStopBeforeAnythingIsWrittenSayingWhatAndWhere)
 {
-    struct Case { const char *what; QByteArray file; QString where; QString quoted; };
+    struct Case {
+        const char *what;
+        QByteArray file;
+        QString where;
+        QString quoted;
+    };
     const Case cases[] = {
         {"value key not an integer", "[Values]\r\n1=1\r\nabc=2\r\n", "строка 3", "abc"},
         {"value key with a fraction", "[Values]\r\n1.5=2\r\n", "строка 2", "1.5"},
@@ -270,9 +288,8 @@ TEST_F(Import, AnExportImportsIntoARegisterOfAnotherModel)
     UseProfile(target);
     ASSERT_TRUE(ImportSettings(Register));
     const std::map<int, double> values = {{1, 1.5}, {2, 2.5}, {3, 0}, {300, 300.5}};
-    const std::map<int, QString> captions = {
-        {0, QStringLiteral(" c0\t»\"")}, {5, QStringLiteral(" c5\t»\"")}, {249, QStringLiteral("kept")},
-        {250, QStringLiteral(" c250\t»\"")}};
+    const std::map<int, QString> captions = {{0, QStringLiteral(" c0\t»\"")}, {5, QStringLiteral(" c5\t»\"")},
+        {249, QStringLiteral("kept")}, {250, QStringLiteral(" c250\t»\"")}};
     EXPECT_EQ(Register->profile().values, values);
     EXPECT_EQ(Register->profile().captions, captions);
     EXPECT_EQ(Register->profile().pictures, source.pictures);
@@ -304,8 +321,9 @@ TEST_F(Import, ExtremeNumbersComeBackThroughExportAndImportUnchanged)
     EXPECT_EQ(Register->profile().values.at(1), std::numeric_limits<double>::max());
     EXPECT_TRUE(std::signbit(Register->profile().values.at(5)));
     const QStringList first = valueTexts(exportAll(QStringLiteral("first.xch")));
-    EXPECT_EQ(first, (QStringList{"1=1.79769313486232e+308", "2=-1.79769313486232e+308", "3=2.2250738585072e-308",
-                                  "4=4.94065645841247e-324", "5=-0"}));
+    EXPECT_EQ(first,
+        (QStringList{"1=1.79769313486232e+308", "2=-1.79769313486232e+308", "3=2.2250738585072e-308",
+            "4=4.94065645841247e-324", "5=-0"}));
     UseProfile(profile);
     Answer = PathOf(QStringLiteral("first.xch"));
     ASSERT_TRUE(ImportSettings(Register));
@@ -316,13 +334,21 @@ TEST_F(Import, ExtremeNumbersComeBackThroughExportAndImportUnchanged)
 TEST_F(Import, OnlyTextsWithinHalfAUnitOfTheFifteenthDigitBeyondTheRangeReadAsTheLargestDouble)
 {
     constexpr double largest = std::numeric_limits<double>::max();
-    struct Case { const char *text; std::optional<double> number; };
+    struct Case {
+        const char *text;
+        std::optional<double> number;
+    };
     const Case cases[] = {
-        {"1.79769313486232e308", largest},     {"-1.79769313486232E+308", -largest},
-        {"1.7976931348623206e308", largest},   {"1.7976931348623208e308", std::nullopt},
-        {"1.79769313486233e308", std::nullopt}, {"1e309", std::nullopt},
-        {"-1e309", std::nullopt},               {"inf", std::nullopt},
-        {"-inf", std::nullopt},                 {"nan", std::nullopt},
+        {"1.79769313486232e308", largest},
+        {"-1.79769313486232E+308", -largest},
+        {"1.7976931348623206e308", largest},
+        {"1.7976931348623208e308", std::nullopt},
+        {"1.79769313486233e308", std::nullopt},
+        {"1e309", std::nullopt},
+        {"-1e309", std::nullopt},
+        {"inf", std::nullopt},
+        {"-inf", std::nullopt},
+        {"nan", std::nullopt},
     };
     for (const Case &c : cases) {
         UseProfile(someRegister());
@@ -341,7 +367,10 @@ TEST_F(Import, UtfEightFilesAreReadAsUtfEightAndWindows1251FilesAsBefore)
 {
     const QByteArray bom = "\xEF\xBB\xBF";
     const QByteArray entries = "[Captions]\r\n0=\"Привет\"\r\n5=\"Цена 中 😀\"\r\n";
-    struct Case { const char *what; QByteArray file; };
+    struct Case {
+        const char *what;
+        QByteArray file;
+    };
     const Case cases[] = {
         {"UTF-8 with a byte-order mark", bom + entries},
         {"UTF-8 without a mark", entries},
@@ -364,7 +393,10 @@ TEST_F(Import, UtfEightFilesAreReadAsUtfEightAndWindows1251FilesAsBefore)
 
 TEST_F(Import, AFileWithoutExchangeDataIsRefusedAndWritesNothing)
 {
-    struct Case { const char *what; QByteArray file; };
+    struct Case {
+        const char *what;
+        QByteArray file;
+    };
     const Case cases[] = {
         {"empty", ""},
         {"blank lines", "\r\n\r\n  \r\n\t\n"},
@@ -374,7 +406,8 @@ TEST_F(Import, AFileWithoutExchangeDataIsRefusedAndWritesNothing)
     for (const Case &c : cases) {
         UseProfile(someRegister());
         const QString message = Failure(c.file);
-        EXPECT_TRUE(message.contains(QStringLiteral("не содержит данных обмена"))) << c.what << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("не содержит данных обмена")))
+            << c.what << ": " << message.toStdString();
         EXPECT_TRUE(message.contains(Source)) << c.what;
         EXPECT_TRUE(Register->journal().empty()) << c.what;
     }
@@ -388,7 +421,12 @@ TEST_F(Import, AFileWithoutExchangeDataIsRefusedAndWritesNothing)
 TEST_F(Import, MessagesQuoteTextsShortenedAndEscapedAndSayWhatIsWrong)
 {
     const QByteArray huge(10 * 1024 * 1024, '7');
-    struct Case { const char *what; QByteArray file; QString shown; QString absent; };
+    struct Case {
+        const char *what;
+        QByteArray file;
+        QString shown;
+        QString absent;
+    };
     const Case cases[] = {
         {"a 10 MB value", "[Values]\r\n1=x" + huge + "\r\n", "\"x" + QString(59, '7') + "…\"", QString(61, '7')},
         {"a control character", "[Values]\r\n1=1\x01\t2\x7f\r\n", "\"1\\x01\\t2\\x7f\"", "\x01"},

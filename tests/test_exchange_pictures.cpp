@@ -11,9 +11,21 @@
 
 namespace {
 const QStringList PictureMembers = {
-    "GetStatusPictureArray", "PictureNumber", "ReportType", "ShowProgress", "BeginReport", "GetRecord",
-    "EndReport", "ClearOutput", "ClearPictureArray", "RecordType", "BeginAdd", "OutboundStream",
-    "SetRecord", "EndAdd", "ResultCode",
+    "GetStatusPictureArray",
+    "PictureNumber",
+    "ReportType",
+    "ShowProgress",
+    "BeginReport",
+    "GetRecord",
+    "EndReport",
+    "ClearOutput",
+    "ClearPictureArray",
+    "RecordType",
+    "BeginAdd",
+    "OutboundStream",
+    "SetRecord",
+    "EndAdd",
+    "ResultCode",
 };
 
 class PictureTransfer : public ::testing::Test {
@@ -66,10 +78,18 @@ TEST_F(PictureTransfer, ExportNumbersRecordsAcrossPicturesWithAnEmptyEntryAfterE
     EXPECT_EQ(Exported(), QByteArray("[Pictures]\r\n1=0F\r\n2=F0\r\n3=\r\n4=AA\r\n5=BB\r\n6=CC\r\n7=\r\n"));
     const QStringList calls = PictureCalls();
     const QStringList firstPicture = {
-        "call GetStatusPictureArray -> 0", "get PictureNumber -> 2",
-        "put PictureNumber 1", "put ReportType 21", "put ShowProgress false", "call BeginReport -> 0",
-        "call GetRecord -> 0", "call GetRecord -> 0", "call GetRecord -> -17", "get ResultCode -> -17",
-        "call EndReport -> 0", "put PictureNumber 2",
+        "call GetStatusPictureArray -> 0",
+        "get PictureNumber -> 2",
+        "put PictureNumber 1",
+        "put ReportType 21",
+        "put ShowProgress false",
+        "call BeginReport -> 0",
+        "call GetRecord -> 0",
+        "call GetRecord -> 0",
+        "call GetRecord -> -17",
+        "get ResultCode -> -17",
+        "call EndReport -> 0",
+        "put PictureNumber 2",
     };
     EXPECT_EQ(calls.mid(0, firstPicture.size()), firstPicture);
     EXPECT_EQ(calls.back(), QStringLiteral("call ClearOutput -> 0"));
@@ -80,8 +100,8 @@ TEST_F(PictureTransfer, ExportOfARegisterWithoutPicturesWritesNothingButClosesTh
 {
     UsePictures({});
     EXPECT_TRUE(Exported().isEmpty());
-    EXPECT_EQ(PictureCalls(), (QStringList{"call GetStatusPictureArray -> 0", "get PictureNumber -> 0",
-                                           "call ClearOutput -> 0"}));
+    EXPECT_EQ(PictureCalls(),
+        (QStringList{"call GetStatusPictureArray -> 0", "get PictureNumber -> 0", "call ClearOutput -> 0"}));
 }
 
 TEST_F(PictureTransfer, APictureWithoutRecordsGivesOneEmptyEntry)
@@ -100,7 +120,10 @@ TEST_F(PictureTransfer, ExportOnARegisterWithoutPictureSupportEndsSilently)
 
 TEST_F(PictureTransfer, ExportFailuresCarryTheDriversMessageAndStillCloseTheTransfer)
 {
-    struct Case { const char *method; bool closes; };
+    struct Case {
+        const char *method;
+        bool closes;
+    };
     const Case cases[] = {
         {"GetStatusPictureArray", false},
         {"BeginReport", true},
@@ -135,8 +158,13 @@ TEST_F(PictureTransfer, ExportKeepsTheRecordsWrittenBeforeAFailure)
 TEST_F(PictureTransfer, ExportRefusesARecordThatWouldNotReadBackAsItIs)
 {
     const QString records[] = {
-        QString(), QStringLiteral(" AB"), QStringLiteral("AB\t"), QStringLiteral("\"AB\""), QStringLiteral("A\r\nB"),
-        QStringLiteral("0123456789ABCDEF\n0"), QString::fromLatin1("0123456789ABCDE\0", 16),
+        QString(),
+        QStringLiteral(" AB"),
+        QStringLiteral("AB\t"),
+        QStringLiteral("\"AB\""),
+        QStringLiteral("A\r\nB"),
+        QStringLiteral("0123456789ABCDEF\n0"),
+        QString::fromLatin1("0123456789ABCDE\0", 16),
         QStringLiteral("Ключ 00FF00FF\r"),
     };
     for (const QString &record : records) {
@@ -153,11 +181,21 @@ TEST_F(PictureTransfer, ImportClearsAndAddsThePicturesInFileOrder)
     EXPECT_EQ(Import("7=0F\r\n3=F0\r\n1=\r\n2=AA\r\n9=BB\r\n4=\r\n"), 6);
     EXPECT_EQ(Register->profile().pictures, (std::vector<QStringList>{{"0F", "F0"}, {"AA", "BB"}}));
     const QStringList expected = {
-        "call ClearPictureArray -> 0", "put RecordType 3", "put ShowProgress false",
-        "call BeginAdd -> 0", "put OutboundStream \"0F\"", "call SetRecord -> 0",
-        "put OutboundStream \"F0\"", "call SetRecord -> 0", "call EndAdd -> 0",
-        "call BeginAdd -> 0", "put OutboundStream \"AA\"", "call SetRecord -> 0",
-        "put OutboundStream \"BB\"", "call SetRecord -> 0", "call EndAdd -> 0",
+        "call ClearPictureArray -> 0",
+        "put RecordType 3",
+        "put ShowProgress false",
+        "call BeginAdd -> 0",
+        "put OutboundStream \"0F\"",
+        "call SetRecord -> 0",
+        "put OutboundStream \"F0\"",
+        "call SetRecord -> 0",
+        "call EndAdd -> 0",
+        "call BeginAdd -> 0",
+        "put OutboundStream \"AA\"",
+        "call SetRecord -> 0",
+        "put OutboundStream \"BB\"",
+        "call SetRecord -> 0",
+        "call EndAdd -> 0",
         "call ClearOutput -> 0",
     };
     EXPECT_EQ(PictureCalls(), expected);
@@ -175,9 +213,16 @@ TEST_F(PictureTransfer, ImportEndsAPictureEvenWhenNoneIsOpenAndLeavesALastUnende
     UsePictures({});
     Import("1=\r\n2=AB\r\n3=CD\r\n");
     const QStringList expected = {
-        "call ClearPictureArray -> 0", "put RecordType 3", "put ShowProgress false", "call EndAdd -> 0",
-        "call BeginAdd -> 0", "put OutboundStream \"AB\"", "call SetRecord -> 0",
-        "put OutboundStream \"CD\"", "call SetRecord -> 0", "call ClearOutput -> 0",
+        "call ClearPictureArray -> 0",
+        "put RecordType 3",
+        "put ShowProgress false",
+        "call EndAdd -> 0",
+        "call BeginAdd -> 0",
+        "put OutboundStream \"AB\"",
+        "call SetRecord -> 0",
+        "put OutboundStream \"CD\"",
+        "call SetRecord -> 0",
+        "call ClearOutput -> 0",
     };
     EXPECT_EQ(PictureCalls(), expected);
 }

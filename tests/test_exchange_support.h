@@ -185,11 +185,10 @@ protected:
 
     void SetUp() override
     {
-        m_previousDialogs = FileDialogs::setHandler(
-            [this](QWidget *, const FileDialogs::TFileDialogRequest &request) {
-                Requests.push_back(request);
-                return Answer;
-            });
+        m_previousDialogs = FileDialogs::setHandler([this](QWidget *, const FileDialogs::TFileDialogRequest &request) {
+            Requests.push_back(request);
+            return Answer;
+        });
         UseProfile(TRegisterProfile{});
     }
 

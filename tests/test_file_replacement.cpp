@@ -3,8 +3,8 @@
 // writes, targets that are not regular files, modes and symbolic links.
 #include "AtomicFile.h"
 #include "WizardError.h"
-#include "Wizard_Export.h"
 #include "WizardFixture.h"
+#include "Wizard_Export.h"
 #include "test_exchange_support.h"
 
 #include <QFileInfo>
@@ -23,7 +23,9 @@ namespace {
 class OperationsInForce {
 public:
     explicit OperationsInForce(TFileOperations operations)
-        : m_previous(AtomicFile::setOperations(std::move(operations))) {}
+        : m_previous(AtomicFile::setOperations(std::move(operations)))
+    {
+    }
     ~OperationsInForce() { AtomicFile::setOperations(std::move(m_previous)); }
     OperationsInForce(const OperationsInForce &) = delete;
     OperationsInForce &operator=(const OperationsInForce &) = delete;
@@ -62,17 +64,19 @@ struct Operation {
     std::function<void(TFileOperations &, std::shared_ptr<int> calls)> count;
 };
 
-template <auto Member>
-Operation operation(const char *name)
+template <auto Member> Operation operation(const char *name)
 {
     return {name, [](TFileOperations &table, int call, int errorCode) { failCall(table.*Member, call, errorCode); },
-            [](TFileOperations &table, std::shared_ptr<int> calls) { countCalls(table.*Member, calls); }};
+        [](TFileOperations &table, std::shared_ptr<int> calls) { countCalls(table.*Member, calls); }};
 }
 
 const Operation Operations[] = {
-    operation<&TFileOperations::open>("open"),     operation<&TFileOperations::fchmod>("fchmod"),
-    operation<&TFileOperations::write>("write"),   operation<&TFileOperations::fsync>("fsync"),
-    operation<&TFileOperations::fstat>("fstat"),   operation<&TFileOperations::close>("close"),
+    operation<&TFileOperations::open>("open"),
+    operation<&TFileOperations::fchmod>("fchmod"),
+    operation<&TFileOperations::write>("write"),
+    operation<&TFileOperations::fsync>("fsync"),
+    operation<&TFileOperations::fstat>("fstat"),
+    operation<&TFileOperations::close>("close"),
     operation<&TFileOperations::rename>("rename"),
 };
 
@@ -94,11 +98,11 @@ struct Writer {
 
 const Writer Writers[] = {
     {"export",
-     [](TVirtualRegister &reg, const QString &path) {
-         TSettingsSelection all;
-         all.All = true;
-         ExportSettingsToFile(std::shared_ptr<IAutomation>(&reg, [](IAutomation *) {}), all, path, [] {});
-     }},
+        [](TVirtualRegister &reg, const QString &path) {
+            TSettingsSelection all;
+            all.All = true;
+            ExportSettingsToFile(std::shared_ptr<IAutomation>(&reg, [](IAutomation *) {}), all, path, [] {});
+        }},
     {"state save", [](TVirtualRegister &reg, const QString &path) { reg.saveState(path); }},
 };
 
@@ -160,8 +164,8 @@ TEST_F(FileReplacement, EveryFailingCallEndsInAnErrorWithTheOldFileOrInAComplete
         for (const Operation &op : Operations)
             for (int call = 1; call <= calls.at(op.name); ++call)
                 for (const int errorCode : {EIO, ENOSPC, EINTR}) {
-                    const std::string what = std::string(writer.what) + ", " + op.name + " call "
-                                             + std::to_string(call) + " failing with " + strerrorname_np(errorCode);
+                    const std::string what = std::string(writer.what) + ", " + op.name + " call " +
+                        std::to_string(call) + " failing with " + strerrorname_np(errorCode);
                     StoreFile(Target, Before);
                     ASSERT_EQ(::chmod(QFile::encodeName(Target).constData(), 0640), 0);
                     TFileOperations table = AtomicFile::systemOperations();
@@ -206,7 +210,9 @@ TEST_F(FileReplacement, ShortWritesAreContinuedAndAWriteThatStallsIsNoSpace)
         StoreFile(Target, Before);
         {
             TFileOperations table = AtomicFile::systemOperations();
-            table.write = [](int fd, const void *data, size_t size) { return ::write(fd, data, std::min<size_t>(size, 1000)); };
+            table.write = [](int fd, const void *data, size_t size) {
+                return ::write(fd, data, std::min<size_t>(size, 1000));
+            };
             OperationsInForce shortWrites(table);
             EXPECT_FALSE(Attempt(writer)) << writer.what;
         }
@@ -221,7 +227,8 @@ TEST_F(FileReplacement, ShortWritesAreContinuedAndAWriteThatStallsIsNoSpace)
             };
             OperationsInForce stalling(table);
             EXPECT_EQ(Attempt(writer).value_or(QString()),
-                      QStringLiteral("Не удалось записать файл «%1»: нет места на диске").arg(Target)) << writer.what;
+                QStringLiteral("Не удалось записать файл «%1»: нет места на диске").arg(Target))
+                << writer.what;
         }
         EXPECT_EQ(FileBytes(Target), Before) << writer.what;
         EXPECT_EQ(FolderEntries(), QStringList{"settings.xch"}) << writer.what;
@@ -282,8 +289,10 @@ TEST_F(FileReplacement, ASymbolicLinkStaysAndTheFileItLeadsToIsReplaced)
             EXPECT_TRUE(S_ISLNK(FileMode(link)) && S_ISLNK(FileMode(linkToLink))) << writer.what;
             EXPECT_EQ(FileBytes(real), complete) << writer.what;
             EXPECT_EQ(FileMode(real) & 07777, 0640u) << writer.what;
-            EXPECT_EQ(QDir(PathOf(QStringLiteral("real"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                      QStringList{"settings.xch"}) << writer.what;
+            EXPECT_EQ(
+                QDir(PathOf(QStringLiteral("real"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                QStringList{"settings.xch"})
+                << writer.what;
         }
     }
 }
@@ -305,7 +314,12 @@ TEST_F(FileReplacement, ATargetThatIsNotARegularFileIsRefusedAndStaysAsItWas)
     const QString linkToFifo = PathOf(QStringLiteral("link"));
     ASSERT_EQ(::symlink("fifo", QFile::encodeName(linkToFifo).constData()), 0);
 
-    struct Case { QString path; QString kind; mode_t type; QString node; };
+    struct Case {
+        QString path;
+        QString kind;
+        mode_t type;
+        QString node;
+    };
     std::vector<Case> cases = {
         {fifo, QStringLiteral("это именованный канал"), S_IFIFO, fifo},
         {linkToFifo, QStringLiteral("это именованный канал"), S_IFIFO, fifo},
@@ -324,7 +338,7 @@ TEST_F(FileReplacement, ATargetThatIsNotARegularFileIsRefusedAndStaysAsItWas)
         for (const Case &c : cases) {
             Target = c.path;
             EXPECT_EQ(Attempt(writer).value_or(QString()),
-                      QStringLiteral("Не удалось записать файл «%1»: %2, а не обычный файл").arg(c.path, c.kind))
+                QStringLiteral("Не удалось записать файл «%1»: %2, а не обычный файл").arg(c.path, c.kind))
                 << writer.what << " onto " << c.path.toStdString();
             EXPECT_EQ(FileMode(c.node) & S_IFMT, c.type) << writer.what << " onto " << c.path.toStdString();
             EXPECT_EQ(FolderEntries(), entries) << writer.what;
@@ -332,7 +346,7 @@ TEST_F(FileReplacement, ATargetThatIsNotARegularFileIsRefusedAndStaysAsItWas)
     ::close(listener);
 }
 
-class ExportFromTheDialog : public WizardFixture {};
+class ExportFromTheDialog : public WizardFixture { };
 
 TEST_F(ExportFromTheDialog, AnExportOntoAFullDiskIsShownInTheErrorBoxAndTheOldFileStays)
 {
@@ -359,7 +373,7 @@ TEST_F(ExportFromTheDialog, AnExportOntoAFullDiskIsShownInTheErrorBoxAndTheOldFi
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{"settings.xch"});
+        QStringList{"settings.xch"});
 }
 
 TEST(FileErrorReasons, ACodeTheSystemHasNoTextForIsNamedByItsNumber)

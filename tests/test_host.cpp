@@ -40,9 +40,12 @@ TEST(HostCommandLine, BadCommandLinesExitTwoWithTheUsage)
         // With --screenshot, a command line taken by mistake ends at once instead of showing the dialog.
         {QStringLiteral("--state"), absent, QStringLiteral("--state=b.xch"), QStringLiteral("--screenshot"), shots},
         {QStringLiteral("--read-only"), QStringLiteral("--read-only"), QStringLiteral("--screenshot"), shots},
-        {QStringLiteral("--latency=1"), QStringLiteral("--latency"), QStringLiteral("1"), QStringLiteral("--screenshot"), shots},
-        {QStringLiteral("--profile"), existing, QStringLiteral("--state"), existing, QStringLiteral("--screenshot"), shots},
-        {QStringLiteral("--profile"), absent, QStringLiteral("--state"), absentOtherwise, QStringLiteral("--screenshot"), shots},
+        {QStringLiteral("--latency=1"), QStringLiteral("--latency"), QStringLiteral("1"),
+            QStringLiteral("--screenshot"), shots},
+        {QStringLiteral("--profile"), existing, QStringLiteral("--state"), existing, QStringLiteral("--screenshot"),
+            shots},
+        {QStringLiteral("--profile"), absent, QStringLiteral("--state"), absentOtherwise,
+            QStringLiteral("--screenshot"), shots},
         {QStringLiteral("--bogus")},
         {QStringLiteral("--profile")},
         {QStringLiteral("--profile=")},
@@ -71,7 +74,10 @@ TEST(HostCommandLine, HelpAndVersionNeedNoDisplay)
     QProcessEnvironment unreachable = bare;
     unreachable.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     const QString usage = QRegularExpression::escape(UsageLine);
-    struct Case { QStringList arguments; QString shows; };   // shows: a pattern the output matches
+    struct Case {
+        QStringList arguments;
+        QString shows;
+    };  // shows: a pattern the output matches
     const Case cases[] = {
         {{QStringLiteral("--help")}, usage},
         {{QStringLiteral("-h")}, usage},
@@ -163,14 +169,14 @@ TEST(HostState, HostStartsFromTheStateFileAndSavesItBack)
     writeFile(state, changed.profile().toBytes(QDateTime::currentDateTime()).replace("\r\n", "\n"));
 
     const HostRun run = RunHost({QStringLiteral("--profile"), sparse, QStringLiteral("--state"), state,
-                                 QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("shots"))});
+        QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("shots"))});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(FileBytes(state).contains("\r\n"));
     EXPECT_EQ(TRegisterProfile::load(state), changed.profile());
 
     const QString fresh = dir.filePath(QStringLiteral("fresh.xch"));
     const HostRun firstRun = RunHost({QStringLiteral("--profile"), sparse, QStringLiteral("--state"), fresh,
-                                      QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("shots2"))});
+        QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("shots2"))});
     ASSERT_EQ(firstRun.exitCode, 0) << firstRun.errors.toStdString();
     EXPECT_EQ(TRegisterProfile::load(fresh), TRegisterProfile::load(sparse));
 }
@@ -182,13 +188,19 @@ TEST(HostScreenshot, SavesOnePictureOfEveryTabAndJournalsEveryCall)
     const QString shots = dir.filePath(QStringLiteral("shots"));
     const QString journal = dir.filePath(QStringLiteral("journal.txt"));
     const HostRun run = RunHost({QStringLiteral("--screenshot"), shots, QStringLiteral("--journal"), journal,
-                                 QStringLiteral("--latency"), QStringLiteral("0")});
+        QStringLiteral("--latency"), QStringLiteral("0")});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
 
     const QStringList expected{
-        QStringLiteral("00-TSCommon.png"), QStringLiteral("01-TSAddition.png"), QStringLiteral("02-TSRasresh.png"),
-        QStringLiteral("03-TSPasswords.png"), QStringLiteral("04-TSClishe.png"), QStringLiteral("05-TSDepartments.png"),
-        QStringLiteral("06-TSTaxes.png"), QStringLiteral("07-TSCurrency.png"), QStringLiteral("08-TSPrint.png"),
+        QStringLiteral("00-TSCommon.png"),
+        QStringLiteral("01-TSAddition.png"),
+        QStringLiteral("02-TSRasresh.png"),
+        QStringLiteral("03-TSPasswords.png"),
+        QStringLiteral("04-TSClishe.png"),
+        QStringLiteral("05-TSDepartments.png"),
+        QStringLiteral("06-TSTaxes.png"),
+        QStringLiteral("07-TSCurrency.png"),
+        QStringLiteral("08-TSPrint.png"),
     };
     EXPECT_EQ(QDir(shots).entryList(QDir::Files, QDir::Name), expected);
     for (const QString &name : expected) {
@@ -243,8 +255,8 @@ TEST(HostScreenshot, AnErrorBoxIsClosedAndReportedAndTheRunEndsWithOne)
     const QString profile = dir.filePath(QStringLiteral("failing.xch"));
     failing.save(profile, QDateTime::currentDateTime());
 
-    const HostRun run = RunHost({QStringLiteral("--profile"), profile, QStringLiteral("--screenshot"),
-                                 dir.filePath(QStringLiteral("shots"))});
+    const HostRun run = RunHost(
+        {QStringLiteral("--profile"), profile, QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("shots"))});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("Ошибка ККМ, код -1"))) << run.errors.toStdString();
 }
@@ -294,8 +306,8 @@ TEST(HostLibrary, LoadsTheVersionedLibraryBesideItOrNamesIt)
         }
         QProcessEnvironment environment = HostEnvironment();
         environment.remove(QStringLiteral("LD_LIBRARY_PATH"));
-        const HostRun run = RunHost({QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("shots"))},
-                                    environment, host);
+        const HostRun run =
+            RunHost({QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("shots"))}, environment, host);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.besideTheHost.toStdString() << run.errors.toStdString();
         if (c.exitCode != 0) {
             EXPECT_TRUE(run.errors.contains(QStringLiteral("Не удалось загрузить библиотеку libMrt2_2.so.1")))

@@ -52,10 +52,9 @@ struct TFilterSpec {
     THvtNumericFilter *AttachTo(QLineEdit *Edit) const
     {
         if (Range)
-            return new THvtDoubleFilter(Edit, MaxIntDigits, MaxFracDigits, AllowMinus, AllowLeadingZeros,
-                                        AllowEmpty, Range->Low, Range->High);
-        return new THvtNumericFilter(Edit, MaxIntDigits, MaxFracDigits, AllowMinus, AllowLeadingZeros,
-                                     AllowEmpty);
+            return new THvtDoubleFilter(
+                Edit, MaxIntDigits, MaxFracDigits, AllowMinus, AllowLeadingZeros, AllowEmpty, Range->Low, Range->High);
+        return new THvtNumericFilter(Edit, MaxIntDigits, MaxFracDigits, AllowMinus, AllowLeadingZeros, AllowEmpty);
     }
 };
 
@@ -260,7 +259,7 @@ TEST_F(FilteredEdit, RejectedKeyPutsTheCaretOrSelectionBack)
 {
     struct TCase {
         int SelectionStart;
-        int SelectionLength;   // negative: selected leftwards, caret at the start
+        int SelectionLength;  // negative: selected leftwards, caret at the start
         int Cursor;
     };
     const TCase Cases[] = {{1, 0, 1}, {0, 0, 0}, {1, 1, 2}, {2, -1, 1}, {0, 2, 2}};
@@ -280,9 +279,18 @@ TEST_F(FilteredEdit, EmptiedTextComesBackWhollySelectedSoTheNextKeyReplacesIt)
 {
     const std::function<void(TRecordedEdit &)> Emptyings[] = {
         [](TRecordedEdit &F) { F.Press(Qt::Key_Backspace); },
-        [](TRecordedEdit &F) { F.Edit.home(false); F.Press(Qt::Key_Delete); },
-        [](TRecordedEdit &F) { F.Edit.selectAll(); F.Press(Qt::Key_Delete); },
-        [](TRecordedEdit &F) { F.Edit.selectAll(); F.Press(Qt::Key_X, Qt::ControlModifier); },
+        [](TRecordedEdit &F) {
+            F.Edit.home(false);
+            F.Press(Qt::Key_Delete);
+        },
+        [](TRecordedEdit &F) {
+            F.Edit.selectAll();
+            F.Press(Qt::Key_Delete);
+        },
+        [](TRecordedEdit &F) {
+            F.Edit.selectAll();
+            F.Press(Qt::Key_X, Qt::ControlModifier);
+        },
         [](TRecordedEdit &F) { F.Press(Qt::Key_Backspace, Qt::ControlModifier); },
     };
     for (const auto &Empty : Emptyings) {
@@ -524,8 +532,8 @@ TEST_F(FilteredEdit, ChainedFiltersAllJudgeAndComeOffInAnyOrder)
     EXPECT_EQ(F.Edit.validator(), nullptr);
     F.Type(QStringLiteral("1a"));
     EXPECT_EQ(F.Edit.text(), QStringLiteral("501a"));
-    EXPECT_EQ(F.Edits, (QStringList{QStringLiteral("5"), QStringLiteral("50"), QStringLiteral("501"),
-                                    QStringLiteral("501a")}));
+    EXPECT_EQ(F.Edits,
+        (QStringList{QStringLiteral("5"), QStringLiteral("50"), QStringLiteral("501"), QStringLiteral("501a")}));
 }
 
 TEST_F(FilteredEdit, NewestFilterComingOffLeavesTheOlderOneWorking)

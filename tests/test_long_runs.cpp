@@ -147,7 +147,7 @@ QByteArray ManyEntriesFile(int Count)
 }
 }
 
-class LongRunTest : public WizardFixture {};
+class LongRunTest : public WizardFixture { };
 
 TEST_F(LongRunTest, OpeningUsingAndClosingTheDialogManyTimesDoesNotGrowMemory)
 {
@@ -215,7 +215,10 @@ TEST_F(LongRunTest, ProgressRunsOfAnyLengthRepaintTheGaugeAtMostOncePerPixel)
     bool longerThanTheGauge = false;
     for (const TProgressRun &run : watch.Runs) {
         const std::string what = QStringLiteral("%1: %2 steps announced, %3 made")
-                                     .arg(run.status).arg(run.steps).arg(run.position).toStdString();
+                                     .arg(run.status)
+                                     .arg(run.steps)
+                                     .arg(run.position)
+                                     .toStdString();
         EXPECT_LE(run.gaugeUpdates, run.gaugeWidth) << what;
         EXPECT_LE(run.drawnWidth, run.gaugeWidth) << what;
         longerThanTheGauge = longerThanTheGauge || run.steps > run.gaugeWidth;

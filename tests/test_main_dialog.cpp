@@ -6,9 +6,9 @@
 #include "FileDialogs.h"
 #include "HvtControlsUtils.h"
 #include "HvtRegistry.h"
-#include "Wizard_RememberedTab.h"
 #include "Wizard_CommonProp.h"
 #include "Wizard_Print2_2Prop.h"
+#include "Wizard_RememberedTab.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,13 +42,15 @@ QStringList ValueWrite(int purpose, const QString &value)
 void ForgetRememberedTab()
 {
     QSettings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Velmor/CurrentUser.ini",
-              QSettings::IniFormat).clear();
+        QSettings::IniFormat)
+        .clear();
 }
 
 void RememberTab(const QVariant &value)
 {
-    QSettings settings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                           + "/Velmor/CurrentUser.ini", QSettings::IniFormat);
+    QSettings settings(
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Velmor/CurrentUser.ini",
+        QSettings::IniFormat);
     settings.clear();
     settings.beginGroup("Software/Velmor/5.0/ECRs/Kadet/WizardForm");
     if (value.isValid())
@@ -57,11 +59,10 @@ void RememberTab(const QVariant &value)
         settings.setValue("SomethingElse", 1);
 }
 
-const std::vector<int> CommonPurposes = {34, 35, 36, 40, 46, 51, 8, 0, 31, 32, 33, 44,
-                                         121, 55, 58, 202, 203, 205, 54};
+const std::vector<int> CommonPurposes = {34, 35, 36, 40, 46, 51, 8, 0, 31, 32, 33, 44, 121, 55, 58, 202, 203, 205, 54};
 }
 
-class MainDialogTest : public WizardFixture {};
+class MainDialogTest : public WizardFixture { };
 
 TEST_F(MainDialogTest, OkWritesTheCommonPageInOrderAndResetsTheModeOnce)
 {
@@ -87,11 +88,15 @@ TEST_F(MainDialogTest, OkWritesTheCommonPageInOrderAndResetsTheModeOnce)
     const TRegisterProfile &stored = Register->profile();
     for (int purpose : CommonPurposes) {
         if (purpose == 121)
-            expected << "CaptionPurpose=121" << "Caption=" + TVirtualRegister::MaskedText << "SetCaption";
+            expected << "CaptionPurpose=121"
+                     << "Caption=" + TVirtualRegister::MaskedText << "SetCaption";
         else
             expected << ValueWrite(purpose, QString::number(stored.values.at(purpose)));
     }
-    expected << "ResetMode" << "Mode=4" << "SetMode" << "CaptionTable=0";
+    expected << "ResetMode"
+             << "Mode=4"
+             << "SetMode"
+             << "CaptionTable=0";
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(stored.values.at(34), 6);
     EXPECT_FALSE(Dialog->isVisible());
@@ -183,7 +188,10 @@ TEST_F(MainDialogTest, ClicheTestPrintRaisesTheDriverText)
 
 TEST_F(MainDialogTest, FooterTestPrintPutsModeFourBackOnlyAfterTheModeWasSet)
 {
-    struct Case { const char *failing; bool modeFourAfter; };
+    struct Case {
+        const char *failing;
+        bool modeFourAfter;
+    };
     for (const Case &c : {Case{"SetMode", false}, Case{"PrintFooter", true}, Case{nullptr, true}}) {
         const char *name = c.failing ? c.failing : "none";
         UseProfile(TRegisterProfile::builtInDefault());
@@ -207,10 +215,14 @@ TEST_F(MainDialogTest, FooterTestPrintPutsModeFourBackOnlyAfterTheModeWasSet)
 
 TEST_F(MainDialogTest, RemembersTheActiveTabBetweenRuns)
 {
-    struct Case { QVariant stored; bool keyExists; int expectedIndex; };
+    struct Case {
+        QVariant stored;
+        bool keyExists;
+        int expectedIndex;
+    };
     const Case cases[] = {
-        {QVariant(), false, 4},   // no key: the layout's "Клише/реклама"
-        {QVariant(), true, 0},    // key without the value: the first tab
+        {QVariant(), false, 4},  // no key: the layout's "Клише/реклама"
+        {QVariant(), true, 0},   // key without the value: the first tab
         {8, true, 8},
         {9, true, 4},
         {-1, true, 4},
@@ -275,9 +287,9 @@ TEST_F(MainDialogTest, ACompletedImportRereadsTheActiveTabAndDropsUnappliedChang
     file.close();
 
     OpenOn("TSCommon");
-    std::optional<QString> answer;   // first a cancel, then the file
-    const auto previous = FileDialogs::setHandler(
-        [&answer](QWidget *, const FileDialogs::TFileDialogRequest &) { return answer; });
+    std::optional<QString> answer;  // first a cancel, then the file
+    const auto previous =
+        FileDialogs::setHandler([&answer](QWidget *, const FileDialogs::TFileDialogRequest &) { return answer; });
 
     const size_t beforeCancel = Register->journal().size();
     Click("btnImport");

@@ -136,7 +136,7 @@ TEST_F(MemberCache, AFullExportMakesTheSameCallsAndBytesWithOneLookupPerName)
 
     EXPECT_EQ(JournalText(*cached), JournalText(*direct));
     EXPECT_EQ(FileBytes(folder.filePath(QStringLiteral("cached.xch"))),
-              FileBytes(folder.filePath(QStringLiteral("direct.xch"))));
+        FileBytes(folder.filePath(QStringLiteral("direct.xch"))));
     for (const auto &[name, count] : cachedLookups.PerName)
         EXPECT_EQ(count, 1) << name.toStdString();
     EXPECT_GT(directLookups.Total(), 10 * cachedLookups.Total());

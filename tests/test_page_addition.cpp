@@ -28,15 +28,19 @@ protected:
 TEST_F(AdditionPageTest, ListsHoldTheirItemsInOrder)
 {
     OpenOn("TSAddition");
-    struct Case { const char *combo; int count; const char *first; const char *last; };
-    for (const Case &c : {Case{"cbDigits", 8, "3 разряда", "10 разрядов"},
-                          Case{"cbCodes", 4, "Запрещена", "Внешние коды по цене"},
-                          Case{"cbModeChange", 2, "С клавиатуры", "С помощью ключа"},
-                          Case{"cbLight", 3, "Не подсвечивать", "Подсвечивать всегда"},
-                          Case{"cbBright", 4, "Минимальная", "Высокая"},
-                          Case{"cbSleepTimeout", 24, "Не засыпать", "23 часа"},
-                          Case{"cbDepartment", 2, "Одна секция", "Несколько секций"},
-                          Case{"cbCountWaresInTable", 2, "100", "1000"}}) {
+    struct Case {
+        const char *combo;
+        int count;
+        const char *first;
+        const char *last;
+    };
+    for (const Case &c :
+        {Case{"cbDigits", 8, "3 разряда", "10 разрядов"}, Case{"cbCodes", 4, "Запрещена", "Внешние коды по цене"},
+            Case{"cbModeChange", 2, "С клавиатуры", "С помощью ключа"},
+            Case{"cbLight", 3, "Не подсвечивать", "Подсвечивать всегда"}, Case{"cbBright", 4, "Минимальная", "Высокая"},
+            Case{"cbSleepTimeout", 24, "Не засыпать", "23 часа"},
+            Case{"cbDepartment", 2, "Одна секция", "Несколько секций"},
+            Case{"cbCountWaresInTable", 2, "100", "1000"}}) {
         auto *combo = Control<QComboBox>(c.combo);
         ASSERT_EQ(combo->count(), c.count) << c.combo;
         EXPECT_EQ(combo->itemText(0), c.first) << c.combo;
@@ -48,9 +52,20 @@ TEST_F(AdditionPageTest, ListsHoldTheirItemsInOrder)
 TEST_F(AdditionPageTest, ReadsItsSettingsInOrderWithTheirConversions)
 {
     auto &values = Register->profile().values;
-    values[5] = 3;    values[49] = 1;   values[43] = 12;  values[6] = 8;    values[1] = 1;
-    values[50] = 2;   values[4] = 1;    values[47] = 2.5; values[167] = 1;  values[168] = 0;
-    values[172] = 15; values[173] = 7;  values[174] = 4;  values[195] = 1;
+    values[5] = 3;
+    values[49] = 1;
+    values[43] = 12;
+    values[6] = 8;
+    values[1] = 1;
+    values[50] = 2;
+    values[4] = 1;
+    values[47] = 2.5;
+    values[167] = 1;
+    values[168] = 0;
+    values[172] = 15;
+    values[173] = 7;
+    values[174] = 4;
+    values[195] = 1;
     OpenOn("TSAddition");
     EXPECT_EQ(PurposesCalled(Register->journal(), "GetValue", 0), AdditionPurposes);
 
@@ -61,7 +76,7 @@ TEST_F(AdditionPageTest, ReadsItsSettingsInOrderWithTheirConversions)
     EXPECT_EQ(Control<QComboBox>("cbDepartment")->currentText(), "Несколько секций");
     EXPECT_EQ(Control<QComboBox>("cbLight")->currentText(), "Подсвечивать всегда");
     EXPECT_TRUE(Control<QCheckBox>("chbFreePrice")->isChecked());
-    EXPECT_EQ(Control<QComboBox>("cbBright")->currentText(), "Нормальная");   // 2.5 rounds to the even 2
+    EXPECT_EQ(Control<QComboBox>("cbBright")->currentText(), "Нормальная");  // 2.5 rounds to the even 2
     EXPECT_EQ(Control<QComboBox>("cbCountWaresInTable")->currentText(), "1000");
     EXPECT_FALSE(Control<QCheckBox>("chbBeepKeyPress")->isChecked());
     EXPECT_EQ(Control<QLineEdit>("edtHorMarginPD")->text(), "15");
@@ -86,7 +101,7 @@ TEST_F(AdditionPageTest, WritesEverySettingInOrderWithTheUsersChanges)
     EXPECT_TRUE(Page<TfrmWizard_Addition2_2Prop>()->Modified);
 
     const std::map<int, double> written = Apply();
-    EXPECT_EQ(written.at(6), 10);   // the last item, "10 разрядов"
+    EXPECT_EQ(written.at(6), 10);  // the last item, "10 разрядов"
     EXPECT_EQ(written.at(43), 0);
     EXPECT_EQ(written.at(172), 42);
     EXPECT_EQ(written.at(168), beep ? 1 : 0);
@@ -107,7 +122,7 @@ TEST_F(AdditionPageTest, ValuesWithoutAnItemShowNoSelectionAndAreWrittenBackUnch
     EXPECT_EQ(written.at(6), 11);
     EXPECT_EQ(written.at(43), 24);
     EXPECT_EQ(written.at(5), 4);
-    EXPECT_EQ(written.at(4), 0);   // a negative switch reads as off
+    EXPECT_EQ(written.at(4), 0);  // a negative switch reads as off
     EXPECT_EQ(written.at(173), 3);
 }
 
@@ -116,10 +131,10 @@ TEST_F(AdditionPageTest, LackingSettingsGreyTheirControlsAndTheirWritesAreIgnore
     UseProfileFile("test-pages-lacking.xch");
     OpenOn("TSAddition");
     for (const char *name : {"lblDigits", "cbDigits", "lblCountWaresInTable", "cbCountWaresInTable",
-                             "lblCountClisheOnPD", "edtCountClisheOnPD", "chbDontWorkWitOutMP3"})
+             "lblCountClisheOnPD", "edtCountClisheOnPD", "chbDontWorkWitOutMP3"})
         EXPECT_FALSE(Control(name)->isEnabled()) << name;
     for (const char *name : {"lblCodes", "cbCodes", "cbSleepTimeout", "chbFreePrice", "chbBeepKeyPress",
-                             "edtHorMarginPD", "edtVerMarginPD"})
+             "edtHorMarginPD", "edtVerMarginPD"})
         EXPECT_TRUE(Control(name)->isEnabled()) << name;
     EXPECT_EQ(Control<QComboBox>("cbDigits")->currentIndex(), -1);
     EXPECT_EQ(Control<QComboBox>("cbCountWaresInTable")->currentText(), "100");
@@ -137,11 +152,14 @@ TEST_F(AdditionPageTest, EditsTakeOnlyWholeNumbersOfTheirDigitCount)
 {
     OpenOn("TSAddition");
     EXPECT_EQ(Control<QLineEdit>("edtCountClisheOnPD")->maxLength(), 1);
-    struct Case { const char *edit; const char *typed; const char *shown; };
+    struct Case {
+        const char *edit;
+        const char *typed;
+        const char *shown;
+    };
     for (const Case &c : {Case{"edtCountClisheOnPD", "57", "5"}, Case{"edtCountClisheOnPD", "0", "0"},
-                          Case{"edtHorMarginPD", "99", "99"}, Case{"edtHorMarginPD", "123", "12"},
-                          Case{"edtHorMarginPD", "-8", "8"}, Case{"edtVerMarginPD", "05", "0"},
-                          Case{"edtVerMarginPD", "4,5", "45"}}) {
+             Case{"edtHorMarginPD", "99", "99"}, Case{"edtHorMarginPD", "123", "12"}, Case{"edtHorMarginPD", "-8", "8"},
+             Case{"edtVerMarginPD", "05", "0"}, Case{"edtVerMarginPD", "4,5", "45"}}) {
         Retype(c.edit, c.typed);
         EXPECT_EQ(Control<QLineEdit>(c.edit)->text(), c.shown) << c.edit << " typed " << c.typed;
     }

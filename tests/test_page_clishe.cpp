@@ -96,7 +96,7 @@ TEST_F(ClishePageTest, GridsGrowOneNumberedRowPerLineRead)
 
 TEST_F(ClishePageTest, TextColumnAndEditorFitTheRegistersLimit)
 {
-    UseProfileFile("test-pages-outside.xch");   // lines of at most 40 characters
+    UseProfileFile("test-pages-outside.xch");  // lines of at most 40 characters
     OpenOn("TSClishe");
     TStringGrid *grid = Grid(Cliche);
     const QFontMetrics metrics(grid->font());
@@ -115,7 +115,7 @@ TEST_F(ClishePageTest, TextColumnAndEditorFitTheRegistersLimit)
 
 TEST_F(ClishePageTest, LackingLinesEndTheGridAndAGridWithoutLinesIsGreyed)
 {
-    UseProfileFile("test-pages-lacking.xch");   // four cliché lines; every advertising line answers -3905
+    UseProfileFile("test-pages-lacking.xch");  // four cliché lines; every advertising line answers -3905
     OpenOn("TSClishe");
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
     TStringGrid *cliche = Grid(Cliche);
@@ -135,7 +135,7 @@ TEST_F(ClishePageTest, LackingLinesEndTheGridAndAGridWithoutLinesIsGreyed)
 
 TEST_F(ClishePageTest, AdvertisingLinesAnswering3905EndTheGridWithoutAnError)
 {
-    UseProfileFile("test-advertising-3905.xch");   // advertising lines 7 and later answer -3905
+    UseProfileFile("test-advertising-3905.xch");  // advertising lines 7 and later answer -3905
     OpenOn("TSClishe");
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
     TStringGrid *advertising = Grid(Advertising);
@@ -153,7 +153,7 @@ TEST_F(ClishePageTest, AdvertisingLinesAnswering3905EndTheGridWithoutAnError)
 
 TEST_F(ClishePageTest, AClicheLineAnswering3905IsAnError)
 {
-    UseProfileFile("test-cliche-3905.xch");   // the third cliché line answers -3905
+    UseProfileFile("test-cliche-3905.xch");  // the third cliché line answers -3905
     OpenOn("TSPrint");
     SelectTab("TSClishe");
     EXPECT_EQ(Errors, QStringList{describeResult(RegisterCode::Unavailable)});
@@ -164,7 +164,7 @@ TEST_F(ClishePageTest, AClicheLineAnswering3905IsAnError)
 
 TEST_F(ClishePageTest, AWriteSendsEveryLineAlsoEmptyAndUnshownOnes)
 {
-    UseProfileFile("test-pages-lacking.xch");   // lines 5 and 6 are not shown
+    UseProfileFile("test-pages-lacking.xch");  // lines 5 and 6 are not shown
     OpenOn("TSClishe");
     QLineEdit *editor = EditCellFromStart(Grid(Cliche), 1, 3);
     ASSERT_TRUE(editor);
@@ -188,7 +188,7 @@ TEST_F(ClishePageTest, EnterAndDeleteAtTheStartOfALineMoveTheLines)
         int key;
         Qt::KeyboardModifiers modifiers;
         QStringList after;
-        QString editorText;   // after a move
+        QString editorText;  // after a move
     };
     const QStringList full = {"A", "B", "", "D", "E", "F"};
     const QStringList lastEmpty = {"A", "B", "", "D", "E", ""};
@@ -196,17 +196,17 @@ TEST_F(ClishePageTest, EnterAndDeleteAtTheStartOfALineMoveTheLines)
     const std::vector<Case> cases = {
         {"Enter opens a line", lastEmpty, 2, Caret::Start, Qt::Key_Return, {}, {"A", "", "B", "", "D", "E"}, ""},
         {"keypad Enter opens a line", lastEmpty, 1, Caret::Start, Qt::Key_Enter, Qt::KeypadModifier,
-         {"", "A", "B", "", "D", "E"}, ""},
+            {"", "A", "B", "", "D", "E"}, ""},
         {"Enter when the last line holds text", full, 2, Caret::Start, Qt::Key_Return, {}, unchanged, {}},
         {"Enter inside a line", lastEmpty, 2, Caret::Inside, Qt::Key_Return, {}, unchanged, {}},
         {"Enter on selected text", lastEmpty, 2, Caret::Selected, Qt::Key_Return, {}, unchanged, {}},
         {"Shift+Enter", lastEmpty, 2, Caret::Start, Qt::Key_Return, Qt::ShiftModifier, unchanged, {}},
         {"Delete closes an empty line", lastEmpty, 3, Caret::Start, Qt::Key_Delete, {}, {"A", "B", "D", "E", "", ""},
-         "D"},
-        {"Delete closes an empty line above a full last line", full, 3, Caret::Start, Qt::Key_Delete, {}, {"A", "B", "D", "E", "F", ""},
-         "D"},
+            "D"},
+        {"Delete closes an empty line above a full last line", full, 3, Caret::Start, Qt::Key_Delete, {},
+            {"A", "B", "D", "E", "F", ""}, "D"},
         {"Ctrl+Delete on an empty line", lastEmpty, 3, Caret::Start, Qt::Key_Delete, Qt::ControlModifier, unchanged,
-         {}},
+            {}},
     };
     for (const Case &c : cases) {
         UseProfile(TRegisterProfile::builtInDefault());
@@ -257,9 +257,9 @@ TEST_F(ClishePageTest, OkWritesLinesMovedByEnter)
     Click("btnOK");
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
     const auto &captions = Register->profile().captions;
-    EXPECT_EQ((QStringList{captions.at(0), captions.at(1), captions.at(2), captions.at(3), captions.at(4),
-                           captions.at(5)}),
-              (QStringList{"", "A", "B", "C", "D", "E"}));
+    EXPECT_EQ(
+        (QStringList{captions.at(0), captions.at(1), captions.at(2), captions.at(3), captions.at(4), captions.at(5)}),
+        (QStringList{"", "A", "B", "C", "D", "E"}));
 }
 
 TEST_F(ClishePageTest, AdvertisingKindReadsByPositionAndKeepsAValueWithoutAnItem)

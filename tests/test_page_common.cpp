@@ -32,9 +32,13 @@ protected:
 
 TEST_F(CommonPageTest, ModelDecidesTheSpeedAndModeLists)
 {
-    struct Case { int model; int speeds; int modes; };
-    for (const Case &c : {Case{57, 8, 4}, Case{122, 7, 4}, Case{122 + 256, 7, 4}, Case{15, 8, 1},
-                          Case{20, 8, 1}, Case{23, 8, 1}, Case{24 + 512, 8, 1}}) {
+    struct Case {
+        int model;
+        int speeds;
+        int modes;
+    };
+    for (const Case &c : {Case{57, 8, 4}, Case{122, 7, 4}, Case{122 + 256, 7, 4}, Case{15, 8, 1}, Case{20, 8, 1},
+             Case{23, 8, 1}, Case{24 + 512, 8, 1}}) {
         UseProfile(TRegisterProfile::builtInDefault());
         OpenModel(c.model);
         EXPECT_EQ(Control<QComboBox>("cbSpeed1")->count(), c.speeds) << c.model;
@@ -59,15 +63,23 @@ TEST_F(CommonPageTest, DeviceListsAreCopiedAndPortFourHasOnlyNoDevice)
 TEST_F(CommonPageTest, ReadsEachConversion)
 {
     auto &values = Register->profile().values;
-    values[34] = 6;  values[40] = 1;  values[46] = 0.6;  values[51] = 2;  values[8] = 2.5;
-    values[0] = 7;   values[31] = 11; values[55] = 0;    values[202] = 120; values[203] = 3;
+    values[34] = 6;
+    values[40] = 1;
+    values[46] = 0.6;
+    values[51] = 2;
+    values[8] = 2.5;
+    values[0] = 7;
+    values[31] = 11;
+    values[55] = 0;
+    values[202] = 120;
+    values[203] = 3;
     Register->profile().captions[121] = "0007";
     OpenModel(57);
     EXPECT_EQ(Control<QComboBox>("cbSpeed1")->currentText(), "38400 бод");
     EXPECT_EQ(Control<QComboBox>("cbPrinter")->currentIndex(), 1);
     EXPECT_TRUE(Control<QCheckBox>("chkMoneyHandler")->isChecked());
     EXPECT_EQ(Control<QComboBox>("cbCut")->currentIndex(), 2);
-    EXPECT_EQ(Control<QComboBox>("cbMode")->currentIndex(), 2);   // 2.5 rounds to the even 2
+    EXPECT_EQ(Control<QComboBox>("cbMode")->currentIndex(), 2);  // 2.5 rounds to the even 2
     EXPECT_EQ(Control<QLineEdit>("edtECRNumber")->text(), "7");
     EXPECT_EQ(Control<QComboBox>("cbDevice1")->currentText(), "Сканер ШК");
     EXPECT_FALSE(Control<QCheckBox>("chkIncassation")->isChecked());
@@ -80,10 +92,10 @@ TEST_F(CommonPageTest, ReadsEachConversion)
 TEST_F(CommonPageTest, ValuesWithoutAnItemAreWrittenBackUnchanged)
 {
     auto &values = Register->profile().values;
-    values[34] = 8;   // 115200 baud, which model 122 does not list
-    values[8] = 3;    // a mode model 15 does not list
-    values[31] = 9;   // a device code without an item
-    values[44] = 5;   // port 4 only lists "no device"
+    values[34] = 8;  // 115200 baud, which model 122 does not list
+    values[8] = 3;   // a mode model 15 does not list
+    values[31] = 9;  // a device code without an item
+    values[44] = 5;  // port 4 only lists "no device"
     OpenModel(122);
     EXPECT_EQ(Control<QComboBox>("cbSpeed1")->currentIndex(), -1);
     EXPECT_EQ(Control<QComboBox>("cbDevice1")->currentIndex(), -1);
@@ -111,7 +123,7 @@ TEST_F(CommonPageTest, AUserSelectionIsWrittenAsItsValue)
     OpenModel(57);
     auto *device = Control<QComboBox>("cbDevice1");
     device->setFocus();
-    QTest::keyClick(device, Qt::Key_Down);   // a drop-down list steps to its next item
+    QTest::keyClick(device, Qt::Key_Down);  // a drop-down list steps to its next item
     ASSERT_GE(device->currentIndex(), 0);
     const int chosen = device->currentData().toInt();
     EXPECT_TRUE(Page<TfrmWizard_CommonProp>()->Modified);
@@ -153,7 +165,7 @@ TEST_F(CommonPageTest, PasswordKeepsLeadingZerosIsMaskedAndNotCutByTheRegisterLi
     Register->profile().setCaptionLength(TPurposeSet{{121, 121}}, 4);
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
     QTest::mouseClick(Control<QCheckBox>("chkShowPasswords"), Qt::LeftButton, {},
-                      QPoint(Control("chkShowPasswords")->width() - 6, Control("chkShowPasswords")->height() / 2));
+        QPoint(Control("chkShowPasswords")->width() - 6, Control("chkShowPasswords")->height() / 2));
     EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
     EXPECT_FALSE(Page<TfrmWizard_CommonProp>()->Modified);
     password->selectAll();
@@ -166,9 +178,13 @@ TEST_F(CommonPageTest, PasswordKeepsLeadingZerosIsMaskedAndNotCutByTheRegisterLi
 TEST_F(CommonPageTest, EditsTakeOnlyTheDigitsTheirFiltersAllow)
 {
     OpenModel(57);
-    struct Case { const char *edit; const char *typed; const char *expected; };
+    struct Case {
+        const char *edit;
+        const char *typed;
+        const char *expected;
+    };
     for (const Case &c : {Case{"edtECRNumber", "123", "12"}, Case{"edtECRNumber", "05", "0"},
-                          Case{"edtTechProgonPeriod", "12a345", "1234"}, Case{"edtMaxEKLZIdle", "-7", "7"}}) {
+             Case{"edtTechProgonPeriod", "12a345", "1234"}, Case{"edtMaxEKLZIdle", "-7", "7"}}) {
         auto *edit = Control<QLineEdit>(c.edit);
         edit->selectAll();
         QTest::keyClicks(edit, c.typed);

@@ -21,7 +21,8 @@ QStringList SettingCalls(const std::vector<TJournalEntry> &journal, size_t from 
         const TJournalEntry &entry = journal[i];
         if (entry.kind == InvokeKind::PropertyPut && entry.member.compare(u"ValuePurpose", Qt::CaseInsensitive) == 0)
             valuePurpose = entry.put.toInt();
-        else if (entry.kind == InvokeKind::PropertyPut && entry.member.compare(u"CaptionPurpose", Qt::CaseInsensitive) == 0)
+        else if (entry.kind == InvokeKind::PropertyPut &&
+            entry.member.compare(u"CaptionPurpose", Qt::CaseInsensitive) == 0)
             captionPurpose = entry.put.toInt();
         else if (entry.kind == InvokeKind::Method && entry.member.endsWith(u"Value", Qt::CaseInsensitive))
             calls << QStringLiteral("%1 %2").arg(entry.member).arg(valuePurpose);
@@ -74,15 +75,18 @@ private:
 
 struct CurrencyTableCase {
     const char *profile;
-    int gridRows;            // the fixed row included
+    int gridRows;  // the fixed row included
     bool gridEnabled;
     QStringList currencies;  // "name|multiplier|divisor" from row 1 on, '.' standing for the separator
 };
 
-void PrintTo(const CurrencyTableCase &Case, std::ostream *Out) { *Out << Case.profile; }
+void PrintTo(const CurrencyTableCase &Case, std::ostream *Out)
+{
+    *Out << Case.profile;
+}
 
 class CurrencyTableTest : public CurrencyPageTest,
-                          public ::testing::WithParamInterface<std::tuple<CurrencyTableCase, bool>> {};
+                          public ::testing::WithParamInterface<std::tuple<CurrencyTableCase, bool>> { };
 
 TEST_P(CurrencyTableTest, ReadsNameMultiplierAndDivisorOfTenCurrencies)
 {
@@ -97,7 +101,7 @@ TEST_P(CurrencyTableTest, ReadsNameMultiplierAndDivisorOfTenCurrencies)
     EXPECT_EQ(grid->gridRowCount(), expected.gridRows);
     EXPECT_EQ(grid->isEnabled(), expected.gridEnabled);
     EXPECT_EQ(QStringList({grid->cell(1, 0), grid->cell(2, 0), grid->cell(3, 0)}),
-              QStringList({"Название", "Множитель", "Делитель"}));
+        QStringList({"Название", "Множитель", "Делитель"}));
     for (int row = 1; row <= 10; ++row) {
         EXPECT_EQ(grid->cell(0, row), QStringLiteral("Валюта %1").arg(row));
         const QStringList shown = {grid->cell(1, row), grid->cell(2, row), grid->cell(3, row)};
@@ -110,18 +114,17 @@ TEST_P(CurrencyTableTest, ReadsNameMultiplierAndDivisorOfTenCurrencies)
 namespace {
 const QStringList Unsupported(10, QStringLiteral("|0|0"));
 const CurrencyTableCase FullRegister{"default.xch", 11, true,
-    {"РУБ|1|1", "USD|92.5|1", "EUR|100.25|1", "CNY|12.8|1", "KZT|0.2|1",
-     "BYN|28.5|1", "UAH|2.4|1", "GBP|117.75|1", "JPY|0.62|1", "CHF|104|1"}};
+    {"РУБ|1|1", "USD|92.5|1", "EUR|100.25|1", "CNY|12.8|1", "KZT|0.2|1", "BYN|28.5|1", "UAH|2.4|1", "GBP|117.75|1",
+        "JPY|0.62|1", "CHF|104|1"}};
 const CurrencyTableCase FourCurrencies{"test-cur-four.xch", 5, true,
     QStringList{"РУБ|1|1", "USD|0.5|2", "EU|92.25|100", "|12345678.99|0.01"} + Unsupported.mid(4)};
 const CurrencyTableCase NoCurrency{"test-cur-none.xch", 17, false, Unsupported};
 }
 
 INSTANTIATE_TEST_SUITE_P(Registers, CurrencyTableTest,
-                         ::testing::Combine(::testing::Values(FullRegister, FourCurrencies, NoCurrency),
-                                            ::testing::Bool()));
+    ::testing::Combine(::testing::Values(FullRegister, FourCurrencies, NoCurrency), ::testing::Bool()));
 
-class CurrencyWriteTest : public CurrencyPageTest, public ::testing::WithParamInterface<bool> {};
+class CurrencyWriteTest : public CurrencyPageTest, public ::testing::WithParamInterface<bool> { };
 
 TEST_P(CurrencyWriteTest, WriteSendsAllTenCurrenciesWithTheTypedNumbers)
 {
@@ -153,9 +156,9 @@ TEST_P(CurrencyWriteTest, WriteSendsAllTenCurrenciesWithTheTypedNumbers)
 INSTANTIATE_TEST_SUITE_P(DecimalSeparators, CurrencyWriteTest, ::testing::Bool());
 
 struct NumberTypingCase {
-    QString start;   // the cell's text, '.' standing for the separator
-    QString keys;    // typed over the whole text; '.' standing for the separator, '<' for Backspace
-    QString text;    // the cell afterwards
+    QString start;  // the cell's text, '.' standing for the separator
+    QString keys;   // typed over the whole text; '.' standing for the separator, '<' for Backspace
+    QString text;   // the cell afterwards
 };
 
 void PrintTo(const NumberTypingCase &Case, std::ostream *Out)
@@ -164,7 +167,7 @@ void PrintTo(const NumberTypingCase &Case, std::ostream *Out)
 }
 
 class NumberTypingTest : public CurrencyPageTest,
-                         public ::testing::WithParamInterface<std::tuple<NumberTypingCase, bool>> {};
+                         public ::testing::WithParamInterface<std::tuple<NumberTypingCase, bool>> { };
 
 TEST_P(NumberTypingTest, NumberEditorTakesEightIntegerAndTwoFractionDigits)
 {
@@ -188,19 +191,14 @@ TEST_P(NumberTypingTest, NumberEditorTakesEightIntegerAndTwoFractionDigits)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, NumberTypingTest, ::testing::Combine(::testing::Values(
-    NumberTypingCase{"1", "12345678", "12345678"},
-    NumberTypingCase{"1", "123456789", "12345678"},
-    NumberTypingCase{"1", "1.25", "1.25"},
-    NumberTypingCase{"1", "1.234", "1.23"},
-    NumberTypingCase{"1", "0.5", "0.5"},
-    NumberTypingCase{"1", "0", "0"},
-    NumberTypingCase{"1", "05", "0"},
-    NumberTypingCase{"1", "-7", "7"},
-    NumberTypingCase{"1", ".5", "5"},
-    NumberTypingCase{"1", "1.2.3", "1.23"},
-    NumberTypingCase{"1", "1a", "1"},
-    NumberTypingCase{"7", "<", "7"}), ::testing::Bool()));
+INSTANTIATE_TEST_SUITE_P(Keys, NumberTypingTest,
+    ::testing::Combine(
+        ::testing::Values(NumberTypingCase{"1", "12345678", "12345678"}, NumberTypingCase{"1", "123456789", "12345678"},
+            NumberTypingCase{"1", "1.25", "1.25"}, NumberTypingCase{"1", "1.234", "1.23"},
+            NumberTypingCase{"1", "0.5", "0.5"}, NumberTypingCase{"1", "0", "0"}, NumberTypingCase{"1", "05", "0"},
+            NumberTypingCase{"1", "-7", "7"}, NumberTypingCase{"1", ".5", "5"}, NumberTypingCase{"1", "1.2.3", "1.23"},
+            NumberTypingCase{"1", "1a", "1"}, NumberTypingCase{"7", "<", "7"}),
+        ::testing::Bool()));
 
 TEST_F(CurrencyPageTest, NameEditorTakesThreeCharactersOfAnyKind)
 {

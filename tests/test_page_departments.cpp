@@ -53,7 +53,11 @@ protected:
 
 TEST_F(DepartmentsPageTest, ModelDecidesTheRowsAndTheTaxColumn)
 {
-    struct Case { int model; int departments; bool taxes; };
+    struct Case {
+        int model;
+        int departments;
+        bool taxes;
+    };
     for (const Case &c : {Case{57, 16, true}, Case{57 + 256, 16, true}, Case{254, 16, true}, Case{56, 99, false}}) {
         UseProfile(TRegisterProfile::builtInDefault());
         Register->profile().identity.model = c.model;
@@ -86,10 +90,14 @@ TEST_F(DepartmentsPageTest, ModelDecidesTheRowsAndTheTaxColumn)
 TEST_F(DepartmentsPageTest, TaxCellKeepsOneDigitFromOneToSix)
 {
     // Each digit replaces the selected cell text; a letter typed before the digit is refused.
-    struct Case { const char *typed; const char *kept; bool beforeTheDigit; };
+    struct Case {
+        const char *typed;
+        const char *kept;
+        bool beforeTheDigit;
+    };
     OpenPage();
     for (const Case &c : {Case{"7", "6", false}, Case{"8", "6", false}, Case{"9", "6", false}, Case{"0", "1", false},
-                          Case{"4", "4", false}, Case{"x", "4", true}, Case{"35", "3", false}}) {
+             Case{"4", "4", false}, Case{"x", "4", true}, Case{"35", "3", false}}) {
         QLineEdit *editor = EditCell(Grid(), 2, 5);
         ASSERT_NE(editor, nullptr);
         if (c.beforeTheDigit)
@@ -187,7 +195,7 @@ TEST_F(DepartmentsPageTest, NameTypingStopsAtTheRegistersLimit)
     QLineEdit *editor = EditCell(Grid(), 1, 2);
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    EXPECT_EQ(editor->text(), "ABCDEFGHIJKLMNOP");   // 16, the register's limit for department names
+    EXPECT_EQ(editor->text(), "ABCDEFGHIJKLMNOP");  // 16, the register's limit for department names
 }
 
 TEST_F(DepartmentsPageTest, ARegisterWithoutDepartmentsLeavesTheGridDisabled)

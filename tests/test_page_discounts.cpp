@@ -47,7 +47,10 @@ private:
 TEST_F(DiscountsPageTest, IsReadFirstOnItsTabAndShowsAmountsInTheLocalesFormat)
 {
     auto &values = Register->profile().values;
-    values[11] = 1;  values[12] = 3;  values[13] = 12.5;  values[14] = 10;
+    values[11] = 1;
+    values[12] = 3;
+    values[13] = 12.5;
+    values[14] = 10;
     OpenOn("TSRasresh");
     const std::vector<int> reads = PurposesCalled(Register->journal(), "GetValue", 0);
     ASSERT_GE(reads.size(), 4u);
@@ -90,10 +93,12 @@ TEST_F(DiscountsPageTest, AmountsAreWrittenBackAsNumbers)
 TEST_F(DiscountsPageTest, TheFilterRefusesWhatLeavesTheRangeOrTheDigitCounts)
 {
     OpenOn("TSRasresh");
-    struct Case { const char *typed; const char *shown; };
+    struct Case {
+        const char *typed;
+        const char *shown;
+    };
     for (const Case &c : {Case{"100", "100"}, Case{"12,34", "12,34"}, Case{"101", "10"}, Case{"1234", "12"},
-                          Case{"12,345", "12,34"}, Case{"100,5", "100,"}, Case{"-5", "5"}, Case{"7.5", "75"},
-                          Case{"05", "0"}}) {
+             Case{"12,345", "12,34"}, Case{"100,5", "100,"}, Case{"-5", "5"}, Case{"7.5", "75"}, Case{"05", "0"}}) {
         Retype("edtLeftValue", c.typed);
         EXPECT_EQ(Control<QLineEdit>("edtLeftValue")->text(), c.shown) << "typed " << c.typed;
     }

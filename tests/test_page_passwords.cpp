@@ -61,19 +61,21 @@ protected:
         QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
     }
     TfrmWizard_PasswordsWithOutNamesProp *PasswordsPage() const { return Page<TfrmWizard_PasswordsWithOutNamesProp>(); }
-
 };
 
 struct PasswordTableCase {
     const char *profile;
-    int gridRows;          // the fixed row included
+    int gridRows;  // the fixed row included
     bool gridEnabled;
-    QStringList passwords; // as shown from row 1 on
+    QStringList passwords;  // as shown from row 1 on
 };
 
-void PrintTo(const PasswordTableCase &Case, std::ostream *Out) { *Out << Case.profile; }
+void PrintTo(const PasswordTableCase &Case, std::ostream *Out)
+{
+    *Out << Case.profile;
+}
 
-class PasswordTableTest : public PasswordsPageTest, public ::testing::WithParamInterface<PasswordTableCase> {};
+class PasswordTableTest : public PasswordsPageTest, public ::testing::WithParamInterface<PasswordTableCase> { };
 
 TEST_P(PasswordTableTest, ReadsTheThirtyPasswordsAndNamesTheLastTwoRowsForTheAdministrators)
 {
@@ -107,11 +109,10 @@ QStringList NumbersUpTo(int last)
 }
 }
 
-INSTANTIATE_TEST_SUITE_P(Registers, PasswordTableTest, ::testing::Values(
-    PasswordTableCase{"default.xch", 31, true, NumbersUpTo(30)},
-    PasswordTableCase{"test-pwd-eight.xch", 9, true,
-                      {"1", "0002", "000003", "44", "", "123456", "7", "30"}},
-    PasswordTableCase{"test-pwd-none.xch", 31, false, QStringList(30, QString())}));
+INSTANTIATE_TEST_SUITE_P(Registers, PasswordTableTest,
+    ::testing::Values(PasswordTableCase{"default.xch", 31, true, NumbersUpTo(30)},
+        PasswordTableCase{"test-pwd-eight.xch", 9, true, {"1", "0002", "000003", "44", "", "123456", "7", "30"}},
+        PasswordTableCase{"test-pwd-none.xch", 31, false, QStringList(30, QString())}));
 
 TEST_F(PasswordsPageTest, WriteSendsAllThirtyPasswordsAsTheyStandWhateverTheRowsRead)
 {
@@ -135,12 +136,15 @@ TEST_F(PasswordsPageTest, WriteSendsAllThirtyPasswordsAsTheyStandWhateverTheRows
 
 struct PasswordTypingCase {
     const char *keys;
-    const char *text;   // what the cell holds afterwards
+    const char *text;  // what the cell holds afterwards
 };
 
-void PrintTo(const PasswordTypingCase &Case, std::ostream *Out) { *Out << '"' << Case.keys << '"'; }
+void PrintTo(const PasswordTypingCase &Case, std::ostream *Out)
+{
+    *Out << '"' << Case.keys << '"';
+}
 
-class PasswordTypingTest : public PasswordsPageTest, public ::testing::WithParamInterface<PasswordTypingCase> {};
+class PasswordTypingTest : public PasswordsPageTest, public ::testing::WithParamInterface<PasswordTypingCase> { };
 
 // The register of these cases takes passwords of up to six digits.
 TEST_P(PasswordTypingTest, EditorTakesDigitsUpToTheRegistersLimit)
@@ -150,14 +154,10 @@ TEST_P(PasswordTypingTest, EditorTakesDigitsUpToTheRegistersLimit)
     EXPECT_EQ(Grid()->cell(1, 1), QString::fromLatin1(GetParam().text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, PasswordTypingTest, ::testing::Values(
-    PasswordTypingCase{"4321", "4321"},
-    PasswordTypingCase{"007", "007"},
-    PasswordTypingCase{"1234567", "123456"},
-    PasswordTypingCase{"12a3", "123"},
-    PasswordTypingCase{"-5", "5"},
-    PasswordTypingCase{"1.5,2", "152"},
-    PasswordTypingCase{" 9", "9"}));
+INSTANTIATE_TEST_SUITE_P(Keys, PasswordTypingTest,
+    ::testing::Values(PasswordTypingCase{"4321", "4321"}, PasswordTypingCase{"007", "007"},
+        PasswordTypingCase{"1234567", "123456"}, PasswordTypingCase{"12a3", "123"}, PasswordTypingCase{"-5", "5"},
+        PasswordTypingCase{"1.5,2", "152"}, PasswordTypingCase{" 9", "9"}));
 
 TEST_F(PasswordsPageTest, EditorAcceptsAnEmptyPassword)
 {

@@ -30,7 +30,9 @@ int namePurpose(int type)
 // "GetValue 2", "GetCaption 66", "SetValue 2=1", "SetCaption 224=text".
 QStringList paymentAccesses(const TVirtualRegister &reg, size_t from = 0)
 {
-    return SettingAccesses(reg, from, [](int purpose) { return PaymentValuePurposes.contains(purpose); }, [](int purpose) { return PaymentCaptionPurposes.contains(purpose); });
+    return SettingAccesses(
+        reg, from, [](int purpose) { return PaymentValuePurposes.contains(purpose); },
+        [](int purpose) { return PaymentCaptionPurposes.contains(purpose); });
 }
 }
 
@@ -39,8 +41,7 @@ protected:
     void OpenPage() { OpenOn("TSRasresh"); }
 
     // A control of this page: the dialog holds other controls of the same names.
-    template <class Widget = QWidget>
-    Widget *PageControl(const char *name) const
+    template <class Widget = QWidget> Widget *PageControl(const char *name) const
     {
         return ControlIn<Widget>(Page<TfrmWizard_PaymentsProp>(), name);
     }
@@ -94,10 +95,9 @@ TEST_F(PaymentsPageTest, WritesMethodsNamesOfTypesFiveToNineAndTheDefaultMode)
     Apply();
 
     // Unchanged names of types 1 to 4 are left alone (type 1 is read-only in this register).
-    const QStringList expected = {"SetValue 2=2", "SetValue 3=2", "SetValue 41=0",
-                                  "SetCaption 224=СЕРТИФ.\tПОДАР.", "SetCaption 225=БОНУСАМИ",
-                                  "SetCaption 226=ПРЕДОПЛАТОЙ", "SetCaption 227=ПОСТОПЛАТОЙ",
-                                  "SetCaption 228=ВСТР. ПРЕДОСТ.", "SetValue 322=4"};
+    const QStringList expected = {"SetValue 2=2", "SetValue 3=2", "SetValue 41=0", "SetCaption 224=СЕРТИФ.\tПОДАР.",
+        "SetCaption 225=БОНУСАМИ", "SetCaption 226=ПРЕДОПЛАТОЙ", "SetCaption 227=ПОСТОПЛАТОЙ",
+        "SetCaption 228=ВСТР. ПРЕДОСТ.", "SetValue 322=4"};
     EXPECT_EQ(paymentAccesses(*Register, before), expected);
     EXPECT_EQ(Register->profile().values.at(2), 2);
 }
@@ -109,7 +109,7 @@ TEST_F(PaymentsPageTest, GuardedNamesAreWrittenOnlyWhenTheyDifferFromTheRegister
     captions[223] = "CARD";
     OpenPage();
     TypeIntoCell(Grid(), 1, 2, "CASH");
-    TypeIntoCell(Grid(), 1, 2, "CREDIT");     // edited back: nothing to write
+    TypeIntoCell(Grid(), 1, 2, "CREDIT");  // edited back: nothing to write
     TypeIntoCell(Grid(), 1, 4, "BANK CARD");
     size_t before = Register->journal().size();
     Apply();
@@ -186,7 +186,11 @@ TEST_F(PaymentsPageTest, ValuesWithoutAnItemAreWrittenBackUnchanged)
 
 TEST_F(PaymentsPageTest, NamesTheRegisterLacksLeaveRowsOut)
 {
-    struct Case { int namesKept; int rows; bool enabled; };
+    struct Case {
+        int namesKept;
+        int rows;
+        bool enabled;
+    };
     for (const Case &c : {Case{0, 2, false}, Case{5, 6, true}}) {
         UseProfile(TRegisterProfile::builtInDefault());
         for (int type = c.namesKept + 1; type <= 9; ++type)

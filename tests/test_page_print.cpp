@@ -28,8 +28,16 @@ protected:
 TEST_F(PrintPageTest, ReadsItsSettingsInOrderWithTheirConversions)
 {
     auto &values = Register->profile().values;
-    values[38] = 2;   values[39] = 1;   values[37] = 0;   values[48] = 3;   values[10] = 7;
-    values[169] = 1;  values[170] = 2;  values[171] = 3;  values[52] = 0.5; values[53] = 1.5;
+    values[38] = 2;
+    values[39] = 1;
+    values[37] = 0;
+    values[48] = 3;
+    values[10] = 7;
+    values[169] = 1;
+    values[170] = 2;
+    values[171] = 3;
+    values[52] = 0.5;
+    values[53] = 1.5;
     OpenOn("TSPrint");
     EXPECT_EQ(PurposesCalled(Register->journal(), "GetValue", 0), PrintPurposes);
 
@@ -51,16 +59,24 @@ TEST_F(PrintPageTest, ReadsItsSettingsInOrderWithTheirConversions)
 TEST_F(PrintPageTest, WritesEverySettingInOrderWithTheUsersChanges)
 {
     auto &values = Register->profile().values;
-    values[38] = 1;  values[39] = 0;  values[37] = 1;  values[48] = 1;  values[10] = 0;
-    values[169] = 0; values[170] = 1; values[171] = 2; values[52] = 1;  values[53] = 0;
+    values[38] = 1;
+    values[39] = 0;
+    values[37] = 1;
+    values[48] = 1;
+    values[10] = 0;
+    values[169] = 0;
+    values[170] = 1;
+    values[171] = 2;
+    values[52] = 1;
+    values[53] = 0;
     OpenOn("TSPrint");
     ClickCheckBox("chkPrintDepartment");
     EXPECT_TRUE(Page<TfrmWizard_Print2_2Prop>()->Modified);
     ChooseNextItem("cbPrintDontZeroSumm");
     ChooseNextItem("cbPrintCehNumber");
 
-    const std::map<int, double> expected = {{38, 1}, {39, 1}, {37, 1}, {48, 3}, {10, 0},
-                                            {169, 1}, {170, 1}, {171, 2}, {52, 1}, {53, 0}};
+    const std::map<int, double> expected = {
+        {38, 1}, {39, 1}, {37, 1}, {48, 3}, {10, 0}, {169, 1}, {170, 1}, {171, 2}, {52, 1}, {53, 0}};
     EXPECT_EQ(Apply(), expected);
     EXPECT_EQ(values.at(48), 3);
     EXPECT_FALSE(Page<TfrmWizard_Print2_2Prop>()->Modified);
@@ -91,10 +107,10 @@ TEST_F(PrintPageTest, LackingSettingsGreyTheirControlsAndTheirWritesAreIgnored)
     UseProfileFile("test-pages-lacking.xch");
     OpenOn("TSPrint");
     for (const char *name : {"lblPrintDontZeroSumm", "cbPrintDontZeroSumm", "lblPrintBilNumber", "cbPrintBilNumber",
-                             "chkPrintJournCompactFont"})
+             "chkPrintJournCompactFont"})
         EXPECT_FALSE(Control(name)->isEnabled()) << name;
     for (const char *name : {"lblPrintCode", "cbPrintCode", "chkPrintDepartment", "chkPrintName", "chkPrintmemoryRest",
-                             "cbPrintCehNumber", "cbPrintPlaceNumber", "chkPrintReceiptCompactFont"})
+             "cbPrintCehNumber", "cbPrintPlaceNumber", "chkPrintReceiptCompactFont"})
         EXPECT_TRUE(Control(name)->isEnabled()) << name;
     EXPECT_EQ(Control<QComboBox>("cbPrintDontZeroSumm")->currentText(), "Не печатать");
     EXPECT_EQ(Control<QComboBox>("cbPrintBilNumber")->currentText(), "Нет");

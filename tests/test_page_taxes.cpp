@@ -42,8 +42,8 @@ const QStringList SettingReads = {"GetValue 301", "GetValue 323", "GetValue 324"
 
 // The models that keep a tax table; only the low eight bits of the model
 // number count, so 313 is 57.
-const std::set<int> TaxTableModels = {57, 61, 62, 63, 64, 67, 69, 72, 74, 75, 76, 77,
-                                      78, 80, 81, 82, 83, 84, 86, 91, 130, 131, 254};
+const std::set<int> TaxTableModels = {
+    57, 61, 62, 63, 64, 67, 69, 72, 74, 75, 76, 77, 78, 80, 81, 82, 83, 84, 86, 91, 130, 131, 254};
 
 TEST(TaxTableModels, ExactlyTheListedModelsKeepATaxTable)
 {
@@ -70,8 +70,7 @@ protected:
     TfrmWizard_TaxesProp *ThePage() const { return Page<TfrmWizard_TaxesProp>(); }
     TStringGrid *Grid() const { return ControlIn<TStringGrid>(ThePage(), "SGTaxes"); }
 
-    template <class Widget = QWidget>
-    Widget *PageControl(const char *name) const
+    template <class Widget = QWidget> Widget *PageControl(const char *name) const
     {
         return ControlIn<Widget>(ThePage(), name);
     }
@@ -148,8 +147,8 @@ TEST_F(TaxesPageTest, AnOrdinaryModelEditsFiveNamesAndWritesThemFirst)
     const size_t before = Register->journal().size();
     Apply();
     const QStringList written = {"SetCaption 202=НДС 20%", "SetCaption 203=VAT\t10", "SetCaption 204=НДС 0%",
-                                 "SetCaption 205=БЕЗ НДС", "SetCaption 206=НДС 20/120", "SetValue 301=1",
-                                 "SetValue 323=0", "SetValue 324=1", "SetValue 325=0"};
+        "SetCaption 205=БЕЗ НДС", "SetCaption 206=НДС 20/120", "SetValue 301=1", "SetValue 323=0", "SetValue 324=1",
+        "SetValue 325=0"};
     EXPECT_EQ(taxAccesses(*Register, before), written);
 }
 
@@ -166,7 +165,7 @@ TEST_F(TaxesPageTest, ATabInANameIsShownAsItWasRead)
 TEST_F(TaxesPageTest, SettingsReadAndWriteThroughTheirControls)
 {
     auto &values = Register->profile().values;
-    values[301] = 3;     // two bits: no item
+    values[301] = 3;  // two bits: no item
     values[323] = 1;
     values[324] = 2;
     values[325] = 0;
@@ -213,7 +212,12 @@ TEST_F(TaxesPageTest, LackingSettingsGreyOutTheirControls)
 
 TEST_F(TaxesPageTest, NamesTheRegisterLacksLeaveRowsOut)
 {
-    struct Case { int model; int namesKept; int rows; bool enabled; };
+    struct Case {
+        int model;
+        int namesKept;
+        int rows;
+        bool enabled;
+    };
     for (const Case &c : {Case{100, 0, 7, false}, Case{100, 3, 4, true}, Case{57, 0, 8, false}}) {
         UseProfile(TRegisterProfile::builtInDefault());
         for (int tax = c.namesKept + 1; tax <= 5; ++tax)
@@ -249,12 +253,17 @@ TEST_F(TaxesPageTest, NameTypingStopsAtTheRegistersLimit)
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    EXPECT_EQ(editor->text(), "ABCDEFGHIJKLMNOPQR");   // 18, the register's limit for tax names
+    EXPECT_EQ(editor->text(), "ABCDEFGHIJKLMNOPQR");  // 18, the register's limit for tax names
 }
 
 TEST_F(TaxesPageTest, BudgetsAndStepsFollowTheModel)
 {
-    struct Case { int model; int budget; int readSteps; int writeSteps; };
+    struct Case {
+        int model;
+        int budget;
+        int readSteps;
+        int writeSteps;
+    };
     for (const Case &c : {Case{57, 19, 21, 4}, Case{57 + 256, 19, 21, 4}, Case{100, 6, 9, 9}}) {
         UseProfile(TRegisterProfile::builtInDefault());
         OpenModel(c.model);

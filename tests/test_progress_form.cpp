@@ -223,8 +223,8 @@ TEST(ProgressForm, ErrorInTheButtonHandlerIsShownAndTheDialogStays)
     const ErrorBox::Handler Previous =
         ErrorBox::setHandler([&Shown](QWidget *, const QString &Message) { Shown.append(Message); });
     {
-        const auto Form = THvtProgressForm::CreateAndShow(0, 3, QStringLiteral("Прервать"),
-                                                          [] { throw EWizardError(QStringLiteral("Сбой")); });
+        const auto Form = THvtProgressForm::CreateAndShow(
+            0, 3, QStringLiteral("Прервать"), [] { throw EWizardError(QStringLiteral("Сбой")); });
         QTest::mouseClick(ButtonOf(*Form), Qt::LeftButton);
         EXPECT_TRUE(Form->isVisible());
     }

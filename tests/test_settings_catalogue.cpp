@@ -32,8 +32,8 @@ std::vector<TReadSetting> SettingsRead(const TVirtualRegister &reg, size_t from)
             pending = TReadSetting{TSettingKind::Value, valuePurpose, {}};
         else if (entry.kind == InvokeKind::Method && member == "getcaption" && entry.answer.toInt() == 0)
             pending = TReadSetting{TSettingKind::Caption, captionPurpose, {}};
-        else if (pending && entry.kind == InvokeKind::PropertyGet
-                 && member == (pending->Kind == TSettingKind::Value ? "value" : "caption")) {
+        else if (pending && entry.kind == InvokeKind::PropertyGet &&
+            member == (pending->Kind == TSettingKind::Value ? "value" : "caption")) {
             pending->Answer = entry.answer;
             read.push_back(*pending);
             pending.reset();
@@ -84,13 +84,13 @@ TEST_P(SettingsCatalogueTest, MatchesTheLivePagesAfterARead)
             ASSERT_NE(entry, nullptr) << setting.Purpose;
             EXPECT_TRUE(entry->Shown) << tabText.toStdString() << " " << setting.Purpose;
             if (entry->Tab != tabText)
-                continue;   // read on this tab to decide what it shows (the model, a table's size)
+                continue;  // read on this tab to decide what it shows (the model, a table's size)
             if (!entry->Row.isEmpty())
-                continue;   // grid cells: their place is checked below
+                continue;  // grid cells: their place is checked below
             const QString expected = catalogue.ValueText(setting.Kind, setting.Purpose, RawText(setting));
             const QString shown = Shown(*entry);
             if (shown.isEmpty() && expected.contains(QStringLiteral("нет такого пункта")))
-                continue;   // a value without an item: the box shows no selection, the catalogue says so
+                continue;  // a value without an item: the box shows no selection, the catalogue says so
             EXPECT_EQ(shown, expected) << GetParam().toStdString() << " " << tabText.toStdString() << " "
                                        << entry->Control.toStdString();
         }
@@ -98,13 +98,13 @@ TEST_P(SettingsCatalogueTest, MatchesTheLivePagesAfterARead)
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedProfiles, SettingsCatalogueTest,
-                         ::testing::ValuesIn(QDir(QStringLiteral(WIZARD_SOURCE_DIR "/profiles"))
-                                                 .entryList({QStringLiteral("*.xch")}, QDir::Files)),
-                         [](const auto &profile) {
-                             QString name = profile.param;
-                             name.chop(4);
-                             return name.replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
-                         });
+    ::testing::ValuesIn(
+        QDir(QStringLiteral(WIZARD_SOURCE_DIR "/profiles")).entryList({QStringLiteral("*.xch")}, QDir::Files)),
+    [](const auto &profile) {
+        QString name = profile.param;
+        name.chop(4);
+        return name.replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
+    });
 
 TEST(SettingsCatalogue, ShowsPlacesItemsAndUnshownPurposes)
 {
@@ -117,9 +117,9 @@ TEST(SettingsCatalogue, ShowsPlacesItemsAndUnshownPurposes)
     EXPECT_EQ(department->Tab, QStringLiteral("Секции"));
     EXPECT_TRUE(department->Row.contains(QStringLiteral("Секция 3"))) << department->Row.toStdString();
     EXPECT_EQ(TSettingsCatalogue::ForModel(122).Find(TSettingKind::Value, 34)->Items.size(),
-              catalogue.Find(TSettingKind::Value, 34)->Items.size() - 1);
+        catalogue.Find(TSettingKind::Value, 34)->Items.size() - 1);
     const auto unshown = std::find_if(catalogue.Entries().begin(), catalogue.Entries().end(),
-                                      [](const TCatalogueEntry &entry) { return !entry.Shown; });
+        [](const TCatalogueEntry &entry) { return !entry.Shown; });
     ASSERT_NE(unshown, catalogue.Entries().end());
     EXPECT_TRUE(TSettingsCatalogue::Place(*unshown).startsWith('['));
 }

@@ -85,7 +85,10 @@ int shownBodyCols(const TStringGrid &grid)
     return shown;
 }
 
-QString addressText(int col, int row) { return QStringLiteral("%1:%2").arg(col).arg(row); }
+QString addressText(int col, int row)
+{
+    return QStringLiteral("%1:%2").arg(col).arg(row);
+}
 
 struct FixedShape {
     int fixedCols;
@@ -97,7 +100,7 @@ void PrintTo(const FixedShape &shape, std::ostream *out)
     *out << "fixed cols " << shape.fixedCols << ", fixed rows " << shape.fixedRows;
 }
 
-class StringGridShapeTest : public ::testing::TestWithParam<FixedShape> {};
+class StringGridShapeTest : public ::testing::TestWithParam<FixedShape> { };
 
 TEST_P(StringGridShapeTest, EveryCellShowsWhereItsAddressSays)
 {
@@ -127,7 +130,7 @@ TEST_P(StringGridShapeTest, EveryCellShowsWhereItsAddressSays)
 }
 
 INSTANTIATE_TEST_SUITE_P(FixedCounts, StringGridShapeTest,
-                         ::testing::Values(FixedShape{1, 1}, FixedShape{0, 1}, FixedShape{1, 0}, FixedShape{0, 0}));
+    ::testing::Values(FixedShape{1, 1}, FixedShape{0, 1}, FixedShape{1, 0}, FixedShape{0, 0}));
 
 TEST(StringGridCells, HeadingsWithoutTextShowNoRowOrColumnNumbers)
 {
@@ -263,7 +266,7 @@ TEST(StringGridLayout, WidthsAndHeightsReachTheTable)
 TEST_F(StringGridTest, TypingStoresEachChangeAndReportsItOnce)
 {
     grid->setEditing(true);
-    std::vector<std::pair<QString, QString>> reported;   // (text, cell text at the call)
+    std::vector<std::pair<QString, QString>> reported;  // (text, cell text at the call)
     grid->onSetEditText = [&](int col, int row, const QString &text) {
         EXPECT_EQ(col, 1);
         EXPECT_EQ(row, 2);
@@ -306,7 +309,10 @@ TEST_F(StringGridTest, TypingIntoAClosedCellOpensTheEditorWithThatKeyOnly)
     grid->setCurrentCell(1, 1);
     QStringList keys;
     QStringList edits;
-    grid->onKeyDown = [&](QKeyEvent *event) { keys << event->text(); return false; };
+    grid->onKeyDown = [&](QKeyEvent *event) {
+        keys << event->text();
+        return false;
+    };
     grid->onSetEditText = [&](int, int, const QString &text) { edits << text; };
     QTest::keyClick(grid.get(), Qt::Key_Q);
     ASSERT_NE(grid->editor(), nullptr);
@@ -382,9 +388,12 @@ struct MaskCase {
     bool refused;
 };
 
-void PrintTo(const MaskCase &mask, std::ostream *out) { *out << '"' << mask.editMask << '"'; }
+void PrintTo(const MaskCase &mask, std::ostream *out)
+{
+    *out << '"' << mask.editMask << '"';
+}
 
-class StringGridMaskTest : public StringGridTest, public ::testing::WithParamInterface<MaskCase> {};
+class StringGridMaskTest : public StringGridTest, public ::testing::WithParamInterface<MaskCase> { };
 
 // A mask the grid does not know is an error in the error box, and the editor
 // opens without a mask rather than with a guess at one.
@@ -400,9 +409,8 @@ TEST_P(StringGridMaskTest, EditMaskBecomesTheQtInputMaskThatMeansTheSame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Masks, StringGridMaskTest,
-                         ::testing::Values(MaskCase{"", "", false}, MaskCase{"0", "9;_", false},
-                                           MaskCase{"000", "999;_", false}, MaskCase{"99:00", "", true},
-                                           MaskCase{"0;0;_", "", true}));
+    ::testing::Values(MaskCase{"", "", false}, MaskCase{"0", "9;_", false}, MaskCase{"000", "999;_", false},
+        MaskCase{"99:00", "", true}, MaskCase{"0;0;_", "", true}));
 
 TEST_F(StringGridTest, OneDigitMaskTakesExactlyOneDigit)
 {
@@ -482,11 +490,14 @@ TEST_F(StringGridTest, EachKeyReachesTheHookOnceWhereverItTravels)
 {
     grid->setEditing(true);
     std::vector<int> keys;
-    grid->onKeyDown = [&](QKeyEvent *event) { keys.push_back(event->key()); return false; };
-    QTest::keyClick(grid.get(), Qt::Key_Delete);   // grid without an editor
+    grid->onKeyDown = [&](QKeyEvent *event) {
+        keys.push_back(event->key());
+        return false;
+    };
+    QTest::keyClick(grid.get(), Qt::Key_Delete);  // grid without an editor
     QLineEdit *editor = openEditorAt(1, 1);
     ASSERT_NE(editor, nullptr);
-    QTest::keyClick(editor, Qt::Key_Down);          // the editor leaves it to the grid, which moves on
+    QTest::keyClick(editor, Qt::Key_Down);  // the editor leaves it to the grid, which moves on
     EXPECT_EQ(keys, (std::vector<int>{Qt::Key_Delete, Qt::Key_F2, Qt::Key_Down}));
     EXPECT_EQ(grid->currentGridRow(), 2);
 }
@@ -494,9 +505,12 @@ TEST_F(StringGridTest, EachKeyReachesTheHookOnceWhereverItTravels)
 TEST_F(StringGridTest, DisabledGridTakesNoInput)
 {
     grid->setEditing(true);
-    grid->setAlwaysShowEditor(true);   // keeps an editor open to send keys to
+    grid->setAlwaysShowEditor(true);  // keeps an editor open to send keys to
     int hookCalls = 0;
-    grid->onKeyDown = [&](QKeyEvent *) { ++hookCalls; return false; };
+    grid->onKeyDown = [&](QKeyEvent *) {
+        ++hookCalls;
+        return false;
+    };
     grid->onSetEditText = [&](int, int, const QString &) { ++hookCalls; };
     QLineEdit *editor = openEditorAt(1, 1);
     ASSERT_NE(editor, nullptr);
@@ -528,7 +542,10 @@ TEST_F(StringGridTest, EditingOffOpensNoEditor)
 TEST_F(StringGridTest, AlwaysShownEditorFollowsTheCurrentCell)
 {
     std::vector<std::pair<int, int>> opened;
-    grid->onGetEditMask = [&](int col, int row) { opened.emplace_back(col, row); return QString(); };
+    grid->onGetEditMask = [&](int col, int row) {
+        opened.emplace_back(col, row);
+        return QString();
+    };
     grid->setEditing(true);
     grid->setAlwaysShowEditor(true);
     ASSERT_NE(grid->editor(), nullptr);
@@ -541,7 +558,7 @@ TEST_F(StringGridTest, AlwaysShownEditorFollowsTheCurrentCell)
         settle();
         ASSERT_EQ(grid->editor(), editor);
     }
-    QTest::keyClicks(grid.get(), QStringLiteral("y"));   // keys sent to the grid go to its editor
+    QTest::keyClicks(grid.get(), QStringLiteral("y"));  // keys sent to the grid go to its editor
     EXPECT_EQ(grid->cell(1, 3), QStringLiteral("xy"));
     EXPECT_EQ(opened, (std::vector<std::pair<int, int>>{{1, 1}, {1, 3}}));
     QTest::keyClick(editor, Qt::Key_Up);
@@ -609,17 +626,23 @@ void PrintTo(FailingHook hook, std::ostream *out)
     *out << names[static_cast<int>(hook)];
 }
 
-class StringGridFailingHookTest : public StringGridTest, public ::testing::WithParamInterface<FailingHook> {};
+class StringGridFailingHookTest : public StringGridTest, public ::testing::WithParamInterface<FailingHook> { };
 
 TEST_P(StringGridFailingHookTest, ThrowingHookShowsTheErrorAndCrashesNothing)
 {
     const auto fail = [] { throw EWizardError(QStringLiteral("сбой обработчика")); };
     switch (GetParam()) {
     case FailingHook::EditMask:
-        grid->onGetEditMask = [&](int, int) -> QString { fail(); return {}; };
+        grid->onGetEditMask = [&](int, int) -> QString {
+            fail();
+            return {};
+        };
         break;
     case FailingHook::EditText:
-        grid->onGetEditText = [&](int, int, const QString &) -> QString { fail(); return {}; };
+        grid->onGetEditText = [&](int, int, const QString &) -> QString {
+            fail();
+            return {};
+        };
         break;
     case FailingHook::SetEditText:
         grid->onSetEditText = [&](int, int, const QString &) { fail(); };
@@ -651,8 +674,7 @@ TEST_P(StringGridFailingHookTest, ThrowingHookShowsTheErrorAndCrashesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Hooks, StringGridFailingHookTest,
-                         ::testing::Values(FailingHook::EditMask, FailingHook::EditText, FailingHook::SetEditText,
-                                           FailingHook::KeyDown));
+    ::testing::Values(FailingHook::EditMask, FailingHook::EditText, FailingHook::SetEditText, FailingHook::KeyDown));
 
 // A grid between two edits in a dialog with a default button, as on a page.
 struct DialogCase {
@@ -739,7 +761,6 @@ TEST_P(StringGridInDialogTest, ClosingTheWindowWithTheEditorOpenIsSafe)
     QCoreApplication::processEvents();
 }
 
-INSTANTIATE_TEST_SUITE_P(EditorModes, StringGridInDialogTest,
-                         ::testing::Values(DialogCase{false}, DialogCase{true}));
+INSTANTIATE_TEST_SUITE_P(EditorModes, StringGridInDialogTest, ::testing::Values(DialogCase{false}, DialogCase{true}));
 
 }

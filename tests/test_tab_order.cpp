@@ -40,33 +40,33 @@ QString FocusName(const QWidget *dialog)
 
 struct TabCase {
     const char *sheet;
-    QStringList controls;   // the sheet's controls after the tab bar, in order
+    QStringList controls;  // the sheet's controls after the tab bar, in order
 };
 
 const TabCase TabCases[] = {
     {"TSCommon",
-     {"edtECRNumber", "cbMode", "cbCut", "cbPrinter", "edtAccessPassword", "chkShowPasswords",
-      "edtTechProgonPeriod", "edtTechProgonCount", "edtMaxEKLZIdle", "chkMoneyHandler", "chkIncassation",
-      "chkReceiptCounterToZero", "chkWeightSensors", "cbDevice1", "cbSpeed1", "cbDevice2", "cbSpeed2",
-      "cbDevice3", "cbSpeed3", "cbDevice4"}},
+        {"edtECRNumber", "cbMode", "cbCut", "cbPrinter", "edtAccessPassword", "chkShowPasswords", "edtTechProgonPeriod",
+            "edtTechProgonCount", "edtMaxEKLZIdle", "chkMoneyHandler", "chkIncassation", "chkReceiptCounterToZero",
+            "chkWeightSensors", "cbDevice1", "cbSpeed1", "cbDevice2", "cbSpeed2", "cbDevice3", "cbSpeed3",
+            "cbDevice4"}},
     // Two columns, each read top to bottom.
     {"TSAddition",
-     {"cbBright", "cbCountWaresInTable", "edtHorMarginPD", "edtVerMarginPD", "edtCountClisheOnPD",
-      "chbBeepKeyPress", "chbDontWorkWitOutMP3", "cbDigits", "cbModeChange", "cbLight", "cbSleepTimeout",
-      "cbDepartment", "cbCodes", "chbFreePrice"}},
+        {"cbBright", "cbCountWaresInTable", "edtHorMarginPD", "edtVerMarginPD", "edtCountClisheOnPD", "chbBeepKeyPress",
+            "chbDontWorkWitOutMP3", "cbDigits", "cbModeChange", "cbLight", "cbSleepTimeout", "cbDepartment", "cbCodes",
+            "chbFreePrice"}},
     {"TSRasresh",
-     {"cbDiscount", "edtLeftValue", "cbCharge", "edtRightValue", "SGPayments", "cbPayment2", "cbPayment3",
-      "cbPayment4", "cbPaymentMode"}},
+        {"cbDiscount", "edtLeftValue", "cbCharge", "edtRightValue", "SGPayments", "cbPayment2", "cbPayment3",
+            "cbPayment4", "cbPaymentMode"}},
     {"TSPasswords", {"SGPasswords", "chkShowCashierPasswords"}},
     {"TSClishe",
-     {"PClishe/SGClishe", "PAdvertising/SGClishe", "cbKindClishe", "btnPrintClishe", "btnPrintAdvertising"}},
+        {"PClishe/SGClishe", "PAdvertising/SGClishe", "cbKindClishe", "btnPrintClishe", "btnPrintAdvertising"}},
     {"TSDepartments", {"SGDepartments"}},
     {"TSTaxes", {"SGTaxes", "cbDefaultSNO", "cbTaxRounding", "chbTaxSummControl", "chbTaxRecalcAfterDiscount"}},
     {"TSCurrency", {"SGCurrency"}},
     {"TSPrint",
-     {"cbPrintDontZeroSumm", "cbPrintCode", "cbPrintCehNumber", "cbPrintBilNumber", "cbPrintPlaceNumber",
-      "chkPrintDepartment", "chkPrintName", "chkPrintmemoryRest", "chkPrintReceiptCompactFont",
-      "chkPrintJournCompactFont"}},
+        {"cbPrintDontZeroSumm", "cbPrintCode", "cbPrintCehNumber", "cbPrintBilNumber", "cbPrintPlaceNumber",
+            "chkPrintDepartment", "chkPrintName", "chkPrintmemoryRest", "chkPrintReceiptCompactFont",
+            "chkPrintJournCompactFont"}},
 };
 
 QStringList Reversed(QStringList names)
@@ -107,8 +107,8 @@ TEST_F(TabOrderTest, TabAndShiftTabWalkEachTabInReadingOrderThenTheButtons)
         SCOPED_TRACE(c.sheet);
         OpenActive(c.sheet);
         EXPECT_EQ(WalkRound(Qt::Key_Tab), c.controls + CleanButtons + QStringList{TabBar});
-        EXPECT_EQ(WalkRound(Qt::Key_Backtab, Qt::ShiftModifier),
-                  Reversed(c.controls + CleanButtons) + QStringList{TabBar});
+        EXPECT_EQ(
+            WalkRound(Qt::Key_Backtab, Qt::ShiftModifier), Reversed(c.controls + CleanButtons) + QStringList{TabBar});
         EXPECT_TRUE(Errors.isEmpty());
         Dialog.reset();
     }
@@ -139,5 +139,5 @@ TEST_F(TabOrderTest, AGridKeepsItsPlaceWhenItsCellEditorMovesOn)
     ASSERT_EQ(cliche->currentGridRow(), 3);
     EXPECT_EQ(WalkRound(Qt::Key_Tab), TabCases[4].controls + CleanButtons + QStringList{TabBar});
     EXPECT_EQ(WalkRound(Qt::Key_Backtab, Qt::ShiftModifier),
-              Reversed(TabCases[4].controls + CleanButtons) + QStringList{TabBar});
+        Reversed(TabCases[4].controls + CleanButtons) + QStringList{TabBar});
 }

@@ -28,16 +28,16 @@ QStringList ComboNames(const QWidget *parent)
 }
 }
 
-class UnreadComboBoxTest : public WizardFixture {};
+class UnreadComboBoxTest : public WizardFixture { };
 
 TEST_F(UnreadComboBoxTest, NoComboBoxOfAnyTabShowsAnItemBeforeItsTabIsRead)
 {
     OpenOn("TSDepartments");
     ASSERT_TRUE(Errors.isEmpty());
     const QStringList names = ComboNames(Dialog.get());
-    for (const char *onEveryPage : {"cbSpeed1", "cbDevice4", "cbMode", "cbBright", "cbDigits", "cbDiscount",
-                                    "cbPayment2", "cbPaymentMode", "cbKindClishe", "cbDefaultSNO",
-                                    "cbTaxRounding", "cbPrintCode", "cbPrintDontZeroSumm"})
+    for (const char *onEveryPage :
+        {"cbSpeed1", "cbDevice4", "cbMode", "cbBright", "cbDigits", "cbDiscount", "cbPayment2", "cbPaymentMode",
+            "cbKindClishe", "cbDefaultSNO", "cbTaxRounding", "cbPrintCode", "cbPrintDontZeroSumm"})
         EXPECT_TRUE(names.contains(onEveryPage)) << onEveryPage;
     EXPECT_EQ(ShownSelections(Dialog.get()), QStringList());
 }
@@ -49,9 +49,9 @@ TEST_F(UnreadComboBoxTest, AReadFailingAtItsFirstSettingLeavesEveryComboBoxOfThe
         const char *method;
         int purpose;
     };
-    for (const Case &c : {Case{"TSCommon", "GetValue", 34}, Case{"TSAddition", "GetValue", 5},
-                          Case{"TSRasresh", "GetValue", 11}, Case{"TSClishe", "GetCaption", 0},
-                          Case{"TSTaxes", "GetCaption", 202}, Case{"TSPrint", "GetValue", 38}}) {
+    for (const Case &c :
+        {Case{"TSCommon", "GetValue", 34}, Case{"TSAddition", "GetValue", 5}, Case{"TSRasresh", "GetValue", 11},
+            Case{"TSClishe", "GetCaption", 0}, Case{"TSTaxes", "GetCaption", 202}, Case{"TSPrint", "GetValue", 38}}) {
         SCOPED_TRACE(c.sheet);
         Errors.clear();
         UseProfile(TRegisterProfile::builtInDefault());

@@ -34,10 +34,13 @@ QString shippedProfilePath(const QString &name)
 // Calls the register by name, as a driver program would.
 class RegisterDriver {
 public:
-    explicit RegisterDriver(TVirtualRegister &reg) : m_register(reg) {}
+    explicit RegisterDriver(TVirtualRegister &reg) : m_register(reg) { }
 
     QVariant get(const QString &name) { return m_register.invoke(id(name), InvokeKind::PropertyGet); }
-    void put(const QString &name, const QVariant &value) { m_register.invoke(id(name), InvokeKind::PropertyPut, value); }
+    void put(const QString &name, const QVariant &value)
+    {
+        m_register.invoke(id(name), InvokeKind::PropertyPut, value);
+    }
     int call(const QString &name) { return m_register.invoke(id(name), InvokeKind::Method).toInt(); }
 
     int readValue(int purpose)
@@ -76,31 +79,30 @@ private:
     }
 };
 
-const QString SmallProfile = QStringLiteral(
-    "[ECR]\n"
-    "ModelNumber=313\n"
-    "ModelDescription=Тестовая ККМ\n"
-    "SerialNumber=00123\n"
-    "Version=C.1.2.17\n"
-    "CodePage=1251\n"
-    "Fiscal=Yes\n"
-    "[Values]\n"
-    "0=1\n"
-    "13=12.5\n"
-    "289=2000\n"
-    "[Captions]\n"
-    "0=\"Клише\"\n"
-    "36=\"Секция\"\n"
-    "70=\"Реклама\"\n"
-    "80=\"скрыта\"\n"
-    "121=\"0030\"\n"
-    "[Emulator]\n"
-    "CaptionLength=10\n"
-    "CaptionLength.36=5\n"
-    "ReadOnlyValues=289\n"
-    "ReadOnlyCaptions=70\n"
-    "UnavailableCaptions=80\n"
-    "Answer.GetValue.0=-3837\n");
+const QString SmallProfile = QStringLiteral("[ECR]\n"
+                                            "ModelNumber=313\n"
+                                            "ModelDescription=Тестовая ККМ\n"
+                                            "SerialNumber=00123\n"
+                                            "Version=C.1.2.17\n"
+                                            "CodePage=1251\n"
+                                            "Fiscal=Yes\n"
+                                            "[Values]\n"
+                                            "0=1\n"
+                                            "13=12.5\n"
+                                            "289=2000\n"
+                                            "[Captions]\n"
+                                            "0=\"Клише\"\n"
+                                            "36=\"Секция\"\n"
+                                            "70=\"Реклама\"\n"
+                                            "80=\"скрыта\"\n"
+                                            "121=\"0030\"\n"
+                                            "[Emulator]\n"
+                                            "CaptionLength=10\n"
+                                            "CaptionLength.36=5\n"
+                                            "ReadOnlyValues=289\n"
+                                            "ReadOnlyCaptions=70\n"
+                                            "UnavailableCaptions=80\n"
+                                            "Answer.GetValue.0=-3837\n");
 }
 
 TEST(VirtualRegisterIdentity, ComesFromTheEcrSectionAndTheClock)
@@ -148,7 +150,7 @@ struct SettingCase {
     int purpose;
     QVariant written;
     int code;
-    QVariant storedAfter;   // the setting as the register holds it afterwards; invalid: not held
+    QVariant storedAfter;  // the setting as the register holds it afterwards; invalid: not held
 };
 }
 
@@ -168,12 +170,12 @@ TEST(VirtualRegisterSettings, AnswerCodesAndKeepWhatTheProfileAllows)
         {"caption write", Access::WriteCaption, 0, QStringLiteral("Новое"), 0, QStringLiteral("Новое")},
         {"caption at its limit", Access::WriteCaption, 36, QStringLiteral("12345"), 0, QStringLiteral("12345")},
         {"caption beyond its limit", Access::WriteCaption, 36, QStringLiteral("123456"), RegisterCode::TextTooLong,
-         QStringLiteral("Секция")},
+            QStringLiteral("Секция")},
         {"caption beyond the default limit", Access::WriteCaption, 0, QStringLiteral("12345678901"),
-         RegisterCode::TextTooLong, QStringLiteral("Клише")},
+            RegisterCode::TextTooLong, QStringLiteral("Клише")},
         {"caption outside the code page", Access::WriteCaption, 0, QStringLiteral("€ 中"), 0, QStringLiteral("€ ?")},
         {"read-only caption write", Access::WriteCaption, 70, QStringLiteral("x"), RegisterCode::ReadOnly,
-         QStringLiteral("Реклама")},
+            QStringLiteral("Реклама")},
         {"missing caption write", Access::WriteCaption, 1, QStringLiteral("x"), RegisterCode::MissingSetting, {}},
     };
     for (const SettingCase &test : cases) {
@@ -182,10 +184,18 @@ TEST(VirtualRegisterSettings, AnswerCodesAndKeepWhatTheProfileAllows)
         RegisterDriver driver(reg);
         int code = 0;
         switch (test.access) {
-        case Access::ReadValue: code = driver.readValue(test.purpose); break;
-        case Access::WriteValue: code = driver.writeValue(test.purpose, test.written.toDouble()); break;
-        case Access::ReadCaption: code = driver.readCaption(test.purpose); break;
-        case Access::WriteCaption: code = driver.writeCaption(test.purpose, test.written.toString()); break;
+        case Access::ReadValue:
+            code = driver.readValue(test.purpose);
+            break;
+        case Access::WriteValue:
+            code = driver.writeValue(test.purpose, test.written.toDouble());
+            break;
+        case Access::ReadCaption:
+            code = driver.readCaption(test.purpose);
+            break;
+        case Access::WriteCaption:
+            code = driver.writeCaption(test.purpose, test.written.toString());
+            break;
         }
         EXPECT_EQ(code, test.code);
         EXPECT_EQ(driver.get(QStringLiteral("ResultCode")).toInt(), test.code);
@@ -264,8 +274,7 @@ TEST(VirtualRegisterSettings, ForcedAnswersMatchMemberAndPurposeAndTheLatestRule
 
 TEST(VirtualRegisterSettings, PlainExchangeFileHoldsExactlyItsSettingsAllWritable)
 {
-    TVirtualRegister reg(profileFrom(QStringLiteral(
-        "[ECR]\nModelNumber=56\n[Values]\n34=4\n[Captions]\n5=\"\"\n")));
+    TVirtualRegister reg(profileFrom(QStringLiteral("[ECR]\nModelNumber=56\n[Values]\n34=4\n[Captions]\n5=\"\"\n")));
     RegisterDriver driver(reg);
     EXPECT_EQ(driver.writeValue(34, 2), 0);
     EXPECT_EQ(driver.writeValue(35, 2), RegisterCode::MissingSetting);
@@ -402,13 +411,13 @@ struct ShippedProfile {
     bool taxTable;
     int departmentNames;
     int cashierPasswords;
-    int pictures;           // -1: the register has no pictures
+    int pictures;  // -1: the register has no pictures
 };
 
 bool inTaxTableModels(int model)
 {
-    static const std::set<int> models{57, 61, 62, 63, 64, 67, 69, 72, 74, 75, 76, 77, 78, 80, 81, 82, 83, 84,
-                                      86, 91, 130, 131, 254};
+    static const std::set<int> models{
+        57, 61, 62, 63, 64, 67, 69, 72, 74, 75, 76, 77, 78, 80, 81, 82, 83, 84, 86, 91, 130, 131, 254};
     return models.count(model % 256) > 0;
 }
 
@@ -437,7 +446,8 @@ TEST(ShippedProfiles, LoadAndDescribeTheRegistersTheyStandFor)
         const TRegisterProfile &profile = reg.profile();
         EXPECT_EQ(driver.get(QStringLiteral("Model")).toInt(), expected.model);
         EXPECT_EQ(inTaxTableModels(expected.model), expected.taxTable);
-        EXPECT_EQ(heldCount(profile.captions, 36, 65) + heldCount(profile.captions, 122, 190), expected.departmentNames);
+        EXPECT_EQ(
+            heldCount(profile.captions, 36, 65) + heldCount(profile.captions, 122, 190), expected.departmentNames);
         EXPECT_EQ(heldCount(profile.captions, 6, 35), expected.cashierPasswords);
         const int status = driver.call(QStringLiteral("GetStatusPictureArray"));
         if (expected.pictures < 0) {
@@ -502,7 +512,7 @@ TEST(ProfileLoading, MalformedProfilesAreRefusedNamingSourceAndLine)
     struct BadProfile {
         const char *what;
         QString text;
-        const char *line;   // "строка N" expected in the message, or nullptr
+        const char *line;  // "строка N" expected in the message, or nullptr
     };
     const std::vector<BadProfile> bad{
         {"model not a number", QStringLiteral("[ECR]\nModelNumber=5x\n"), "строка 2"},
@@ -545,7 +555,8 @@ TEST(ProfileLoading, NumbersReadWithEitherDecimalSeparator)
     const QLocale saved;
     for (const QLocale &locale : {QLocale(QLocale::Russian), QLocale::c()}) {
         QLocale::setDefault(locale);
-        const TRegisterProfile profile = profileFrom(QStringLiteral("[ECR]\nModelNumber=1\n[Values]\n1=12.5\n2=0,25\n3=1e+20\n"));
+        const TRegisterProfile profile =
+            profileFrom(QStringLiteral("[ECR]\nModelNumber=1\n[Values]\n1=12.5\n2=0,25\n3=1e+20\n"));
         EXPECT_EQ(profile.values.at(1), 12.5);
         EXPECT_EQ(profile.values.at(2), 0.25);
         EXPECT_EQ(profile.values.at(3), 1e20);
@@ -578,8 +589,8 @@ void changeThroughTheDriver(TVirtualRegister &reg)
     ASSERT_EQ(driver.writeCaption(121, QStringLiteral("0007")), 0);
     ASSERT_EQ(driver.call(QStringLiteral("ClearPictureArray")), 0);
     driver.put(QStringLiteral("RecordType"), 3);
-    for (const QStringList &picture : {QStringList{QStringLiteral("00FF"), QStringLiteral("ff00")},
-                                       QStringList{QStringLiteral("0A0B0C")}}) {
+    for (const QStringList &picture :
+        {QStringList{QStringLiteral("00FF"), QStringLiteral("ff00")}, QStringList{QStringLiteral("0A0B0C")}}) {
         ASSERT_EQ(driver.call(QStringLiteral("BeginAdd")), 0);
         for (const QString &record : picture) {
             driver.put(QStringLiteral("OutboundStream"), record);
@@ -708,9 +719,9 @@ TEST(VirtualRegisterPictures, AddingReplacesThePicturesAndKeepsRecordsAsTheyArri
     EXPECT_TRUE(reg.profile().pictures.empty());
     driver.put(QStringLiteral("RecordType"), 3);
     driver.put(QStringLiteral("ShowProgress"), false);
-    EXPECT_EQ(driver.call(QStringLiteral("EndAdd")), 0);           // no picture open
+    EXPECT_EQ(driver.call(QStringLiteral("EndAdd")), 0);  // no picture open
     ASSERT_EQ(driver.call(QStringLiteral("BeginAdd")), 0);
-    EXPECT_EQ(driver.call(QStringLiteral("EndAdd")), 0);           // a picture without records is none
+    EXPECT_EQ(driver.call(QStringLiteral("EndAdd")), 0);  // a picture without records is none
     ASSERT_EQ(driver.call(QStringLiteral("BeginAdd")), 0);
     driver.put(QStringLiteral("OutboundStream"), QStringLiteral("A1"));
     ASSERT_EQ(driver.call(QStringLiteral("SetRecord")), 0);
@@ -718,7 +729,7 @@ TEST(VirtualRegisterPictures, AddingReplacesThePicturesAndKeepsRecordsAsTheyArri
     ASSERT_EQ(driver.call(QStringLiteral("BeginAdd")), 0);
     driver.put(QStringLiteral("OutboundStream"), QStringLiteral("B2"));
     ASSERT_EQ(driver.call(QStringLiteral("SetRecord")), 0);
-    EXPECT_EQ(driver.call(QStringLiteral("ClearOutput")), 0);       // last picture left open
+    EXPECT_EQ(driver.call(QStringLiteral("ClearOutput")), 0);  // last picture left open
     const std::vector<QStringList> expected{{QStringLiteral("A1")}, {QStringLiteral("B2")}};
     EXPECT_EQ(reg.profile().pictures, expected);
 }
@@ -742,8 +753,8 @@ TEST(VirtualRegisterPrints, HeaderAndFooterPrintTheirLinesOntoThePaperTape)
     EXPECT_EQ(driver.call(QStringLiteral("SetMode")), 0);
     EXPECT_EQ(reg.currentMode(), 2);
     EXPECT_EQ(driver.call(QStringLiteral("PrintFooter")), 0);
-    const QStringList expected{QStringLiteral("Клише"), QStringLiteral("третья"), QStringLiteral("Спасибо"),
-                               QStringLiteral("Реклама")};
+    const QStringList expected{
+        QStringLiteral("Клише"), QStringLiteral("третья"), QStringLiteral("Спасибо"), QStringLiteral("Реклама")};
     EXPECT_EQ(reg.paperTape(), expected);
     EXPECT_EQ(sunk, expected);
 

@@ -27,8 +27,8 @@ void closeDialogSoon()
     auto *timer = new QTimer(QCoreApplication::instance());
     QObject::connect(timer, &QTimer::timeout, [] {
         for (QWidget *window : QApplication::topLevelWidgets())
-            if (window->objectName() == QStringLiteral("TfrmWizard22fr") && window->isVisible()
-                && QApplication::activeModalWidget() == window)
+            if (window->objectName() == QStringLiteral("TfrmWizard22fr") && window->isVisible() &&
+                QApplication::activeModalWidget() == window)
                 QMetaObject::invokeMethod(window, "reject");
     });
     timer->start(20);
