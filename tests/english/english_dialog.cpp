@@ -12,8 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-template <class Widget>
-QString TextOf(QWidget *dialog, const char *name)
+template <class Widget> QString TextOf(QWidget *dialog, const char *name)
 {
     auto *widget = dialog->findChild<Widget *>(QString::fromLatin1(name));
     if (!widget) {
@@ -36,12 +35,16 @@ TEST(EnglishDialog, TabTitlesButtonsAndTheCommonPageAreEnglish)
         QStringList titles;
         for (int index = 0; index < tabs->count(); ++index)
             titles << tabs->tabText(index);
-        EXPECT_EQ(titles, QStringList({"Main", "Additional", "Payment/discounts", "Cashiers", "Header/footer",
-                                       "Departments", "Taxes", "Currency", "Printing"}));
+        EXPECT_EQ(titles,
+            QStringList({"Main", "Additional", "Payment/discounts", "Cashiers", "Header/footer", "Departments", "Taxes",
+                "Currency", "Printing"}));
         EXPECT_EQ(TextOf<QPushButton>(dialog, "btnApply"), QStringLiteral("Apply"));
         EXPECT_EQ(TextOf<QPushButton>(dialog, "btnCancel"), QStringLiteral("Cancel"));
 
-        struct Label { const char *name; const char *english; };
+        struct Label {
+            const char *name;
+            const char *english;
+        };
         const Label labels[] = {
             {"lblECRNumber", "Register number in the shop:"},
             {"lblMode", "Register mode:"},
