@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QWindow>
 #include <clocale>
 #include <string>
@@ -85,11 +86,16 @@ void TfrmWizard22fr::FitToPages()
 }
 
 // The client size the dialog may take: its screen's available geometry less
-// the window frame, so the whole window stays on the screen.
-QSize TfrmWizard22fr::RoomOnScreen()
+// the window frame, so the whole window stays on the screen. Before the window
+// is shown its frame is not known (and making the native window this early
+// lets an X server give it back its first size), so the frame is taken as the
+// style's title bar and border.
+QSize TfrmWizard22fr::RoomOnScreen() const
 {
-    create();
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const QMargins frame = windowHandle() && windowHandle()->isVisible() ? windowHandle()->frameMargins()
+                                                                         : QMargins(border, titleBar, border, border);
     const QSize available = screen()->availableGeometry().size();
     return available.shrunkBy(frame);
 }

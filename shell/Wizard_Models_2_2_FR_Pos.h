@@ -37,7 +37,7 @@ protected:
 private:
     std::unique_ptr<Ui::TfrmWizard22fr> ui;
 
-    QSize RoomOnScreen();
+    QSize RoomOnScreen() const;
     void ConnectButtons();
     void EnableExchangeButtons();
 };

@@ -9,8 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -244,6 +246,43 @@ TEST(HostScreenshot, AtOneAndAHalfTimesEveryPictureFitsALaptopScreen)
         EXPECT_LE(picture.width(), 1024) << name.toStdString();
         EXPECT_LE(picture.height(), 740) << name.toStdString();
     }
+}
+
+namespace {
+// The size of every picture a screenshot run saved, by name.
+QMap<QString, QSize> PictureSizes(const QString &shots)
+{
+    QMap<QString, QSize> sizes;
+    for (const QString &name : QDir(shots).entryList(QDir::Files, QDir::Name))
+        sizes.insert(name, QImage(QDir(shots).filePath(name)).size());
+    return sizes;
+}
+}
+
+// On an X server the dialog keeps the size its pages need, as it has offscreen:
+// the window the server made must not fall back to the form's designed size.
+TEST(HostScreenshot, OnAnXServerTheDialogHasTheSizeItsPagesNeed)
+{
+    ASSERT_TRUE(libraryBuilt()) << "no library at " << WizardLibrary.toStdString();
+    const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    ASSERT_FALSE(xvfbRun.isEmpty()) << "xvfb-run is not installed (scripts/install-deps.sh installs it)";
+    QTemporaryDir dir;
+    const QString offscreen = dir.filePath(QStringLiteral("offscreen"));
+    const QString onX = dir.filePath(QStringLiteral("x"));
+    ASSERT_EQ(RunHost({QStringLiteral("--screenshot"), offscreen}).exitCode, 0);
+    QProcessEnvironment x = HostEnvironment();
+    x.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    x.remove(QStringLiteral("DISPLAY"));
+    QProcess host;
+    StartHost(host,
+        {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"), HostProgram,
+            QStringLiteral("--screenshot"), onX},
+        x, xvfbRun);
+    const HostRun run = FinishHost(host);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QMap<QString, QSize> expected = PictureSizes(offscreen);
+    ASSERT_EQ(expected.size(), 9);
+    EXPECT_EQ(PictureSizes(onX), expected);
 }
 
 TEST(HostScreenshot, AnErrorBoxIsClosedAndReportedAndTheRunEndsWithOne)
