@@ -20,6 +20,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <set>
 
 namespace {
@@ -109,7 +110,7 @@ QList<TCatalogueItem> comboItems(QWidget *control, const TSettingRow &row, int m
     QList<TCatalogueItem> items;
     if (row.Input.Items.IsDeclared()) {
         for (const TComboItem &item : RowItems(row, model))
-            items.append({item.Value, QString::fromUtf8(item.Text)});
+            items.append({item.Value, QCoreApplication::translate("SettingTables", item.Text)});
         return items;
     }
     auto *combo = qobject_cast<QComboBox *>(control);
@@ -191,10 +192,26 @@ private:
             m_entries.push_back(std::move(entry));
     }
 
+    // A table's rows in the order its form's controls take the focus, which
+    // follows the form's layout, whatever order the table reads them in.
+    std::vector<int> rowsInFocusOrder(const TSettingTable &table) const
+    {
+        QList<const QWidget *> chain;
+        for (const QWidget *widget = m_dialog.nextInFocusChain(); widget != &m_dialog;
+             widget = widget->nextInFocusChain())
+            chain.append(widget);
+        std::vector<int> rows(size_t(table.Count()));
+        std::iota(rows.begin(), rows.end(), 0);
+        std::stable_sort(rows.begin(), rows.end(), [&](int first, int second) {
+            return chain.indexOf(table.ControlAt(first)) < chain.indexOf(table.ControlAt(second));
+        });
+        return rows;
+    }
+
     void add(const TCustomWizardForm *page, const TSettingTable &table)
     {
         const QWidget *tab = tabOf(page);
-        for (int index = 0; index < table.Count(); ++index) {
+        for (const int index : rowsInFocusOrder(table)) {
             const TSettingRow &row = table.RowAt(index);
             QWidget *control = table.ControlAt(index);
             TCatalogueEntry entry{row.Kind, row.Purpose, tabText(tab), groupOf(control, tab), labelOf(page, control),
