@@ -181,7 +181,8 @@ void runExport(const THostOptions &options, TCommandResult &result)
         exportSettings(driver, options);
         exported = true;
     });
-    if (exported)
+    // Counting reads the written file back: only a JSON result shows the counts.
+    if (exported && options.json)
         result.set(QStringLiteral("written"), entriesOf(options.exchangeFile));
 }
 

@@ -70,15 +70,12 @@ void TfrmWizard_CurrencyProp::FormCreate()
                               int Col, int Row, const QString &Text) { return SGCurrencyGetEditText(Col, Row, Text); };
 }
 
-// The layout's widths, widened where the grid's fonts need more room for the
-// row labels, a heading or the longest number a cell takes.
+// The layout's widths, widened where the grid's fonts need more room for a
+// heading or the longest number a cell takes (the grid table fits the row
+// labels' column itself).
 void TfrmWizard_CurrencyProp::FitColumnWidths()
 {
     TStringGrid *grid = ui->SGCurrency;
-    const QFontMetrics labels(grid->verticalHeader()->font());
-    grid->setColWidth(0,
-        std::max(grid->colWidth(0),
-            TextWidth(labels, QCoreApplication::translate("Wizard_CurrencyProp", "Валюта %1").arg(CurrencyCount))));
     const QFontMetrics headings(grid->horizontalHeader()->font());
     const QFontMetrics cells(grid->font());
     const QString longestNumber = QStringLiteral("00000000%100").arg(QLocale().decimalPoint());

@@ -1125,13 +1125,6 @@
     </message>
 </context>
 <context>
-    <name>Wizard_CurrencyProp</name>
-    <message>
-        <source>Валюта %1</source>
-        <translation>Currency %1</translation>
-    </message>
-</context>
-<context>
     <name>Wizard_Export</name>
     <message>
         <source>Экспорт настроек</source>
