@@ -35,6 +35,15 @@ inline const char *const FileDialogFilter =
 inline const QString DefaultSuffix = QStringLiteral("xch");
 }
 
+// How far the reader looks for faults of the file's structure.
+enum class TFaultScan {
+    // Reading ends at the first fault: the sections and entries are those
+    // before it. For a file that is refused whole when it has any fault.
+    StopAtFirst,
+    // Every fault is counted and the first ListedFaults are kept.
+    ListAll,
+};
+
 // Reads a whole exchange file in one pass. Lines may end with LF or CR LF.
 // The file is Windows-1251, or UTF-8 when it starts with a byte-order mark or
 // holds well-formed multi-byte UTF-8 sequences; either way the reader gives
@@ -44,13 +53,17 @@ inline const QString DefaultSuffix = QStringLiteral("xch");
 // section keeps its first value (later ones are ignored), as the platform's
 // INI reader does. Lines starting with ';' are comments; entries before the
 // first section header belong to no section and are ignored.
+// The file's bytes are held once; an entry is kept as the place of its line.
 class TExchangeFileReader {
 public:
-    // Parses any bytes; never throws.
-    static TExchangeFileReader fromBytes(const QByteArray &bytes);
+    // The faults and lossy lines kept for listing; more are only counted.
+    static constexpr qsizetype ListedFaults = 1000;
+
+    // Parses any bytes up to MaxFileSize (a larger text is a fault); never throws.
+    static TExchangeFileReader fromBytes(const QByteArray &bytes, TFaultScan scan = TFaultScan::StopAtFirst);
     // Throws EWizardError naming the file when it cannot be opened or read,
     // or holds more than 256 MiB.
-    static TExchangeFileReader fromFile(const QString &path);
+    static TExchangeFileReader fromFile(const QString &path, TFaultScan scan = TFaultScan::StopAtFirst);
 
     QStringList sections() const;
     bool hasSection(const QString &section) const;
@@ -81,34 +94,57 @@ public:
         qsizetype Line;
         QString Text;
     };
-    // Every fault of the file's structure, in line order; the first is fault().
+    // The first ListedFaults faults of the file's structure, in line order;
+    // the first is fault(). faultCount() counts them all (with StopAtFirst,
+    // those of the line where reading ended).
     const std::vector<TLineFault> &faults() const { return m_faults; }
-    // The lines of a UTF-8 file that hold a character Windows-1251 lacks (read
-    // as '?') or bytes that are no UTF-8 (read as '?' too), each once. They
-    // read as the dialog takes such text, so they are no fault of the file.
+    qsizetype faultCount() const { return m_faultCount; }
+    // The first ListedFaults lines of a UTF-8 file that hold a character
+    // Windows-1251 lacks (read as '?') or bytes that are no UTF-8 (read as
+    // '?' too), each once; lossyLineCount() counts them all. They read as the
+    // dialog takes such text, so they are no fault of the file.
     const std::vector<TLineFault> &lossyLines() const { return m_lossyLines; }
+    qsizetype lossyLineCount() const { return m_lossyLineCount; }
 
 private:
+    // Where an entry's key starts in the file's bytes, and its line number.
+    struct Entry {
+        quint32 keyStart;
+        quint32 line;
+    };
     struct Section {
         QString name;
-        std::vector<QByteArray> keys;
-        std::vector<QByteArray> values;
-        std::vector<qsizetype> lines;
-        QHash<QByteArray, qsizetype> index;
+        std::vector<Entry> entries;
+        // Open addressing by the case-folded key: a slot holds the index of
+        // an entry plus one, or 0 when it is free.
+        std::vector<quint32> index;
     };
+    QByteArray m_bytes;  // the file as Windows-1251
     std::vector<Section> m_sections;
     QHash<QString, qsizetype> m_sectionIndex;
     QString m_fault;
     qsizetype m_faultLine = 0;
     std::vector<TLineFault> m_faults;
+    qsizetype m_faultCount = 0;
     std::vector<TLineFault> m_lossyLines;
+    qsizetype m_lossyLineCount = 0;
 
+    static TExchangeFileReader parsed(QByteArray fileBytes, TFaultScan scan);
     const Section *find(const QString &section) const;
     Section &sectionNamed(const QByteArray &name);
-    void addEntry(Section &section, const QByteArray &key, const QByteArray &value, qsizetype line);
+    // Key is a view into m_bytes.
+    void addEntry(Section &section, QByteArrayView key, qsizetype line);
     void noteFault(qsizetype line, const QString &fault);
-    void noteLossyLines(QByteArrayView utf8Text);
+    QByteArray convertedFromUtf8(QByteArrayView utf8Text);
+    void noteLossyLine(qsizetype line);
     void parseLine(QByteArrayView line, qsizetype lineNumber, Section *&current);
+
+    QByteArrayView keyOf(const Entry &entry) const;
+    QByteArray valueOf(const Entry &entry) const;
+    const Entry *entryOf(const QString &section, const QString &key) const;
+    // The slot that holds Key, or the free slot where it would go.
+    size_t slotOf(const Section &section, QByteArrayView key) const;
+    void growIndex(Section &section) const;
 };
 
 // Writes entries straight through to a device, one line each; writing an

@@ -1,5 +1,6 @@
 // ecr-wizard check FILE [--model N] [--profile FILE] [--json]: reads an
-// exchange file offline and reports every problem with its line. Errors are
+// exchange file offline and reports its problems with their lines: the first
+// ListedCheckProblems of them, and how many more there are. Errors are
 // what an import would refuse or a register could not hold; warnings are
 // values the dialog's control of that setting cannot show on the model.
 #pragma once
@@ -23,10 +24,16 @@ struct TCheckProblem {
     QString Message;
 };
 
+// The problems a report lists; more are only counted.
+constexpr qsizetype ListedCheckProblems = 1000;
+
 struct TCheckReport {
     int Model = 0;
-    std::vector<TCheckProblem> Problems;  // in line order
-    bool HasErrors() const;
+    std::vector<TCheckProblem> Problems;  // the first ListedCheckProblems, in line order
+    qsizetype Errors = 0;                 // every error, listed or not
+    qsizetype Warnings = 0;               // every warning, listed or not
+    bool HasErrors() const { return Errors > 0; }
+    qsizetype Unlisted() const { return Errors + Warnings - qsizetype(Problems.size()); }
 };
 
 // Checks the file as read for a register of Model (none: the file's [ECR]

@@ -228,6 +228,14 @@ TSettingsSnapshot snapshotFor(const THostOptions &options)
     return options.exchangeFile.isEmpty() ? SnapshotOfRegister(options) : SnapshotOfFile(options.exchangeFile);
 }
 
+// The file a run reads, or else the sheet it writes.
+QString describedFile(const THostOptions &options)
+{
+    if (!options.exchangeFile.isEmpty())
+        return options.exchangeFile;
+    return options.pdfSheet.isEmpty() ? options.htmlSheet : options.pdfSheet;
+}
+
 QString sheetHtml(const TSettingsSnapshot &snapshot)
 {
     const int model = snapshot.Model().value_or(TRegisterProfile::builtInDefault().identity.model);
@@ -249,8 +257,9 @@ int RunDescribeCommand(const THostOptions &options)
         if (!options.pdfSheet.isEmpty())
             writePdf(options.pdfSheet, html);
     } catch (const std::exception &error) {
-        std::fputs(errorLine(errorMessage(error)).toLocal8Bit().constData(), stderr);
-        result.fail(errorMessage(error), ExitError);
+        const QString message = failureMessage(error, describedFile(options));
+        std::fputs(errorLine(message).toLocal8Bit().constData(), stderr);
+        result.fail(message, ExitError);
     }
     if (options.json)
         printResult(result);

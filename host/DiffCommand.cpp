@@ -239,8 +239,10 @@ int RunDiffCommand(const THostOptions &options)
             options.otherFile.isEmpty() ? SnapshotOfRegister(options) : SnapshotOfFile(options.otherFile);
         showDifferences(differencesOf(before, after), options, result);
     } catch (const std::exception &error) {
-        print(stderr, errorLine(errorMessage(error)));
-        result.fail(errorMessage(error), ExitUsage);
+        // Exit 1 says that the sides differ: every failure is 2, running out of memory too.
+        const QString message = failureMessage(error, options.exchangeFile);
+        print(stderr, errorLine(message));
+        result.fail(message, ExitUsage);
     }
     if (options.json)
         printResult(result);

@@ -164,12 +164,12 @@ void runOnRegister(
     try {
         work(THvtMemberCache::Wrap(session.driver()));
     } catch (const std::exception &error) {
-        failWith(result, errorMessage(error));
+        failWith(result, failureMessage(error, options.exchangeFile));
     }
     try {
         session.finish();
     } catch (const std::exception &error) {
-        failWith(result, errorMessage(error));
+        failWith(result, failureMessage(error, options.state));
     }
 }
 
@@ -241,7 +241,7 @@ int RunExchangeCommand(const THostOptions &options)
         else
             runImport(options, result);
     } catch (const std::exception &error) {
-        failWith(result, errorMessage(error));
+        failWith(result, failureMessage(error, options.exchangeFile));
     }
     if (options.json)
         printResult(result);

@@ -1,13 +1,16 @@
 #include "SettingsSnapshot.h"
 
+#include "CommandResult.h"
 #include "ExchangeFile.h"
 #include "HvtMemberCache.h"
 #include "RegisterSession.h"
+#include "WizardError.h"
 #include "Wizard_Export.h"
 #include "Wizard_Import.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <new>
 
 namespace {
 
@@ -77,7 +80,12 @@ TPictureSummary SummarizePictures(const QStringList &Records)
 
 TSettingsSnapshot SnapshotOfFile(const QString &Path)
 {
-    return snapshotOf(ReadImportFile(Path), Path);
+    // Diff reads two files: the one that did not fit is the one named.
+    try {
+        return snapshotOf(ReadImportFile(Path), Path);
+    } catch (const std::bad_alloc &error) {
+        throw EWizardError(failureMessage(error, Path));
+    }
 }
 
 TSettingsSnapshot SnapshotOfRegister(const THostOptions &Options)

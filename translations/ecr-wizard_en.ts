@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ru_RU">
 <context>
+    <name>CommandResult</name>
+    <message>
+        <source>Не хватило памяти для работы с файлом «%1»</source>
+        <translation>Not enough memory to work with the file “%1”</translation>
+    </message>
+</context>
+<context>
     <name>DescribeCommand</name>
     <message>
         <source>Параметры оборудования: %1</source>
@@ -413,6 +420,12 @@ Exit codes: 0 done, 1 an error, 2 a wrong command line.
 </context>
 <context>
     <name>TCheckCommand</name>
+    <message>
+        <source>… и ещё ошибок и предупреждений: %1 (показаны первые %2)
+</source>
+        <translation>… and more errors and warnings: %1 (the first %2 are shown)
+</translation>
+    </message>
     <message>
         <source>в файле нет ни одного из разделов [ECR], [Values], [Captions], [Pictures]</source>
         <translation>the file has none of the sections [ECR], [Values], [Captions], [Pictures]</translation>
