@@ -41,10 +41,16 @@ QByteArray applyReadingRule(QByteArrayView rawValue)
 
 // One converter each way for the many entries of a file; Windows-1251
 // carries no state from one text to the next.
+// The decoder makes room for two characters a byte: a text kept (one of a
+// file's many values) is given back what it does not use.
 QString decoded(QByteArrayView bytes)
 {
+    if (std::all_of(bytes.begin(), bytes.end(), [](char byte) { return quint8(byte) < 0x80; }))
+        return QString::fromLatin1(bytes);
     static thread_local QStringDecoder decoder("windows-1251");
-    return decoder.decode(bytes);
+    QString text = decoder.decode(bytes);
+    text.squeeze();
+    return text;
 }
 
 QByteArray encoded(const QString &text)

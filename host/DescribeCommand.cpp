@@ -174,14 +174,14 @@ private:
 
     QString pictures() const
     {
-        if (!m_snapshot.PictureRecords)
+        if (!m_snapshot.Pictures)
             return QString();
-        const TPictureSummary summary = SummarizePictures(*m_snapshot.PictureRecords);
+        const TPictureSummary &summary = *m_snapshot.Pictures;
         return QStringLiteral("<h2>%1</h2>\n<p>%2</p>\n")
             .arg(escaped(QCoreApplication::translate("DescribeCommand", "Картинки")),
                 escaped(QCoreApplication::translate("DescribeCommand", "%1 шт. (SHA-256 %2)")
                             .arg(summary.Count)
-                            .arg(summary.Digest)));
+                            .arg(summary.Digest())));
     }
 };
 

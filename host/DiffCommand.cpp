@@ -174,16 +174,17 @@ void compareSettings(
 
 std::optional<QString> picturesText(const TSettingsSnapshot &side)
 {
-    if (!side.PictureRecords)
+    if (!side.Pictures)
         return std::nullopt;
-    const TPictureSummary summary = SummarizePictures(*side.PictureRecords);
-    return QCoreApplication::translate("DiffCommand", "%1 шт. (SHA-256 %2)").arg(summary.Count).arg(summary.Digest);
+    return QCoreApplication::translate("DiffCommand", "%1 шт. (SHA-256 %2)")
+        .arg(side.Pictures->Count)
+        .arg(side.Pictures->Digest());
 }
 
 void comparePictures(
     const TSettingsSnapshot &before, const TSettingsSnapshot &after, std::vector<TDifference> &differences)
 {
-    if (before.PictureRecords == after.PictureRecords)
+    if (before.Pictures == after.Pictures)
         return;
     differences.push_back({QStringLiteral("Pictures"), QString(),
         QCoreApplication::translate("DiffCommand", "Картинки"), picturesText(before), picturesText(after)});

@@ -27,7 +27,7 @@ TSettingsSnapshot snapshotOf(const TImportEntries &entries, const QString &sourc
     for (const TImportEntries::Caption &caption : entries.Captions)
         snapshot.Captions.emplace(caption.Purpose, caption.Text);
     if (file.hasSection(Exchange::SectionPictures))
-        snapshot.PictureRecords = entries.PictureRecords;
+        snapshot.Pictures = SummarizePictures(entries.PictureRecords);
     return snapshot;
 }
 }
@@ -75,7 +75,12 @@ TPictureSummary SummarizePictures(const QStringList &Records)
     }
     if (open)
         ++count;
-    return {count, QString::fromLatin1(hash.result().toHex().left(16))};
+    return {count, hash.result()};
+}
+
+QString TPictureSummary::Digest() const
+{
+    return QString::fromLatin1(Sha256.toHex().left(16));
 }
 
 TSettingsSnapshot SnapshotOfFile(const QString &Path)
