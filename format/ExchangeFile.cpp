@@ -122,6 +122,21 @@ std::optional<QByteArrayView> utf8Text(const QByteArray &bytes)
     return text;
 }
 
+// The number a key spells in plain decimal (digits, no sign, no leading
+// zero); two such keys are the same key exactly when their numbers are equal.
+std::optional<qint64> decimalKey(QByteArrayView key)
+{
+    if (key.isEmpty() || key.size() > 18 || (key.size() > 1 && key.front() == '0'))
+        return std::nullopt;
+    qint64 number = 0;
+    for (char digit : key) {
+        if (digit < '0' || digit > '9')
+            return std::nullopt;
+        number = number * 10 + (digit - '0');
+    }
+    return number;
+}
+
 char foldedChar(char character)
 {
     return character >= 'A' && character <= 'Z' ? char(character - 'A' + 'a') : character;
@@ -303,14 +318,45 @@ TExchangeFileReader::Section &TExchangeFileReader::sectionNamed(const QByteArray
 
 void TExchangeFileReader::addEntry(Section &section, QByteArrayView key, qsizetype line)
 {
-    // Kept at most three quarters full, so that a search soon meets a free slot.
-    if ((section.entries.size() + 1) * 4 > section.index.size() * 3)
-        growIndex(section);
-    quint32 &slot = section.index[slotOf(section, key)];
-    if (slot != 0)
+    const bool ascending = extendsAscendingRun(section, key);
+    if (!ascending && findEntry(section, key))
         return;
     section.entries.push_back({quint32(key.data() - m_bytes.constData()), quint32(line)});
-    slot = quint32(section.entries.size());
+    if (ascending)
+        ++section.ascending;
+    else
+        indexLastEntry(section);
+}
+
+bool TExchangeFileReader::extendsAscendingRun(const Section &section, QByteArrayView key) const
+{
+    if (section.ascending != section.entries.size())
+        return false;
+    const std::optional<qint64> number = decimalKey(key);
+    return number && (section.entries.empty() || *number > *decimalKey(keyOf(section.entries.back())));
+}
+
+const TExchangeFileReader::Entry *TExchangeFileReader::findEntry(const Section &section, QByteArrayView key) const
+{
+    if (const std::optional<qint64> number = decimalKey(key)) {
+        const auto run = section.entries.begin() + qsizetype(section.ascending);
+        const auto found = std::lower_bound(section.entries.begin(), run, *number,
+            [this](const Entry &entry, qint64 wanted) { return *decimalKey(keyOf(entry)) < wanted; });
+        if (found != run && *decimalKey(keyOf(*found)) == *number)
+            return &*found;
+    }
+    if (section.index.empty())
+        return nullptr;
+    const quint32 slot = section.index[slotOf(section, key)];
+    return slot == 0 ? nullptr : &section.entries[slot - 1];
+}
+
+void TExchangeFileReader::indexLastEntry(Section &section) const
+{
+    // Kept at most three quarters full, so that a search soon meets a free slot.
+    if ((section.entries.size() - section.ascending) * 4 > section.index.size() * 3)
+        growIndex(section);
+    section.index[slotOf(section, keyOf(section.entries.back()))] = quint32(section.entries.size());
 }
 
 void TExchangeFileReader::growIndex(Section &section) const
@@ -403,10 +449,7 @@ const TExchangeFileReader::Section *TExchangeFileReader::find(const QString &sec
 const TExchangeFileReader::Entry *TExchangeFileReader::entryOf(const QString &section, const QString &key) const
 {
     const Section *found = find(section);
-    if (!found || found->entries.empty())
-        return nullptr;
-    const quint32 slot = found->index[slotOf(*found, encodedBytes(key))];
-    return slot == 0 ? nullptr : &found->entries[slot - 1];
+    return found ? findEntry(*found, encodedBytes(key)) : nullptr;
 }
 
 QStringList TExchangeFileReader::sections() const
@@ -460,21 +503,6 @@ qsizetype TExchangeFileReader::lineOf(const QString &section, const QString &key
 // ---------------------------------------------------------------- writer
 
 namespace {
-// The number a key spells in plain decimal (digits, no sign, no leading
-// zero); two such keys are the same key exactly when their numbers are equal.
-std::optional<qint64> decimalKey(QByteArrayView key)
-{
-    if (key.isEmpty() || key.size() > 18 || (key.size() > 1 && key.front() == '0'))
-        return std::nullopt;
-    qint64 number = 0;
-    for (char digit : key) {
-        if (digit < '0' || digit > '9')
-            return std::nullopt;
-        number = number * 10 + (digit - '0');
-    }
-    return number;
-}
-
 void checkSectionName(const QString &section)
 {
     const QByteArray name = encodedBytes(section);

@@ -115,8 +115,11 @@ private:
     struct Section {
         QString name;
         std::vector<Entry> entries;
-        // Open addressing by the case-folded key: a slot holds the index of
-        // an entry plus one, or 0 when it is free.
+        // The leading entries whose keys are plain decimal numbers in
+        // ascending order, as the writer writes them, are found by bisection.
+        size_t ascending = 0;
+        // The other entries, by open addressing on the case-folded key: a
+        // slot holds the index of an entry plus one, or 0 when it is free.
         std::vector<quint32> index;
     };
     QByteArray m_bytes;  // the file as Windows-1251
@@ -142,6 +145,9 @@ private:
     QByteArrayView keyOf(const Entry &entry) const;
     QByteArray valueOf(const Entry &entry) const;
     const Entry *entryOf(const QString &section, const QString &key) const;
+    const Entry *findEntry(const Section &section, QByteArrayView key) const;
+    bool extendsAscendingRun(const Section &section, QByteArrayView key) const;
+    void indexLastEntry(Section &section) const;
     // The slot that holds Key, or the free slot where it would go.
     size_t slotOf(const Section &section, QByteArrayView key) const;
     void growIndex(Section &section) const;

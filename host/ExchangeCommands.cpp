@@ -201,8 +201,8 @@ void runImport(const THostOptions &options, TCommandResult &result)
     recordTally();
     // Read whole before the register is touched: a file that cannot be read
     // leaves the register, its state file and the backup as they were.
-    const TImportEntries entries = ReadImportFile(options.exchangeFile);
-    if (entries.StepCount() == 0 && !options.json) {
+    std::optional<TImportEntries> read = ReadImportFile(options.exchangeFile);
+    if (read->StepCount() == 0 && !options.json) {
         std::fputs(QCoreApplication::translate(
                        "ExchangeCommands", "В файле «%1» нет настроек для записи: ничего не записано\n")
                        .arg(options.exchangeFile)
@@ -212,6 +212,10 @@ void runImport(const THostOptions &options, TCommandResult &result)
         std::fflush(stdout);
     }
     runOnRegister(options, result, [&](const DriverRef &driver) {
+        // The entries go when they are written, before the state is saved:
+        // a large file's are not held while the register's state is.
+        const TImportEntries entries = std::move(*read);
+        read.reset();
         if (options.backup.isEmpty())
             writeImport(driver, entries, tally);
         else
