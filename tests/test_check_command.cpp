@@ -111,6 +111,37 @@ TEST_F(CheckCommand, ReportsEverySyntaxFault)
         EXPECT_TRUE(run.output.contains(QString::fromUtf8(line))) << line << "\n" << run.output.toStdString();
 }
 
+// Problems of two kinds, the later kind first in line order: the listing
+// holds the first thousand by line whichever kind found them, and the counts
+// hold every one.
+TEST_F(CheckCommand, ListsTheFirstThousandProblemsByLineAndCountsTheRest)
+{
+    QByteArray bytes = "[ECR]\r\nModelNumber=57\r\n[Values]\r\n";
+    for (int key = 0; key < 600; ++key)  // lines 4..603: keys that are no numbers
+        bytes += "x" + QByteArray::number(key) + "=1\r\n";
+    for (int line = 0; line < 1500; ++line)  // lines 604..2103: no entries
+        bytes += "no entry\r\n";
+    const QString path = Write(QStringLiteral("many.xch"), bytes);
+
+    const HostRun run = RunHost({QStringLiteral("check"), path});
+    EXPECT_EQ(run.exitCode, 1);
+    const QStringList lines = run.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1000 + 2) << run.output.left(2000).toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("строка 4, "))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[999].startsWith(QStringLiteral("строка 1003: "))) << lines[999].toStdString();
+    EXPECT_EQ(lines[1000], QStringLiteral("… и ещё ошибок и предупреждений: 1100 (показаны первые 1000)"));
+    EXPECT_TRUE(lines[1001].endsWith(QStringLiteral("ошибок 2100, предупреждений 0"))) << lines[1001].toStdString();
+
+    const QJsonObject result = Json(RunHost({QStringLiteral("check"), path, QStringLiteral("--json")}));
+    const QJsonArray errors = result.value("errors").toArray();
+    ASSERT_EQ(errors.size(), 1000);
+    EXPECT_EQ(errors.last().toObject().value("line").toInt(), 1003);
+    EXPECT_EQ(result.value("errorCount").toInt(), 2100);
+    EXPECT_EQ(result.value("warningCount").toInt(), 0);
+    EXPECT_EQ(result.value("unlisted").toInt(), 1100);
+    EXPECT_EQ(result.value("exitCode").toInt(), 1);
+}
+
 TEST_F(CheckCommand, TextsBeyondTheProfilesLimitsAreErrors)
 {
     const QString path = Write(QStringLiteral("long.xch"), "[Captions]\r\n36=\"" + QByteArray(41, 'x') + "\"\r\n");
