@@ -322,19 +322,25 @@ TEST(HostScreenshot, LeavesTheRememberedTabAsItWas)
 }
 
 // The host loads the library by its versioned name, libMrt2_2.so.1, from its
-// own folder; without it the run ends with a message naming that file. (The
-// loader's own search, which the host tries last, holds no copy here.)
+// own folder, and only then by the loader's own search; when neither gives
+// the dialog, the run ends with a message naming that file. A library without
+// WizardShow, first on the loader's search path, takes the place of any copy
+// installed on the system, so the cases hold with and without one.
 TEST(HostLibrary, LoadsTheVersionedLibraryBesideItOrNamesIt)
 {
     ASSERT_TRUE(libraryBuilt()) << "no library at " << WizardLibrary.toStdString();
+    const QString versioned = QStringLiteral("libMrt2_2.so.1");
     struct Case {
         QString besideTheHost;
+        QString onTheSearchPath;
         int exitCode;
     };
+    const QString standIn = QStringLiteral(WIZARD_STAND_IN_LIBRARY);
     const std::vector<Case> cases{
-        {QString(), 1},
-        {QStringLiteral("libMrt2_2.so"), 1},
-        {QStringLiteral("libMrt2_2.so.1"), 0},
+        {QString(), standIn, 1},
+        {QStringLiteral("libMrt2_2.so"), standIn, 1},
+        {versioned, standIn, 0},
+        {QString(), WizardLibrary, 0},
     };
     for (const Case &c : cases) {
         QTemporaryDir dir;
@@ -343,14 +349,19 @@ TEST(HostLibrary, LoadsTheVersionedLibraryBesideItOrNamesIt)
         if (!c.besideTheHost.isEmpty()) {
             ASSERT_TRUE(QFile::copy(WizardLibrary, dir.filePath(c.besideTheHost)));
         }
+        const QString searchPath = dir.filePath(QStringLiteral("search"));
+        ASSERT_TRUE(QDir().mkpath(searchPath));
+        ASSERT_TRUE(QFile::copy(c.onTheSearchPath, QDir(searchPath).filePath(versioned)));
         QProcessEnvironment environment = HostEnvironment();
-        environment.remove(QStringLiteral("LD_LIBRARY_PATH"));
+        environment.insert(QStringLiteral("LD_LIBRARY_PATH"), searchPath);
         const HostRun run =
             RunHost({QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("shots"))}, environment, host);
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.besideTheHost.toStdString() << run.errors.toStdString();
+        const std::string what = c.besideTheHost.toStdString() + " beside, " + c.onTheSearchPath.toStdString() +
+            " on the search path: " + run.errors.toStdString();
+        EXPECT_EQ(run.exitCode, c.exitCode) << what;
         if (c.exitCode != 0) {
-            EXPECT_TRUE(run.errors.contains(QStringLiteral("Не удалось загрузить библиотеку libMrt2_2.so.1")))
-                << run.errors.toStdString();
+            EXPECT_TRUE(run.errors.contains(QStringLiteral("Не удалось загрузить библиотеку libMrt2_2.so.1"))) << what;
+            EXPECT_TRUE(run.errors.contains(QStringLiteral("нет функции WizardShow"))) << what;
         }
     }
 }
