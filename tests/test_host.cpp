@@ -1,3 +1,4 @@
+#include "ExchangeFile.h"
 #include "HostJournal.h"
 #include "HostRun.h"
 #include "HvtRegistry.h"
@@ -9,12 +10,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 const QString WizardLibrary = QStringLiteral(WIZARD_BINARY_DIR "/bin/libMrt2_2.so.1");
@@ -363,5 +368,103 @@ TEST(HostLibrary, LoadsTheVersionedLibraryBesideItOrNamesIt)
             EXPECT_TRUE(run.errors.contains(QStringLiteral("Не удалось загрузить библиотеку libMrt2_2.so.1"))) << what;
             EXPECT_TRUE(run.errors.contains(QStringLiteral("нет функции WizardShow"))) << what;
         }
+    }
+}
+
+// Without XDG_RUNTIME_DIR (root, cron, ssh), a command that succeeds prints
+// nothing on stderr.
+TEST(HostStartUp, WithoutARuntimeFolderCheckDiffAndDescribePrintNoStrayLine)
+{
+    QTemporaryDir dir;
+    const QString exported = dir.filePath(QStringLiteral("exported.xch"));
+    ASSERT_EQ(RunHost({QStringLiteral("export"), exported}).exitCode, 0);
+    QProcessEnvironment environment = HostEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    const QStringList commands[] = {
+        {QStringLiteral("check"), exported},
+        {QStringLiteral("diff"), exported, exported},
+        {QStringLiteral("describe"), exported, QStringLiteral("--html"), dir.filePath(QStringLiteral("sheet.html"))},
+    };
+    for (const QStringList &command : commands) {
+        const HostRun run = RunHost(command, environment);
+        EXPECT_EQ(run.exitCode, 0) << command[0].toStdString() << ": " << run.errors.toStdString();
+        EXPECT_EQ(run.errors, QString()) << command[0].toStdString();
+    }
+}
+
+namespace {
+constexpr uid_t Nobody = 65534;
+
+// Root reads any file: run as root, the host runs as nobody, on a folder
+// given to nobody, so that a file's mode holds for it as for its owner.
+void RunAsAnOrdinaryUser(QProcess &host, const QString &folder)
+{
+    if (geteuid() != 0)
+        return;
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), Nobody, Nobody), 0);
+    host.setChildProcessModifier([] {
+        if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0)
+            _exit(127);
+    });
+}
+}
+
+// The counts in an export's result are those of the entries it wrote, also
+// into a file that cannot be read back once written: a replaced file keeps
+// its mode, here writable and not readable by its owner.
+TEST(HostExport, CountsTheEntriesItWritesAlsoIntoAFileItCannotReadBack)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("written.xch"));
+    StoreFile(target, "[Values]\r\n0=1\r\n");
+    QProcess host;
+    RunAsAnOrdinaryUser(host, dir.path());
+    if (geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(target).constData(), Nobody, Nobody), 0);
+    }
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::WriteOwner));
+    StartHost(host, {QStringLiteral("export"), target, QStringLiteral("--json")});
+    const HostRun run = FinishHost(host);
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString() << run.errors.toStdString();
+    EXPECT_EQ(FileMode(target) & 0777, 0200u);
+
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const TExchangeFileReader file = TExchangeFileReader::fromFile(target);
+    const QJsonObject written = QJsonDocument::fromJson(run.output.toUtf8()).object()["written"].toObject();
+    EXPECT_EQ(written["values"].toInt(-1), file.keys(Exchange::SectionValues).size());
+    EXPECT_EQ(written["captions"].toInt(-1), file.keys(Exchange::SectionCaptions).size());
+    EXPECT_EQ(written["pictureEntries"].toInt(-1), file.keys(Exchange::SectionPictures).size());
+    EXPECT_GT(written["values"].toInt(), 1);
+}
+
+// A register that refuses without a description is reported by the refusal's
+// code; the state file keeps the rule, so a run from it is refused alike.
+TEST(HostDriverErrors, ARefusalWithoutADescriptionIsReportedByItsCode)
+{
+    QTemporaryDir dir;
+    const QString exported = dir.filePath(QStringLiteral("exported.xch"));
+    ASSERT_EQ(RunHost({QStringLiteral("export"), exported}).exitCode, 0);
+    struct Case {
+        QByteArray rule;
+        QString message;
+    };
+    const Case cases[] = {
+        {"Answer.GetValue.34=-4056", QStringLiteral("Параметр доступен только для чтения")},
+        {"AnswerWithoutDescription.GetValue.34=-4056", QStringLiteral("Ошибка драйвера, код -4056")},
+    };
+    for (const Case &c : cases) {
+        const QString profile = dir.filePath(QStringLiteral("profile.xch"));
+        StoreFile(profile, RequiredFileBytes(exported) + "[Emulator]\r\n" + c.rule + "\r\n");
+        const QString state = dir.filePath(QStringLiteral("state.xch"));
+        QFile::remove(state);
+        const QString line = QStringLiteral("ecr-wizard: Настройка [Values] 34: %1\n").arg(c.message);
+        const QString out = dir.filePath(QStringLiteral("out.xch"));
+        const HostRun first = RunHost(
+            {QStringLiteral("export"), out, QStringLiteral("--profile"), profile, QStringLiteral("--state"), state});
+        EXPECT_EQ(first.exitCode, 1) << c.rule.toStdString();
+        EXPECT_EQ(first.errors, line) << c.rule.toStdString();
+        const HostRun fromState = RunHost({QStringLiteral("export"), out, QStringLiteral("--state"), state});
+        EXPECT_EQ(fromState.exitCode, 1) << c.rule.toStdString();
+        EXPECT_EQ(fromState.errors, line) << c.rule.toStdString();
     }
 }
