@@ -453,6 +453,7 @@ bool TExchangeFileWriter::writeEntry(const QString &section, QByteArrayView key,
     *out++ = '\r';
     *out = '\n';
     writeLine(m_line);
+    ++m_currentEntries;
     return true;
 }
 
@@ -464,6 +465,14 @@ void TExchangeFileWriter::checkStatus() const
                                              : QCoreApplication::translate("ExchangeFile", "файл не открыт")));
 }
 
+int TExchangeFileWriter::entryCount(const QString &section) const
+{
+    const QString folded = foldedCase(section);
+    if (!m_currentSection.isNull() && folded == foldedCase(m_currentSection))
+        return m_currentEntries;
+    return m_finishedEntries.value(folded);
+}
+
 void TExchangeFileWriter::beginSection(const QString &section)
 {
     checkSectionName(section);
@@ -471,9 +480,12 @@ void TExchangeFileWriter::beginSection(const QString &section)
     if (m_finishedSections.contains(folded))
         throw EWizardError(
             QCoreApplication::translate("ExchangeFile", "Раздел %1 файла обмена уже записан").arg(quoted(section)));
-    if (!m_currentSection.isNull())
+    if (!m_currentSection.isNull()) {
         m_finishedSections.insert(foldedCase(m_currentSection));
+        m_finishedEntries.insert(foldedCase(m_currentSection), m_currentEntries);
+    }
     m_currentSection = section;
+    m_currentEntries = 0;
     m_numberKeys.clear();
     m_otherKeys.clear();
     writeLine(encodedBytes(QStringLiteral("[%1]\r\n").arg(section)));

@@ -129,12 +129,17 @@ public:
     void writeText(const QString &section, int key, const QString &value);
     // Throws EWizardError when any write to the device failed.
     void checkStatus() const;
+    // How many entries the writer has put into Section.
+    int entryCount(const QString &section) const;
 
 private:
     QIODevice *m_device;
     QString m_currentSection;
     bool m_failed = false;
     QSet<QString> m_finishedSections;
+    // Entries of the finished sections, by case-folded name, and of the current one.
+    QHash<QString, int> m_finishedEntries;
+    int m_currentEntries = 0;
     // The keys of the current section: decimal numbers (the usual keys) in a
     // sorted vector, which an ascending run of them only appends to; any
     // other key, case-folded, in the set.

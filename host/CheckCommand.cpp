@@ -156,7 +156,7 @@ QString problemLine(const TCheckProblem &problem)
                                      : QCoreApplication::translate("TCheckCommand", "файл");
     if (!problem.Section.isEmpty())
         where += QStringLiteral(", [%1] %2").arg(problem.Section, TextForMessage(problem.Key));
-    return QStringLiteral("%1: %2: %3\n").arg(where, severity, problem.Message);
+    return TextForOutput(QStringLiteral("%1: %2: %3").arg(where, severity, problem.Message)) + QLatin1Char('\n');
 }
 
 QJsonArray problemsJson(const TCheckReport &report, TCheckSeverity severity)
@@ -235,7 +235,7 @@ int RunCheckCommand(const THostOptions &options)
     for (const TCheckProblem &problem : report.Problems)
         text += problemLine(problem);
     text += QCoreApplication::translate("TCheckCommand", "%1: модель %2, ошибок %3, предупреждений %4\n")
-                .arg(options.exchangeFile)
+                .arg(TextForOutput(options.exchangeFile))
                 .arg(report.Model)
                 .arg(errors.size())
                 .arg(warnings.size());

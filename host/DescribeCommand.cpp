@@ -1,6 +1,7 @@
 #include "DescribeCommand.h"
 
 #include "CommandResult.h"
+#include "HvtStrUtils.h"
 #include "RegisterProfile.h"
 #include "SettingsCatalogue.h"
 #include "SettingsSnapshot.h"
@@ -18,9 +19,11 @@ namespace {
 const QString Absent = QStringLiteral("—");
 const QString PlaceSeparator = QStringLiteral(" › ");
 
+// A text as the sheet shows it: its control characters as visible escapes
+// ("\x1b"), since HTML has no place for them, and its markup characters escaped.
 QString escaped(const QString &text)
 {
-    return text.toHtmlEscaped();
+    return TextForOutput(text).toHtmlEscaped();
 }
 
 QString cell(const QString &text, const char *tag = "td")

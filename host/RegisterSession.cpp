@@ -1,5 +1,6 @@
 #include "RegisterSession.h"
 
+#include "HvtStrUtils.h"
 #include "WizardError.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,7 @@ namespace {
 // What the test prints put on the paper tape goes to standard output.
 void showOnPaperTape(const QString &line)
 {
-    std::fputs(line.toLocal8Bit().constData(), stdout);
+    std::fputs(TextForOutput(line).toLocal8Bit().constData(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }

@@ -494,14 +494,12 @@ Exit codes: 0 done, 1 an error, 2 a wrong command line.
 <context>
     <name>WizardLibrary</name>
     <message>
-        <source>Не удалось загрузить библиотеку %1:
-%2</source>
-        <translation>Could not load the library %1:
-%2</translation>
+        <source>Не удалось загрузить библиотеку %1: %2</source>
+        <translation>Could not load the library %1: %2</translation>
     </message>
     <message>
-        <source>  %1: нет функции WizardShow</source>
-        <translation>  %1: no function WizardShow</translation>
+        <source>%1: нет функции WizardShow</source>
+        <translation>%1: no function WizardShow</translation>
     </message>
 </context>
 </TS>
