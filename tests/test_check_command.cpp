@@ -132,8 +132,8 @@ TEST_F(CheckCommand, EachKindOfFaultIsTheFilesOnlyError)
 // The first one counts, as an import reads it; both lines are named.
 TEST_F(CheckCommand, RepeatedKeysAndSectionsAreWarningsNamingBothLines)
 {
-    const QString path = Write(QStringLiteral("repeated.xch"),
-        "[Values]\r\n0=5\r\n[Captions]\r\n0=\"a\"\r\n[values]\r\n0=7\r\n");
+    const QString path =
+        Write(QStringLiteral("repeated.xch"), "[Values]\r\n0=5\r\n[Captions]\r\n0=\"a\"\r\n[values]\r\n0=7\r\n");
     const HostRun run = RunHost({QStringLiteral("check"), path, QStringLiteral("--json")});
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
     const QJsonArray warnings = Json(run).value("warnings").toArray();
@@ -148,6 +148,31 @@ TEST_F(CheckCommand, RepeatedKeysAndSectionsAreWarningsNamingBothLines)
     EXPECT_EQ(key.value("key").toString(), QStringLiteral("0"));
     EXPECT_TRUE(key.value("message").toString().contains(QStringLiteral("уже задан в строке 2")))
         << run.output.toStdString();
+}
+
+// Millions of repeated lines are counted, not kept: past the first 1,000 one
+// warning says how many more there are.
+TEST_F(CheckCommand, RepetitionsPastTheFirstThousandAreCountedInOneWarning)
+{
+    const QString path =
+        Write(QStringLiteral("repeated.xch"), "[Values]\r\n0=5\r\n" + QByteArray("0=6\r\n").repeated(1003));
+    const HostRun run = RunHost({QStringLiteral("check"), path, QStringLiteral("--json")});
+    const QJsonArray warnings = Json(run).value("warnings").toArray();
+    ASSERT_EQ(warnings.size(), 1001) << run.output.left(300).toStdString();
+    EXPECT_EQ(warnings[0].toObject().value("line").toInt(), 0);
+    EXPECT_TRUE(warnings[0].toObject().value("message").toString().startsWith(QStringLiteral("ещё 3 ")));
+    EXPECT_EQ(warnings[1000].toObject().value("line").toInt(), 1002);
+}
+
+// The import stores such a character as '?', as the dialog does: no error.
+TEST_F(CheckCommand, ACharacterWindows1251LacksIsAWarning)
+{
+    const QString path = Write(QStringLiteral("utf8.xch"), "[Captions]\r\n0=\"Цена 😀\"\r\n");
+    const HostRun run = RunHost({QStringLiteral("check"), path, QStringLiteral("--json")});
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const QJsonArray warnings = Json(run).value("warnings").toArray();
+    ASSERT_EQ(warnings.size(), 1) << run.output.toStdString();
+    EXPECT_EQ(warnings[0].toObject().value("line").toInt(), 2);
 }
 
 TEST_F(CheckCommand, TextsBeyondTheProfilesLimitsAreErrors)
