@@ -42,8 +42,9 @@ inline const QString DefaultSuffix = QStringLiteral("xch");
 // Section names and keys match without regard to ASCII case. A section that
 // appears twice continues the first one; a key that appears twice in a
 // section keeps its first value (later ones are ignored, and noted as
-// repetitions), as the platform's INI reader does. Lines starting with ';' are comments; entries before the
-// first section header belong to no section and are ignored.
+// repetitions), as the platform's INI reader does. Lines starting with ';'
+// are comments; entries before the first section header belong to no section
+// and are ignored.
 class TExchangeFileReader {
 public:
     // Parses any bytes; never throws.

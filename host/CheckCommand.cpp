@@ -35,17 +35,7 @@ public:
         for (const auto &lossy : m_file.lossyLines())
             warning(lossy.Line, {}, {}, lossy.Text);
         for (const auto &repeated : m_file.repetitions())
-            if (repeated.IsHeader)
-                warning(repeated.Line, {}, {},
-                    QCoreApplication::translate(
-                        "TCheckCommand", "раздел [%1] уже начат в строке %2; записи отсюда продолжают его")
-                        .arg(repeated.Section)
-                        .arg(repeated.FirstLine));
-            else
-                warning(repeated.Line, repeated.Section, repeated.Key,
-                    QCoreApplication::translate(
-                        "TCheckCommand", "ключ уже задан в строке %1 этого раздела; действует первое значение")
-                        .arg(repeated.FirstLine));
+            repetition(repeated);
         const qsizetype unlisted = m_file.repetitionCount() - qsizetype(m_file.repetitions().size());
         if (unlisted > 0)
             warning(0, {}, {},
@@ -97,6 +87,21 @@ private:
     void warning(qsizetype line, const QString &section, const QString &key, const QString &message)
     {
         m_problems.push_back({TCheckSeverity::Warning, line, section, key, message});
+    }
+
+    void repetition(const TExchangeFileReader::TRepetition &repeated)
+    {
+        if (repeated.IsHeader)
+            warning(repeated.Line, {}, {},
+                QCoreApplication::translate(
+                    "TCheckCommand", "раздел [%1] уже начат в строке %2; записи отсюда продолжают его")
+                    .arg(repeated.Section)
+                    .arg(repeated.FirstLine));
+        else
+            warning(repeated.Line, repeated.Section, repeated.Key,
+                QCoreApplication::translate(
+                    "TCheckCommand", "ключ уже задан в строке %1 этого раздела; действует первое значение")
+                    .arg(repeated.FirstLine));
     }
 
     // The purpose of a key, none for a key the faults already name.
