@@ -238,7 +238,7 @@ void TExchangeFileReader::parseLine(QByteArrayView line, qsizetype lineNumber, S
                 lineNumber, QCoreApplication::translate("ExchangeFile", "заголовок раздела не закрыт скобкой «]»"));
             return;
         }
-        current = &sectionNamed(trimmedBlanks(text.sliced(1, text.size() - 2)).toByteArray());
+        current = &sectionNamed(trimmedBlanks(text.sliced(1, text.size() - 2)).toByteArray(), lineNumber);
         return;
     }
     const qsizetype equals = text.indexOf('=');
@@ -253,23 +253,30 @@ void TExchangeFileReader::parseLine(QByteArrayView line, qsizetype lineNumber, S
             lineNumber);
 }
 
-TExchangeFileReader::Section &TExchangeFileReader::sectionNamed(const QByteArray &name)
+TExchangeFileReader::Section &TExchangeFileReader::sectionNamed(const QByteArray &name, qsizetype headerLine)
 {
     const QString folded = foldedCase(decoded(name));
     const auto found = m_sectionIndex.constFind(folded);
-    if (found != m_sectionIndex.constEnd())
-        return m_sections[size_t(*found)];
+    if (found != m_sectionIndex.constEnd()) {
+        Section &section = m_sections[size_t(*found)];
+        noteRepetition({headerLine, section.headerLine, section.name, true, QString()});
+        return section;
+    }
     m_sectionIndex.insert(folded, qsizetype(m_sections.size()));
     Section &section = m_sections.emplace_back();
     section.name = decoded(name);
+    section.headerLine = headerLine;
     return section;
 }
 
 void TExchangeFileReader::addEntry(Section &section, const QByteArray &key, const QByteArray &value, qsizetype line)
 {
     const QByteArray folded = foldedCase(key);
-    if (section.index.contains(folded))
+    const auto found = section.index.constFind(folded);
+    if (found != section.index.constEnd()) {
+        noteRepetition({line, section.lines[size_t(*found)], section.name, false, decoded(key)});
         return;
+    }
     section.index.insert(folded, qsizetype(section.keys.size()));
     section.keys.push_back(key);
     section.values.push_back(value);
@@ -283,6 +290,12 @@ void TExchangeFileReader::noteFault(qsizetype line, const QString &fault)
         return;
     m_fault = fault;
     m_faultLine = line;
+}
+
+void TExchangeFileReader::noteRepetition(const TRepetition &repetition)
+{
+    if (m_repetitionCount++ < MaxListedRepetitions)
+        m_repetitions.push_back(repetition);
 }
 
 void TExchangeFileReader::noteLossyLines(QByteArrayView utf8Text)

@@ -41,9 +41,10 @@ inline const QString DefaultSuffix = QStringLiteral("xch");
 // Windows-1251 bytes.
 // Section names and keys match without regard to ASCII case. A section that
 // appears twice continues the first one; a key that appears twice in a
-// section keeps its first value (later ones are ignored), as the platform's
-// INI reader does. Lines starting with ';' are comments; entries before the
-// first section header belong to no section and are ignored.
+// section keeps its first value (later ones are ignored, and noted as
+// repetitions), as the platform's INI reader does. Lines starting with ';'
+// are comments; entries before the first section header belong to no section
+// and are ignored.
 class TExchangeFileReader {
 public:
     // Parses any bytes; never throws.
@@ -88,9 +89,24 @@ public:
     // read as the dialog takes such text, so they are no fault of the file.
     const std::vector<TLineFault> &lossyLines() const { return m_lossyLines; }
 
+    // A section header or a key of a section met again; the first one counts.
+    struct TRepetition {
+        qsizetype Line;
+        qsizetype FirstLine;
+        QString Section;
+        bool IsHeader;  // a section header; else the entry of Key
+        QString Key;
+    };
+    // The first MaxListedRepetitions repetitions in line order; a file of
+    // millions of repeated lines is listed no further, only counted.
+    static constexpr qsizetype MaxListedRepetitions = 1000;
+    const std::vector<TRepetition> &repetitions() const { return m_repetitions; }
+    qsizetype repetitionCount() const { return m_repetitionCount; }
+
 private:
     struct Section {
         QString name;
+        qsizetype headerLine;
         std::vector<QByteArray> keys;
         std::vector<QByteArray> values;
         std::vector<qsizetype> lines;
@@ -102,11 +118,14 @@ private:
     qsizetype m_faultLine = 0;
     std::vector<TLineFault> m_faults;
     std::vector<TLineFault> m_lossyLines;
+    std::vector<TRepetition> m_repetitions;
+    qsizetype m_repetitionCount = 0;
 
     const Section *find(const QString &section) const;
-    Section &sectionNamed(const QByteArray &name);
+    Section &sectionNamed(const QByteArray &name, qsizetype headerLine);
     void addEntry(Section &section, const QByteArray &key, const QByteArray &value, qsizetype line);
     void noteFault(qsizetype line, const QString &fault);
+    void noteRepetition(const TRepetition &repetition);
     void noteLossyLines(QByteArrayView utf8Text);
     void parseLine(QByteArrayView line, qsizetype lineNumber, Section *&current);
 };

@@ -1,7 +1,8 @@
 // ecr-wizard check FILE [--model N] [--profile FILE] [--json]: reads an
 // exchange file offline and reports every problem with its line. Errors are
-// what an import would refuse or a register could not hold; warnings are
-// values the dialog's control of that setting cannot show on the model.
+// what an import refuses (Exchange::findFaults) or a register could not hold;
+// warnings are values the dialog's control of that setting cannot show on the
+// model, characters stored as '?', and repeated keys and sections.
 #pragma once
 
 #include "HostOptions.h"

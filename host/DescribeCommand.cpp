@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QTextDocument>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -231,6 +232,12 @@ TSettingsSnapshot snapshotFor(const THostOptions &options)
     return options.exchangeFile.isEmpty() ? SnapshotOfRegister(options) : SnapshotOfFile(options.exchangeFile);
 }
 
+void fail(TCommandResult &result, const std::exception &error, int exitCode)
+{
+    std::fputs(errorLine(errorMessage(error)).toLocal8Bit().constData(), stderr);
+    result.fail(errorMessage(error), exitCode);
+}
+
 QString sheetHtml(const TSettingsSnapshot &snapshot)
 {
     const int model = snapshot.Model().value_or(TRegisterProfile::builtInDefault().identity.model);
@@ -245,16 +252,23 @@ int RunDescribeCommand(const THostOptions &options)
     result.set(QStringLiteral("state"), textOrNull(options.state));
     result.set(QStringLiteral("html"), textOrNull(options.htmlSheet));
     result.set(QStringLiteral("pdf"), textOrNull(options.pdfSheet));
+    std::optional<TSettingsSnapshot> snapshot;
     try {
-        const QString html = sheetHtml(snapshotFor(options));
-        if (!options.htmlSheet.isEmpty())
-            writeHtml(options.htmlSheet, html);
-        if (!options.pdfSheet.isEmpty())
-            writePdf(options.pdfSheet, html);
+        snapshot = snapshotFor(options);
     } catch (const std::exception &error) {
-        std::fputs(errorLine(errorMessage(error)).toLocal8Bit().constData(), stderr);
-        result.fail(errorMessage(error), ExitError);
+        // A file that cannot be read or is malformed is a usage error, as for diff.
+        fail(result, error, options.exchangeFile.isEmpty() ? ExitError : ExitUsage);
     }
+    if (snapshot)
+        try {
+            const QString html = sheetHtml(*snapshot);
+            if (!options.htmlSheet.isEmpty())
+                writeHtml(options.htmlSheet, html);
+            if (!options.pdfSheet.isEmpty())
+                writePdf(options.pdfSheet, html);
+        } catch (const std::exception &error) {
+            fail(result, error, ExitError);
+        }
     if (options.json)
         printResult(result);
     return result.exitCode();

@@ -113,7 +113,7 @@ TEST_F(DiffAndDescribe, EachKindOfDifferenceIsShownAsTheUserSeesIt)
         {"a check box", "46=", "46=0", "Открывать денежный ящик: включено → выключено"},
         {"a value without an item", "34=", "34=42", "9600 бод → 42 (нет такого пункта в списке)"},
         {"the identity", "SerialNumber=", "SerialNumber=1", "ККМ › Заводской номер: 00570001 → 1"},
-        {"the pictures", "[Pictures]", "[Pictures]\r\n0=AAAA", "Картинки: 2 шт. (SHA-256 "},
+        {"the pictures", "[Pictures]", "[Pictures]\r\n999=AAAA", "Картинки: 2 шт. (SHA-256 "},
     };
     for (const Case &c : cases) {
         const QString changed = Changed(c.start, c.line);
@@ -162,6 +162,7 @@ TEST_F(DiffAndDescribe, ErrorsExitTwoNamingTheFault)
         {{"diff", missing, Exported}, missing},
         {{"diff", Exported, Exported, "--profile", OrdinaryProfile}, "export FILE"},
         {{"diff"}, "export FILE"},
+        {{"describe", malformed, "--html", PathOf("sheet.html")}, "строка 3"},
         {{"describe", Exported}, "--html OUT"},
         {{"describe", Exported, "--html", Exported}, Exported},
         {{"describe", Exported, "--pdf", PathOf("a.pdf"), "--state", PathOf("s.xch")}, "export FILE"},

@@ -3,6 +3,7 @@
 #include "ExchangeFile.h"
 #include "HostJournal.h"
 #include "HostRun.h"
+#include "MalformedFiles.h"
 #include "RegisterProfile.h"
 #include "TestFiles.h"
 
@@ -424,6 +425,30 @@ TEST_F(ExchangeCommandLine, AnImportThatCannotBeReadLeavesTheStateFileAsItWas)
     }
 }
 
+// Every fault check reports of a file by itself stops the import before the
+// register is touched: the journal holds no call, the state stays byte for byte.
+TEST_F(ExchangeCommandLine, EveryFaultCheckReportsStopsTheImportAndTheStateStaysAsItWas)
+{
+    const QString state = PathOf(QStringLiteral("state.xch"));
+    const QString journal = PathOf(QStringLiteral("journal.txt"));
+    ASSERT_EQ(RunHost({"export", PathOf("first.xch"), "--profile", OrdinaryProfile, "--state", state}).exitCode, 0);
+    const QByteArray saved = RequiredFileBytes(state);
+    const QString file = PathOf(QStringLiteral("in.xch"));
+    for (const TMalformedFile &malformed : MalformedFiles) {
+        StoreFile(file, malformed.Bytes);
+        const HostRun run = RunHost({"import", file, "--state", state, "--journal", journal});
+        EXPECT_EQ(run.exitCode, 1) << malformed.What;
+        EXPECT_TRUE(run.errors.contains(file)) << malformed.What << ": " << run.errors.toStdString();
+        if (malformed.Line > 0) {
+            EXPECT_TRUE(run.errors.contains(QStringLiteral("строка %1:").arg(malformed.Line)))
+                << malformed.What << ": " << run.errors.toStdString();
+        }
+        EXPECT_TRUE(run.errors.contains(malformed.Named)) << malformed.What << ": " << run.errors.toStdString();
+        EXPECT_EQ(CallLines(HostJournalLines(journal)), QStringList()) << malformed.What;
+        EXPECT_EQ(RequiredFileBytes(state), saved) << malformed.What;
+    }
+}
+
 // Each run holds the state from loading it to saving it, so the second one
 // starts from what the first one saved.
 TEST_F(ExchangeCommandLine, TwoImportsOnOneStateAtOnceKeepBothChanges)
@@ -591,12 +616,13 @@ TEST_F(ExchangeCommandLine, ARefusalNamesTheEntryAndADeviceWithoutEndIsRefusedAt
 }
 
 namespace {
-// A value, a caption and two pictures; the register refuses the fifth
-// record ("zz" is not a picture record), after it has taken the value, the
-// caption and the first four records, and after the old pictures are cleared.
-const QByteArray RefusedFifthRecord = "[Values]\r\n1=5\r\n[Captions]\r\n6=\"77\"\r\n"
-                                      "[Pictures]\r\n1=AB\r\n2=CD\r\n3=\r\n4=EF\r\n5=01\r\n6=zz\r\n7=\r\n";
-const QByteArray Applicable = "[Values]\r\n1=5\r\n9999=1\r\n[Captions]\r\n6=\"77\"\r\n"
+// A value, two captions and a picture; the register refuses the second
+// caption (17 characters where it holds 16), after it has taken the value and
+// the first caption.
+const QByteArray RefusedSecondCaption = "[Values]\r\n1=5\r\n[Captions]\r\n6=\"77\"\r\n37=\"xxxxxxxxxxxxxxxxx\"\r\n"
+                                        "[Pictures]\r\n1=AB\r\n2=\r\n";
+// Value 7 is one the register lacks: it is passed over.
+const QByteArray Applicable = "[Values]\r\n1=5\r\n7=1\r\n[Captions]\r\n6=\"77\"\r\n"
                               "[Pictures]\r\n1=AB\r\n2=CD\r\n3=\r\n";
 
 class ImportBackup : public ExchangeCommandLine {
@@ -631,15 +657,16 @@ TEST_F(ImportBackup, ARefusalPartWayIsRolledBackAndTheRegisterIsAsBefore)
 {
     StartFrom(OrdinaryProfile);
     const QByteArray before = Exported();
-    const HostRun run = RunHost({"import", Write(RefusedFifthRecord), "--state", State, "--backup", Backup});
+    const HostRun run = RunHost({"import", Write(RefusedSecondCaption), "--state", State, "--backup", Backup});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.errors.contains(QStringLiteral("Неверный формат записи картинки"))) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("строка 5, [Captions] 37: Длина строки")))
+        << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains(QStringLiteral("возвращены из резервной копии «%1»").arg(Backup)))
         << run.errors.toStdString();
     EXPECT_EQ(Exported(), before);
 
     // The same file without the backup leaves the register half changed.
-    EXPECT_EQ(RunHost({"import", Write(RefusedFifthRecord), "--state", State}).exitCode, 1);
+    EXPECT_EQ(RunHost({"import", Write(RefusedSecondCaption), "--state", State}).exitCode, 1);
     EXPECT_NE(Exported(), before);
 }
 
@@ -707,7 +734,7 @@ TEST_F(ImportBackup, JsonResultsCarryTheDocumentedKeys)
 {
     StartFrom(OrdinaryProfile);
     StoreFile(PathOf(QStringLiteral("bad.xch")), "[Values]\r\nabc=2\r\n");
-    StoreFile(PathOf(QStringLiteral("refused.xch")), RefusedFifthRecord);
+    StoreFile(PathOf(QStringLiteral("refused.xch")), RefusedSecondCaption);
     StoreFile(PathOf(QStringLiteral("good.xch")), Applicable);
     struct Case {
         QStringList arguments;

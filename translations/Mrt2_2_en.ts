@@ -174,6 +174,29 @@
     </message>
 </context>
 <context>
+    <name>ExchangeFileFaults</name>
+    <message>
+        <source>не содержит данных обмена: в нём нет ни одного из разделов [ECR], [Values], [Captions], [Pictures]</source>
+        <translation>holds no exchange data: it has none of the sections [ECR], [Values], [Captions], [Pictures]</translation>
+    </message>
+    <message>
+        <source>ключ картинки должен быть целым числом от 1</source>
+        <translation>a picture key must be an integer from 1</translation>
+    </message>
+    <message>
+        <source>запись картинки должна быть чётным числом шестнадцатеричных цифр</source>
+        <translation>a picture record must be an even number of hexadecimal digits</translation>
+    </message>
+    <message>
+        <source>картинка не завершена пустой записью</source>
+        <translation>the picture is not closed by an empty entry</translation>
+    </message>
+    <message>
+        <source>номер настройки %1 вне пределов 0…%2, которые пишет выгрузка</source>
+        <translation>the setting number %1 lies outside 0…%2, which an export writes</translation>
+    </message>
+</context>
+<context>
     <name>HvtDispatch</name>
     <message>
         <source>Объект драйвера не задан</source>
@@ -1166,12 +1189,12 @@
         <translation>Importing settings</translation>
     </message>
     <message>
-        <source>Файл «%1» не содержит данных обмена: в нём нет ни одного из разделов [ECR], [Values], [Captions], [Pictures]; ничего не записано</source>
-        <translation>The file “%1” holds no exchange data: it has none of the sections [ECR], [Values], [Captions], [Pictures]; nothing was written</translation>
-    </message>
-    <message>
         <source>строка %1, </source>
         <translation>line %1, </translation>
+    </message>
+    <message>
+        <source>Файл «%1» %2; ничего не записано</source>
+        <translation>The file “%1” %2; nothing was written</translation>
     </message>
 </context>
 <context>

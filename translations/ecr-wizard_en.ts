@@ -414,28 +414,8 @@ Exit codes: 0 done, 1 an error, 2 a wrong command line.
 <context>
     <name>TCheckCommand</name>
     <message>
-        <source>в файле нет ни одного из разделов [ECR], [Values], [Captions], [Pictures]</source>
-        <translation>the file has none of the sections [ECR], [Values], [Captions], [Pictures]</translation>
-    </message>
-    <message>
         <source>текст длиной %1 символов длиннее предела ККМ в %2 символов</source>
         <translation>a text of %1 characters is longer than the register&apos;s limit of %2 characters</translation>
-    </message>
-    <message>
-        <source>ключ картинки должен быть целым числом от 1</source>
-        <translation>a picture key must be an integer from 1</translation>
-    </message>
-    <message>
-        <source>запись картинки должна быть чётным числом шестнадцатеричных цифр</source>
-        <translation>a picture record must be an even number of hexadecimal digits</translation>
-    </message>
-    <message>
-        <source>картинка не завершена пустой записью</source>
-        <translation>the picture is not closed by an empty entry</translation>
-    </message>
-    <message>
-        <source>номер настройки %1 вне пределов 0…%2, которые пишет выгрузка</source>
-        <translation>the setting number %1 lies outside 0…%2, which an export writes</translation>
     </message>
     <message>
         <source>ошибка</source>
@@ -462,6 +442,18 @@ Exit codes: 0 done, 1 an error, 2 a wrong command line.
 </source>
         <translation>%1: model %2, %3 errors, %4 warnings
 </translation>
+    </message>
+    <message>
+        <source>раздел [%1] уже начат в строке %2; записи отсюда продолжают его</source>
+        <translation>section [%1] already began on line %2; the entries from here continue it</translation>
+    </message>
+    <message>
+        <source>ключ уже задан в строке %1 этого раздела; действует первое значение</source>
+        <translation>the key is already given on line %1 of this section; the first value counts</translation>
+    </message>
+    <message>
+        <source>ещё %1 повторов ключей и разделов не перечислены</source>
+        <translation>%1 more repeated keys and sections are not listed</translation>
     </message>
 </context>
 <context>
