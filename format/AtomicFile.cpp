@@ -430,11 +430,13 @@ void TAtomicFile::lockTemporary()
         fail(createAction(), errno);
 }
 
-bool TAtomicFile::stillNamed(const QByteArray &name) const
+bool TAtomicFile::stillNamed(const QByteArray &name)
 {
     struct stat opened { };
+    if (ops().fstat(m_fd, &opened) != 0)
+        fail(createAction(), errno);
     struct stat named { };
-    return ops().fstat(m_fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 && sameFile(opened, named);
+    return ::lstat(name.constData(), &named) == 0 && sameFile(opened, named);
 }
 
 // Gives the complete unnamed file a temporary name beside the target, which

@@ -101,7 +101,7 @@ private:
     bool createUnnamed();
     void createNamed();
     void lockTemporary();
-    bool stillNamed(const QByteArray &name) const;
+    bool stillNamed(const QByteArray &name);
     void linkIntoFolder();
     int flushPending();
     void syncAndCheckSize();
