@@ -192,6 +192,8 @@ QString reasonOf(int errorCode)
         return QCoreApplication::translate("AtomicFile", "ошибка ввода-вывода");
     case ENOENT:
         return QCoreApplication::translate("AtomicFile", "нет такой папки");
+    case EISDIR:
+        return QCoreApplication::translate("AtomicFile", "это папка");
     case ELOOP:
         return QCoreApplication::translate("AtomicFile", "символические ссылки ведут по кругу или их слишком много");
     default:
