@@ -351,6 +351,8 @@ TEST_F(FileReplacement, AFileItsOwnerMadeReadOnlyIsRefusedWhoeverRunsTheProgram)
 {
     for (const Writer &writer : Writers)
         for (const mode_t mode : {0444, 0400, 0555, 0404}) {
+            // Made anew: one left read-only is not writable by the test itself unless it runs as root.
+            QFile::remove(Target);
             StoreFile(Target, Before);
             ASSERT_EQ(::chmod(QFile::encodeName(Target).constData(), mode), 0);
             EXPECT_EQ(Attempt(writer).value_or(QString()),
@@ -496,13 +498,13 @@ TEST_F(FileReplacement, ATargetThatIsNotARegularFileIsRefusedAndStaysAsItWas)
         {socketPath, QStringLiteral("это сокет"), S_IFSOCK, socketPath},
         {folder, QStringLiteral("это папка"), S_IFDIR, folder},
     };
-    // The device the full-disk trouble was first seen on, made here so that
-    // a fault cannot touch the real one.
-    const QString device = PathOf(QStringLiteral("full"));
-    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 7)) == 0)
-        cases.push_back({device, QStringLiteral("это устройство"), S_IFCHR, device});
-    else
-        ADD_FAILURE() << "mknod: " << std::strerror(errno) << "; the device case did not run";
+    // The device the full-disk trouble was first seen on, made here where the
+    // run may, so that a fault cannot touch the real one; without that right,
+    // the real one, which such a user cannot replace.
+    QString device = PathOf(QStringLiteral("full"));
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        device = QStringLiteral("/dev/full");
+    cases.push_back({device, QStringLiteral("это устройство"), S_IFCHR, device});
     const QStringList entries = FolderEntries();
     for (const Writer &writer : Writers)
         for (const Case &c : cases) {
