@@ -1,5 +1,6 @@
 #include "DescribeCommand.h"
 
+#include "AtomicFile.h"
 #include "CommandResult.h"
 #include "HvtStrUtils.h"
 #include "RegisterProfile.h"
@@ -7,10 +8,10 @@
 #include "SettingsSnapshot.h"
 #include "WizardError.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextDocument>
 #include <cstdio>
 #include <optional>
@@ -189,42 +190,27 @@ private:
     }
 };
 
-void commit(QSaveFile &file)
+void writeBytes(const QString &path, const QByteArray &bytes)
 {
-    if (file.error() != QFileDevice::NoError || !file.commit())
-        throw EWizardError(QCoreApplication::translate("DescribeCommand", "Не удалось записать лист настроек «%1»: %2")
-                               .arg(file.fileName(), file.errorString()));
+    WriteFileAtomically(path, [&bytes](QIODevice &device) { device.write(bytes); });
 }
 
-QSaveFile &opened(QSaveFile &file)
+// Rendered in memory first: the PDF writer does not report a device's failure,
+// the atomic writer does.
+QByteArray pdfOf(const QString &html)
 {
-    if (!file.open(QIODevice::WriteOnly))
-        throw EWizardError(QCoreApplication::translate("DescribeCommand", "Не удалось создать лист настроек «%1»: %2")
-                               .arg(file.fileName(), file.errorString()));
-    return file;
-}
-
-void writeHtml(const QString &path, const QString &html)
-{
-    QSaveFile file(path);
-    const QByteArray bytes = html.toUtf8();
-    if (opened(file).write(bytes) != bytes.size())
-        file.cancelWriting();
-    commit(file);
-}
-
-void writePdf(const QString &path, const QString &html)
-{
-    QSaveFile file(path);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&opened(file));
+        QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setTitle(QCoreApplication::translate("DescribeCommand", "Параметры оборудования"));
         QTextDocument document;
         document.setHtml(html);
         document.print(&writer);
     }
-    commit(file);
+    return bytes;
 }
 
 TSettingsSnapshot snapshotFor(const THostOptions &options)
@@ -263,9 +249,9 @@ int RunDescribeCommand(const THostOptions &options)
         try {
             const QString html = sheetHtml(*snapshot);
             if (!options.htmlSheet.isEmpty())
-                writeHtml(options.htmlSheet, html);
+                writeBytes(options.htmlSheet, html.toUtf8());
             if (!options.pdfSheet.isEmpty())
-                writePdf(options.pdfSheet, html);
+                writeBytes(options.pdfSheet, pdfOf(html));
         } catch (const std::exception &error) {
             fail(result, error, ExitError);
         }

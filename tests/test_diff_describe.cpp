@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 const QString OrdinaryProfile = QStringLiteral(WIZARD_SOURCE_DIR "/profiles/ordinary.xch");
@@ -305,4 +307,37 @@ TEST_F(DiffAndDescribe, TheHtmlSheetShowsControlCharactersAsEscapes)
     const QString html = QString::fromUtf8(RequiredFileBytes(sheet));
     EXPECT_EQ(ControlCharactersBesidesLineFeeds(html), QString());
     EXPECT_TRUE(html.contains("<td>" + ("\"" + TerminalCommandsShown + "\"").toHtmlEscaped() + "</td>"));
+}
+
+TEST_F(DiffAndDescribe, ASheetOntoAFifoOrADeviceIsRefusedAndTheNodeStays)
+{
+    const QString fifo = PathOf("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    // A device of its own where it may be made, so that a fault cannot touch
+    // the system's; without the right, the system's, which such a user cannot replace.
+    QString device = PathOf("full");
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        device = QStringLiteral("/dev/full");
+    const std::pair<QString, QString> nodes[] = {{fifo, "это именованный канал"}, {device, "это устройство"}};
+    for (const auto &[node, kind] : nodes)
+        for (const char *option : {"--html", "--pdf"}) {
+            const mode_t type = FileMode(node) & S_IFMT;
+            const HostRun run = RunHost({"describe", Exported, option, node});
+            EXPECT_EQ(run.exitCode, 1) << option << " " << node.toStdString();
+            EXPECT_TRUE(run.errors.contains(QStringLiteral("«%1»: %2, а не обычный файл").arg(node, kind)))
+                << run.errors.toStdString();
+            EXPECT_EQ(FileMode(node) & S_IFMT, type) << option << " " << node.toStdString();
+        }
+}
+
+TEST_F(DiffAndDescribe, AJournalOntoAFullDeviceFailsNamingTheReason)
+{
+    QString device = PathOf("full");
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        device = QStringLiteral("/dev/full");
+    const HostRun run = RunHost({"describe", "--html", PathOf("sheet.html"), "--journal", device, "--json"});
+    const QString message = QStringLiteral("Журнал «%1» записан не полностью: нет места на диске").arg(device);
+    EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(message)) << run.errors.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(run.output.toUtf8()).object()["error"].toString(), message);
 }

@@ -60,6 +60,10 @@
         <translation>no such folder</translation>
     </message>
     <message>
+        <source>символические ссылки ведут по кругу или их слишком много</source>
+        <translation>the symbolic links form a loop or there are too many of them</translation>
+    </message>
+    <message>
         <source>системная ошибка %1</source>
         <translation>system error %1</translation>
     </message>
@@ -70,6 +74,10 @@
     <message>
         <source>: %1, а не обычный файл</source>
         <translation>: %1, not a regular file</translation>
+    </message>
+    <message>
+        <source>: файл защищён от записи</source>
+        <translation>: the file is write-protected</translation>
     </message>
     <message>
         <source>: на диске %1 байт из %2</source>

@@ -20,14 +20,6 @@
         <translation>%1 (SHA-256 %2)</translation>
     </message>
     <message>
-        <source>Не удалось записать лист настроек «%1»: %2</source>
-        <translation>Could not write the settings sheet “%1”: %2</translation>
-    </message>
-    <message>
-        <source>Не удалось создать лист настроек «%1»: %2</source>
-        <translation>Could not create the settings sheet “%1”: %2</translation>
-    </message>
-    <message>
         <source>Параметры оборудования</source>
         <translation>Equipment settings</translation>
     </message>
@@ -317,12 +309,12 @@ Exit codes: 0 done, 1 an error, 2 a wrong command line.
         <translation>The state file “%1” is in use by another run of ecr-wizard: it was not released within %2 s</translation>
     </message>
     <message>
-        <source>Не удалось заблокировать файл состояния «%1»: нет прав на создание «%2»</source>
-        <translation>Could not lock the state file “%1”: no permission to create “%2”</translation>
+        <source>на его месте символическая ссылка</source>
+        <translation>a symbolic link is in its place</translation>
     </message>
     <message>
-        <source>Не удалось заблокировать файл состояния «%1»</source>
-        <translation>Could not lock the state file “%1”</translation>
+        <source>Не удалось заблокировать файл состояния «%1»: файл блокировки «%2»: %3</source>
+        <translation>Could not lock the state file “%1”: the lock file “%2”: %3</translation>
     </message>
     <message>
         <source>Не удалось создать журнал «%1»: %2</source>
