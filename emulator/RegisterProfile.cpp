@@ -24,6 +24,7 @@ const QString KeyReadOnlyCaptions = QStringLiteral("ReadOnlyCaptions");
 const QString KeyUnavailableCaptions = QStringLiteral("UnavailableCaptions");
 const QString PrefixCaptionLength = QStringLiteral("CaptionLength.");
 const QString PrefixAnswer = QStringLiteral("Answer.");
+const QString PrefixAnswerWithoutDescription = QStringLiteral("AnswerWithoutDescription.");
 const QString BuiltInDefaultPath = QStringLiteral(":/profiles/default.xch");
 
 bool isDecimalDigits(QStringView text)
@@ -226,7 +227,9 @@ private:
             else if (key.compare(KeyUnavailableCaptions, Qt::CaseInsensitive) == 0)
                 profile.unavailableCaptions = purposeSet(key, value);
             else if (key.startsWith(PrefixAnswer, Qt::CaseInsensitive))
-                profile.forcedAnswers.push_back(forcedAnswer(key));
+                profile.forcedAnswers.push_back(forcedAnswer(key, PrefixAnswer));
+            else if (key.startsWith(PrefixAnswerWithoutDescription, Qt::CaseInsensitive))
+                profile.forcedAnswers.push_back(forcedAnswer(key, PrefixAnswerWithoutDescription));
             else
                 fail(SectionEmulator, key,
                     QStringLiteral("неизвестный ключ «%1» раздела «%2»").arg(TextForMessage(key), SectionEmulator));
@@ -241,10 +244,11 @@ private:
         return length;
     }
 
-    // "Answer.<method>" or "Answer.<method>.<purposes>".
-    TForcedAnswer forcedAnswer(const QString &key) const
+    // "<prefix><method>" or "<prefix><method>.<purposes>"; the prefix tells
+    // whether the answer comes with its description.
+    TForcedAnswer forcedAnswer(const QString &key, const QString &prefix) const
     {
-        const QString rule = key.mid(PrefixAnswer.size());
+        const QString rule = key.mid(prefix.size());
         const qsizetype dot = rule.indexOf(QLatin1Char('.'));
         const std::optional<TMember> member = findMember(rule.left(dot));
         if (!member || !memberInfo(*member).method)
@@ -262,6 +266,7 @@ private:
                     QStringLiteral("в ключе «%1» не указаны назначения").arg(TextForMessage(key)));
         }
         answer.code = integer(SectionEmulator, key);
+        answer.described = prefix == PrefixAnswer;
         return answer;
     }
 };
@@ -321,7 +326,8 @@ private:
         writeSet(KeyReadOnlyCaptions, m_profile.readOnlyCaptions);
         writeSet(KeyUnavailableCaptions, m_profile.unavailableCaptions);
         for (const TForcedAnswer &answer : m_profile.forcedAnswers) {
-            QString key = PrefixAnswer + memberName(answer.member);
+            QString key =
+                (answer.described ? PrefixAnswer : PrefixAnswerWithoutDescription) + memberName(answer.member);
             if (!answer.purposes.isEmpty())
                 key += QLatin1Char('.') + answer.purposes.toText();
             m_file.writeText(SectionEmulator, key, QString::number(answer.code));
@@ -417,7 +423,7 @@ void TRegisterProfile::forceAnswer(const TForcedAnswer &answer)
 {
     for (TForcedAnswer &rule : forcedAnswers)
         if (rule.member == answer.member && rule.purposes == answer.purposes) {
-            rule.code = answer.code;
+            rule = answer;
             return;
         }
     forcedAnswers.push_back(answer);

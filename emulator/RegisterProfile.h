@@ -48,11 +48,12 @@ struct TRegisterIdentity {
 };
 
 // Makes a method answer a code: for the given purposes, or for every call
-// when the set is empty.
+// when the set is empty; with the code's description, or with an empty one.
 struct TForcedAnswer {
     TMember member = TMember::GetValue;
     TPurposeSet purposes;
     int code = 0;
+    bool described = true;
 
     bool operator==(const TForcedAnswer &) const = default;
 };

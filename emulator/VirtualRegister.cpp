@@ -322,8 +322,12 @@ void TVirtualRegister::write(TMember member, const QVariant &value)
 
 int TVirtualRegister::call(TMember member)
 {
-    if (const std::optional<int> code = forcedCode(member))
-        return answer(*code);
+    if (const TForcedAnswer *rule = forcedAnswer(member)) {
+        answer(rule->code);
+        if (!rule->described)
+            m_resultDescription.clear();
+        return rule->code;
+    }
     return perform(member);
 }
 
@@ -374,15 +378,15 @@ int TVirtualRegister::perform(TMember member)
     }
 }
 
-std::optional<int> TVirtualRegister::forcedCode(TMember member) const
+const TForcedAnswer *TVirtualRegister::forcedAnswer(TMember member) const
 {
     const TPurposeKind kind = memberInfo(member).purpose;
     const int purpose = kind == TPurposeKind::Caption ? m_captionPurpose : m_valuePurpose;
     const auto &rules = m_profile.forcedAnswers;
     for (auto rule = rules.rbegin(); rule != rules.rend(); ++rule)
         if (rule->member == member && (rule->purposes.isEmpty() || rule->purposes.contains(purpose)))
-            return rule->code;
-    return std::nullopt;
+            return &*rule;
+    return nullptr;
 }
 
 int TVirtualRegister::answer(int code, const QString &description)

@@ -120,7 +120,8 @@ private:
     void write(TMember member, const QVariant &value);
     int call(TMember member);
     int perform(TMember member);
-    std::optional<int> forcedCode(TMember member) const;
+    // The rule that decides a call's answer; none when the call runs as usual.
+    const TForcedAnswer *forcedAnswer(TMember member) const;
     int answer(int code, const QString &description = QString());
 
     int getValue();

@@ -216,7 +216,7 @@ bool IsNoPictureModel(int Model)
 }
 
 namespace {
-void writeExport(
+TExportedEntries writeExport(
     const DriverRef &Driver, const TSettingsSelection &Selection, QIODevice &Device, const TProgressStep &Step)
 {
     TExchangeFileWriter writer(&Device);
@@ -227,13 +227,17 @@ void writeExport(
         ExportPictures(Driver, writer);
     Step();
     writer.checkStatus();
+    return {writer.entryCount(Exchange::SectionValues), writer.entryCount(Exchange::SectionCaptions),
+        writer.entryCount(Exchange::SectionPictures)};
 }
 }
 
-void ExportSettingsToFile(
+TExportedEntries ExportSettingsToFile(
     const DriverRef &Driver, const TSettingsSelection &Selection, const QString &Path, const TProgressStep &Step)
 {
-    WriteFileAtomically(Path, [&](QIODevice &device) { writeExport(Driver, Selection, device, Step); });
+    TExportedEntries written;
+    WriteFileAtomically(Path, [&](QIODevice &device) { written = writeExport(Driver, Selection, device, Step); });
+    return written;
 }
 
 QByteArray ExportSettingsToBytes(

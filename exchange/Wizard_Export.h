@@ -23,14 +23,21 @@ bool IsNoPictureModel(int Model);
 // fails; the chosen file is then left as it was.
 bool ExportSettings(const DriverRef &Driver, const TSettingNodes &Nodes, int LastIndex);
 
+// How many entries an export wrote into each section of settings.
+struct TExportedEntries {
+    int Values = 0;
+    int Captions = 0;
+    int PictureEntries = 0;
+};
+
 // Writes the exchange file of the settings chosen by Selection (the pictures
 // too when it is All or has Pictures) to Path. The file is written beside Path
 // under a temporary name, synced and put in place only when complete, so on an
 // error Path keeps what it held and no temporary file is left. A new file is
 // readable by its owner only (it holds passwords), a replaced one keeps its
 // mode; a Path that is not a regular file is refused. Calls Step
-// ExportStepCount times.
-void ExportSettingsToFile(
+// ExportStepCount times. Returns the entries written, counted as they were.
+TExportedEntries ExportSettingsToFile(
     const DriverRef &Driver, const TSettingsSelection &Selection, const QString &Path, const TProgressStep &Step);
 
 // The same export into memory: the bytes ExportSettingsToFile would write.

@@ -1,6 +1,7 @@
 #include "Wizard_Import.h"
 
 #include "DriverCodes.h"
+#include "ExchangeFileFaults.h"
 #include "FileDialogs.h"
 #include "HvtDispatch.h"
 #include "HvtProgressForm.h"
@@ -9,29 +10,36 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <optional>
 
 using namespace HvtDispatch;
 
 namespace {
-EWizardError fileError(const QString &Path, const QString &Where, qsizetype Line, const QString &What)
+// The file's first fault, as the walk meets it, with the file and the line:
+// "Файл «in.xch» повреждён, строка 3: …", "Файл «in.xch», раздел [Values], строка 5: …".
+EWizardError malformedFile(const QString &Path, const Exchange::TFileFault &Fault)
 {
+    if (Fault.Line == 0)
+        return EWizardError(
+            QCoreApplication::translate("Wizard_Import", "Файл «%1» %2; ничего не записано").arg(Path, Fault.Message));
+    const QString where = Fault.Section.isEmpty()
+        ? QCoreApplication::translate("Wizard_Import", " повреждён")
+        : QCoreApplication::translate("Wizard_Import", ", раздел [%1]").arg(Fault.Section);
     return EWizardError(QCoreApplication::translate("Wizard_Import", "Файл «%1»%2, строка %3: %4")
-                            .arg(Path, Where)
-                            .arg(Line)
-                            .arg(What));
+                            .arg(Path, where)
+                            .arg(Fault.Line)
+                            .arg(Fault.Message));
 }
 
-// Converts one entry; a conversion error names the file, section and line.
-template <class Convert>
-auto converted(
-    const TExchangeFileReader &File, const QString &Path, const QString &Section, const QString &Key, Convert &&convert)
+void checkWellFormed(const TExchangeFileReader &File, const QString &Path)
 {
-    try {
-        return convert();
-    } catch (const EWizardError &error) {
-        throw fileError(Path, QCoreApplication::translate("Wizard_Import", ", раздел [%1]").arg(Section),
-            File.lineOf(Section, Key), error.message());
-    }
+    std::optional<Exchange::TFileFault> first;
+    Exchange::findFaults(File, [&first](const Exchange::TFileFault &fault) {
+        first = fault;
+        return false;
+    });
+    if (first)
+        throw malformedFile(Path, *first);
 }
 
 TImportEntries::Place placeOf(const TExchangeFileReader &File, const QString &Section, const QString &Key)
@@ -39,39 +47,22 @@ TImportEntries::Place placeOf(const TExchangeFileReader &File, const QString &Se
     return {Key, File.lineOf(Section, Key)};
 }
 
-void readValues(TImportEntries &Entries, const QString &Path)
+// The file has no fault, so every key and value converts.
+void readValues(TImportEntries &Entries)
 {
     const TExchangeFileReader &file = Entries.File;
-    for (const QString &key : file.keys(Exchange::SectionValues)) {
-        const int purpose = converted(file, Path, Exchange::SectionValues, key, [&] { return ParseInteger(key); });
-        const double number = converted(file, Path, Exchange::SectionValues, key,
-            [&] { return ParseFileNumber(file.value(Exchange::SectionValues, key)); });
-        Entries.Values.push_back({purpose, number, placeOf(file, Exchange::SectionValues, key)});
-    }
+    for (const QString &key : file.keys(Exchange::SectionValues))
+        Entries.Values.push_back({ParseInteger(key), ParseFileNumber(file.value(Exchange::SectionValues, key)),
+            placeOf(file, Exchange::SectionValues, key)});
 }
 
-void readCaptions(TImportEntries &Entries, const QString &Path)
+void readCaptions(TImportEntries &Entries)
 {
     const TExchangeFileReader &file = Entries.File;
-    for (const QString &key : file.keys(Exchange::SectionCaptions)) {
-        const int purpose = converted(file, Path, Exchange::SectionCaptions, key, [&] { return ParseInteger(key); });
-        Entries.Captions.push_back({purpose, Exchange::captionText(file.rawValue(Exchange::SectionCaptions, key)),
-            placeOf(file, Exchange::SectionCaptions, key)});
-    }
-}
-
-// A file without any of the exchange sections (an empty file, blank lines,
-// some other INI file) holds no exchange data, which is no successful import.
-void checkHoldsExchangeData(const TExchangeFileReader &File, const QString &Path)
-{
-    for (const QString &section :
-        {Exchange::SectionECR, Exchange::SectionValues, Exchange::SectionCaptions, Exchange::SectionPictures})
-        if (File.hasSection(section))
-            return;
-    throw EWizardError(QCoreApplication::translate("Wizard_Import",
-        "Файл «%1» не содержит данных обмена: в нём нет ни одного из "
-        "разделов [ECR], [Values], [Captions], [Pictures]; ничего не записано")
-                           .arg(Path));
+    for (const QString &key : file.keys(Exchange::SectionCaptions))
+        Entries.Captions.push_back(
+            {ParseInteger(key), Exchange::captionText(file.rawValue(Exchange::SectionCaptions, key)),
+                placeOf(file, Exchange::SectionCaptions, key)});
 }
 
 // "строка 412, [Pictures] 3: " and the register's message.
@@ -133,14 +124,11 @@ void count(bool Written, int &WrittenCount, int &PassedOverCount)
 
 TImportEntries convertedEntries(TExchangeFileReader File, const QString &Path)
 {
+    checkWellFormed(File, Path);
     TImportEntries entries;
     entries.File = std::move(File);
-    if (!entries.File.fault().isEmpty())
-        throw fileError(Path, QCoreApplication::translate("Wizard_Import", " повреждён"), entries.File.faultLine(),
-            entries.File.fault());
-    checkHoldsExchangeData(entries.File, Path);
-    readValues(entries, Path);
-    readCaptions(entries, Path);
+    readValues(entries);
+    readCaptions(entries);
     entries.PictureRecords = entries.File.values(Exchange::SectionPictures);
     return entries;
 }

@@ -43,8 +43,8 @@ bool ImportSettings(const DriverRef &Driver);
 
 // Reads Path and converts its keys and values; numbers take either decimal
 // separator. Throws EWizardError naming the file, the section and the line
-// when the file cannot be read, is not an intact exchange file, has none of
-// the exchange sections, or holds a key or value that does not convert.
+// when the file cannot be read or has a fault (Exchange::findFaults): the
+// first one the walk meets.
 TImportEntries ReadImportFile(const QString &Path);
 // The same for a file held in memory; Name stands for the file in messages.
 TImportEntries ReadImportBytes(const QByteArray &Bytes, const QString &Name);

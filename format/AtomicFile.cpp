@@ -10,7 +10,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -22,6 +24,9 @@ constexpr int MaxLinksFollowed = 40;
 constexpr int MaxNameAttempts = 100;
 constexpr mode_t NewFileMode = 0600;
 constexpr mode_t ModeBits = 07777;
+constexpr qsizetype SuffixLength = 6;
+const QByteArray TemporaryEnding = QByteArrayLiteral(".part");
+const char SuffixLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 AtomicFile::TFileOperations &operationsInForce()
 {
@@ -95,13 +100,46 @@ QByteArray linkTarget(const QByteArray &link)
     return folderOf(link) + '/' + text;
 }
 
-QByteArray randomSuffix()
+// ".NAME." of the target's temporaries; each adds a random suffix and the ending.
+QByteArray temporaryStem(const QByteArray &target)
 {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray suffix(6, Qt::Uninitialized);
+    return folderOf(target) + "/." + nameOf(target) + '.';
+}
+
+QByteArray randomTemporaryName(const QByteArray &target)
+{
+    QByteArray suffix(SuffixLength, Qt::Uninitialized);
     for (char &letter : suffix)
-        letter = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
-    return suffix;
+        letter = SuffixLetters[QRandomGenerator::global()->bounded(int(sizeof SuffixLetters - 1))];
+    return temporaryStem(target) + suffix + TemporaryEnding;
+}
+
+bool isTemporaryNameOf(const QByteArray &entry, const QByteArray &target)
+{
+    const QByteArray stem = '.' + nameOf(target) + '.';
+    if (entry.size() != stem.size() + SuffixLength + TemporaryEnding.size() || !entry.startsWith(stem) ||
+        !entry.endsWith(TemporaryEnding))
+        return false;
+    const QByteArray suffix = entry.mid(stem.size(), SuffixLength);
+    return std::all_of(suffix.begin(), suffix.end(), [](char c) { return std::strchr(SuffixLetters, c) != nullptr; });
+}
+
+bool sameFile(const struct stat &one, const struct stat &other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// The names in Folder, or none when it cannot be listed.
+std::vector<QByteArray> entriesOf(const QByteArray &folder)
+{
+    std::vector<QByteArray> entries;
+    DIR *listing = ::opendir(folder.constData());
+    if (!listing)
+        return entries;
+    while (const dirent *entry = ::readdir(listing))
+        entries.emplace_back(entry->d_name);
+    ::closedir(listing);
+    return entries;
 }
 
 template <class Call> auto retryInterrupted(Call call)
@@ -121,9 +159,11 @@ TFileOperations systemOperations()
     TFileOperations operations;
     operations.open = [](const char *path, int flags, mode_t mode) { return ::open(path, flags, mode); };
     operations.fchmod = ::fchmod;
+    operations.flock = ::flock;
     operations.write = ::write;
     operations.fsync = ::fsync;
     operations.fstat = [](int fd, struct stat *status) { return ::fstat(fd, status); };
+    operations.linkat = ::linkat;
     operations.close = ::close;
     operations.rename = ::rename;
     operations.unlink = ::unlink;
@@ -152,6 +192,10 @@ QString reasonOf(int errorCode)
         return QCoreApplication::translate("AtomicFile", "ошибка ввода-вывода");
     case ENOENT:
         return QCoreApplication::translate("AtomicFile", "нет такой папки");
+    case EISDIR:
+        return QCoreApplication::translate("AtomicFile", "это папка");
+    case ELOOP:
+        return QCoreApplication::translate("AtomicFile", "символические ссылки ведут по кругу или их слишком много");
     default:
         break;
     }
@@ -213,6 +257,7 @@ TAtomicFile::~TAtomicFile()
 void TAtomicFile::create()
 {
     resolveTarget();
+    removeStaleTemporaries();
     createTemporary(targetMode());
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
@@ -225,12 +270,20 @@ void TAtomicFile::commit()
     if (const int error = flushPending())
         fail(writeAction(), error);
     syncAndCheckSize();
-    closeFile();
+    if (m_temporary.isEmpty())
+        linkIntoFolder();
     if (ops().rename(m_temporary.constData(), m_target.constData()) != 0)
         fail(replaceAction(), errno);
     m_temporary.clear();
+    // Closed only now: the lock keeps another run from taking the named
+    // temporary for a killed run's up to the rename.
+    const int closeError = closeFile();
     QIODevice::close();
-    syncFolder();
+    const int syncError = syncFolder();
+    if (closeError != 0 || syncError != 0)
+        throw EWizardError(QCoreApplication::translate(
+            "AtomicFile", "Файл %1 заменён, но система не подтвердила, что он сохранён на диске: %2")
+                               .arg(quoted(m_path), AtomicFile::reasonOf(closeError != 0 ? closeError : syncError)));
 }
 
 void TAtomicFile::throwIfFailed() const
@@ -276,7 +329,10 @@ void TAtomicFile::resolveTarget()
             if (!S_ISREG(status.st_mode))
                 failWith(writeAction().arg(quoted(m_path)) +
                     QCoreApplication::translate("AtomicFile", ": %1, а не обычный файл").arg(kindOf(status.st_mode)));
-            // As before: a file its owner made read-only is not replaced.
+            // Checked on the mode too, as root may write where the owner may not.
+            if ((status.st_mode & S_IWUSR) == 0)
+                failWith(writeAction().arg(quoted(m_path)) +
+                    QCoreApplication::translate("AtomicFile", ": файл защищён от записи"));
             if (::access(path.constData(), W_OK) != 0)
                 fail(writeAction(), errno);
             m_target = path;
@@ -297,13 +353,59 @@ mode_t TAtomicFile::targetMode() const
     return status.st_mode & ModeBits;
 }
 
-// O_EXCL, so that no file of another writer, nor a link planted under the
-// name, is ever written through.
+// Removes the temporaries of this target that no live writer holds locked.
+void TAtomicFile::removeStaleTemporaries() const
+{
+    const QByteArray folder = folderOf(m_target);
+    for (const QByteArray &entry : entriesOf(folder)) {
+        if (!isTemporaryNameOf(entry, m_target))
+            continue;
+        const QByteArray path = folder + '/' + entry;
+        const int fd = ops().open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+        if (fd < 0)
+            continue;
+        struct stat opened { };
+        struct stat named { };
+        if (ops().fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ops().flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::lstat(path.constData(), &named) == 0 && sameFile(opened, named))
+            ops().unlink(path.constData());
+        ops().close(fd);
+    }
+}
+
 void TAtomicFile::createTemporary(mode_t mode)
 {
-    const QByteArray stem = folderOf(m_target) + "/." + nameOf(m_target) + '.';
+    if (!createUnnamed())
+        createNamed();
+    // The mode given to open is cut by the umask; the old file's mode is kept exactly.
+    if (ops().fchmod(m_fd, mode) != 0)
+        fail(createAction(), errno);
+}
+
+// A file without a name leaves nothing behind when the run is killed. It is
+// named later through /proc, so it is made only where /proc is at hand.
+bool TAtomicFile::createUnnamed()
+{
+    if (::access("/proc/self/fd", X_OK) != 0)
+        return false;
+    const int fd = retryInterrupted(
+        [this] { return ops().open(folderOf(m_target).constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, NewFileMode); });
+    // A file system or a kernel without such files answers one of these.
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+        return false;
+    if (fd < 0)
+        fail(createAction(), errno);
+    m_fd = fd;
+    lockTemporary();
+    return true;
+}
+
+// O_EXCL, so that no file of another writer, nor a link planted under the
+// name, is ever written through.
+void TAtomicFile::createNamed()
+{
     for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
-        const QByteArray name = stem + randomSuffix();
+        const QByteArray name = randomTemporaryName(m_target);
         const int fd = retryInterrupted([&] {
             return ops().open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, NewFileMode);
         });
@@ -313,12 +415,47 @@ void TAtomicFile::createTemporary(mode_t mode)
             fail(createAction(), errno);
         m_fd = fd;
         m_temporary = name;
-        // The mode given to open is cut by the umask; the old file's mode is kept exactly.
-        if (ops().fchmod(m_fd, mode) != 0)
-            fail(createAction(), errno);
-        return;
+        lockTemporary();
+        // Between the open and the lock another run may have taken the file
+        // for a killed run's and removed it.
+        if (stillNamed(name))
+            return;
+        m_temporary.clear();
+        ops().close(std::exchange(m_fd, -1));
     }
     fail(createAction(), EEXIST);
+}
+
+void TAtomicFile::lockTemporary()
+{
+    if (retryInterrupted([this] { return ops().flock(m_fd, LOCK_EX); }) != 0)
+        fail(createAction(), errno);
+}
+
+bool TAtomicFile::stillNamed(const QByteArray &name)
+{
+    struct stat opened { };
+    if (ops().fstat(m_fd, &opened) != 0)
+        fail(createAction(), errno);
+    struct stat named { };
+    return ::lstat(name.constData(), &named) == 0 && sameFile(opened, named);
+}
+
+// Gives the complete unnamed file a temporary name beside the target, which
+// the rename then puts in the target's place.
+void TAtomicFile::linkIntoFolder()
+{
+    const QByteArray source = "/proc/self/fd/" + QByteArray::number(m_fd);
+    for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
+        const QByteArray name = randomTemporaryName(m_target);
+        if (ops().linkat(AT_FDCWD, source.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            m_temporary = name;
+            return;
+        }
+        if (errno != EEXIST)
+            fail(replaceAction(), errno);
+    }
+    fail(replaceAction(), EEXIST);
 }
 
 // 0 when all that was pending is written, else the errno of the failure.
@@ -355,28 +492,23 @@ void TAtomicFile::syncAndCheckSize()
                 .arg(m_written));
 }
 
-void TAtomicFile::closeFile()
+// 0 when the file is closed, else the errno of the failure.
+int TAtomicFile::closeFile()
 {
-    const int fd = std::exchange(m_fd, -1);
-    if (ops().close(fd) != 0)
-        fail(writeAction(), errno);
+    return ops().close(std::exchange(m_fd, -1)) == 0 ? 0 : errno;
 }
 
 // The rename is on disk only once the folder that holds the name is synced.
-void TAtomicFile::syncFolder()
+// 0 when it is, else the errno of the failure.
+int TAtomicFile::syncFolder() const
 {
     const int fd = retryInterrupted(
         [this] { return ops().open(folderOf(m_target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
-    int error = fd < 0 ? errno : 0;
-    if (fd >= 0) {
-        if (retryInterrupted([fd] { return ops().fsync(fd); }) != 0)
-            error = errno;
-        ops().close(fd);
-    }
-    if (error != 0)
-        throw EWizardError(QCoreApplication::translate(
-            "AtomicFile", "Файл %1 заменён, но система не подтвердила, что он сохранён на диске: %2")
-                               .arg(quoted(m_path), AtomicFile::reasonOf(error)));
+    if (fd < 0)
+        return errno;
+    const int error = retryInterrupted([fd] { return ops().fsync(fd); }) == 0 ? 0 : errno;
+    ops().close(fd);
+    return error;
 }
 
 void TAtomicFile::discard()

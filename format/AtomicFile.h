@@ -1,8 +1,14 @@
 // Replacing a file so that it holds either what it held or the whole new
-// contents, never a part: written beside the target under a temporary name,
-// every write checked, synced, its size on disk checked, then renamed over the
-// target. Files hold passwords, so a new one is readable by its owner only;
-// a replaced one keeps its mode.
+// contents, never a part: written beside the target into a file without a
+// name where the file system has them (else under a temporary name), every
+// write checked, synced, its size on disk checked, then given a temporary
+// name and renamed over the target. Files hold passwords, so a new one is
+// readable by its owner only; a replaced one keeps its mode. A file its owner
+// made read-only is not replaced, whoever runs the program.
+//
+// A temporary is locked for as long as its writer lives. A run that was killed
+// leaves at most a named temporary ".NAME.XXXXXX.part", unlocked; the next
+// write of the same target removes it, and leaves alone the ones still locked.
 #pragma once
 
 #include <QIODevice>
@@ -17,9 +23,11 @@ namespace AtomicFile {
 struct TFileOperations {
     std::function<int(const char *path, int flags, mode_t mode)> open;
     std::function<int(int fd, mode_t mode)> fchmod;
+    std::function<int(int fd, int operation)> flock;
     std::function<ssize_t(int fd, const void *data, size_t size)> write;
     std::function<int(int fd)> fsync;
     std::function<int(int fd, struct stat *status)> fstat;
+    std::function<int(int fromFolder, const char *from, int toFolder, const char *to, int flags)> linkat;
     std::function<int(int fd)> close;
     std::function<int(const char *from, const char *to)> rename;
     std::function<int(const char *path)> unlink;
@@ -65,7 +73,8 @@ public:
     void create();
     // Writes what is buffered, syncs, checks the size and renames the file
     // into place. Throws EWizardError naming Path and the reason; the file at
-    // Path is then as it was and the temporary file is gone.
+    // Path is then as it was and the temporary file is gone, unless the
+    // message says the file was replaced and only its sync was not confirmed.
     void commit();
     // Throws the error of a write that failed, if one did.
     void throwIfFailed() const;
@@ -77,9 +86,9 @@ protected:
     qint64 writeData(const char *data, qint64 size) override;
 
 private:
-    QString m_path;       // as the caller named it, for messages
-    QByteArray m_target;  // the file to replace, symbolic links followed
-    QByteArray m_temporary;
+    QString m_path;          // as the caller named it, for messages
+    QByteArray m_target;     // the file to replace, symbolic links followed
+    QByteArray m_temporary;  // empty while the file has no name
     int m_fd = -1;
     QByteArray m_pending;
     qint64 m_written = 0;
@@ -87,11 +96,17 @@ private:
 
     void resolveTarget();
     mode_t targetMode() const;
+    void removeStaleTemporaries() const;
     void createTemporary(mode_t mode);
+    bool createUnnamed();
+    void createNamed();
+    void lockTemporary();
+    bool stillNamed(const QByteArray &name);
+    void linkIntoFolder();
     int flushPending();
     void syncAndCheckSize();
-    void closeFile();
-    void syncFolder();
+    int closeFile();
+    int syncFolder() const;
     void discard();
     [[noreturn]] void fail(const QString &action, int errorCode);
     [[noreturn]] void failWith(const QString &message);

@@ -290,7 +290,7 @@ void TExchangeFileReader::parseLine(QByteArrayView line, qsizetype lineNumber, S
                 lineNumber, QCoreApplication::translate("ExchangeFile", "заголовок раздела не закрыт скобкой «]»"));
             return;
         }
-        current = &sectionNamed(trimmedBlanks(text.sliced(1, text.size() - 2)).toByteArray());
+        current = &sectionNamed(trimmedBlanks(text.sliced(1, text.size() - 2)).toByteArray(), lineNumber);
         return;
     }
     const qsizetype equals = text.indexOf('=');
@@ -304,23 +304,29 @@ void TExchangeFileReader::parseLine(QByteArrayView line, qsizetype lineNumber, S
         addEntry(*current, trimmedBlanks(text.first(equals)), lineNumber);
 }
 
-TExchangeFileReader::Section &TExchangeFileReader::sectionNamed(const QByteArray &name)
+TExchangeFileReader::Section &TExchangeFileReader::sectionNamed(const QByteArray &name, qsizetype headerLine)
 {
     const QString folded = foldedCase(decoded(name));
     const auto found = m_sectionIndex.constFind(folded);
-    if (found != m_sectionIndex.constEnd())
-        return m_sections[size_t(*found)];
+    if (found != m_sectionIndex.constEnd()) {
+        Section &section = m_sections[size_t(*found)];
+        noteRepetition({headerLine, section.headerLine, section.name, true, QString()});
+        return section;
+    }
     m_sectionIndex.insert(folded, qsizetype(m_sections.size()));
     Section &section = m_sections.emplace_back();
     section.name = decoded(name);
+    section.headerLine = headerLine;
     return section;
 }
 
 void TExchangeFileReader::addEntry(Section &section, QByteArrayView key, qsizetype line)
 {
     const bool ascending = extendsAscendingRun(section, key);
-    if (!ascending && findEntry(section, key))
+    if (const Entry *first = ascending ? nullptr : findEntry(section, key)) {
+        noteRepetition({line, first->line, section.name, false, decoded(key)});
         return;
+    }
     section.entries.push_back({quint32(key.data() - m_bytes.constData()), quint32(line)});
     if (ascending)
         ++section.ascending;
@@ -407,6 +413,12 @@ void TExchangeFileReader::noteFault(qsizetype line, const QString &fault)
         return;
     m_fault = fault;
     m_faultLine = line;
+}
+
+void TExchangeFileReader::noteRepetition(const TRepetition &repetition)
+{
+    if (m_repetitionCount++ < MaxListedRepetitions)
+        m_repetitions.push_back(repetition);
 }
 
 // Converted line by line: no text of the whole file is made as UTF-16.
@@ -579,6 +591,7 @@ bool TExchangeFileWriter::writeEntry(const QString &section, QByteArrayView key,
     *out++ = '\r';
     *out = '\n';
     writeLine(m_line);
+    ++m_currentEntries;
     return true;
 }
 
@@ -590,6 +603,14 @@ void TExchangeFileWriter::checkStatus() const
                                              : QCoreApplication::translate("ExchangeFile", "файл не открыт")));
 }
 
+int TExchangeFileWriter::entryCount(const QString &section) const
+{
+    const QString folded = foldedCase(section);
+    if (!m_currentSection.isNull() && folded == foldedCase(m_currentSection))
+        return m_currentEntries;
+    return m_finishedEntries.value(folded);
+}
+
 void TExchangeFileWriter::beginSection(const QString &section)
 {
     checkSectionName(section);
@@ -597,9 +618,12 @@ void TExchangeFileWriter::beginSection(const QString &section)
     if (m_finishedSections.contains(folded))
         throw EWizardError(
             QCoreApplication::translate("ExchangeFile", "Раздел %1 файла обмена уже записан").arg(quoted(section)));
-    if (!m_currentSection.isNull())
+    if (!m_currentSection.isNull()) {
         m_finishedSections.insert(foldedCase(m_currentSection));
+        m_finishedEntries.insert(foldedCase(m_currentSection), m_currentEntries);
+    }
     m_currentSection = section;
+    m_currentEntries = 0;
     m_numberKeys.clear();
     m_otherKeys.clear();
     writeLine(encodedBytes(QStringLiteral("[%1]\r\n").arg(section)));

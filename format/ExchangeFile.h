@@ -50,9 +50,10 @@ enum class TFaultScan {
 // Windows-1251 bytes.
 // Section names and keys match without regard to ASCII case. A section that
 // appears twice continues the first one; a key that appears twice in a
-// section keeps its first value (later ones are ignored), as the platform's
-// INI reader does. Lines starting with ';' are comments; entries before the
-// first section header belong to no section and are ignored.
+// section keeps its first value (later ones are ignored, and noted as
+// repetitions), as the platform's INI reader does. Lines starting with ';'
+// are comments; entries before the first section header belong to no section
+// and are ignored.
 // The file's bytes are held once; an entry is kept as the place of its line.
 class TExchangeFileReader {
 public:
@@ -106,6 +107,20 @@ public:
     const std::vector<TLineFault> &lossyLines() const { return m_lossyLines; }
     qsizetype lossyLineCount() const { return m_lossyLineCount; }
 
+    // A section header or a key of a section met again; the first one counts.
+    struct TRepetition {
+        qsizetype Line;
+        qsizetype FirstLine;
+        QString Section;
+        bool IsHeader;  // a section header; else the entry of Key
+        QString Key;
+    };
+    // The first MaxListedRepetitions repetitions in line order; a file of
+    // millions of repeated lines is listed no further, only counted.
+    static constexpr qsizetype MaxListedRepetitions = 1000;
+    const std::vector<TRepetition> &repetitions() const { return m_repetitions; }
+    qsizetype repetitionCount() const { return m_repetitionCount; }
+
 private:
     // Where an entry's key starts in the file's bytes, and its line number.
     struct Entry {
@@ -114,6 +129,7 @@ private:
     };
     struct Section {
         QString name;
+        qsizetype headerLine;
         std::vector<Entry> entries;
         // The leading entries whose keys are plain decimal numbers in
         // ascending order, as the writer writes them, are found by bisection.
@@ -131,13 +147,16 @@ private:
     qsizetype m_faultCount = 0;
     std::vector<TLineFault> m_lossyLines;
     qsizetype m_lossyLineCount = 0;
+    std::vector<TRepetition> m_repetitions;
+    qsizetype m_repetitionCount = 0;
 
     static TExchangeFileReader parsed(QByteArray fileBytes, TFaultScan scan);
     const Section *find(const QString &section) const;
-    Section &sectionNamed(const QByteArray &name);
+    Section &sectionNamed(const QByteArray &name, qsizetype headerLine);
     // Key is a view into m_bytes.
     void addEntry(Section &section, QByteArrayView key, qsizetype line);
     void noteFault(qsizetype line, const QString &fault);
+    void noteRepetition(const TRepetition &repetition);
     QByteArray convertedFromUtf8(QByteArrayView utf8Text);
     void noteLossyLine(qsizetype line);
     void parseLine(QByteArrayView line, qsizetype lineNumber, Section *&current);
@@ -171,12 +190,17 @@ public:
     void writeText(const QString &section, int key, const QString &value);
     // Throws EWizardError when any write to the device failed.
     void checkStatus() const;
+    // How many entries the writer has put into Section.
+    int entryCount(const QString &section) const;
 
 private:
     QIODevice *m_device;
     QString m_currentSection;
     bool m_failed = false;
     QSet<QString> m_finishedSections;
+    // Entries of the finished sections, by case-folded name, and of the current one.
+    QHash<QString, int> m_finishedEntries;
+    int m_currentEntries = 0;
     // The keys of the current section: decimal numbers (the usual keys) in a
     // sorted vector, which an ascending run of them only appends to; any
     // other key, case-folded, in the set.

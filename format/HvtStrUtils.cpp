@@ -287,19 +287,25 @@ int ParseInteger(const QString &text)
     return value;
 }
 
-QString TextForMessage(const QString &text)
+QString TextForOutput(QStringView text)
 {
-    qsizetype length = std::min(text.size(), MessageTextLength);
-    if (length < text.size() && text[length - 1].isHighSurrogate())
-        --length;
     QString shown;
-    shown.reserve(length + 8);
-    for (QChar character : QStringView(text).first(length)) {
+    shown.reserve(text.size() + 8);
+    for (QChar character : text) {
         if (character.category() == QChar::Other_Control)
             shown.append(escapedControl(character.unicode()));
         else
             shown.append(character);
     }
+    return shown;
+}
+
+QString TextForMessage(const QString &text)
+{
+    qsizetype length = std::min(text.size(), MessageTextLength);
+    if (length < text.size() && text[length - 1].isHighSurrogate())
+        --length;
+    QString shown = TextForOutput(QStringView(text).first(length));
     if (length < text.size())
         shown.append(QChar(0x2026));
     return shown;

@@ -38,8 +38,12 @@ double ParseGeneral(const QString &text);
 double ParseFileNumber(const QString &text);
 // Strict decimal integer parse; throws EWizardError quoting the text.
 int ParseInteger(const QString &text);
-// A text as an error message shows it: control characters escaped ("\r",
-// "\x7f"), and after about 60 characters cut off with "…".
+// A text as the program prints it to a terminal, a log or a sheet: every
+// control character escaped ("\n", "\r", "\x1b", "\x7f"), so the text
+// stays on one line and sends a terminal no command.
+QString TextForOutput(QStringView text);
+// A text as an error message shows it: escaped as TextForOutput does, and
+// after about 60 characters cut off with "…".
 QString TextForMessage(const QString &text);
 // Nearest integer, halves to the even neighbour.
 int RoundHalfEven(double value);

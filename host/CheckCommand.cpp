@@ -2,6 +2,7 @@
 
 #include "CommandResult.h"
 #include "ExchangeFile.h"
+#include "ExchangeFileFaults.h"
 #include "HvtStrUtils.h"
 #include "RegisterProfile.h"
 #include "SettingsCatalogue.h"
@@ -14,12 +15,9 @@
 #include <tuple>
 
 namespace {
-// The purposes an export writes: values 0 to 346, captions 0 to 302.
-constexpr int LastValuePurpose = 346;
-constexpr int LastCaptionPurpose = 302;
-
-static_assert(TExchangeFileReader::ListedFaults >= ListedCheckProblems,
-    "the faults the reader keeps hold every fault the check lists");
+static_assert(TExchangeFileReader::ListedFaults >= ListedCheckProblems &&
+        TExchangeFileReader::MaxListedRepetitions >= ListedCheckProblems,
+    "what the reader keeps holds every fault, lossy line and repetition the check lists");
 
 // Counts every problem and keeps the ListedCheckProblems that come first in
 // line order (a problem found earlier first on the same line), however many
@@ -39,9 +37,13 @@ public:
         m_kept.push_back(std::move(ranked));
         std::push_heap(m_kept.begin(), m_kept.end(), comesFirst);
     }
-    // Faults the file's reader counted without keeping them: they come after
-    // every fault it kept, so none of them is among the listed.
-    void countUnlistedErrors(qsizetype count) { m_errors += count; }
+    // Faults, lossy lines and repetitions the file's reader counted without
+    // keeping them: each comes after the ListedCheckProblems of its kind that
+    // it kept, so none of them is among the listed.
+    void countUnlisted(TCheckSeverity severity, qsizetype count)
+    {
+        (severity == TCheckSeverity::Error ? m_errors : m_warnings) += count;
+    }
 
     void moveInto(TCheckReport &report)
     {
@@ -73,39 +75,38 @@ private:
     }
 };
 
+// The faults of the file itself are those an import refuses (Exchange::findFaults);
+// on top of them come the register's limits and what the model's controls show.
 class TChecker {
 public:
     TChecker(const TExchangeFileReader &file, const TRegisterProfile &limits) : m_file(file), m_limits(limits) { }
 
     TCheckProblems &problems() { return m_problems; }
 
-    void structure()
+    void faults()
     {
-        for (const auto &fault : m_file.faults())
-            error(fault.Line, {}, {}, fault.Text);
+        Exchange::findFaults(m_file, [this](const Exchange::TFileFault &fault) {
+            error(fault.Line, fault.Section, fault.Key, fault.Message);
+            return true;
+        });
+    }
+
+    void readingNotes()
+    {
         for (const auto &lossy : m_file.lossyLines())
-            error(lossy.Line, {}, {}, lossy.Text);
-        if (!m_file.hasSection(Exchange::SectionECR) && !m_file.hasSection(Exchange::SectionValues) &&
-            !m_file.hasSection(Exchange::SectionCaptions) && !m_file.hasSection(Exchange::SectionPictures))
-            error(0, {}, {},
-                QCoreApplication::translate(
-                    "TCheckCommand", "в файле нет ни одного из разделов [ECR], [Values], [Captions], [Pictures]"));
+            warning(lossy.Line, {}, {}, lossy.Text);
+        for (const auto &repeated : m_file.repetitions())
+            repetition(repeated);
     }
 
     void values(const TSettingsCatalogue &catalogue)
     {
         const QString &section = Exchange::SectionValues;
         for (const QString &key : m_file.keys(section)) {
-            const std::optional<int> purpose = purposeOf(section, key, LastValuePurpose);
-            double number = 0;
-            try {
-                number = ParseFileNumber(m_file.value(section, key));
-            } catch (const EWizardError &fault) {
-                error(m_file.lineOf(section, key), section, key, fault.message());
-                continue;
-            }
+            const std::optional<int> purpose = purposeOf(key, Exchange::LastValuePurpose);
+            const std::optional<double> number = numberOf(m_file.value(section, key));
             QString problem;
-            if (purpose && !catalogue.CanShow(TSettingKind::Value, *purpose, number, &problem))
+            if (purpose && number && !catalogue.CanShow(TSettingKind::Value, *purpose, *number, &problem))
                 warning(m_file.lineOf(section, key), section, key,
                     placed(catalogue, TSettingKind::Value, *purpose, problem));
         }
@@ -115,7 +116,7 @@ public:
     {
         const QString &section = Exchange::SectionCaptions;
         for (const QString &key : m_file.keys(section)) {
-            const std::optional<int> purpose = purposeOf(section, key, LastCaptionPurpose);
+            const std::optional<int> purpose = purposeOf(key, Exchange::LastCaptionPurpose);
             if (!purpose)
                 continue;
             const QString text = Exchange::captionText(m_file.rawValue(section, key));
@@ -127,29 +128,6 @@ public:
                         .arg(text.size())
                         .arg(limit));
         }
-    }
-
-    void pictures()
-    {
-        const QString &section = Exchange::SectionPictures;
-        const QStringList keys = m_file.keys(section);
-        bool pictureOpen = false;
-        for (const QString &key : keys) {
-            const qsizetype line = m_file.lineOf(section, key);
-            const QString record = m_file.value(section, key);
-            bool isNumber = false;
-            if (key.toInt(&isNumber) < 1 || !isNumber)
-                error(line, section, key,
-                    QCoreApplication::translate("TCheckCommand", "ключ картинки должен быть целым числом от 1"));
-            if (!record.isEmpty() && !isPictureRecord(record))
-                error(line, section, key,
-                    QCoreApplication::translate(
-                        "TCheckCommand", "запись картинки должна быть чётным числом шестнадцатеричных цифр"));
-            pictureOpen = !record.isEmpty();
-        }
-        if (pictureOpen)
-            error(m_file.lineOf(section, keys.back()), section, keys.back(),
-                QCoreApplication::translate("TCheckCommand", "картинка не завершена пустой записью"));
     }
 
 private:
@@ -167,24 +145,39 @@ private:
         m_problems.push_back({TCheckSeverity::Warning, line, section, key, message});
     }
 
-    std::optional<int> purposeOf(const QString &section, const QString &key, int lastPurpose)
+    void repetition(const TExchangeFileReader::TRepetition &repeated)
     {
-        int purpose = 0;
-        try {
-            purpose = ParseInteger(key);
-        } catch (const EWizardError &fault) {
-            error(m_file.lineOf(section, key), section, key, fault.message());
-            return std::nullopt;
-        }
-        if (purpose < 0 || purpose > lastPurpose) {
-            error(m_file.lineOf(section, key), section, key,
+        if (repeated.IsHeader)
+            warning(repeated.Line, {}, {},
                 QCoreApplication::translate(
-                    "TCheckCommand", "номер настройки %1 вне пределов 0…%2, которые пишет выгрузка")
-                    .arg(purpose)
-                    .arg(lastPurpose));
+                    "TCheckCommand", "раздел [%1] уже начат в строке %2; записи отсюда продолжают его")
+                    .arg(repeated.Section)
+                    .arg(repeated.FirstLine));
+        else
+            warning(repeated.Line, repeated.Section, repeated.Key,
+                QCoreApplication::translate(
+                    "TCheckCommand", "ключ уже задан в строке %1 этого раздела; действует первое значение")
+                    .arg(repeated.FirstLine));
+    }
+
+    // The purpose of a key, none for a key the faults already name.
+    static std::optional<int> purposeOf(const QString &key, int lastPurpose)
+    {
+        try {
+            const int purpose = ParseInteger(key);
+            return purpose >= 0 && purpose <= lastPurpose ? std::optional<int>(purpose) : std::nullopt;
+        } catch (const EWizardError &) {
             return std::nullopt;
         }
-        return purpose;
+    }
+
+    static std::optional<double> numberOf(const QString &text)
+    {
+        try {
+            return ParseFileNumber(text);
+        } catch (const EWizardError &) {
+            return std::nullopt;
+        }
     }
 
     static QString placed(const TSettingsCatalogue &catalogue, TSettingKind kind, int purpose, const QString &problem)
@@ -212,7 +205,7 @@ QString problemLine(const TCheckProblem &problem)
                                      : QCoreApplication::translate("TCheckCommand", "файл");
     if (!problem.Section.isEmpty())
         where += QStringLiteral(", [%1] %2").arg(problem.Section, TextForMessage(problem.Key));
-    return QStringLiteral("%1: %2: %3\n").arg(where, severity, problem.Message);
+    return TextForOutput(QStringLiteral("%1: %2: %3").arg(where, severity, problem.Message)) + QLatin1Char('\n');
 }
 
 QJsonArray problemsJson(const TCheckReport &report, TCheckSeverity severity)
@@ -240,12 +233,14 @@ TCheckReport CheckExchangeFile(
     TCheckReport report;
     report.Model = modelOf(file, Model, Limits);
     TChecker checker(file, Limits);
-    checker.structure();
+    checker.faults();
+    checker.readingNotes();
     checker.values(TSettingsCatalogue::ForModel(report.Model));
     checker.captions();
-    checker.pictures();
-    checker.problems().countUnlistedErrors(file.faultCount() - qsizetype(file.faults().size()) + file.lossyLineCount() -
-        qsizetype(file.lossyLines().size()));
+    checker.problems().countUnlisted(TCheckSeverity::Error, file.faultCount() - qsizetype(file.faults().size()));
+    checker.problems().countUnlisted(TCheckSeverity::Warning,
+        file.lossyLineCount() - qsizetype(file.lossyLines().size()) + file.repetitionCount() -
+            qsizetype(file.repetitions().size()));
     checker.problems().moveInto(report);
     return report;
 }
@@ -293,7 +288,7 @@ int RunCheckCommand(const THostOptions &options)
                 .arg(report.Unlisted())
                 .arg(ListedCheckProblems);
     text += QCoreApplication::translate("TCheckCommand", "%1: модель %2, ошибок %3, предупреждений %4\n")
-                .arg(options.exchangeFile)
+                .arg(TextForOutput(options.exchangeFile))
                 .arg(report.Model)
                 .arg(report.Errors)
                 .arg(report.Warnings);

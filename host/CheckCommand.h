@@ -1,8 +1,9 @@
 // ecr-wizard check FILE [--model N] [--profile FILE] [--json]: reads an
 // exchange file offline and reports its problems with their lines: the first
-// ListedCheckProblems of them, and how many more there are. Errors are
-// what an import would refuse or a register could not hold; warnings are
-// values the dialog's control of that setting cannot show on the model.
+// ListedCheckProblems of them, and how many more there are. Errors are what
+// an import refuses (Exchange::findFaults) or a register could not hold;
+// warnings are values the dialog's control of that setting cannot show on the
+// model, characters stored as '?', and repeated keys and sections.
 #pragma once
 
 #include "HostOptions.h"

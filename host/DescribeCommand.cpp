@@ -1,26 +1,31 @@
 #include "DescribeCommand.h"
 
+#include "AtomicFile.h"
 #include "CommandResult.h"
+#include "HvtStrUtils.h"
 #include "RegisterProfile.h"
 #include "SettingsCatalogue.h"
 #include "SettingsSnapshot.h"
 #include "WizardError.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextDocument>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
 const QString Absent = QStringLiteral("—");
 const QString PlaceSeparator = QStringLiteral(" › ");
 
+// A text as the sheet shows it: its control characters as visible escapes
+// ("\x1b"), since HTML has no place for them, and its markup characters escaped.
 QString escaped(const QString &text)
 {
-    return text.toHtmlEscaped();
+    return TextForOutput(text).toHtmlEscaped();
 }
 
 QString cell(const QString &text, const char *tag = "td")
@@ -185,42 +190,27 @@ private:
     }
 };
 
-void commit(QSaveFile &file)
+void writeBytes(const QString &path, const QByteArray &bytes)
 {
-    if (file.error() != QFileDevice::NoError || !file.commit())
-        throw EWizardError(QCoreApplication::translate("DescribeCommand", "Не удалось записать лист настроек «%1»: %2")
-                               .arg(file.fileName(), file.errorString()));
+    WriteFileAtomically(path, [&bytes](QIODevice &device) { device.write(bytes); });
 }
 
-QSaveFile &opened(QSaveFile &file)
+// Rendered in memory first: the PDF writer does not report a device's failure,
+// the atomic writer does.
+QByteArray pdfOf(const QString &html)
 {
-    if (!file.open(QIODevice::WriteOnly))
-        throw EWizardError(QCoreApplication::translate("DescribeCommand", "Не удалось создать лист настроек «%1»: %2")
-                               .arg(file.fileName(), file.errorString()));
-    return file;
-}
-
-void writeHtml(const QString &path, const QString &html)
-{
-    QSaveFile file(path);
-    const QByteArray bytes = html.toUtf8();
-    if (opened(file).write(bytes) != bytes.size())
-        file.cancelWriting();
-    commit(file);
-}
-
-void writePdf(const QString &path, const QString &html)
-{
-    QSaveFile file(path);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&opened(file));
+        QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setTitle(QCoreApplication::translate("DescribeCommand", "Параметры оборудования"));
         QTextDocument document;
         document.setHtml(html);
         document.print(&writer);
     }
-    commit(file);
+    return bytes;
 }
 
 TSettingsSnapshot snapshotFor(const THostOptions &options)
@@ -234,6 +224,13 @@ QString describedFile(const THostOptions &options)
     if (!options.exchangeFile.isEmpty())
         return options.exchangeFile;
     return options.pdfSheet.isEmpty() ? options.htmlSheet : options.pdfSheet;
+}
+
+void fail(TCommandResult &result, const std::exception &error, const THostOptions &options, int exitCode)
+{
+    const QString message = failureMessage(error, describedFile(options));
+    std::fputs(errorLine(message).toLocal8Bit().constData(), stderr);
+    result.fail(message, exitCode);
 }
 
 QString sheetHtml(const TSettingsSnapshot &snapshot)
@@ -250,17 +247,24 @@ int RunDescribeCommand(const THostOptions &options)
     result.set(QStringLiteral("state"), textOrNull(options.state));
     result.set(QStringLiteral("html"), textOrNull(options.htmlSheet));
     result.set(QStringLiteral("pdf"), textOrNull(options.pdfSheet));
+    std::optional<TSettingsSnapshot> snapshot;
     try {
-        const QString html = sheetHtml(snapshotFor(options));
-        if (!options.htmlSheet.isEmpty())
-            writeHtml(options.htmlSheet, html);
-        if (!options.pdfSheet.isEmpty())
-            writePdf(options.pdfSheet, html);
+        snapshot = snapshotFor(options);
     } catch (const std::exception &error) {
-        const QString message = failureMessage(error, describedFile(options));
-        std::fputs(errorLine(message).toLocal8Bit().constData(), stderr);
-        result.fail(message, ExitError);
+        // A file that cannot be read or is malformed is a usage error, as for
+        // diff; running out of memory is not.
+        fail(result, error, options, options.exchangeFile.isEmpty() || isOutOfMemory(error) ? ExitError : ExitUsage);
     }
+    if (snapshot)
+        try {
+            const QString html = sheetHtml(*snapshot);
+            if (!options.htmlSheet.isEmpty())
+                writeBytes(options.htmlSheet, html.toUtf8());
+            if (!options.pdfSheet.isEmpty())
+                writeBytes(options.pdfSheet, pdfOf(html));
+        } catch (const std::exception &error) {
+            fail(result, error, options, ExitError);
+        }
     if (options.json)
         printResult(result);
     return result.exitCode();

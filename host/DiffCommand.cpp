@@ -1,6 +1,7 @@
 #include "DiffCommand.h"
 
 #include "CommandResult.h"
+#include "HvtStrUtils.h"
 #include "RegisterProfile.h"
 #include "SettingsCatalogue.h"
 #include "SettingsSnapshot.h"
@@ -27,9 +28,11 @@ struct TDifference {
     std::optional<QString> Before;
     std::optional<QString> After;
 
+    // One line, whatever the texts hold: their control characters are escaped.
     QString line() const
     {
-        return Place + QStringLiteral(": ") + Before.value_or(Absent) + Arrow + After.value_or(Absent);
+        return TextForOutput(Place + QStringLiteral(": ") + Before.value_or(Absent) + Arrow + After.value_or(Absent)) +
+            QLatin1Char('\n');
     }
     QJsonObject toJson() const
     {
@@ -211,7 +214,7 @@ void showDifferences(const std::vector<TDifference> &differences, const THostOpt
     for (const TDifference &difference : differences) {
         list.append(difference.toJson());
         if (!options.json)
-            print(stdout, difference.line() + QLatin1Char('\n'));
+            print(stdout, difference.line());
     }
     result.set(QStringLiteral("equal"), differences.empty());
     result.set(QStringLiteral("differences"), list);

@@ -1,9 +1,9 @@
 #include "ExchangeCommands.h"
 
 #include "CommandResult.h"
-#include "ExchangeFile.h"
 #include "HvtDispatch.h"
 #include "HvtMemberCache.h"
+#include "HvtStrUtils.h"
 #include "ImportBackup.h"
 #include "RegisterSession.h"
 #include "WizardError.h"
@@ -71,7 +71,7 @@ private:
     }
 };
 
-void exportSettings(const DriverRef &driver, const THostOptions &options)
+TExportedEntries exportSettings(const DriverRef &driver, const THostOptions &options)
 {
     TSettingsSelection selection;
     selection.All = true;
@@ -80,14 +80,7 @@ void exportSettings(const DriverRef &driver, const THostOptions &options)
         selection = SelectSettingsByTitles(SettingNodes, LastNodeIndex(SettingNodes), picturesAllowed, *options.groups);
     }
     TTerminalProgress progress(QCoreApplication::translate("ExchangeCommands", "Экспорт настроек"), ExportStepCount);
-    ExportSettingsToFile(driver, selection, options.exchangeFile, [&progress] { progress.step(); });
-}
-
-QJsonObject entriesOf(const QString &path)
-{
-    const TExchangeFileReader file = TExchangeFileReader::fromFile(path);
-    return entryCounts(int(file.keys(Exchange::SectionValues).size()), int(file.keys(Exchange::SectionCaptions).size()),
-        int(file.keys(Exchange::SectionPictures).size()));
+    return ExportSettingsToFile(driver, selection, options.exchangeFile, [&progress] { progress.step(); });
 }
 
 void writeImport(const DriverRef &driver, const TImportEntries &entries, TImportTally &tally)
@@ -176,14 +169,10 @@ void runOnRegister(
 void runExport(const THostOptions &options, TCommandResult &result)
 {
     result.set(QStringLiteral("written"), QJsonValue::Null);
-    bool exported = false;
     runOnRegister(options, result, [&](const DriverRef &driver) {
-        exportSettings(driver, options);
-        exported = true;
+        const TExportedEntries written = exportSettings(driver, options);
+        result.set(QStringLiteral("written"), entryCounts(written.Values, written.Captions, written.PictureEntries));
     });
-    // Counting reads the written file back: only a JSON result shows the counts.
-    if (exported && options.json)
-        result.set(QStringLiteral("written"), entriesOf(options.exchangeFile));
 }
 
 void runImport(const THostOptions &options, TCommandResult &result)
@@ -205,7 +194,7 @@ void runImport(const THostOptions &options, TCommandResult &result)
     if (read->StepCount() == 0 && !options.json) {
         std::fputs(QCoreApplication::translate(
                        "ExchangeCommands", "В файле «%1» нет настроек для записи: ничего не записано\n")
-                       .arg(options.exchangeFile)
+                       .arg(TextForOutput(options.exchangeFile))
                        .toLocal8Bit()
                        .constData(),
             stdout);

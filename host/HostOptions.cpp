@@ -1,5 +1,6 @@
 #include "HostOptions.h"
 
+#include "HvtStrUtils.h"
 #include "Wizard_SelectSettings.h"
 
 #include <QCommandLineParser>
@@ -393,7 +394,7 @@ bool asksForJson(const QStringList &arguments)
 
 QString errorLine(const QString &message)
 {
-    return QStringLiteral("ecr-wizard: %1\n").arg(message);
+    return QStringLiteral("ecr-wizard: %1\n").arg(TextForOutput(message));
 }
 
 QString noDisplayText()

@@ -53,6 +53,7 @@ QString usageText();
 QString versionText();
 // Whether the arguments ask for JSON, for a command line that could not be read.
 bool asksForJson(const QStringList &arguments);
-// "ecr-wizard: MESSAGE", a line of its own.
+// "ecr-wizard: MESSAGE", a line of its own: the message's control characters,
+// line feeds included, are escaped.
 QString errorLine(const QString &message);
 QString noDisplayText();

@@ -1,21 +1,107 @@
 #include "RegisterSession.h"
 
+#include "AtomicFile.h"
+#include "HvtStrUtils.h"
 #include "WizardError.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // What the test prints put on the paper tape goes to standard output.
 void showOnPaperTape(const QString &line)
 {
-    std::fputs(line.toLocal8Bit().constData(), stdout);
+    std::fputs(TextForOutput(line).toLocal8Bit().constData(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
+
+constexpr int LockRetryMs = 50;
+
+template <class Call> auto retryInterrupted(Call call)
+{
+    for (;;) {
+        const auto result = call();
+        if (result >= 0 || errno != EINTR)
+            return result;
+    }
+}
+}
+
+TStateLock::TStateLock(const QString &statePath, int waitMs)
+    : m_statePath(statePath), m_path(statePath + QStringLiteral(".lock"))
+{
+    const QDeadlineTimer deadline(waitMs);
+    while (!tryTake()) {
+        if (deadline.hasExpired())
+            throw EWizardError(QCoreApplication::translate("RegisterSession",
+                "Файл состояния «%1» занят другим запуском ecr-wizard: "
+                "он не освободился за %2 с")
+                                   .arg(m_statePath)
+                                   .arg(waitMs / 1000));
+        QThread::msleep(LockRetryMs);
+    }
+}
+
+// Removed while still held, so that a run waiting for it finds the name gone
+// and takes a new file.
+TStateLock::~TStateLock()
+{
+    ::unlink(QFile::encodeName(m_path).constData());
+    ::close(m_fd);
+}
+
+// True when the lock is taken, false while another run holds it.
+bool TStateLock::tryTake()
+{
+    const int fd = retryInterrupted([this] {
+        return ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    });
+    if (fd < 0)
+        failWith(errno);
+    if (retryInterrupted([fd] { return ::flock(fd, LOCK_EX | LOCK_NB); }) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error != EWOULDBLOCK)
+            failWith(error);
+        return false;
+    }
+    m_fd = fd;
+    // The run that held it may have removed the name before letting go.
+    if (stillNamed())
+        return true;
+    ::close(std::exchange(m_fd, -1));
+    return false;
+}
+
+bool TStateLock::stillNamed() const
+{
+    struct stat locked { };
+    struct stat named { };
+    return ::fstat(m_fd, &locked) == 0 && ::lstat(QFile::encodeName(m_path).constData(), &named) == 0 &&
+        locked.st_dev == named.st_dev && locked.st_ino == named.st_ino;
+}
+
+void TStateLock::failWith(int errorCode) const
+{
+    // Opened without following links: a link in the lock's place answers ELOOP.
+    const QString reason = errorCode == ELOOP
+        ? QCoreApplication::translate("RegisterSession", "на его месте символическая ссылка")
+        : AtomicFile::reasonOf(errorCode);
+    throw EWizardError(QCoreApplication::translate(
+        "RegisterSession", "Не удалось заблокировать файл состояния «%1»: файл блокировки «%2»: %3")
+                           .arg(m_statePath, m_path, reason));
 }
 
 TRegisterSession::TRegisterSession(const THostOptions &options)
@@ -29,36 +115,22 @@ TRegisterSession::TRegisterSession(const THostOptions &options)
         openJournal(options.journal);
 }
 
+TRegisterSession::~TRegisterSession()
+{
+    if (m_journalFd >= 0)
+        ::close(m_journalFd);
+}
+
 // The lock file lies beside the state file. It is never taken for stale by
-// its age, since a dialog may stay open for hours; the lock of a run that
-// died is taken over, as QLockFile finds its process gone.
-std::unique_ptr<QLockFile> TRegisterSession::lockState(const QString &path)
+// its age, since a dialog may stay open for hours.
+std::unique_ptr<TStateLock> TRegisterSession::lockState(const QString &path)
 {
     if (path.isEmpty())
         return nullptr;
     if (!QFileInfo(path).absoluteDir().exists())
         throw EWizardError(
             QCoreApplication::translate("RegisterSession", "Нет папки для файла состояния «%1»").arg(path));
-    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(StateLockWaitMs))
-        return lock;
-    switch (lock->error()) {
-    case QLockFile::LockFailedError:
-        throw EWizardError(QCoreApplication::translate("RegisterSession",
-            "Файл состояния «%1» занят другим запуском ecr-wizard: "
-            "он не освободился за %2 с")
-                               .arg(path)
-                               .arg(StateLockWaitMs / 1000));
-    case QLockFile::PermissionError:
-        throw EWizardError(QCoreApplication::translate("RegisterSession",
-            "Не удалось заблокировать файл состояния «%1»: "
-            "нет прав на создание «%2»")
-                               .arg(path, lock->fileName()));
-    default:
-        throw EWizardError(
-            QCoreApplication::translate("RegisterSession", "Не удалось заблокировать файл состояния «%1»").arg(path));
-    }
+    return std::make_unique<TStateLock>(path, StateLockWaitMs);
 }
 
 TRegisterProfile TRegisterSession::startingProfile(const THostOptions &options)
@@ -70,23 +142,38 @@ TRegisterProfile TRegisterSession::startingProfile(const THostOptions &options)
     return TRegisterProfile::builtInDefault();
 }
 
+// Written straight to the file, so that a journal onto a device or a pipe works
+// too and the journal is whole up to a crash.
 void TRegisterSession::openJournal(const QString &path)
 {
-    m_journal = std::make_unique<QFile>(path);
-    if (!m_journal->open(QIODevice::WriteOnly | QIODevice::Truncate))
+    m_journalPath = path;
+    m_journalFd = retryInterrupted([&path] {
+        return ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    });
+    if (m_journalFd < 0)
         throw EWizardError(QCoreApplication::translate("RegisterSession", "Не удалось создать журнал «%1»: %2")
-                               .arg(path, m_journal->errorString()));
+                               .arg(path, AtomicFile::reasonOf(errno)));
     m_register->setJournalSink([this](const TJournalEntry &entry) { writeJournalLine(entry.toText()); });
     m_register->setLookupSink(
         [this](const QString &name, int id) { writeJournalLine(QStringLiteral("lookup %1 -> %2").arg(name).arg(id)); });
 }
 
-// Written through at once, so the journal is whole up to a crash.
 void TRegisterSession::writeJournalLine(const QString &line)
 {
+    if (m_journalError != 0)
+        return;
     const QByteArray bytes = line.toUtf8() + '\n';
-    if (m_journal->write(bytes) != bytes.size() || !m_journal->flush())
-        m_journalFailed = true;
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t done = retryInterrupted([&] { return ::write(m_journalFd, data, size_t(left)); });
+        if (done <= 0) {
+            m_journalError = done < 0 ? errno : ENOSPC;
+            return;
+        }
+        data += done;
+        left -= done;
+    }
 }
 
 void TRegisterSession::finish()
@@ -98,12 +185,13 @@ void TRegisterSession::finish()
 
 void TRegisterSession::closeJournal()
 {
-    if (m_journal) {
-        m_register->setJournalSink(nullptr);
-        m_register->setLookupSink(nullptr);
-        m_journal->close();
-        if (m_journalFailed || m_journal->error() != QFileDevice::NoError)
-            throw EWizardError(QCoreApplication::translate("RegisterSession", "Журнал «%1» записан не полностью: %2")
-                                   .arg(m_journal->fileName(), m_journal->errorString()));
-    }
+    if (m_journalFd < 0)
+        return;
+    m_register->setJournalSink(nullptr);
+    m_register->setLookupSink(nullptr);
+    if (::close(std::exchange(m_journalFd, -1)) != 0 && m_journalError == 0)
+        m_journalError = errno;
+    if (m_journalError != 0)
+        throw EWizardError(QCoreApplication::translate("RegisterSession", "Журнал «%1» записан не полностью: %2")
+                               .arg(m_journalPath, AtomicFile::reasonOf(m_journalError)));
 }

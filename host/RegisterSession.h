@@ -5,9 +5,30 @@
 #include "HostOptions.h"
 #include "VirtualRegister.h"
 
-#include <QFile>
-#include <QLockFile>
+#include <QString>
 #include <memory>
+
+// The lock of a state file: FILE.lock beside it, held with flock, so that the
+// system lets go of it whenever the run ends, killed or not. Removed when
+// released.
+class TStateLock {
+public:
+    // Waits up to WaitMs while another run holds it; throws EWizardError when
+    // it stays taken or the lock file cannot be created, naming the reason.
+    TStateLock(const QString &statePath, int waitMs);
+    ~TStateLock();
+    TStateLock(const TStateLock &) = delete;
+    TStateLock &operator=(const TStateLock &) = delete;
+
+private:
+    QString m_statePath;
+    QString m_path;
+    int m_fd = -1;
+
+    bool tryTake();
+    bool stillNamed() const;
+    [[noreturn]] void failWith(int errorCode) const;
+};
 
 class TRegisterSession {
 public:
@@ -16,6 +37,9 @@ public:
     // run to end. Throws EWizardError when the state stays locked, the profile
     // or state cannot be loaded or the journal cannot be created.
     explicit TRegisterSession(const THostOptions &options);
+    ~TRegisterSession();
+    TRegisterSession(const TRegisterSession &) = delete;
+    TRegisterSession &operator=(const TRegisterSession &) = delete;
 
     DriverRef driver() const { return m_register; }
     TVirtualRegister &virtualRegister() { return *m_register; }
@@ -30,13 +54,14 @@ public:
     static constexpr int StateLockWaitMs = 5000;
 
 private:
-    std::unique_ptr<QLockFile> m_stateLock;  // held from loading the state to saving it
+    std::unique_ptr<TStateLock> m_stateLock;  // held from loading the state to saving it
     std::shared_ptr<TVirtualRegister> m_register;
     QString m_statePath;
-    std::unique_ptr<QFile> m_journal;
-    bool m_journalFailed = false;
+    QString m_journalPath;
+    int m_journalFd = -1;
+    int m_journalError = 0;  // of the first line that could not be written
 
-    static std::unique_ptr<QLockFile> lockState(const QString &path);
+    static std::unique_ptr<TStateLock> lockState(const QString &path);
     static TRegisterProfile startingProfile(const THostOptions &options);
     void openJournal(const QString &path);
     void writeJournalLine(const QString &line);

@@ -143,5 +143,5 @@ void TScreenshotRunner::finish() const
     else if (m_saved == 0 && problems.isEmpty())
         problems.append(QCoreApplication::translate("ScreenshotRunner", "В диалоге нет вкладок для снимков"));
     if (!problems.isEmpty())
-        throw EWizardError(problems.join(QLatin1Char('\n')));
+        throw EWizardError(problems.join(QStringLiteral("; ")));
 }

@@ -22,8 +22,8 @@ TWizardLibrary::TWizardLibrary()
     for (const QString &name : candidateNames())
         if (tryLoad(name, failures))
             return;
-    throw EWizardError(QCoreApplication::translate("WizardLibrary", "Не удалось загрузить библиотеку %1:\n%2")
-                           .arg(versionedFileName(), failures.join('\n')));
+    throw EWizardError(QCoreApplication::translate("WizardLibrary", "Не удалось загрузить библиотеку %1: %2")
+                           .arg(versionedFileName(), failures.join(QStringLiteral("; "))));
 }
 
 // The folders holding the versioned file, then the bare name, which the
@@ -45,13 +45,13 @@ bool TWizardLibrary::tryLoad(const QString &name, QStringList &failures)
 {
     m_library.setFileNameAndVersion(name, LibraryVersion);
     if (!m_library.load()) {
-        failures.append(QStringLiteral("  %1: %2").arg(m_library.fileName(), m_library.errorString()));
+        failures.append(QStringLiteral("%1: %2").arg(m_library.fileName(), m_library.errorString()));
         return false;
     }
     m_show = reinterpret_cast<ShowFunction>(m_library.resolve("WizardShow"));
     if (!m_show) {
         failures.append(
-            QCoreApplication::translate("WizardLibrary", "  %1: нет функции WizardShow").arg(m_library.fileName()));
+            QCoreApplication::translate("WizardLibrary", "%1: нет функции WizardShow").arg(m_library.fileName()));
         m_library.unload();
         return false;
     }

@@ -14,9 +14,13 @@
 #include "WizardLibrary.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 // The host's texts and the library's, which its export and import use.
@@ -29,6 +33,18 @@ void print(std::FILE *stream, const QString &text)
 {
     std::fputs(text.toLocal8Bit().constData(), stream);
     std::fflush(stream);
+}
+
+// Without XDG_RUNTIME_DIR, Qt warns on stderr when a window system starts and
+// falls back to a folder of its own. The host names that same folder, so Qt
+// checks and creates it as before and the output holds only the host's lines.
+void nameTheRuntimeFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const passwd *user = getpwuid(geteuid());
+    const QString userName = user ? QString::fromLocal8Bit(user->pw_name) : QString::number(geteuid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(QDir::tempPath() + QStringLiteral("/runtime-") + userName));
 }
 
 QStringList hostArguments(int argc, char **argv)
@@ -73,6 +89,7 @@ int runDialog(const THostOptions &options, char *programName)
         print(stderr, noDisplayText());
         return ExitError;
     }
+    nameTheRuntimeFolder();
     // Qt gets the program name only: every argument is the host's own.
     int qtArgc = 1;
     char *qtArgv[] = {programName, nullptr};
@@ -102,6 +119,7 @@ int runOffscreen(const THostOptions &options, char *programName)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    nameTheRuntimeFolder();
     int qtArgc = 1;
     char *qtArgv[] = {programName, nullptr};
     QApplication application(qtArgc, qtArgv);

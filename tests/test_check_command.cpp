@@ -1,6 +1,7 @@
 // ecr-wizard check: every problem of an exchange file with its line, through
 // the host program as a technician runs it.
 #include "HostRun.h"
+#include "MalformedFiles.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -140,6 +141,71 @@ TEST_F(CheckCommand, ListsTheFirstThousandProblemsByLineAndCountsTheRest)
     EXPECT_EQ(result.value("warningCount").toInt(), 0);
     EXPECT_EQ(result.value("unlisted").toInt(), 1100);
     EXPECT_EQ(result.value("exitCode").toInt(), 1);
+}
+
+// Each fault alone is the file's one error, on its line; the command-line
+// and the library's import refuse the same files (test_exchange_cli.cpp,
+// test_exchange_import.cpp).
+TEST_F(CheckCommand, EachKindOfFaultIsTheFilesOnlyError)
+{
+    for (const TMalformedFile &malformed : MalformedFiles) {
+        const HostRun run = RunHost({QStringLiteral("check"), Write(QStringLiteral("malformed.xch"), malformed.Bytes),
+            QStringLiteral("--json")});
+        EXPECT_EQ(run.exitCode, 1) << malformed.What;
+        const QJsonArray errors = Json(run).value("errors").toArray();
+        ASSERT_EQ(errors.size(), 1) << malformed.What << ": " << run.output.toStdString();
+        EXPECT_EQ(errors[0].toObject().value("line").toInt(), malformed.Line) << malformed.What;
+        EXPECT_TRUE(errors[0].toObject().value("message").toString().contains(malformed.Named))
+            << malformed.What << ": " << run.output.toStdString();
+    }
+}
+
+// The first one counts, as an import reads it; both lines are named.
+TEST_F(CheckCommand, RepeatedKeysAndSectionsAreWarningsNamingBothLines)
+{
+    const QString path =
+        Write(QStringLiteral("repeated.xch"), "[Values]\r\n0=5\r\n[Captions]\r\n0=\"a\"\r\n[values]\r\n0=7\r\n");
+    const HostRun run = RunHost({QStringLiteral("check"), path, QStringLiteral("--json")});
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const QJsonArray warnings = Json(run).value("warnings").toArray();
+    ASSERT_EQ(warnings.size(), 2) << run.output.toStdString();
+    const QJsonObject section = warnings[0].toObject();
+    EXPECT_EQ(section.value("line").toInt(), 5);
+    EXPECT_TRUE(section.value("message").toString().contains(QStringLiteral("уже начат в строке 1")))
+        << run.output.toStdString();
+    const QJsonObject key = warnings[1].toObject();
+    EXPECT_EQ(key.value("line").toInt(), 6);
+    EXPECT_EQ(key.value("section").toString(), QStringLiteral("Values"));
+    EXPECT_EQ(key.value("key").toString(), QStringLiteral("0"));
+    EXPECT_TRUE(key.value("message").toString().contains(QStringLiteral("уже задан в строке 2")))
+        << run.output.toStdString();
+}
+
+// Millions of repeated lines are counted, not kept: past the first 1,000
+// the counts say how many more there are.
+TEST_F(CheckCommand, RepetitionsPastTheFirstThousandAreCounted)
+{
+    const QString path =
+        Write(QStringLiteral("repeated.xch"), "[Values]\r\n0=5\r\n" + QByteArray("0=6\r\n").repeated(1003));
+    const HostRun run = RunHost({QStringLiteral("check"), path, QStringLiteral("--json")});
+    const QJsonObject result = Json(run);
+    const QJsonArray warnings = result.value("warnings").toArray();
+    ASSERT_EQ(warnings.size(), 1000) << run.output.left(300).toStdString();
+    EXPECT_EQ(warnings[0].toObject().value("line").toInt(), 3);
+    EXPECT_EQ(warnings[999].toObject().value("line").toInt(), 1002);
+    EXPECT_EQ(result.value("warningCount").toInt(), 1003);
+    EXPECT_EQ(result.value("unlisted").toInt(), 3);
+}
+
+// The import stores such a character as '?', as the dialog does: no error.
+TEST_F(CheckCommand, ACharacterWindows1251LacksIsAWarning)
+{
+    const QString path = Write(QStringLiteral("utf8.xch"), "[Captions]\r\n0=\"Цена 😀\"\r\n");
+    const HostRun run = RunHost({QStringLiteral("check"), path, QStringLiteral("--json")});
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const QJsonArray warnings = Json(run).value("warnings").toArray();
+    ASSERT_EQ(warnings.size(), 1) << run.output.toStdString();
+    EXPECT_EQ(warnings[0].toObject().value("line").toInt(), 2);
 }
 
 TEST_F(CheckCommand, TextsBeyondTheProfilesLimitsAreErrors)

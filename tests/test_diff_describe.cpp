@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 const QString OrdinaryProfile = QStringLiteral(WIZARD_SOURCE_DIR "/profiles/ordinary.xch");
@@ -113,7 +115,7 @@ TEST_F(DiffAndDescribe, EachKindOfDifferenceIsShownAsTheUserSeesIt)
         {"a check box", "46=", "46=0", "Открывать денежный ящик: включено → выключено"},
         {"a value without an item", "34=", "34=42", "9600 бод → 42 (нет такого пункта в списке)"},
         {"the identity", "SerialNumber=", "SerialNumber=1", "ККМ › Заводской номер: 00570001 → 1"},
-        {"the pictures", "[Pictures]", "[Pictures]\r\n0=AAAA", "Картинки: 2 шт. (SHA-256 "},
+        {"the pictures", "[Pictures]", "[Pictures]\r\n999=AAAA", "Картинки: 2 шт. (SHA-256 "},
     };
     for (const Case &c : cases) {
         const QString changed = Changed(c.start, c.line);
@@ -162,6 +164,7 @@ TEST_F(DiffAndDescribe, ErrorsExitTwoNamingTheFault)
         {{"diff", missing, Exported}, missing},
         {{"diff", Exported, Exported, "--profile", OrdinaryProfile}, "export FILE"},
         {{"diff"}, "export FILE"},
+        {{"describe", malformed, "--html", PathOf("sheet.html")}, "строка 3"},
         {{"describe", Exported}, "--html OUT"},
         {{"describe", Exported, "--html", Exported}, Exported},
         {{"describe", Exported, "--pdf", PathOf("a.pdf"), "--state", PathOf("s.xch")}, "export FILE"},
@@ -224,4 +227,117 @@ TEST_F(DiffAndDescribe, ThePdfSheetIsAPdfWithEveryTab)
     for (const QString &title : TabTitles)
         EXPECT_TRUE(shown.contains(title)) << title.toStdString();
     EXPECT_TRUE(shown.contains("9600 бод"));
+}
+
+namespace {
+// The characters below 0x20 in Text other than its line feeds.
+QString ControlCharactersBesidesLineFeeds(const QString &text)
+{
+    QString found;
+    for (const QChar character : text)
+        if (character.unicode() < 0x20 && character != QLatin1Char('\n'))
+            found += QStringLiteral("\\x%1").arg(character.unicode(), 2, 16, QLatin1Char('0'));
+    return found;
+}
+
+// Captions as an exchange file escapes them: DEL and the control character plus 32.
+const QByteArray CaptionWithTerminalCommands = "3=\"\x7f;[2J\x7f;]0;title\x7f'X\x7f-Y\x7f*Z: forged line\"";
+const QByteArray CaptionWithALineFeed = "4=\"A\x7f*B\"";
+const QString TerminalCommands = QStringLiteral("\x1b[2J\x1b]0;title\aX\rY\nZ: forged line");
+const QString TerminalCommandsShown = QStringLiteral("\\x1b[2J\\x1b]0;title\\x07X\\rY\\nZ: forged line");
+}
+
+TEST_F(DiffAndDescribe, ControlCharactersInCaptionsReachNoTerminalAndEachDifferenceIsOneLine)
+{
+    const QString changed = PathOf("commands.xch");
+    StoreFile(changed,
+        WithLine(WithLine(RequiredFileBytes(Exported), "3=\"\"", CaptionWithTerminalCommands), "4=\"",
+            CaptionWithALineFeed));
+
+    const HostRun text = RunHost({"diff", Exported, changed});
+    EXPECT_EQ(text.exitCode, 1) << text.errors.toStdString();
+    EXPECT_EQ(ControlCharactersBesidesLineFeeds(text.output), QString()) << text.output.toStdString();
+    const QStringList lines = text.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << text.output.toStdString();
+    EXPECT_TRUE(lines[0].endsWith(": \"\" → \"" + TerminalCommandsShown + "\"")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(" → \"A\\nB\"")) << lines[1].toStdString();
+
+    const HostRun json = RunHost({"diff", Exported, changed, "--json"});
+    EXPECT_EQ(json.exitCode, 1) << json.errors.toStdString();
+    EXPECT_EQ(ControlCharactersBesidesLineFeeds(json.output), QString()) << json.output.toStdString();
+    EXPECT_EQ(json.output.count(QLatin1Char('\n')), 1) << json.output.toStdString();
+    const QJsonArray differences = QJsonDocument::fromJson(json.output.toUtf8()).object()["differences"].toArray();
+    ASSERT_EQ(differences.size(), 2) << json.output.toStdString();
+    EXPECT_EQ(differences[0].toObject()["after"].toString(), "\"" + TerminalCommands + "\"");
+    EXPECT_EQ(differences[1].toObject()["after"].toString(), "\"A\nB\"");
+}
+
+// A file name is printed as every other text: its control characters escaped,
+// on the one line of its message.
+TEST_F(DiffAndDescribe, AFileNameWithControlCharactersStaysOnItsLine)
+{
+    const QString name = PathOf("a\x1b[2J\a\r\nb.xch");
+    const QString shown = QStringLiteral("a\\x1b[2J\\x07\\r\\nb.xch");
+    ASSERT_TRUE(QFile::copy(Exported, name));
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{"check", name}, 0},
+        {{"diff", name + "-missing"}, 2},
+        {{"describe", name, "--html", PathOf("no folder") + "/" + QFileInfo(name).fileName()}, 1},
+    };
+    for (const Case &c : cases) {
+        const HostRun run = RunHost(c.arguments);
+        const QString printed = run.output + run.errors;
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments[0].toStdString() << ": " << printed.toStdString();
+        EXPECT_EQ(ControlCharactersBesidesLineFeeds(printed), QString()) << printed.toStdString();
+        EXPECT_EQ(printed.count(QLatin1Char('\n')), 1) << printed.toStdString();
+        EXPECT_TRUE(printed.contains(shown)) << printed.toStdString();
+    }
+}
+
+// HTML has no place for control characters: the sheet shows them as escapes.
+TEST_F(DiffAndDescribe, TheHtmlSheetShowsControlCharactersAsEscapes)
+{
+    const QString sheet = PathOf("sheet.html");
+    const HostRun run = RunHost({"describe", Changed("3=\"\"", CaptionWithTerminalCommands), "--html", sheet});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QString html = QString::fromUtf8(RequiredFileBytes(sheet));
+    EXPECT_EQ(ControlCharactersBesidesLineFeeds(html), QString());
+    EXPECT_TRUE(html.contains("<td>" + ("\"" + TerminalCommandsShown + "\"").toHtmlEscaped() + "</td>"));
+}
+
+TEST_F(DiffAndDescribe, ASheetOntoAFifoOrADeviceIsRefusedAndTheNodeStays)
+{
+    const QString fifo = PathOf("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    // A device of its own where it may be made, so that a fault cannot touch
+    // the system's; without the right, the system's, which such a user cannot replace.
+    QString device = PathOf("full");
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        device = QStringLiteral("/dev/full");
+    const std::pair<QString, QString> nodes[] = {{fifo, "это именованный канал"}, {device, "это устройство"}};
+    for (const auto &[node, kind] : nodes)
+        for (const char *option : {"--html", "--pdf"}) {
+            const mode_t type = FileMode(node) & S_IFMT;
+            const HostRun run = RunHost({"describe", Exported, option, node});
+            EXPECT_EQ(run.exitCode, 1) << option << " " << node.toStdString();
+            EXPECT_TRUE(run.errors.contains(QStringLiteral("«%1»: %2, а не обычный файл").arg(node, kind)))
+                << run.errors.toStdString();
+            EXPECT_EQ(FileMode(node) & S_IFMT, type) << option << " " << node.toStdString();
+        }
+}
+
+TEST_F(DiffAndDescribe, AJournalOntoAFullDeviceFailsNamingTheReason)
+{
+    QString device = PathOf("full");
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        device = QStringLiteral("/dev/full");
+    const HostRun run = RunHost({"describe", "--html", PathOf("sheet.html"), "--journal", device, "--json"});
+    const QString message = QStringLiteral("Журнал «%1» записан не полностью: нет места на диске").arg(device);
+    EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(message)) << run.errors.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(run.output.toUtf8()).object()["error"].toString(), message);
 }

@@ -3,7 +3,9 @@
 #include "ExchangeFile.h"
 #include "HostJournal.h"
 #include "HostRun.h"
+#include "MalformedFiles.h"
 #include "RegisterProfile.h"
+#include "SmallDisk.h"
 #include "TestFiles.h"
 
 #include <QDateTime>
@@ -201,55 +203,6 @@ TEST_F(ExchangeCommandLine, AnUnknownOptionOrAMissingValueIsNamedInTheUsersWords
     }
 }
 
-namespace {
-// A small file system of its own, which the tests fill up.
-class SmallDisk {
-public:
-    SmallDisk() : m_path(m_folder.filePath(QStringLiteral("disk")))
-    {
-        QDir().mkpath(m_path);
-        if (::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", 0, "size=64k") != 0)
-            m_refusal = QString::fromLocal8Bit(std::strerror(errno));
-    }
-    ~SmallDisk()
-    {
-        if (m_refusal.isEmpty())
-            ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk &) = delete;
-    SmallDisk &operator=(const SmallDisk &) = delete;
-
-    // Empty when mounted, else why not.
-    QString refusal() const { return m_refusal; }
-    QString filePath(const QString &name) const { return m_path + QLatin1Char('/') + name; }
-
-    // Fills the disk until Left bytes are free.
-    void leaveFree(qint64 left)
-    {
-        QFile::remove(filePath(QStringLiteral("filler")));
-        struct statvfs disk { };
-        ASSERT_EQ(::statvfs(QFile::encodeName(m_path).constData(), &disk), 0);
-        const qint64 free = qint64(disk.f_bavail) * qint64(disk.f_frsize);
-        ASSERT_GE(free, left);
-        QFile filler(filePath(QStringLiteral("filler")));
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-        ASSERT_EQ(filler.write(QByteArray(free - left, 'x')), free - left);
-        ASSERT_TRUE(filler.flush());
-    }
-
-    QStringList entries() const
-    {
-        return QDir(m_path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    }
-
-private:
-    QTemporaryDir m_folder;
-    QString m_path;
-    QString m_refusal;
-};
-
-}
-
 TEST_F(ExchangeCommandLine, AnExportThatFillsTheDiskFailsAndLeavesTheOldFileWhole)
 {
     SmallDisk disk;
@@ -422,6 +375,30 @@ TEST_F(ExchangeCommandLine, AnImportThatCannotBeReadLeavesTheStateFileAsItWas)
         QFile stored(state);
         ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
         EXPECT_EQ(stored.readAll(), saved) << file.toStdString();
+    }
+}
+
+// Every fault check reports of a file by itself stops the import before the
+// register is touched: the journal holds no call, the state stays byte for byte.
+TEST_F(ExchangeCommandLine, EveryFaultCheckReportsStopsTheImportAndTheStateStaysAsItWas)
+{
+    const QString state = PathOf(QStringLiteral("state.xch"));
+    const QString journal = PathOf(QStringLiteral("journal.txt"));
+    ASSERT_EQ(RunHost({"export", PathOf("first.xch"), "--profile", OrdinaryProfile, "--state", state}).exitCode, 0);
+    const QByteArray saved = RequiredFileBytes(state);
+    const QString file = PathOf(QStringLiteral("in.xch"));
+    for (const TMalformedFile &malformed : MalformedFiles) {
+        StoreFile(file, malformed.Bytes);
+        const HostRun run = RunHost({"import", file, "--state", state, "--journal", journal});
+        EXPECT_EQ(run.exitCode, 1) << malformed.What;
+        EXPECT_TRUE(run.errors.contains(file)) << malformed.What << ": " << run.errors.toStdString();
+        if (malformed.Line > 0) {
+            EXPECT_TRUE(run.errors.contains(QStringLiteral("строка %1:").arg(malformed.Line)))
+                << malformed.What << ": " << run.errors.toStdString();
+        }
+        EXPECT_TRUE(run.errors.contains(malformed.Named)) << malformed.What << ": " << run.errors.toStdString();
+        EXPECT_EQ(CallLines(HostJournalLines(journal)), QStringList()) << malformed.What;
+        EXPECT_EQ(RequiredFileBytes(state), saved) << malformed.What;
     }
 }
 
@@ -653,12 +630,13 @@ TEST_F(ExchangeCommandLine, ARefusalNamesTheEntryAndADeviceWithoutEndIsRefusedAt
 }
 
 namespace {
-// A value, a caption and two pictures; the register refuses the fifth
-// record ("zz" is not a picture record), after it has taken the value, the
-// caption and the first four records, and after the old pictures are cleared.
-const QByteArray RefusedFifthRecord = "[Values]\r\n1=5\r\n[Captions]\r\n6=\"77\"\r\n"
-                                      "[Pictures]\r\n1=AB\r\n2=CD\r\n3=\r\n4=EF\r\n5=01\r\n6=zz\r\n7=\r\n";
-const QByteArray Applicable = "[Values]\r\n1=5\r\n9999=1\r\n[Captions]\r\n6=\"77\"\r\n"
+// A value, two captions and a picture; the register refuses the second
+// caption (17 characters where it holds 16), after it has taken the value and
+// the first caption.
+const QByteArray RefusedSecondCaption = "[Values]\r\n1=5\r\n[Captions]\r\n6=\"77\"\r\n37=\"xxxxxxxxxxxxxxxxx\"\r\n"
+                                        "[Pictures]\r\n1=AB\r\n2=\r\n";
+// Value 7 is one the register lacks: it is passed over.
+const QByteArray Applicable = "[Values]\r\n1=5\r\n7=1\r\n[Captions]\r\n6=\"77\"\r\n"
                               "[Pictures]\r\n1=AB\r\n2=CD\r\n3=\r\n";
 
 class ImportBackup : public ExchangeCommandLine {
@@ -693,15 +671,16 @@ TEST_F(ImportBackup, ARefusalPartWayIsRolledBackAndTheRegisterIsAsBefore)
 {
     StartFrom(OrdinaryProfile);
     const QByteArray before = Exported();
-    const HostRun run = RunHost({"import", Write(RefusedFifthRecord), "--state", State, "--backup", Backup});
+    const HostRun run = RunHost({"import", Write(RefusedSecondCaption), "--state", State, "--backup", Backup});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.errors.contains(QStringLiteral("Неверный формат записи картинки"))) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("строка 5, [Captions] 37: Длина строки")))
+        << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains(QStringLiteral("возвращены из резервной копии «%1»").arg(Backup)))
         << run.errors.toStdString();
     EXPECT_EQ(Exported(), before);
 
     // The same file without the backup leaves the register half changed.
-    EXPECT_EQ(RunHost({"import", Write(RefusedFifthRecord), "--state", State}).exitCode, 1);
+    EXPECT_EQ(RunHost({"import", Write(RefusedSecondCaption), "--state", State}).exitCode, 1);
     EXPECT_NE(Exported(), before);
 }
 
@@ -769,7 +748,7 @@ TEST_F(ImportBackup, JsonResultsCarryTheDocumentedKeys)
 {
     StartFrom(OrdinaryProfile);
     StoreFile(PathOf(QStringLiteral("bad.xch")), "[Values]\r\nabc=2\r\n");
-    StoreFile(PathOf(QStringLiteral("refused.xch")), RefusedFifthRecord);
+    StoreFile(PathOf(QStringLiteral("refused.xch")), RefusedSecondCaption);
     StoreFile(PathOf(QStringLiteral("good.xch")), Applicable);
     struct Case {
         QStringList arguments;

@@ -2,6 +2,7 @@
 // written in which order, the codes passed over, and files that stop it.
 #include "ExchangeFile.h"
 #include "HvtStrUtils.h"
+#include "MalformedFiles.h"
 #include "WizardError.h"
 #include "Wizard_Export.h"
 #include "Wizard_Import.h"
@@ -127,21 +128,22 @@ TEST_F(Import, RunsUnderTheProgressDialogWithAStepPerEntry)
     Run("[Values]\r\n1=1\r\n");
     EXPECT_EQ(statuses, QStringList{"Импорт настроек"});
     const TImportEntries entries = ReadImportFile(Source);
-    StoreFile(Source, "[Values]\r\n1=1\r\n2=2\r\n[Captions]\r\n0=\"a\"\r\n[Pictures]\r\n1=AB\r\n2=\r\n3=CD\r\n");
+    StoreFile(Source, "[Values]\r\n1=1\r\n2=2\r\n[Captions]\r\n0=\"a\"\r\n[Pictures]\r\n1=AB\r\n2=\r\n3=CD\r\n4=\r\n");
     const TImportEntries three = ReadImportFile(Source);
     int steps = 0;
     WriteImportEntries(Register, three, [&steps] { ++steps; });
     EXPECT_EQ(steps, three.StepCount());
-    EXPECT_EQ(three.StepCount(), 6);
+    EXPECT_EQ(three.StepCount(), 7);
 }
 
 TEST_F(Import, ReadOnlyAndMissingSettingsArePassedOverSilently)
 {
     Register->profile().readOnlyValues = TPurposeSet{{2, 2}};
+    // Each code answers the value numbered by its last two digits.
     for (int code : {-3841, -3840, -3839, -12, -6})
-        Register->forceAnswer(QStringLiteral("SetValue"), 100 - code, code);
+        Register->forceAnswer(QStringLiteral("SetValue"), -code % 100, code);
     Register->forceAnswer(QStringLiteral("SetCaption"), 5, -4056);
-    EXPECT_TRUE(Run("[Values]\r\n2=7\r\n3=8\r\n999=1\r\n3941=1\r\n3940=1\r\n3939=1\r\n112=1\r\n106=1\r\n"
+    EXPECT_TRUE(Run("[Values]\r\n2=7\r\n3=8\r\n345=1\r\n41=1\r\n40=1\r\n39=1\r\n12=1\r\n6=1\r\n"
                     "[Captions]\r\n5=\"x\"\r\n0=\"y\"\r\n"));
     EXPECT_EQ(Register->profile().values.at(2), 0);
     EXPECT_EQ(Register->profile().values.at(3), 8);
@@ -163,8 +165,8 @@ TEST_F(Import, OtherCodesStopTheImportWithTheDriversMessageKeepingWhatWasWritten
     }
     UseProfile(someRegister());
     Register->forceAnswer(QStringLiteral("SetCaption"), 5, -3837);
-    EXPECT_EQ(
-        Failure("[Captions]\r\n5=\"x\"\r\n[Pictures]\r\n1=AB\r\n"), "строка 2, [Captions] 5: " + describeResult(-3837));
+    EXPECT_EQ(Failure("[Captions]\r\n5=\"x\"\r\n[Pictures]\r\n1=AB\r\n2=\r\n"),
+        "строка 2, [Captions] 5: " + describeResult(-3837));
     EXPECT_EQ(Register->profile().pictures, (std::vector<QStringList>{{"99"}}));
 }
 
@@ -261,10 +263,21 @@ TEST_F(Import, AFileThatCannotBeReadIsAnErrorNamingItAndWritesNothing)
     }
 }
 
-TEST_F(Import, KeysAreNotCheckedAgainstPurposeRanges)
+// Every fault check reports of a file by itself stops the import before the
+// register is touched, naming the file, the line and the fault.
+TEST_F(Import, EveryFaultCheckReportsStopsTheImportBeforeTheRegisterIsTouched)
 {
-    Run("[Values]\r\n-5=1\r\n1000=2\r\n");
-    EXPECT_EQ(CallsOf({"ValuePurpose"}), (QStringList{"put ValuePurpose -5", "put ValuePurpose 1000"}));
+    for (const TMalformedFile &malformed : MalformedFiles) {
+        UseProfile(someRegister());
+        const QString message = Failure(malformed.Bytes);
+        EXPECT_TRUE(message.contains(Source)) << malformed.What << ": " << message.toStdString();
+        if (malformed.Line > 0) {
+            EXPECT_TRUE(message.contains(QStringLiteral("строка %1:").arg(malformed.Line)))
+                << malformed.What << ": " << message.toStdString();
+        }
+        EXPECT_TRUE(message.contains(malformed.Named)) << malformed.What << ": " << message.toStdString();
+        EXPECT_TRUE(Register->journal().empty()) << malformed.What;
+    }
 }
 
 TEST_F(Import, AnExportImportsIntoARegisterOfAnotherModel)

@@ -1,6 +1,8 @@
 // Replacing a file on disk, as the export and the virtual register's state
-// save do it: each system call made to fail in turn, short and interrupted
-// writes, targets that are not regular files, modes and symbolic links.
+// save do it: each system call made to fail in turn, the calls a replacement
+// makes in their order, short and interrupted writes, targets that are not
+// regular files, modes, read-only files and symbolic links, and the
+// temporaries of runs that were killed.
 #include "AtomicFile.h"
 #include "WizardError.h"
 #include "WizardFixture.h"
@@ -9,6 +11,8 @@
 
 #include <QFileInfo>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -73,11 +77,39 @@ template <auto Member> Operation operation(const char *name)
 const Operation Operations[] = {
     operation<&TFileOperations::open>("open"),
     operation<&TFileOperations::fchmod>("fchmod"),
+    operation<&TFileOperations::flock>("flock"),
     operation<&TFileOperations::write>("write"),
     operation<&TFileOperations::fsync>("fsync"),
     operation<&TFileOperations::fstat>("fstat"),
+    operation<&TFileOperations::linkat>("linkat"),
     operation<&TFileOperations::close>("close"),
     operation<&TFileOperations::rename>("rename"),
+};
+
+// The file systems a replacement meets: one with files without a name (the
+// tests' own folder), and one without, where the temporary is named at once.
+struct FileSystem {
+    const char *what;
+    std::function<TFileOperations()> operations;
+};
+
+TFileOperations withoutUnnamedFiles()
+{
+    TFileOperations table = AtomicFile::systemOperations();
+    auto real = table.open;
+    table.open = [real](const char *path, int flags, mode_t mode) {
+        if ((flags & O_TMPFILE) == O_TMPFILE) {
+            errno = EOPNOTSUPP;
+            return -1;
+        }
+        return real(path, flags, mode);
+    };
+    return table;
+}
+
+const FileSystem FileSystems[] = {
+    {"with unnamed files", AtomicFile::systemOperations},
+    {"without unnamed files", withoutUnnamedFiles},
 };
 
 // Large enough that the export is written in several pieces.
@@ -137,9 +169,8 @@ protected:
         return FileBytes(Target);
     }
 
-    std::map<std::string, int> CallsMade(const Writer &writer)
+    std::map<std::string, int> CallsMade(const Writer &writer, TFileOperations table)
     {
-        TFileOperations table = AtomicFile::systemOperations();
         std::map<std::string, std::shared_ptr<int>> counters;
         for (const Operation &op : Operations) {
             counters[op.name] = std::make_shared<int>(0);
@@ -157,50 +188,52 @@ protected:
 
 TEST_F(FileReplacement, EveryFailingCallEndsInAnErrorWithTheOldFileOrInACompleteFile)
 {
-    for (const Writer &writer : Writers) {
-        const QByteArray complete = Complete(writer);
-        const std::map<std::string, int> calls = CallsMade(writer);
-        ASSERT_GE(calls.at("write"), 3) << writer.what << ": the file must be written in several pieces";
-        for (const Operation &op : Operations)
-            for (int call = 1; call <= calls.at(op.name); ++call)
-                for (const int errorCode : {EIO, ENOSPC, EINTR}) {
-                    const std::string what = std::string(writer.what) + ", " + op.name + " call " +
-                        std::to_string(call) + " failing with " + strerrorname_np(errorCode);
-                    StoreFile(Target, Before);
-                    ASSERT_EQ(::chmod(QFile::encodeName(Target).constData(), 0640), 0);
-                    TFileOperations table = AtomicFile::systemOperations();
-                    op.fail(table, call, errorCode);
-                    std::optional<QString> failure;
-                    {
-                        OperationsInForce failing(table);
-                        failure = Attempt(writer);
-                    }
-                    const QByteArray after = FileBytes(Target);
-                    const std::string name = op.name;
-                    const bool retried = errorCode == EINTR && (name == "write" || name == "fsync" || name == "open");
-                    // The last close is of the folder, opened for reading only to sync it.
-                    const bool harmless = name == "close" && call == calls.at("close");
-                    if (retried) {
-                        EXPECT_FALSE(failure) << what << ": " << failure.value_or(QString()).toStdString();
-                    } else if (!harmless) {
-                        EXPECT_TRUE(failure) << what << ": a failed call went unreported";
-                    }
-                    if (!failure) {
-                        EXPECT_EQ(after, complete) << what;
-                    } else {
-                        EXPECT_TRUE(failure->contains(Target)) << what << ": " << failure->toStdString();
-                        if (errorCode != EINTR) {
-                            EXPECT_TRUE(failure->endsWith(AtomicFile::reasonOf(errorCode)))
-                                << what << ": " << failure->toStdString();
+    for (const FileSystem &fileSystem : FileSystems)
+        for (const Writer &writer : Writers) {
+            const QByteArray complete = Complete(writer);
+            const std::map<std::string, int> calls = CallsMade(writer, fileSystem.operations());
+            ASSERT_GE(calls.at("write"), 3) << writer.what << ": the file must be written in several pieces";
+            for (const Operation &op : Operations)
+                for (int call = 1; call <= calls.at(op.name); ++call)
+                    for (const int errorCode : {EIO, ENOSPC, EINTR}) {
+                        const std::string what = std::string(fileSystem.what) + ", " + writer.what + ", " + op.name +
+                            " call " + std::to_string(call) + " failing with " + strerrorname_np(errorCode);
+                        StoreFile(Target, Before);
+                        ASSERT_EQ(::chmod(QFile::encodeName(Target).constData(), 0640), 0);
+                        TFileOperations table = fileSystem.operations();
+                        op.fail(table, call, errorCode);
+                        std::optional<QString> failure;
+                        {
+                            OperationsInForce failing(table);
+                            failure = Attempt(writer);
                         }
-                        EXPECT_TRUE(after == Before || after == complete) << what << ": the file is cut";
-                        EXPECT_TRUE(after == Before || failure->contains(QStringLiteral("заменён")))
-                            << what << ": replaced, yet reported as not written: " << failure->toStdString();
+                        const QByteArray after = FileBytes(Target);
+                        const std::string name = op.name;
+                        const bool retried = errorCode == EINTR &&
+                            (name == "write" || name == "fsync" || name == "open" || name == "flock");
+                        // The last close is of the folder, opened for reading only to sync it.
+                        const bool harmless = name == "close" && call == calls.at("close");
+                        if (retried) {
+                            EXPECT_FALSE(failure) << what << ": " << failure.value_or(QString()).toStdString();
+                        } else if (!harmless) {
+                            EXPECT_TRUE(failure) << what << ": a failed call went unreported";
+                        }
+                        if (!failure) {
+                            EXPECT_EQ(after, complete) << what;
+                        } else {
+                            EXPECT_TRUE(failure->contains(Target)) << what << ": " << failure->toStdString();
+                            if (errorCode != EINTR) {
+                                EXPECT_TRUE(failure->endsWith(AtomicFile::reasonOf(errorCode)))
+                                    << what << ": " << failure->toStdString();
+                            }
+                            EXPECT_TRUE(after == Before || after == complete) << what << ": the file is cut";
+                            EXPECT_TRUE(after == Before || failure->contains(QStringLiteral("заменён")))
+                                << what << ": replaced, yet reported as not written: " << failure->toStdString();
+                        }
+                        EXPECT_EQ(FolderEntries(), QStringList{"settings.xch"}) << what;
+                        EXPECT_EQ(FileMode(Target) & 07777, 0640u) << what;
                     }
-                    EXPECT_EQ(FolderEntries(), QStringList{"settings.xch"}) << what;
-                    EXPECT_EQ(FileMode(Target) & 07777, 0640u) << what;
-                }
-    }
+        }
 }
 
 TEST_F(FileReplacement, ShortWritesAreContinuedAndAWriteThatStallsIsNoSpace)
@@ -259,7 +292,7 @@ TEST_F(FileReplacement, NewFilesAreTheOwnersOnlyAndReplacedFilesKeepTheirMode)
         QFile::remove(Target);
         EXPECT_FALSE(Attempt(writer)) << writer.what;
         EXPECT_EQ(FileMode(Target) & 07777, 0600u) << writer.what << ", a new file";
-        for (const mode_t mode : {0640, 0444, 0666, 0604}) {
+        for (const mode_t mode : {0640, 0666, 0600, 0620}) {
             StoreFile(Target, Before);
             ASSERT_EQ(::chmod(QFile::encodeName(Target).constData(), mode), 0);
             EXPECT_FALSE(Attempt(writer)) << writer.what;
@@ -268,6 +301,145 @@ TEST_F(FileReplacement, NewFilesAreTheOwnersOnlyAndReplacedFilesKeepTheirMode)
         }
     }
     ::umask(previousMask);
+}
+
+TEST_F(FileReplacement, MakesItsCallsInTheOrderThatPutsTheWholeFileOnDisk)
+{
+    // Writes and the temporary's name aside, the calls of one replacement.
+    const std::map<std::string, QStringList> expected = {
+        {"with unnamed files",
+            {"open", "flock", "fchmod", "write", "fsync", "fstat", "linkat", "rename", "close", "open", "fsync",
+                "close"}},
+        // The first open is the one refused.
+        {"without unnamed files",
+            {"open", "open", "flock", "fstat", "fchmod", "write", "fsync", "fstat", "rename", "close", "open", "fsync",
+                "close"}},
+    };
+    for (const FileSystem &fileSystem : FileSystems)
+        for (const Writer &writer : Writers) {
+            StoreFile(Target, Before);
+            auto calls = std::make_shared<QStringList>();
+            const auto record = [calls](const char *name, auto &operation) {
+                auto real = operation;
+                operation = [calls, name, real](auto... arguments) {
+                    if (calls->isEmpty() || calls->constLast() != QLatin1String(name) || QLatin1String(name) != "write")
+                        calls->append(QLatin1String(name));
+                    return real(arguments...);
+                };
+            };
+            TFileOperations table = fileSystem.operations();
+            record("open", table.open);
+            record("fchmod", table.fchmod);
+            record("flock", table.flock);
+            record("write", table.write);
+            record("fsync", table.fsync);
+            record("fstat", table.fstat);
+            record("linkat", table.linkat);
+            record("close", table.close);
+            record("rename", table.rename);
+            record("unlink", table.unlink);
+            {
+                OperationsInForce recording(table);
+                EXPECT_FALSE(Attempt(writer)) << fileSystem.what << ", " << writer.what;
+            }
+            EXPECT_EQ(*calls, expected.at(fileSystem.what))
+                << fileSystem.what << ", " << writer.what << ": " << calls->join(' ').toStdString();
+        }
+}
+
+TEST_F(FileReplacement, AFileItsOwnerMadeReadOnlyIsRefusedWhoeverRunsTheProgram)
+{
+    for (const Writer &writer : Writers)
+        for (const mode_t mode : {0444, 0400, 0555, 0404}) {
+            // Made anew: one left read-only is not writable by the test itself unless it runs as root.
+            QFile::remove(Target);
+            StoreFile(Target, Before);
+            ASSERT_EQ(::chmod(QFile::encodeName(Target).constData(), mode), 0);
+            EXPECT_EQ(Attempt(writer).value_or(QString()),
+                QStringLiteral("Не удалось записать файл «%1»: файл защищён от записи").arg(Target))
+                << writer.what << std::oct << ", mode " << mode;
+            EXPECT_EQ(FileBytes(Target), Before) << writer.what;
+            EXPECT_EQ(FileMode(Target) & 07777, mode) << writer.what;
+            EXPECT_EQ(FolderEntries(), QStringList{"settings.xch"}) << writer.what;
+        }
+}
+
+TEST_F(FileReplacement, AKilledRunsTemporaryIsRemovedAndALiveRunsAndOtherFilesStay)
+{
+    const QString stale = PathOf(QStringLiteral(".settings.xch.Ab12Cd.part"));
+    const QString live = PathOf(QStringLiteral(".settings.xch.Xy98Zw.part"));
+    const QStringList others = {".settings.xch.backup", ".settings.xch.Ab12Cd", ".other.xch.Ab12Cd.part",
+        ".settings.xch.Ab12C.part", ".settings.xch.Ab-2Cd.part", "settings.xch.Ab12Cd.part"};
+    for (const FileSystem &fileSystem : FileSystems)
+        for (const Writer &writer : Writers) {
+            StoreFile(Target, Before);
+            StoreFile(stale, "a killed run's");
+            StoreFile(live, "a live run's");
+            for (const QString &other : others)
+                StoreFile(PathOf(other), "the user's");
+            const QString link = PathOf(QStringLiteral(".settings.xch.Qq11Qq.part"));
+            QFile::remove(link);
+            ASSERT_EQ(::symlink("settings.xch", QFile::encodeName(link).constData()), 0);
+            const int liveWriter = ::open(QFile::encodeName(live).constData(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(liveWriter, 0);
+            ASSERT_EQ(::flock(liveWriter, LOCK_EX), 0);
+            {
+                OperationsInForce system(fileSystem.operations());
+                EXPECT_FALSE(Attempt(writer)) << fileSystem.what << ", " << writer.what;
+            }
+            ::close(liveWriter);
+            EXPECT_FALSE(QFileInfo::exists(stale)) << fileSystem.what << ", " << writer.what;
+            EXPECT_EQ(FileBytes(live), "a live run's") << fileSystem.what << ", " << writer.what;
+            for (const QString &other : others)
+                EXPECT_EQ(FileBytes(PathOf(other)), "the user's") << other.toStdString();
+            EXPECT_TRUE(S_ISLNK(FileMode(link))) << fileSystem.what << ", " << writer.what;
+            EXPECT_EQ(FolderEntries().size(), others.size() + 3) << FolderEntries().join(' ').toStdString();
+        }
+}
+
+TEST_F(FileReplacement, WhileTheFileIsWrittenNoNameOfItIsInTheFolder)
+{
+    const int probe = ::open(QFile::encodeName(Folder.path()).constData(), O_WRONLY | O_TMPFILE, 0600);
+    if (probe < 0)
+        GTEST_SKIP() << "the tests' folder has no files without a name: " << std::strerror(errno);
+    ::close(probe);
+    for (const Writer &writer : Writers) {
+        StoreFile(Target, Before);
+        auto seen = std::make_shared<QStringList>();
+        TFileOperations table = AtomicFile::systemOperations();
+        table.write = [this, seen](int fd, const void *data, size_t size) {
+            *seen += FolderEntries();
+            return ::write(fd, data, size);
+        };
+        OperationsInForce watching(table);
+        EXPECT_FALSE(Attempt(writer)) << writer.what;
+        seen->removeDuplicates();
+        EXPECT_EQ(*seen, QStringList{"settings.xch"}) << writer.what;
+    }
+}
+
+TEST_F(FileReplacement, ATemporaryAnotherRunRemovedBeforeItWasLockedIsMadeAgain)
+{
+    for (const Writer &writer : Writers) {
+        StoreFile(Target, Before);
+        const QByteArray complete = Complete(writer);
+        StoreFile(Target, Before);
+        TFileOperations table = withoutUnnamedFiles();
+        auto calls = std::make_shared<int>(0);
+        table.flock = [this, calls](int fd, int operation) {
+            // As another run does that finds the new file unlocked.
+            if (++*calls == 1)
+                for (const QString &entry : FolderEntries())
+                    if (entry.endsWith(QLatin1String(".part")))
+                        QFile::remove(PathOf(entry));
+            return ::flock(fd, operation);
+        };
+        OperationsInForce racing(table);
+        const std::optional<QString> failure = Attempt(writer);
+        EXPECT_FALSE(failure) << writer.what << ": " << failure.value_or(QString()).toStdString();
+        EXPECT_EQ(FileBytes(Target), complete) << writer.what;
+        EXPECT_EQ(FolderEntries(), QStringList{"settings.xch"}) << writer.what;
+    }
 }
 
 TEST_F(FileReplacement, ASymbolicLinkStaysAndTheFileItLeadsToIsReplaced)
@@ -326,13 +498,13 @@ TEST_F(FileReplacement, ATargetThatIsNotARegularFileIsRefusedAndStaysAsItWas)
         {socketPath, QStringLiteral("это сокет"), S_IFSOCK, socketPath},
         {folder, QStringLiteral("это папка"), S_IFDIR, folder},
     };
-    // The device the full-disk trouble was first seen on, made here so that
-    // a fault cannot touch the real one.
-    const QString device = PathOf(QStringLiteral("full"));
-    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 7)) == 0)
-        cases.push_back({device, QStringLiteral("это устройство"), S_IFCHR, device});
-    else
-        ADD_FAILURE() << "mknod: " << std::strerror(errno) << "; the device case did not run";
+    // The device the full-disk trouble was first seen on, made here where the
+    // run may, so that a fault cannot touch the real one; without that right,
+    // the real one, which such a user cannot replace.
+    QString device = PathOf(QStringLiteral("full"));
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        device = QStringLiteral("/dev/full");
+    cases.push_back({device, QStringLiteral("это устройство"), S_IFCHR, device});
     const QStringList entries = FolderEntries();
     for (const Writer &writer : Writers)
         for (const Case &c : cases) {

@@ -1,3 +1,4 @@
+#include "ExchangeFile.h"
 #include "HostJournal.h"
 #include "HostRun.h"
 #include "HvtRegistry.h"
@@ -9,12 +10,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 const QString WizardLibrary = QStringLiteral(WIZARD_BINARY_DIR "/bin/libMrt2_2.so.1");
@@ -322,19 +327,25 @@ TEST(HostScreenshot, LeavesTheRememberedTabAsItWas)
 }
 
 // The host loads the library by its versioned name, libMrt2_2.so.1, from its
-// own folder; without it the run ends with a message naming that file. (The
-// loader's own search, which the host tries last, holds no copy here.)
+// own folder, and only then by the loader's own search; when neither gives
+// the dialog, the run ends with a message naming that file. A library without
+// WizardShow, first on the loader's search path, takes the place of any copy
+// installed on the system, so the cases hold with and without one.
 TEST(HostLibrary, LoadsTheVersionedLibraryBesideItOrNamesIt)
 {
     ASSERT_TRUE(libraryBuilt()) << "no library at " << WizardLibrary.toStdString();
+    const QString versioned = QStringLiteral("libMrt2_2.so.1");
     struct Case {
         QString besideTheHost;
+        QString onTheSearchPath;
         int exitCode;
     };
+    const QString standIn = QStringLiteral(WIZARD_STAND_IN_LIBRARY);
     const std::vector<Case> cases{
-        {QString(), 1},
-        {QStringLiteral("libMrt2_2.so"), 1},
-        {QStringLiteral("libMrt2_2.so.1"), 0},
+        {QString(), standIn, 1},
+        {QStringLiteral("libMrt2_2.so"), standIn, 1},
+        {versioned, standIn, 0},
+        {QString(), WizardLibrary, 0},
     };
     for (const Case &c : cases) {
         QTemporaryDir dir;
@@ -343,14 +354,117 @@ TEST(HostLibrary, LoadsTheVersionedLibraryBesideItOrNamesIt)
         if (!c.besideTheHost.isEmpty()) {
             ASSERT_TRUE(QFile::copy(WizardLibrary, dir.filePath(c.besideTheHost)));
         }
+        const QString searchPath = dir.filePath(QStringLiteral("search"));
+        ASSERT_TRUE(QDir().mkpath(searchPath));
+        ASSERT_TRUE(QFile::copy(c.onTheSearchPath, QDir(searchPath).filePath(versioned)));
         QProcessEnvironment environment = HostEnvironment();
-        environment.remove(QStringLiteral("LD_LIBRARY_PATH"));
+        environment.insert(QStringLiteral("LD_LIBRARY_PATH"), searchPath);
         const HostRun run =
             RunHost({QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("shots"))}, environment, host);
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.besideTheHost.toStdString() << run.errors.toStdString();
+        const std::string what = c.besideTheHost.toStdString() + " beside, " + c.onTheSearchPath.toStdString() +
+            " on the search path: " + run.errors.toStdString();
+        EXPECT_EQ(run.exitCode, c.exitCode) << what;
         if (c.exitCode != 0) {
-            EXPECT_TRUE(run.errors.contains(QStringLiteral("Не удалось загрузить библиотеку libMrt2_2.so.1")))
-                << run.errors.toStdString();
+            EXPECT_TRUE(run.errors.contains(QStringLiteral("Не удалось загрузить библиотеку libMrt2_2.so.1"))) << what;
+            EXPECT_TRUE(run.errors.contains(QStringLiteral("нет функции WizardShow"))) << what;
         }
+    }
+}
+
+// Without XDG_RUNTIME_DIR (root, cron, ssh), a command that succeeds prints
+// nothing on stderr.
+TEST(HostStartUp, WithoutARuntimeFolderCheckDiffAndDescribePrintNoStrayLine)
+{
+    QTemporaryDir dir;
+    const QString exported = dir.filePath(QStringLiteral("exported.xch"));
+    ASSERT_EQ(RunHost({QStringLiteral("export"), exported}).exitCode, 0);
+    QProcessEnvironment environment = HostEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    const QStringList commands[] = {
+        {QStringLiteral("check"), exported},
+        {QStringLiteral("diff"), exported, exported},
+        {QStringLiteral("describe"), exported, QStringLiteral("--html"), dir.filePath(QStringLiteral("sheet.html"))},
+    };
+    for (const QStringList &command : commands) {
+        const HostRun run = RunHost(command, environment);
+        EXPECT_EQ(run.exitCode, 0) << command[0].toStdString() << ": " << run.errors.toStdString();
+        EXPECT_EQ(run.errors, QString()) << command[0].toStdString();
+    }
+}
+
+namespace {
+constexpr uid_t Nobody = 65534;
+
+// Root reads any file: run as root, the host runs as nobody, on a folder
+// given to nobody, so that a file's mode holds for it as for its owner.
+void RunAsAnOrdinaryUser(QProcess &host, const QString &folder)
+{
+    if (geteuid() != 0)
+        return;
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), Nobody, Nobody), 0);
+    host.setChildProcessModifier([] {
+        if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0)
+            _exit(127);
+    });
+}
+}
+
+// The counts in an export's result are those of the entries it wrote, also
+// into a file that cannot be read back once written: a replaced file keeps
+// its mode, here writable and not readable by its owner.
+TEST(HostExport, CountsTheEntriesItWritesAlsoIntoAFileItCannotReadBack)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("written.xch"));
+    StoreFile(target, "[Values]\r\n0=1\r\n");
+    QProcess host;
+    RunAsAnOrdinaryUser(host, dir.path());
+    if (geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(target).constData(), Nobody, Nobody), 0);
+    }
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::WriteOwner));
+    StartHost(host, {QStringLiteral("export"), target, QStringLiteral("--json")});
+    const HostRun run = FinishHost(host);
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString() << run.errors.toStdString();
+    EXPECT_EQ(FileMode(target) & 0777, 0200u);
+
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const TExchangeFileReader file = TExchangeFileReader::fromFile(target);
+    const QJsonObject written = QJsonDocument::fromJson(run.output.toUtf8()).object()["written"].toObject();
+    EXPECT_EQ(written["values"].toInt(-1), file.keys(Exchange::SectionValues).size());
+    EXPECT_EQ(written["captions"].toInt(-1), file.keys(Exchange::SectionCaptions).size());
+    EXPECT_EQ(written["pictureEntries"].toInt(-1), file.keys(Exchange::SectionPictures).size());
+    EXPECT_GT(written["values"].toInt(), 1);
+}
+
+// A register that refuses without a description is reported by the refusal's
+// code; the state file keeps the rule, so a run from it is refused alike.
+TEST(HostDriverErrors, ARefusalWithoutADescriptionIsReportedByItsCode)
+{
+    QTemporaryDir dir;
+    const QString exported = dir.filePath(QStringLiteral("exported.xch"));
+    ASSERT_EQ(RunHost({QStringLiteral("export"), exported}).exitCode, 0);
+    struct Case {
+        QByteArray rule;
+        QString message;
+    };
+    const Case cases[] = {
+        {"Answer.GetValue.34=-4056", QStringLiteral("Параметр доступен только для чтения")},
+        {"AnswerWithoutDescription.GetValue.34=-4056", QStringLiteral("Ошибка драйвера, код -4056")},
+    };
+    for (const Case &c : cases) {
+        const QString profile = dir.filePath(QStringLiteral("profile.xch"));
+        StoreFile(profile, RequiredFileBytes(exported) + "[Emulator]\r\n" + c.rule + "\r\n");
+        const QString state = dir.filePath(QStringLiteral("state.xch"));
+        QFile::remove(state);
+        const QString line = QStringLiteral("ecr-wizard: Настройка [Values] 34: %1\n").arg(c.message);
+        const QString out = dir.filePath(QStringLiteral("out.xch"));
+        const HostRun first = RunHost(
+            {QStringLiteral("export"), out, QStringLiteral("--profile"), profile, QStringLiteral("--state"), state});
+        EXPECT_EQ(first.exitCode, 1) << c.rule.toStdString();
+        EXPECT_EQ(first.errors, line) << c.rule.toStdString();
+        const HostRun fromState = RunHost({QStringLiteral("export"), out, QStringLiteral("--state"), state});
+        EXPECT_EQ(fromState.exitCode, 1) << c.rule.toStdString();
+        EXPECT_EQ(fromState.errors, line) << c.rule.toStdString();
     }
 }

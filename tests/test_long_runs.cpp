@@ -136,14 +136,14 @@ private:
     }
 };
 
-// An exchange file that sets the same value setting Count times over, each
-// entry under a key of its own.
+// An exchange file of Count entries: one picture of Count - 1 records and
+// the empty entry that closes it.
 QByteArray ManyEntriesFile(int Count)
 {
-    QByteArray file = "[Values]\r\n";
-    for (int entry = 0; entry < Count; ++entry)
-        file += QByteArray::number(100000 + entry) + "=1\r\n";
-    return file;
+    QByteArray file = "[Pictures]\r\n";
+    for (int entry = 1; entry < Count; ++entry)
+        file += QByteArray::number(entry) + "=AB\r\n";
+    return file + QByteArray::number(Count) + "=\r\n";
 }
 }
 

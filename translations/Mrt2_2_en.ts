@@ -60,6 +60,10 @@
         <translation>no such folder</translation>
     </message>
     <message>
+        <source>символические ссылки ведут по кругу или их слишком много</source>
+        <translation>the symbolic links form a loop or there are too many of them</translation>
+    </message>
+    <message>
         <source>системная ошибка %1</source>
         <translation>system error %1</translation>
     </message>
@@ -70,6 +74,10 @@
     <message>
         <source>: %1, а не обычный файл</source>
         <translation>: %1, not a regular file</translation>
+    </message>
+    <message>
+        <source>: файл защищён от записи</source>
+        <translation>: the file is write-protected</translation>
     </message>
     <message>
         <source>: на диске %1 байт из %2</source>
@@ -175,6 +183,29 @@
     <message>
         <source>символ, которого нет в кодировке Windows-1251, или байты не в UTF-8 читаются как «?»</source>
         <translation>a character that Windows-1251 lacks, or bytes that are not UTF-8, read as “?”</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeFileFaults</name>
+    <message>
+        <source>не содержит данных обмена: в нём нет ни одного из разделов [ECR], [Values], [Captions], [Pictures]</source>
+        <translation>holds no exchange data: it has none of the sections [ECR], [Values], [Captions], [Pictures]</translation>
+    </message>
+    <message>
+        <source>ключ картинки должен быть целым числом от 1</source>
+        <translation>a picture key must be an integer from 1</translation>
+    </message>
+    <message>
+        <source>запись картинки должна быть чётным числом шестнадцатеричных цифр</source>
+        <translation>a picture record must be an even number of hexadecimal digits</translation>
+    </message>
+    <message>
+        <source>картинка не завершена пустой записью</source>
+        <translation>the picture is not closed by an empty entry</translation>
+    </message>
+    <message>
+        <source>номер настройки %1 вне пределов 0…%2, которые пишет выгрузка</source>
+        <translation>the setting number %1 lies outside 0…%2, which an export writes</translation>
     </message>
 </context>
 <context>
@@ -1170,12 +1201,12 @@
         <translation>Importing settings</translation>
     </message>
     <message>
-        <source>Файл «%1» не содержит данных обмена: в нём нет ни одного из разделов [ECR], [Values], [Captions], [Pictures]; ничего не записано</source>
-        <translation>The file “%1” holds no exchange data: it has none of the sections [ECR], [Values], [Captions], [Pictures]; nothing was written</translation>
-    </message>
-    <message>
         <source>строка %1, </source>
         <translation>line %1, </translation>
+    </message>
+    <message>
+        <source>Файл «%1» %2; ничего не записано</source>
+        <translation>The file “%1” %2; nothing was written</translation>
     </message>
 </context>
 <context>

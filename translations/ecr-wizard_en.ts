@@ -27,14 +27,6 @@
         <translation>%1 (SHA-256 %2)</translation>
     </message>
     <message>
-        <source>Не удалось записать лист настроек «%1»: %2</source>
-        <translation>Could not write the settings sheet “%1”: %2</translation>
-    </message>
-    <message>
-        <source>Не удалось создать лист настроек «%1»: %2</source>
-        <translation>Could not create the settings sheet “%1”: %2</translation>
-    </message>
-    <message>
         <source>Параметры оборудования</source>
         <translation>Equipment settings</translation>
     </message>
@@ -324,12 +316,12 @@ Exit codes: 0 done, 1 an error, 2 a wrong command line.
         <translation>The state file “%1” is in use by another run of ecr-wizard: it was not released within %2 s</translation>
     </message>
     <message>
-        <source>Не удалось заблокировать файл состояния «%1»: нет прав на создание «%2»</source>
-        <translation>Could not lock the state file “%1”: no permission to create “%2”</translation>
+        <source>на его месте символическая ссылка</source>
+        <translation>a symbolic link is in its place</translation>
     </message>
     <message>
-        <source>Не удалось заблокировать файл состояния «%1»</source>
-        <translation>Could not lock the state file “%1”</translation>
+        <source>Не удалось заблокировать файл состояния «%1»: файл блокировки «%2»: %3</source>
+        <translation>Could not lock the state file “%1”: the lock file “%2”: %3</translation>
     </message>
     <message>
         <source>Не удалось создать журнал «%1»: %2</source>
@@ -427,28 +419,8 @@ Exit codes: 0 done, 1 an error, 2 a wrong command line.
 </translation>
     </message>
     <message>
-        <source>в файле нет ни одного из разделов [ECR], [Values], [Captions], [Pictures]</source>
-        <translation>the file has none of the sections [ECR], [Values], [Captions], [Pictures]</translation>
-    </message>
-    <message>
         <source>текст длиной %1 символов длиннее предела ККМ в %2 символов</source>
         <translation>a text of %1 characters is longer than the register&apos;s limit of %2 characters</translation>
-    </message>
-    <message>
-        <source>ключ картинки должен быть целым числом от 1</source>
-        <translation>a picture key must be an integer from 1</translation>
-    </message>
-    <message>
-        <source>запись картинки должна быть чётным числом шестнадцатеричных цифр</source>
-        <translation>a picture record must be an even number of hexadecimal digits</translation>
-    </message>
-    <message>
-        <source>картинка не завершена пустой записью</source>
-        <translation>the picture is not closed by an empty entry</translation>
-    </message>
-    <message>
-        <source>номер настройки %1 вне пределов 0…%2, которые пишет выгрузка</source>
-        <translation>the setting number %1 lies outside 0…%2, which an export writes</translation>
     </message>
     <message>
         <source>ошибка</source>
@@ -475,6 +447,14 @@ Exit codes: 0 done, 1 an error, 2 a wrong command line.
 </source>
         <translation>%1: model %2, %3 errors, %4 warnings
 </translation>
+    </message>
+    <message>
+        <source>раздел [%1] уже начат в строке %2; записи отсюда продолжают его</source>
+        <translation>section [%1] already began on line %2; the entries from here continue it</translation>
+    </message>
+    <message>
+        <source>ключ уже задан в строке %1 этого раздела; действует первое значение</source>
+        <translation>the key is already given on line %1 of this section; the first value counts</translation>
     </message>
 </context>
 <context>
@@ -507,14 +487,12 @@ Exit codes: 0 done, 1 an error, 2 a wrong command line.
 <context>
     <name>WizardLibrary</name>
     <message>
-        <source>Не удалось загрузить библиотеку %1:
-%2</source>
-        <translation>Could not load the library %1:
-%2</translation>
+        <source>Не удалось загрузить библиотеку %1: %2</source>
+        <translation>Could not load the library %1: %2</translation>
     </message>
     <message>
-        <source>  %1: нет функции WizardShow</source>
-        <translation>  %1: no function WizardShow</translation>
+        <source>%1: нет функции WizardShow</source>
+        <translation>%1: no function WizardShow</translation>
     </message>
 </context>
 </TS>

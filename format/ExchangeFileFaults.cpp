@@ -1,0 +1,140 @@
+#include "ExchangeFileFaults.h"
+
+#include "ExchangeFile.h"
+#include "HvtStrUtils.h"
+#include "WizardError.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+namespace {
+using Exchange::TFileFault;
+
+class TFaultWalk {
+public:
+    TFaultWalk(const TExchangeFileReader &file, const Exchange::TFaultSink &report) : m_file(file), m_report(report) { }
+
+    void structure()
+    {
+        for (const auto &fault : m_file.faults()) {
+            if (m_stopped)
+                return;
+            report({fault.Line, {}, {}, fault.Text});
+        }
+        for (const QString &section :
+            {Exchange::SectionECR, Exchange::SectionValues, Exchange::SectionCaptions, Exchange::SectionPictures})
+            if (m_file.hasSection(section))
+                return;
+        report({0, {}, {},
+            QCoreApplication::translate("ExchangeFileFaults",
+                "не содержит данных обмена: в нём нет ни одного из разделов [ECR], [Values], [Captions], [Pictures]")});
+    }
+
+    void values()
+    {
+        const QString &section = Exchange::SectionValues;
+        for (const QString &key : m_file.keys(section)) {
+            if (m_stopped)
+                return;
+            purpose(section, key, Exchange::LastValuePurpose);
+            try {
+                ParseFileNumber(m_file.value(section, key));
+            } catch (const EWizardError &fault) {
+                entryFault(section, key, fault.message());
+            }
+        }
+    }
+
+    void captions()
+    {
+        for (const QString &key : m_file.keys(Exchange::SectionCaptions)) {
+            if (m_stopped)
+                return;
+            purpose(Exchange::SectionCaptions, key, Exchange::LastCaptionPurpose);
+        }
+    }
+
+    void pictures()
+    {
+        const QString &section = Exchange::SectionPictures;
+        const QStringList keys = m_file.keys(section);
+        bool pictureOpen = false;
+        for (const QString &key : keys) {
+            if (m_stopped)
+                return;
+            const QString record = m_file.value(section, key);
+            if (pictureKey(key) < 1)
+                entryFault(section, key,
+                    QCoreApplication::translate("ExchangeFileFaults", "ключ картинки должен быть целым числом от 1"));
+            if (!record.isEmpty() && !isPictureRecord(record))
+                entryFault(section, key,
+                    QCoreApplication::translate(
+                        "ExchangeFileFaults", "запись картинки должна быть чётным числом шестнадцатеричных цифр"));
+            pictureOpen = !record.isEmpty();
+        }
+        if (pictureOpen)
+            entryFault(section, keys.back(),
+                QCoreApplication::translate("ExchangeFileFaults", "картинка не завершена пустой записью"));
+    }
+
+private:
+    const TExchangeFileReader &m_file;
+    const Exchange::TFaultSink &m_report;
+    bool m_stopped = false;
+
+    void report(const TFileFault &fault)
+    {
+        if (!m_stopped)
+            m_stopped = !m_report(fault);
+    }
+
+    void entryFault(const QString &section, const QString &key, const QString &message)
+    {
+        report({m_file.lineOf(section, key), section, key, message});
+    }
+
+    void purpose(const QString &section, const QString &key, int lastPurpose)
+    {
+        int purpose = 0;
+        try {
+            purpose = ParseInteger(key);
+        } catch (const EWizardError &fault) {
+            entryFault(section, key, fault.message());
+            return;
+        }
+        if (purpose < 0 || purpose > lastPurpose)
+            entryFault(section, key,
+                QCoreApplication::translate(
+                    "ExchangeFileFaults", "номер настройки %1 вне пределов 0…%2, которые пишет выгрузка")
+                    .arg(purpose)
+                    .arg(lastPurpose));
+    }
+
+    // The key's number; 0 for a key that is no integer.
+    static int pictureKey(const QString &key)
+    {
+        try {
+            return ParseInteger(key);
+        } catch (const EWizardError &) {
+            return 0;
+        }
+    }
+
+    static bool isPictureRecord(const QString &record)
+    {
+        return record.size() % 2 == 0 && std::all_of(record.begin(), record.end(), [](QChar c) {
+            return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                (c >= QLatin1Char('A') && c <= QLatin1Char('F')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+        });
+    }
+};
+}
+
+void Exchange::findFaults(const TExchangeFileReader &File, const TFaultSink &Report)
+{
+    TFaultWalk walk(File, Report);
+    walk.structure();
+    walk.values();
+    walk.captions();
+    walk.pictures();
+}

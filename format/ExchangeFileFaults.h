@@ -1,0 +1,35 @@
+// What makes an exchange file malformed, decided in one place: the check of a
+// file lists these faults, and an import refuses a file that has any of them
+// before it writes anything. Only the file itself is judged here; what a
+// particular register can hold (a text's length limit) is not.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class TExchangeFileReader;
+
+namespace Exchange {
+// The purposes an export writes: values 0 to 346, captions 0 to 302.
+constexpr int LastValuePurpose = 346;
+constexpr int LastCaptionPurpose = 302;
+
+struct TFileFault {
+    qsizetype Line;   // from 1; 0 for the file as a whole
+    QString Section;  // empty for a fault of the file's structure or of the whole file
+    QString Key;
+    QString Message;
+};
+
+// Called with each fault; returning false ends the walk.
+using TFaultSink = std::function<bool(const TFileFault &)>;
+
+// Walks the faults of File: those of its structure in line order, a file
+// without any exchange section, then the entries of [Values], [Captions] and
+// [Pictures], each section in file order: a key that is no integer or lies
+// outside the purposes an export writes, a value that is no number, a
+// picture key that is no integer from 1, a picture record that is no even
+// number of hexadecimal digits, and a last picture without its closing empty
+// entry.
+void findFaults(const TExchangeFileReader &File, const TFaultSink &Report);
+}
