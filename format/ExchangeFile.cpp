@@ -506,6 +506,19 @@ QStringList TExchangeFileReader::values(const QString &section) const
     return texts;
 }
 
+QString TExchangeFileReader::TEntry::value() const
+{
+    return decoded(RawValue);
+}
+
+void TExchangeFileReader::forEachEntry(const QString &section, const std::function<bool(const TEntry &)> &visit) const
+{
+    if (const Section *found = find(section))
+        for (const Entry &entry : found->entries)
+            if (!visit({decoded(keyOf(entry)), valueOf(entry), entry.line}))
+                return;
+}
+
 qsizetype TExchangeFileReader::lineOf(const QString &section, const QString &key) const
 {
     const Entry *entry = entryOf(section, key);

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace Exchange {
@@ -79,6 +80,18 @@ public:
     // The values of a section in file order, each as value() gives it: one
     // walk instead of a keyed lookup per entry; empty for a missing section.
     QStringList values(const QString &section) const;
+
+    // One entry of a section as a walk over them gives it.
+    struct TEntry {
+        QString Key;
+        QByteArray RawValue;  // as rawValue() gives it
+        qsizetype Line;
+        // The value as value() gives it.
+        QString value() const;
+    };
+    // Calls Visit with each entry of a section in file order until it returns
+    // false: a walk that makes no list of the section's keys or values.
+    void forEachEntry(const QString &section, const std::function<bool(const TEntry &)> &visit) const;
 
     // Line number (from 1) of the entry, 0 for a missing key.
     qsizetype lineOf(const QString &section, const QString &key) const;

@@ -102,32 +102,33 @@ public:
     void values(const TSettingsCatalogue &catalogue)
     {
         const QString &section = Exchange::SectionValues;
-        for (const QString &key : m_file.keys(section)) {
-            const std::optional<int> purpose = purposeOf(key, Exchange::LastValuePurpose);
-            const std::optional<double> number = numberOf(m_file.value(section, key));
+        m_file.forEachEntry(section, [&](const TExchangeFileReader::TEntry &entry) {
+            const std::optional<int> purpose = purposeOf(entry.Key, Exchange::LastValuePurpose);
+            const std::optional<double> number = numberOf(entry.value());
             QString problem;
             if (purpose && number && !catalogue.CanShow(TSettingKind::Value, *purpose, *number, &problem))
-                warning(m_file.lineOf(section, key), section, key,
-                    placed(catalogue, TSettingKind::Value, *purpose, problem));
-        }
+                warning(entry.Line, section, entry.Key, placed(catalogue, TSettingKind::Value, *purpose, problem));
+            return true;
+        });
     }
 
     void captions()
     {
         const QString &section = Exchange::SectionCaptions;
-        for (const QString &key : m_file.keys(section)) {
-            const std::optional<int> purpose = purposeOf(key, Exchange::LastCaptionPurpose);
+        m_file.forEachEntry(section, [&](const TExchangeFileReader::TEntry &entry) {
+            const std::optional<int> purpose = purposeOf(entry.Key, Exchange::LastCaptionPurpose);
             if (!purpose)
-                continue;
-            const QString text = Exchange::captionText(m_file.rawValue(section, key));
+                return true;
+            const QString text = Exchange::captionText(entry.RawValue);
             const int limit = m_limits.captionLength(*purpose);
             if (text.size() > limit)
-                error(m_file.lineOf(section, key), section, key,
+                error(entry.Line, section, entry.Key,
                     QCoreApplication::translate(
                         "TCheckCommand", "текст длиной %1 символов длиннее предела ККМ в %2 символов")
                         .arg(text.size())
                         .arg(limit));
-        }
+            return true;
+        });
     }
 
 private:
