@@ -93,13 +93,24 @@ TSettingsSnapshot SnapshotOfFile(const QString &Path)
     }
 }
 
-TSettingsSnapshot SnapshotOfRegister(const THostOptions &Options)
+namespace {
+// The register's settings as an export writes them. The register goes with
+// the session, before its export is read: a register of many pictures is not
+// held beside them.
+QByteArray exportedRegister(const THostOptions &Options)
 {
     TRegisterSession session(Options);
     TSettingsSelection everything;
     everything.All = true;
     const QByteArray bytes = ExportSettingsToBytes(THvtMemberCache::Wrap(session.driver()), everything, [] {});
     session.closeJournal();
+    return bytes;
+}
+}
+
+TSettingsSnapshot SnapshotOfRegister(const THostOptions &Options)
+{
+    const QByteArray bytes = exportedRegister(Options);
     const QString name = Options.state.isEmpty()
         ? QCoreApplication::translate("SettingsSnapshot", "ККМ")
         : QCoreApplication::translate("SettingsSnapshot", "ККМ из «%1»").arg(Options.state);
