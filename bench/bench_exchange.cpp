@@ -1,7 +1,9 @@
 // Cost of export and import per entry as the number of picture records grows,
 // the library's own cost (the full export beside a bare loop that makes the
 // same driver calls and writes the same bytes), and the dialog's start beside
-// a plain dialog of the same forms. A summary of the ratios ends the output.
+// a plain dialog of the same forms. A summary of the ratios ends the output,
+// followed by the peak memory of each ecr-wizard command on files of 10,000
+// to 1,000,000 picture records and on a garbage file.
 #include "AtomicFile.h"
 #include "DialogStartup.h"
 #include "DriverAutomation.h"
@@ -13,7 +15,10 @@
 #include "Wizard_Import.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <array>
@@ -25,6 +30,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr int LastValuePurpose = 346;
@@ -327,6 +333,113 @@ void printSummary(const SummaryReporter &Reporter, const TStartupTimes &Startup)
 }
 }
 
+namespace {
+// ---------------------------------------------------------------- memory
+
+// The peak resident memory of one run of the host and how it ended.
+struct TPeak {
+    double mebibytes = 0;
+    int exitCode = -1;  // -1: the run did not start or did not end
+};
+
+// Measured by /usr/bin/time, whose own small process starts the host: the
+// peak a process started from the benchmark reports counts the benchmark's
+// memory it began with.
+TPeak peakOf(const QString &Host, const QStringList &Arguments)
+{
+    QTemporaryDir folder;
+    const QString report = folder.filePath(QStringLiteral("peak"));
+    QProcess run;
+    run.setStandardOutputFile(QProcess::nullDevice());
+    run.setStandardErrorFile(QProcess::nullDevice());
+    run.start(QStringLiteral("/usr/bin/time"), QStringList{"-f", "%M", "-o", report, Host} + Arguments);
+    TPeak peak;
+    if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit)
+        return peak;
+    QFile kibibytes(report);
+    if (!kibibytes.open(QIODevice::ReadOnly))
+        return peak;
+    // The last line: a run that a signal ended has a line about it first.
+    const QList<QByteArray> lines = kibibytes.readAll().trimmed().split('\n');
+    peak.mebibytes = lines.last().toDouble() / 1024.0;
+    peak.exitCode = run.exitCode();
+    return peak;
+}
+
+// An exchange file of Records picture records, 100 to a picture.
+void writePictureFile(const QString &Path, int Records)
+{
+    QFile file(Path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the file for the memory runs");
+    const QByteArray record = QByteArray("00FF").repeated(16);
+    file.write("[ECR]\r\nModelNumber=57\r\n[Pictures]\r\n");
+    int key = 1;
+    for (int made = 0; made < Records; ++made) {
+        file.write(QByteArray::number(key++) + '=' + record + "\r\n");
+        if (made % RecordsPerPicture == RecordsPerPicture - 1 || made == Records - 1)
+            file.write(QByteArray::number(key++) + "=\r\n");
+    }
+}
+
+// Ten million one-character lines, the fault on line 2.
+void writeGarbageFile(const QString &Path)
+{
+    QFile file(Path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the file for the memory runs");
+    file.write("[Values]\r\n");
+    const QByteArray lines = QByteArray("x\r\n").repeated(1000000);
+    for (int block = 0; block < 10; ++block)
+        file.write(lines);
+}
+
+void printPeak(const char *Command, const QString &Input, const QString &File, const TPeak &Peak)
+{
+    const double fileMebibytes = double(QFileInfo(File).size()) / (1024.0 * 1024.0);
+    const double bound = 4 * fileMebibytes + 64;
+    std::printf("%-9s %-16s %8.1f %9.1f %9.1f  %4d  %s\n", Command, Input.toUtf8().constData(), fileMebibytes,
+        Peak.mebibytes, bound, Peak.exitCode, Peak.mebibytes <= bound && Peak.exitCode >= 0 ? "" : "over the goal");
+}
+
+// Each command on each file: the file's size, the run's peak resident memory
+// and the goal for it, 4 x the file's size + 64 MiB, and the exit code.
+void printMemoryPeaks()
+{
+    const QString host = QCoreApplication::applicationDirPath() + QStringLiteral("/ecr-wizard");
+    for (const QString &needed : {host, QStringLiteral("/usr/bin/time")})
+        if (!QFileInfo::exists(needed)) {
+            std::printf("\nno memory figures: %s is missing\n", needed.toUtf8().constData());
+            return;
+        }
+    QTemporaryDir folder;
+    std::printf("\nPeak memory of ecr-wizard (MiB)\n%-9s %-16s %8s %9s %9s  %4s\n", "command", "input", "file", "peak",
+        "goal", "exit");
+    for (const int records : {10000, 100000, 1000000}) {
+        const QString input = QStringLiteral("%1 records").arg(records);
+        const QString file = folder.filePath(QStringLiteral("records-%1.xch").arg(records));
+        const QString state = folder.filePath(QStringLiteral("state-%1.xch").arg(records));
+        const QString exported = folder.filePath(QStringLiteral("export-%1.xch").arg(records));
+        writePictureFile(file, records);
+        QFile::remove(state);
+        printPeak("import", input, file, peakOf(host, {"import", file, "--state", state}));
+        const TPeak exportPeak = peakOf(host, {"export", exported, "--state", state});
+        printPeak("export", input, exported, exportPeak);
+        printPeak("check", input, file, peakOf(host, {"check", file}));
+        printPeak("diff", input, file, peakOf(host, {"diff", file, exported}));
+        printPeak("describe", input, file, peakOf(host, {"describe", file, "--html", file + ".html"}));
+    }
+    const QString garbage = folder.filePath(QStringLiteral("garbage.xch"));
+    writeGarbageFile(garbage);
+    const QString state = folder.filePath(QStringLiteral("state-garbage.xch"));
+    printPeak("import", QStringLiteral("garbage"), garbage, peakOf(host, {"import", garbage, "--state", state}));
+    printPeak("check", QStringLiteral("garbage"), garbage, peakOf(host, {"check", garbage, "--json"}));
+    printPeak("diff", QStringLiteral("garbage"), garbage, peakOf(host, {"diff", garbage, garbage}));
+    printPeak("describe", QStringLiteral("garbage"), garbage,
+        peakOf(host, {"describe", garbage, "--html", garbage + ".html"}));
+}
+}
+
 int main(int argc, char **argv)
 {
     // Offscreen unless told otherwise, with the remembered tab kept apart from the user's.
@@ -341,5 +454,6 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     const TStartupTimes startup = MeasureDialogStartup(15);
     printSummary(reporter, startup);
+    printMemoryPeaks();
     return 0;
 }

@@ -194,19 +194,21 @@ private:
         const QString &section = Exchange::SectionPictures;
         std::vector<QStringList> pictures;
         QStringList records;
-        for (const QString &key : m_file.keys(section)) {
-            const QString record = text(section, key);
+        // One walk over the records: a state of many pictures makes no list of their keys.
+        m_file.forEachEntry(section, [&](const TExchangeFileReader::TEntry &entry) {
+            const QString record = entry.value();
             if (record.isEmpty()) {
                 if (!records.isEmpty())
                     pictures.push_back(std::exchange(records, {}));
-                continue;
+                return true;
             }
             if (!isPictureRecord(record))
-                fail(section, key,
+                throw EWizardError(located(entry.Line,
                     QStringLiteral("запись картинки «%1» не состоит из пар шестнадцатеричных цифр")
-                        .arg(TextForMessage(record)));
+                        .arg(TextForMessage(record))));
             records.append(record);
-        }
+            return true;
+        });
         if (!records.isEmpty())
             pictures.push_back(records);
         return pictures;

@@ -41,10 +41,16 @@ QByteArray applyReadingRule(QByteArrayView rawValue)
 
 // One converter each way for the many entries of a file; Windows-1251
 // carries no state from one text to the next.
+// The decoder makes room for two characters a byte: a text kept (one of a
+// file's many values) is given back what it does not use.
 QString decoded(QByteArrayView bytes)
 {
+    if (std::all_of(bytes.begin(), bytes.end(), [](char byte) { return quint8(byte) < 0x80; }))
+        return QString::fromLatin1(bytes);
     static thread_local QStringDecoder decoder("windows-1251");
-    return decoder.decode(bytes);
+    QString text = decoder.decode(bytes);
+    text.squeeze();
+    return text;
 }
 
 QByteArray encoded(const QString &text)
@@ -102,10 +108,10 @@ bool isMultiByteUtf8(QByteArrayView bytes)
     return multiByte;
 }
 
-// The file's bytes as Windows-1251, which the rest of the reader works on. A
-// file that starts with a UTF-8 byte-order mark, or is UTF-8 with multi-byte
-// sequences, is converted, a character the code page lacks folded to '?' as
-// when it is typed into the dialog; any other file is taken as it stands.
+// The reader works on Windows-1251 bytes. A file that starts with a UTF-8
+// byte-order mark, or is UTF-8 with multi-byte sequences, is converted, a
+// character the code page lacks folded to '?' as when it is typed into the
+// dialog; any other file is taken as it stands.
 // The UTF-8 text of a file read as UTF-8; none for a file taken as it stands.
 std::optional<QByteArrayView> utf8Text(const QByteArray &bytes)
 {
@@ -116,10 +122,40 @@ std::optional<QByteArrayView> utf8Text(const QByteArray &bytes)
     return text;
 }
 
-QByteArray asCp1251(const QByteArray &bytes)
+// The number a key spells in plain decimal (digits, no sign, no leading
+// zero); two such keys are the same key exactly when their numbers are equal.
+std::optional<qint64> decimalKey(QByteArrayView key)
 {
-    const std::optional<QByteArrayView> text = utf8Text(bytes);
-    return text ? toCp1251(QString::fromUtf8(*text)) : bytes;
+    if (key.isEmpty() || key.size() > 18 || (key.size() > 1 && key.front() == '0'))
+        return std::nullopt;
+    qint64 number = 0;
+    for (char digit : key) {
+        if (digit < '0' || digit > '9')
+            return std::nullopt;
+        number = number * 10 + (digit - '0');
+    }
+    return number;
+}
+
+char foldedChar(char character)
+{
+    return character >= 'A' && character <= 'Z' ? char(character - 'A' + 'a') : character;
+}
+
+// FNV-1a of the case-folded key.
+quint32 foldedHash(QByteArrayView key)
+{
+    quint32 hash = 2166136261u;
+    for (char character : key)
+        hash = (hash ^ quint8(foldedChar(character))) * 16777619u;
+    return hash;
+}
+
+bool sameFolded(QByteArrayView one, QByteArrayView other)
+{
+    return one.size() == other.size() && std::equal(one.begin(), one.end(), other.begin(), [](char first, char second) {
+        return foldedChar(first) == foldedChar(second);
+    });
 }
 
 // Names match without regard to ASCII case.
@@ -141,6 +177,8 @@ QString foldedCase(const QString &name)
 }
 
 using Exchange::MaxFileSize;
+// An entry keeps its place and line number in 32 bits.
+static_assert(MaxFileSize < qint64(UINT32_MAX));
 
 QString quoted(const QString &text)
 {
@@ -167,16 +205,31 @@ QString Exchange::captionText(const QByteArray &value)
 
 // ---------------------------------------------------------------- reader
 
-TExchangeFileReader TExchangeFileReader::fromBytes(const QByteArray &fileBytes)
+TExchangeFileReader TExchangeFileReader::fromBytes(const QByteArray &bytes, TFaultScan scan)
 {
-    const QByteArray bytes = asCp1251(fileBytes);
+    return parsed(bytes, scan);
+}
+
+TExchangeFileReader TExchangeFileReader::parsed(QByteArray fileBytes, TFaultScan scan)
+{
     TExchangeFileReader reader;
-    if (const std::optional<QByteArrayView> text = utf8Text(fileBytes))
-        reader.noteLossyLines(*text);
+    if (fileBytes.size() > MaxFileSize) {
+        reader.noteFault(1,
+            QCoreApplication::translate("ExchangeFile", "текст больше %1 МиБ не может быть файлом обмена")
+                .arg(MaxFileSize / (1024 * 1024)));
+        return reader;
+    }
+    if (const std::optional<QByteArrayView> text = utf8Text(fileBytes)) {
+        reader.m_bytes = reader.convertedFromUtf8(*text);
+        fileBytes = QByteArray();
+    } else {
+        reader.m_bytes = std::move(fileBytes);
+    }
+    const QByteArray &bytes = reader.m_bytes;
     Section *current = nullptr;
     qsizetype lineNumber = 0;
     qsizetype start = 0;
-    while (start < bytes.size()) {
+    while (start < bytes.size() && (scan == TFaultScan::ListAll || reader.m_faultCount == 0)) {
         ++lineNumber;
         const qsizetype newline = bytes.indexOf('\n', start);
         const qsizetype end = newline < 0 ? bytes.size() : newline;
@@ -192,22 +245,21 @@ TExchangeFileReader TExchangeFileReader::fromBytes(const QByteArray &fileBytes)
     return reader;
 }
 
-TExchangeFileReader TExchangeFileReader::fromFile(const QString &path)
+TExchangeFileReader TExchangeFileReader::fromFile(const QString &path, TFaultScan scan)
 {
-    const AtomicFile::TFileContents contents = AtomicFile::readFileUpTo(path, MaxFileSize);
+    AtomicFile::TFileContents contents = AtomicFile::readFileUpTo(path, MaxFileSize);
     if (!contents.openFailure.isEmpty())
         throw EWizardError(QCoreApplication::translate("ExchangeFile", "Не удалось открыть файл %1: %2")
                                .arg(quoted(path), contents.openFailure));
     if (!contents.readFailure.isEmpty())
         throw EWizardError(QCoreApplication::translate("ExchangeFile", "Не удалось прочитать файл %1: %2")
                                .arg(quoted(path), contents.readFailure));
-    const QByteArray &bytes = contents.bytes;
-    if (bytes.size() > MaxFileSize)
+    if (contents.bytes.size() > MaxFileSize)
         throw EWizardError(
             QCoreApplication::translate("ExchangeFile", "Файл %1 больше %2 МиБ и не может быть файлом обмена")
                 .arg(quoted(path))
                 .arg(MaxFileSize / (1024 * 1024)));
-    return fromBytes(bytes);
+    return parsed(std::move(contents.bytes), scan);
 }
 
 bool TExchangeFileReader::hasSection(const QString &section) const
@@ -249,8 +301,7 @@ void TExchangeFileReader::parseLine(QByteArrayView line, qsizetype lineNumber, S
         return;
     }
     if (current)
-        addEntry(*current, trimmedBlanks(text.first(equals)).toByteArray(), applyReadingRule(text.sliced(equals + 1)),
-            lineNumber);
+        addEntry(*current, trimmedBlanks(text.first(equals)), lineNumber);
 }
 
 TExchangeFileReader::Section &TExchangeFileReader::sectionNamed(const QByteArray &name, qsizetype headerLine)
@@ -269,23 +320,95 @@ TExchangeFileReader::Section &TExchangeFileReader::sectionNamed(const QByteArray
     return section;
 }
 
-void TExchangeFileReader::addEntry(Section &section, const QByteArray &key, const QByteArray &value, qsizetype line)
+void TExchangeFileReader::addEntry(Section &section, QByteArrayView key, qsizetype line)
 {
-    const QByteArray folded = foldedCase(key);
-    const auto found = section.index.constFind(folded);
-    if (found != section.index.constEnd()) {
-        noteRepetition({line, section.lines[size_t(*found)], section.name, false, decoded(key)});
+    const bool ascending = extendsAscendingRun(section, key);
+    if (const Entry *first = ascending ? nullptr : findEntry(section, key)) {
+        noteRepetition({line, first->line, section.name, false, decoded(key)});
         return;
     }
-    section.index.insert(folded, qsizetype(section.keys.size()));
-    section.keys.push_back(key);
-    section.values.push_back(value);
-    section.lines.push_back(line);
+    section.entries.push_back({quint32(key.data() - m_bytes.constData()), quint32(line)});
+    if (ascending)
+        ++section.ascending;
+    else
+        indexLastEntry(section);
+}
+
+bool TExchangeFileReader::extendsAscendingRun(const Section &section, QByteArrayView key) const
+{
+    if (section.ascending != section.entries.size())
+        return false;
+    const std::optional<qint64> number = decimalKey(key);
+    return number && (section.entries.empty() || *number > *decimalKey(keyOf(section.entries.back())));
+}
+
+const TExchangeFileReader::Entry *TExchangeFileReader::findEntry(const Section &section, QByteArrayView key) const
+{
+    if (const std::optional<qint64> number = decimalKey(key)) {
+        const auto run = section.entries.begin() + qsizetype(section.ascending);
+        const auto found = std::lower_bound(section.entries.begin(), run, *number,
+            [this](const Entry &entry, qint64 wanted) { return *decimalKey(keyOf(entry)) < wanted; });
+        if (found != run && *decimalKey(keyOf(*found)) == *number)
+            return &*found;
+    }
+    if (section.index.empty())
+        return nullptr;
+    const quint32 slot = section.index[slotOf(section, key)];
+    return slot == 0 ? nullptr : &section.entries[slot - 1];
+}
+
+void TExchangeFileReader::indexLastEntry(Section &section) const
+{
+    // Kept at most three quarters full, so that a search soon meets a free slot.
+    if ((section.entries.size() - section.ascending) * 4 > section.index.size() * 3)
+        growIndex(section);
+    section.index[slotOf(section, keyOf(section.entries.back()))] = quint32(section.entries.size());
+}
+
+void TExchangeFileReader::growIndex(Section &section) const
+{
+    std::vector<quint32> grown(std::max<size_t>(16, section.index.size() * 2), 0);
+    const size_t mask = grown.size() - 1;
+    for (quint32 taken : section.index) {
+        if (taken == 0)
+            continue;
+        size_t place = foldedHash(keyOf(section.entries[taken - 1])) & mask;
+        while (grown[place] != 0)
+            place = (place + 1) & mask;
+        grown[place] = taken;
+    }
+    section.index = std::move(grown);
+}
+
+size_t TExchangeFileReader::slotOf(const Section &section, QByteArrayView key) const
+{
+    const size_t mask = section.index.size() - 1;
+    size_t place = foldedHash(key) & mask;
+    while (section.index[place] != 0 && !sameFolded(keyOf(section.entries[section.index[place] - 1]), key))
+        place = (place + 1) & mask;
+    return place;
+}
+
+QByteArrayView TExchangeFileReader::keyOf(const Entry &entry) const
+{
+    const QByteArrayView rest = QByteArrayView(m_bytes).sliced(entry.keyStart);
+    return trimmedBlanks(rest.first(rest.indexOf('=')));
+}
+
+QByteArray TExchangeFileReader::valueOf(const Entry &entry) const
+{
+    QByteArrayView line = QByteArrayView(m_bytes).sliced(entry.keyStart);
+    if (const qsizetype newline = line.indexOf('\n'); newline >= 0)
+        line.truncate(newline);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return applyReadingRule(line.sliced(line.indexOf('=') + 1));
 }
 
 void TExchangeFileReader::noteFault(qsizetype line, const QString &fault)
 {
-    m_faults.push_back({line, fault});
+    if (m_faultCount++ < ListedFaults)
+        m_faults.push_back({line, fault});
     if (!m_fault.isEmpty())
         return;
     m_fault = fault;
@@ -298,24 +421,47 @@ void TExchangeFileReader::noteRepetition(const TRepetition &repetition)
         m_repetitions.push_back(repetition);
 }
 
-void TExchangeFileReader::noteLossyLines(QByteArrayView utf8Text)
+// Converted line by line: no text of the whole file is made as UTF-16.
+QByteArray TExchangeFileReader::convertedFromUtf8(QByteArrayView utf8Text)
 {
+    QByteArray converted;
+    converted.reserve(utf8Text.size());
     qsizetype lineNumber = 0;
-    for (const QByteArrayView line : QByteArray::fromRawData(utf8Text.data(), utf8Text.size()).split('\n')) {
+    for (qsizetype start = 0;;) {
         ++lineNumber;
-        const QString text = QString::fromUtf8(line);
-        if (decoded(toCp1251(text)) != text)
-            m_lossyLines.push_back({lineNumber,
-                QCoreApplication::translate("ExchangeFile",
-                    "символ, которого нет в кодировке Windows-1251, или "
-                    "байты не в UTF-8 читаются как «?»")});
+        const qsizetype newline = utf8Text.indexOf('\n', start);
+        const qsizetype end = newline < 0 ? utf8Text.size() : newline;
+        const QString text = QString::fromUtf8(utf8Text.sliced(start, end - start));
+        const QByteArray line = toCp1251(text);
+        if (decoded(line) != text)
+            noteLossyLine(lineNumber);
+        converted += line;
+        if (newline < 0)
+            return converted;
+        converted += '\n';
+        start = newline + 1;
     }
+}
+
+void TExchangeFileReader::noteLossyLine(qsizetype line)
+{
+    if (m_lossyLineCount++ < ListedFaults)
+        m_lossyLines.push_back({line,
+            QCoreApplication::translate("ExchangeFile",
+                "символ, которого нет в кодировке Windows-1251, или "
+                "байты не в UTF-8 читаются как «?»")});
 }
 
 const TExchangeFileReader::Section *TExchangeFileReader::find(const QString &section) const
 {
     const auto found = m_sectionIndex.constFind(foldedCase(section));
     return found == m_sectionIndex.constEnd() ? nullptr : &m_sections[size_t(*found)];
+}
+
+const TExchangeFileReader::Entry *TExchangeFileReader::entryOf(const QString &section, const QString &key) const
+{
+    const Section *found = find(section);
+    return found ? findEntry(*found, encodedBytes(key)) : nullptr;
 }
 
 QStringList TExchangeFileReader::sections() const
@@ -331,9 +477,9 @@ QStringList TExchangeFileReader::keys(const QString &section) const
 {
     QStringList names;
     if (const Section *found = find(section)) {
-        names.reserve(qsizetype(found->keys.size()));
-        for (const QByteArray &key : found->keys)
-            names.append(decoded(key));
+        names.reserve(qsizetype(found->entries.size()));
+        for (const Entry &entry : found->entries)
+            names.append(decoded(keyOf(entry)));
     }
     return names;
 }
@@ -345,51 +491,43 @@ QString TExchangeFileReader::value(const QString &section, const QString &key) c
 
 QByteArray TExchangeFileReader::rawValue(const QString &section, const QString &key) const
 {
-    const Section *found = find(section);
-    if (!found)
-        return QByteArray();
-    const auto entry = found->index.constFind(foldedCase(encodedBytes(key)));
-    return entry == found->index.constEnd() ? QByteArray() : found->values[size_t(*entry)];
+    const Entry *entry = entryOf(section, key);
+    return entry ? valueOf(*entry) : QByteArray();
 }
 
 QStringList TExchangeFileReader::values(const QString &section) const
 {
     QStringList texts;
     if (const Section *found = find(section)) {
-        texts.reserve(qsizetype(found->values.size()));
-        for (const QByteArray &value : found->values)
-            texts.append(decoded(value));
+        texts.reserve(qsizetype(found->entries.size()));
+        for (const Entry &entry : found->entries)
+            texts.append(decoded(valueOf(entry)));
     }
     return texts;
 }
 
+QString TExchangeFileReader::TEntry::value() const
+{
+    return decoded(RawValue);
+}
+
+void TExchangeFileReader::forEachEntry(const QString &section, const std::function<bool(const TEntry &)> &visit) const
+{
+    if (const Section *found = find(section))
+        for (const Entry &entry : found->entries)
+            if (!visit({decoded(keyOf(entry)), valueOf(entry), entry.line}))
+                return;
+}
+
 qsizetype TExchangeFileReader::lineOf(const QString &section, const QString &key) const
 {
-    const Section *found = find(section);
-    if (!found)
-        return 0;
-    const auto entry = found->index.constFind(foldedCase(encodedBytes(key)));
-    return entry == found->index.constEnd() ? 0 : found->lines[size_t(*entry)];
+    const Entry *entry = entryOf(section, key);
+    return entry ? entry->line : 0;
 }
 
 // ---------------------------------------------------------------- writer
 
 namespace {
-// The number a key spells in plain decimal (digits, no sign, no leading
-// zero); two such keys are the same key exactly when their numbers are equal.
-std::optional<qint64> decimalKey(QByteArrayView key)
-{
-    if (key.isEmpty() || key.size() > 18 || (key.size() > 1 && key.front() == '0'))
-        return std::nullopt;
-    qint64 number = 0;
-    for (char digit : key) {
-        if (digit < '0' || digit > '9')
-            return std::nullopt;
-        number = number * 10 + (digit - '0');
-    }
-    return number;
-}
-
 void checkSectionName(const QString &section)
 {
     const QByteArray name = encodedBytes(section);

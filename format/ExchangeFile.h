@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace Exchange {
@@ -35,6 +36,15 @@ inline const char *const FileDialogFilter =
 inline const QString DefaultSuffix = QStringLiteral("xch");
 }
 
+// How far the reader looks for faults of the file's structure.
+enum class TFaultScan {
+    // Reading ends at the first fault: the sections and entries are those
+    // before it. For a file that is refused whole when it has any fault.
+    StopAtFirst,
+    // Every fault is counted and the first ListedFaults are kept.
+    ListAll,
+};
+
 // Reads a whole exchange file in one pass. Lines may end with LF or CR LF.
 // The file is Windows-1251, or UTF-8 when it starts with a byte-order mark or
 // holds well-formed multi-byte UTF-8 sequences; either way the reader gives
@@ -45,13 +55,17 @@ inline const QString DefaultSuffix = QStringLiteral("xch");
 // repetitions), as the platform's INI reader does. Lines starting with ';'
 // are comments; entries before the first section header belong to no section
 // and are ignored.
+// The file's bytes are held once; an entry is kept as the place of its line.
 class TExchangeFileReader {
 public:
-    // Parses any bytes; never throws.
-    static TExchangeFileReader fromBytes(const QByteArray &bytes);
+    // The faults and lossy lines kept for listing; more are only counted.
+    static constexpr qsizetype ListedFaults = 1000;
+
+    // Parses any bytes up to MaxFileSize (a larger text is a fault); never throws.
+    static TExchangeFileReader fromBytes(const QByteArray &bytes, TFaultScan scan = TFaultScan::StopAtFirst);
     // Throws EWizardError naming the file when it cannot be opened or read,
     // or holds more than 256 MiB.
-    static TExchangeFileReader fromFile(const QString &path);
+    static TExchangeFileReader fromFile(const QString &path, TFaultScan scan = TFaultScan::StopAtFirst);
 
     QStringList sections() const;
     bool hasSection(const QString &section) const;
@@ -66,6 +80,18 @@ public:
     // The values of a section in file order, each as value() gives it: one
     // walk instead of a keyed lookup per entry; empty for a missing section.
     QStringList values(const QString &section) const;
+
+    // One entry of a section as a walk over them gives it.
+    struct TEntry {
+        QString Key;
+        QByteArray RawValue;  // as rawValue() gives it
+        qsizetype Line;
+        // The value as value() gives it.
+        QString value() const;
+    };
+    // Calls Visit with each entry of a section in file order until it returns
+    // false: a walk that makes no list of the section's keys or values.
+    void forEachEntry(const QString &section, const std::function<bool(const TEntry &)> &visit) const;
 
     // Line number (from 1) of the entry, 0 for a missing key.
     qsizetype lineOf(const QString &section, const QString &key) const;
@@ -82,12 +108,17 @@ public:
         qsizetype Line;
         QString Text;
     };
-    // Every fault of the file's structure, in line order; the first is fault().
+    // The first ListedFaults faults of the file's structure, in line order;
+    // the first is fault(). faultCount() counts them all (with StopAtFirst,
+    // those of the line where reading ended).
     const std::vector<TLineFault> &faults() const { return m_faults; }
-    // The lines of a UTF-8 file that hold a character Windows-1251 lacks (read
-    // as '?') or bytes that are no UTF-8 (read as '?' too), each once. They
-    // read as the dialog takes such text, so they are no fault of the file.
+    qsizetype faultCount() const { return m_faultCount; }
+    // The first ListedFaults lines of a UTF-8 file that hold a character
+    // Windows-1251 lacks (read as '?') or bytes that are no UTF-8 (read as
+    // '?' too), each once; lossyLineCount() counts them all. They read as the
+    // dialog takes such text, so they are no fault of the file.
     const std::vector<TLineFault> &lossyLines() const { return m_lossyLines; }
+    qsizetype lossyLineCount() const { return m_lossyLineCount; }
 
     // A section header or a key of a section met again; the first one counts.
     struct TRepetition {
@@ -104,30 +135,54 @@ public:
     qsizetype repetitionCount() const { return m_repetitionCount; }
 
 private:
+    // Where an entry's key starts in the file's bytes, and its line number.
+    struct Entry {
+        quint32 keyStart;
+        quint32 line;
+    };
     struct Section {
         QString name;
         qsizetype headerLine;
-        std::vector<QByteArray> keys;
-        std::vector<QByteArray> values;
-        std::vector<qsizetype> lines;
-        QHash<QByteArray, qsizetype> index;
+        std::vector<Entry> entries;
+        // The leading entries whose keys are plain decimal numbers in
+        // ascending order, as the writer writes them, are found by bisection.
+        size_t ascending = 0;
+        // The other entries, by open addressing on the case-folded key: a
+        // slot holds the index of an entry plus one, or 0 when it is free.
+        std::vector<quint32> index;
     };
+    QByteArray m_bytes;  // the file as Windows-1251
     std::vector<Section> m_sections;
     QHash<QString, qsizetype> m_sectionIndex;
     QString m_fault;
     qsizetype m_faultLine = 0;
     std::vector<TLineFault> m_faults;
+    qsizetype m_faultCount = 0;
     std::vector<TLineFault> m_lossyLines;
+    qsizetype m_lossyLineCount = 0;
     std::vector<TRepetition> m_repetitions;
     qsizetype m_repetitionCount = 0;
 
+    static TExchangeFileReader parsed(QByteArray fileBytes, TFaultScan scan);
     const Section *find(const QString &section) const;
     Section &sectionNamed(const QByteArray &name, qsizetype headerLine);
-    void addEntry(Section &section, const QByteArray &key, const QByteArray &value, qsizetype line);
+    // Key is a view into m_bytes.
+    void addEntry(Section &section, QByteArrayView key, qsizetype line);
     void noteFault(qsizetype line, const QString &fault);
     void noteRepetition(const TRepetition &repetition);
-    void noteLossyLines(QByteArrayView utf8Text);
+    QByteArray convertedFromUtf8(QByteArrayView utf8Text);
+    void noteLossyLine(qsizetype line);
     void parseLine(QByteArrayView line, qsizetype lineNumber, Section *&current);
+
+    QByteArrayView keyOf(const Entry &entry) const;
+    QByteArray valueOf(const Entry &entry) const;
+    const Entry *entryOf(const QString &section, const QString &key) const;
+    const Entry *findEntry(const Section &section, QByteArrayView key) const;
+    bool extendsAscendingRun(const Section &section, QByteArrayView key) const;
+    void indexLastEntry(Section &section) const;
+    // The slot that holds Key, or the free slot where it would go.
+    size_t slotOf(const Section &section, QByteArrayView key) const;
+    void growIndex(Section &section) const;
 };
 
 // Writes entries straight through to a device, one line each; writing an

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <optional>
 
 namespace {
 using Exchange::TFileFault;
@@ -33,47 +34,43 @@ public:
     void values()
     {
         const QString &section = Exchange::SectionValues;
-        for (const QString &key : m_file.keys(section)) {
-            if (m_stopped)
-                return;
-            purpose(section, key, Exchange::LastValuePurpose);
+        m_file.forEachEntry(section, [&](const TExchangeFileReader::TEntry &entry) {
+            purpose(section, entry, Exchange::LastValuePurpose);
             try {
-                ParseFileNumber(m_file.value(section, key));
+                ParseFileNumber(entry.value());
             } catch (const EWizardError &fault) {
-                entryFault(section, key, fault.message());
+                entryFault(section, entry, fault.message());
             }
-        }
+            return !m_stopped;
+        });
     }
 
     void captions()
     {
-        for (const QString &key : m_file.keys(Exchange::SectionCaptions)) {
-            if (m_stopped)
-                return;
-            purpose(Exchange::SectionCaptions, key, Exchange::LastCaptionPurpose);
-        }
+        m_file.forEachEntry(Exchange::SectionCaptions, [&](const TExchangeFileReader::TEntry &entry) {
+            purpose(Exchange::SectionCaptions, entry, Exchange::LastCaptionPurpose);
+            return !m_stopped;
+        });
     }
 
     void pictures()
     {
         const QString &section = Exchange::SectionPictures;
-        const QStringList keys = m_file.keys(section);
-        bool pictureOpen = false;
-        for (const QString &key : keys) {
-            if (m_stopped)
-                return;
-            const QString record = m_file.value(section, key);
-            if (pictureKey(key) < 1)
-                entryFault(section, key,
+        std::optional<TExchangeFileReader::TEntry> last;
+        m_file.forEachEntry(section, [&](const TExchangeFileReader::TEntry &entry) {
+            const QString record = entry.value();
+            if (pictureKey(entry.Key) < 1)
+                entryFault(section, entry,
                     QCoreApplication::translate("ExchangeFileFaults", "ключ картинки должен быть целым числом от 1"));
             if (!record.isEmpty() && !isPictureRecord(record))
-                entryFault(section, key,
+                entryFault(section, entry,
                     QCoreApplication::translate(
                         "ExchangeFileFaults", "запись картинки должна быть чётным числом шестнадцатеричных цифр"));
-            pictureOpen = !record.isEmpty();
-        }
-        if (pictureOpen)
-            entryFault(section, keys.back(),
+            last = entry;
+            return !m_stopped;
+        });
+        if (!m_stopped && last && !last->RawValue.isEmpty())
+            entryFault(section, *last,
                 QCoreApplication::translate("ExchangeFileFaults", "картинка не завершена пустой записью"));
     }
 
@@ -88,22 +85,22 @@ private:
             m_stopped = !m_report(fault);
     }
 
-    void entryFault(const QString &section, const QString &key, const QString &message)
+    void entryFault(const QString &section, const TExchangeFileReader::TEntry &entry, const QString &message)
     {
-        report({m_file.lineOf(section, key), section, key, message});
+        report({entry.Line, section, entry.Key, message});
     }
 
-    void purpose(const QString &section, const QString &key, int lastPurpose)
+    void purpose(const QString &section, const TExchangeFileReader::TEntry &entry, int lastPurpose)
     {
         int purpose = 0;
         try {
-            purpose = ParseInteger(key);
+            purpose = ParseInteger(entry.Key);
         } catch (const EWizardError &fault) {
-            entryFault(section, key, fault.message());
+            entryFault(section, entry, fault.message());
             return;
         }
         if (purpose < 0 || purpose > lastPurpose)
-            entryFault(section, key,
+            entryFault(section, entry,
                 QCoreApplication::translate(
                     "ExchangeFileFaults", "номер настройки %1 вне пределов 0…%2, которые пишет выгрузка")
                     .arg(purpose)

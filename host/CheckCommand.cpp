@@ -12,15 +12,76 @@
 #include <QJsonArray>
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 namespace {
+static_assert(TExchangeFileReader::ListedFaults >= ListedCheckProblems &&
+        TExchangeFileReader::MaxListedRepetitions >= ListedCheckProblems,
+    "what the reader keeps holds every fault, lossy line and repetition the check lists");
+
+// Counts every problem and keeps the ListedCheckProblems that come first in
+// line order (a problem found earlier first on the same line), however many
+// the file holds.
+class TCheckProblems {
+public:
+    void push_back(TCheckProblem &&problem)
+    {
+        ++(problem.Severity == TCheckSeverity::Error ? m_errors : m_warnings);
+        TRanked ranked{problem.Line, m_found++, std::move(problem)};
+        if (qsizetype(m_kept.size()) == ListedCheckProblems) {
+            if (!comesFirst(ranked, m_kept.front()))
+                return;
+            std::pop_heap(m_kept.begin(), m_kept.end(), comesFirst);
+            m_kept.pop_back();
+        }
+        m_kept.push_back(std::move(ranked));
+        std::push_heap(m_kept.begin(), m_kept.end(), comesFirst);
+    }
+    // Faults, lossy lines and repetitions the file's reader counted without
+    // keeping them: each comes after the ListedCheckProblems of its kind that
+    // it kept, so none of them is among the listed.
+    void countUnlisted(TCheckSeverity severity, qsizetype count)
+    {
+        (severity == TCheckSeverity::Error ? m_errors : m_warnings) += count;
+    }
+
+    void moveInto(TCheckReport &report)
+    {
+        std::sort_heap(m_kept.begin(), m_kept.end(), comesFirst);
+        report.Problems.clear();
+        report.Problems.reserve(m_kept.size());
+        for (TRanked &ranked : m_kept)
+            report.Problems.push_back(std::move(ranked.Problem));
+        m_kept.clear();
+        report.Errors = m_errors;
+        report.Warnings = m_warnings;
+    }
+
+private:
+    struct TRanked {
+        qsizetype Line;
+        qsizetype Found;
+        TCheckProblem Problem;
+    };
+    // A heap whose top is the problem listed last.
+    std::vector<TRanked> m_kept;
+    qsizetype m_found = 0;
+    qsizetype m_errors = 0;
+    qsizetype m_warnings = 0;
+
+    static bool comesFirst(const TRanked &one, const TRanked &other)
+    {
+        return std::tie(one.Line, one.Found) < std::tie(other.Line, other.Found);
+    }
+};
+
 // The faults of the file itself are those an import refuses (Exchange::findFaults);
 // on top of them come the register's limits and what the model's controls show.
 class TChecker {
 public:
     TChecker(const TExchangeFileReader &file, const TRegisterProfile &limits) : m_file(file), m_limits(limits) { }
 
-    std::vector<TCheckProblem> &problems() { return m_problems; }
+    TCheckProblems &problems() { return m_problems; }
 
     void faults()
     {
@@ -36,48 +97,44 @@ public:
             warning(lossy.Line, {}, {}, lossy.Text);
         for (const auto &repeated : m_file.repetitions())
             repetition(repeated);
-        const qsizetype unlisted = m_file.repetitionCount() - qsizetype(m_file.repetitions().size());
-        if (unlisted > 0)
-            warning(0, {}, {},
-                QCoreApplication::translate("TCheckCommand", "ещё %1 повторов ключей и разделов не перечислены")
-                    .arg(unlisted));
     }
 
     void values(const TSettingsCatalogue &catalogue)
     {
         const QString &section = Exchange::SectionValues;
-        for (const QString &key : m_file.keys(section)) {
-            const std::optional<int> purpose = purposeOf(key, Exchange::LastValuePurpose);
-            const std::optional<double> number = numberOf(m_file.value(section, key));
+        m_file.forEachEntry(section, [&](const TExchangeFileReader::TEntry &entry) {
+            const std::optional<int> purpose = purposeOf(entry.Key, Exchange::LastValuePurpose);
+            const std::optional<double> number = numberOf(entry.value());
             QString problem;
             if (purpose && number && !catalogue.CanShow(TSettingKind::Value, *purpose, *number, &problem))
-                warning(m_file.lineOf(section, key), section, key,
-                    placed(catalogue, TSettingKind::Value, *purpose, problem));
-        }
+                warning(entry.Line, section, entry.Key, placed(catalogue, TSettingKind::Value, *purpose, problem));
+            return true;
+        });
     }
 
     void captions()
     {
         const QString &section = Exchange::SectionCaptions;
-        for (const QString &key : m_file.keys(section)) {
-            const std::optional<int> purpose = purposeOf(key, Exchange::LastCaptionPurpose);
+        m_file.forEachEntry(section, [&](const TExchangeFileReader::TEntry &entry) {
+            const std::optional<int> purpose = purposeOf(entry.Key, Exchange::LastCaptionPurpose);
             if (!purpose)
-                continue;
-            const QString text = Exchange::captionText(m_file.rawValue(section, key));
+                return true;
+            const QString text = Exchange::captionText(entry.RawValue);
             const int limit = m_limits.captionLength(*purpose);
             if (text.size() > limit)
-                error(m_file.lineOf(section, key), section, key,
+                error(entry.Line, section, entry.Key,
                     QCoreApplication::translate(
                         "TCheckCommand", "текст длиной %1 символов длиннее предела ККМ в %2 символов")
                         .arg(text.size())
                         .arg(limit));
-        }
+            return true;
+        });
     }
 
 private:
     const TExchangeFileReader &m_file;
     const TRegisterProfile &m_limits;
-    std::vector<TCheckProblem> m_problems;
+    TCheckProblems m_problems;
 
     void error(qsizetype line, const QString &section, const QString &key, const QString &message)
     {
@@ -171,12 +228,6 @@ void print(std::FILE *stream, const QString &text)
 
 }
 
-bool TCheckReport::HasErrors() const
-{
-    return std::any_of(Problems.begin(), Problems.end(),
-        [](const TCheckProblem &problem) { return problem.Severity == TCheckSeverity::Error; });
-}
-
 TCheckReport CheckExchangeFile(
     const TExchangeFileReader &file, std::optional<int> Model, const TRegisterProfile &Limits)
 {
@@ -187,9 +238,11 @@ TCheckReport CheckExchangeFile(
     checker.readingNotes();
     checker.values(TSettingsCatalogue::ForModel(report.Model));
     checker.captions();
-    report.Problems = std::move(checker.problems());
-    std::stable_sort(report.Problems.begin(), report.Problems.end(),
-        [](const TCheckProblem &one, const TCheckProblem &other) { return one.Line < other.Line; });
+    checker.problems().countUnlisted(TCheckSeverity::Error, file.faultCount() - qsizetype(file.faults().size()));
+    checker.problems().countUnlisted(TCheckSeverity::Warning,
+        file.lossyLineCount() - qsizetype(file.lossyLines().size()) + file.repetitionCount() -
+            qsizetype(file.repetitions().size()));
+    checker.problems().moveInto(report);
     return report;
 }
 
@@ -201,24 +254,27 @@ int RunCheckCommand(const THostOptions &options)
     try {
         const TRegisterProfile limits =
             options.profile.isEmpty() ? TRegisterProfile::builtInDefault() : TRegisterProfile::load(options.profile);
-        report = CheckExchangeFile(TExchangeFileReader::fromFile(options.exchangeFile), options.model, limits);
+        report = CheckExchangeFile(
+            TExchangeFileReader::fromFile(options.exchangeFile, TFaultScan::ListAll), options.model, limits);
     } catch (const std::exception &fault) {
-        print(stderr, errorLine(errorMessage(fault)));
-        result.fail(errorMessage(fault), ExitUsage);
+        const QString message = failureMessage(fault, options.exchangeFile);
+        print(stderr, errorLine(message));
+        result.fail(message, isOutOfMemory(fault) ? ExitError : ExitUsage);
         if (options.json)
             printResult(result);
-        return ExitUsage;
+        return result.exitCode();
     }
-    const QJsonArray errors = problemsJson(report, TCheckSeverity::Error);
-    const QJsonArray warnings = problemsJson(report, TCheckSeverity::Warning);
     result.set(QStringLiteral("model"), report.Model);
-    result.set(QStringLiteral("errors"), errors);
-    result.set(QStringLiteral("warnings"), warnings);
+    result.set(QStringLiteral("errors"), problemsJson(report, TCheckSeverity::Error));
+    result.set(QStringLiteral("warnings"), problemsJson(report, TCheckSeverity::Warning));
+    result.set(QStringLiteral("errorCount"), qint64(report.Errors));
+    result.set(QStringLiteral("warningCount"), qint64(report.Warnings));
+    result.set(QStringLiteral("unlisted"), qint64(report.Unlisted()));
     if (report.HasErrors())
         result.fail(QCoreApplication::translate("TCheckCommand", "Файл «%1»: ошибок %2, предупреждений %3")
                         .arg(options.exchangeFile)
-                        .arg(errors.size())
-                        .arg(warnings.size()),
+                        .arg(report.Errors)
+                        .arg(report.Warnings),
             ExitError);
     if (options.json) {
         printResult(result);
@@ -227,11 +283,16 @@ int RunCheckCommand(const THostOptions &options)
     QString text;
     for (const TCheckProblem &problem : report.Problems)
         text += problemLine(problem);
+    if (report.Unlisted() > 0)
+        text +=
+            QCoreApplication::translate("TCheckCommand", "… и ещё ошибок и предупреждений: %1 (показаны первые %2)\n")
+                .arg(report.Unlisted())
+                .arg(ListedCheckProblems);
     text += QCoreApplication::translate("TCheckCommand", "%1: модель %2, ошибок %3, предупреждений %4\n")
                 .arg(TextForOutput(options.exchangeFile))
                 .arg(report.Model)
-                .arg(errors.size())
-                .arg(warnings.size());
+                .arg(report.Errors)
+                .arg(report.Warnings);
     print(stdout, text);
     return result.exitCode();
 }

@@ -1,6 +1,7 @@
 // ecr-wizard check FILE [--model N] [--profile FILE] [--json]: reads an
-// exchange file offline and reports every problem with its line. Errors are
-// what an import refuses (Exchange::findFaults) or a register could not hold;
+// exchange file offline and reports its problems with their lines: the first
+// ListedCheckProblems of them, and how many more there are. Errors are what
+// an import refuses (Exchange::findFaults) or a register could not hold;
 // warnings are values the dialog's control of that setting cannot show on the
 // model, characters stored as '?', and repeated keys and sections.
 #pragma once
@@ -24,10 +25,16 @@ struct TCheckProblem {
     QString Message;
 };
 
+// The problems a report lists; more are only counted.
+constexpr qsizetype ListedCheckProblems = 1000;
+
 struct TCheckReport {
     int Model = 0;
-    std::vector<TCheckProblem> Problems;  // in line order
-    bool HasErrors() const;
+    std::vector<TCheckProblem> Problems;  // the first ListedCheckProblems, in line order
+    qsizetype Errors = 0;                 // every error, listed or not
+    qsizetype Warnings = 0;               // every warning, listed or not
+    bool HasErrors() const { return Errors > 0; }
+    qsizetype Unlisted() const { return Errors + Warnings - qsizetype(Problems.size()); }
 };
 
 // Checks the file as read for a register of Model (none: the file's [ECR]

@@ -1,7 +1,11 @@
 #include "CommandResult.h"
 
+#include "WizardError.h"
+
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <cstdio>
+#include <new>
 
 void TCommandResult::fail(const QString &message, int exitCode)
 {
@@ -41,4 +45,16 @@ void printResult(const TCommandResult &result)
     const QByteArray line = result.toJsonLine();
     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     std::fflush(stdout);
+}
+
+bool isOutOfMemory(const std::exception &error)
+{
+    return dynamic_cast<const std::bad_alloc *>(&error) != nullptr;
+}
+
+QString failureMessage(const std::exception &error, const QString &file)
+{
+    if (!isOutOfMemory(error))
+        return errorMessage(error);
+    return QCoreApplication::translate("CommandResult", "Не хватило памяти для работы с файлом «%1»").arg(file);
 }

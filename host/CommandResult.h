@@ -8,6 +8,7 @@
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
+#include <exception>
 
 class TCommandResult {
 public:
@@ -46,3 +47,8 @@ QJsonObject entryCounts(int values, int captions, int pictureEntries);
 
 // Prints the result on standard output.
 void printResult(const TCommandResult &result);
+
+// The message of a command's failure: running out of memory names File, the
+// file the command works on; any other failure keeps its own message.
+QString failureMessage(const std::exception &error, const QString &file);
+bool isOutOfMemory(const std::exception &error);

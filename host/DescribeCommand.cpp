@@ -179,14 +179,14 @@ private:
 
     QString pictures() const
     {
-        if (!m_snapshot.PictureRecords)
+        if (!m_snapshot.Pictures)
             return QString();
-        const TPictureSummary summary = SummarizePictures(*m_snapshot.PictureRecords);
+        const TPictureSummary &summary = *m_snapshot.Pictures;
         return QStringLiteral("<h2>%1</h2>\n<p>%2</p>\n")
             .arg(escaped(QCoreApplication::translate("DescribeCommand", "Картинки")),
                 escaped(QCoreApplication::translate("DescribeCommand", "%1 шт. (SHA-256 %2)")
                             .arg(summary.Count)
-                            .arg(summary.Digest)));
+                            .arg(summary.Digest())));
     }
 };
 
@@ -218,10 +218,19 @@ TSettingsSnapshot snapshotFor(const THostOptions &options)
     return options.exchangeFile.isEmpty() ? SnapshotOfRegister(options) : SnapshotOfFile(options.exchangeFile);
 }
 
-void fail(TCommandResult &result, const std::exception &error, int exitCode)
+// The file a run reads, or else the sheet it writes.
+QString describedFile(const THostOptions &options)
 {
-    std::fputs(errorLine(errorMessage(error)).toLocal8Bit().constData(), stderr);
-    result.fail(errorMessage(error), exitCode);
+    if (!options.exchangeFile.isEmpty())
+        return options.exchangeFile;
+    return options.pdfSheet.isEmpty() ? options.htmlSheet : options.pdfSheet;
+}
+
+void fail(TCommandResult &result, const std::exception &error, const THostOptions &options, int exitCode)
+{
+    const QString message = failureMessage(error, describedFile(options));
+    std::fputs(errorLine(message).toLocal8Bit().constData(), stderr);
+    result.fail(message, exitCode);
 }
 
 QString sheetHtml(const TSettingsSnapshot &snapshot)
@@ -242,8 +251,9 @@ int RunDescribeCommand(const THostOptions &options)
     try {
         snapshot = snapshotFor(options);
     } catch (const std::exception &error) {
-        // A file that cannot be read or is malformed is a usage error, as for diff.
-        fail(result, error, options.exchangeFile.isEmpty() ? ExitError : ExitUsage);
+        // A file that cannot be read or is malformed is a usage error, as for
+        // diff; running out of memory is not.
+        fail(result, error, options, options.exchangeFile.isEmpty() || isOutOfMemory(error) ? ExitError : ExitUsage);
     }
     if (snapshot)
         try {
@@ -253,7 +263,7 @@ int RunDescribeCommand(const THostOptions &options)
             if (!options.pdfSheet.isEmpty())
                 writeBytes(options.pdfSheet, pdfOf(html));
         } catch (const std::exception &error) {
-            fail(result, error, ExitError);
+            fail(result, error, options, ExitError);
         }
     if (options.json)
         printResult(result);

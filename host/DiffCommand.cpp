@@ -177,16 +177,17 @@ void compareSettings(
 
 std::optional<QString> picturesText(const TSettingsSnapshot &side)
 {
-    if (!side.PictureRecords)
+    if (!side.Pictures)
         return std::nullopt;
-    const TPictureSummary summary = SummarizePictures(*side.PictureRecords);
-    return QCoreApplication::translate("DiffCommand", "%1 шт. (SHA-256 %2)").arg(summary.Count).arg(summary.Digest);
+    return QCoreApplication::translate("DiffCommand", "%1 шт. (SHA-256 %2)")
+        .arg(side.Pictures->Count)
+        .arg(side.Pictures->Digest());
 }
 
 void comparePictures(
     const TSettingsSnapshot &before, const TSettingsSnapshot &after, std::vector<TDifference> &differences)
 {
-    if (before.PictureRecords == after.PictureRecords)
+    if (before.Pictures == after.Pictures)
         return;
     differences.push_back({QStringLiteral("Pictures"), QString(),
         QCoreApplication::translate("DiffCommand", "Картинки"), picturesText(before), picturesText(after)});
@@ -242,8 +243,10 @@ int RunDiffCommand(const THostOptions &options)
             options.otherFile.isEmpty() ? SnapshotOfRegister(options) : SnapshotOfFile(options.otherFile);
         showDifferences(differencesOf(before, after), options, result);
     } catch (const std::exception &error) {
-        print(stderr, errorLine(errorMessage(error)));
-        result.fail(errorMessage(error), ExitUsage);
+        // Exit 1 says that the sides differ: every failure is 2, running out of memory too.
+        const QString message = failureMessage(error, options.exchangeFile);
+        print(stderr, errorLine(message));
+        result.fail(message, ExitUsage);
     }
     if (options.json)
         printResult(result);

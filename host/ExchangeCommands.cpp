@@ -157,12 +157,12 @@ void runOnRegister(
     try {
         work(THvtMemberCache::Wrap(session.driver()));
     } catch (const std::exception &error) {
-        failWith(result, errorMessage(error));
+        failWith(result, failureMessage(error, options.exchangeFile));
     }
     try {
         session.finish();
     } catch (const std::exception &error) {
-        failWith(result, errorMessage(error));
+        failWith(result, failureMessage(error, options.state));
     }
 }
 
@@ -190,8 +190,8 @@ void runImport(const THostOptions &options, TCommandResult &result)
     recordTally();
     // Read whole before the register is touched: a file that cannot be read
     // leaves the register, its state file and the backup as they were.
-    const TImportEntries entries = ReadImportFile(options.exchangeFile);
-    if (entries.StepCount() == 0 && !options.json) {
+    std::optional<TImportEntries> read = ReadImportFile(options.exchangeFile);
+    if (read->StepCount() == 0 && !options.json) {
         std::fputs(QCoreApplication::translate(
                        "ExchangeCommands", "В файле «%1» нет настроек для записи: ничего не записано\n")
                        .arg(TextForOutput(options.exchangeFile))
@@ -201,6 +201,10 @@ void runImport(const THostOptions &options, TCommandResult &result)
         std::fflush(stdout);
     }
     runOnRegister(options, result, [&](const DriverRef &driver) {
+        // The entries go when they are written, before the state is saved:
+        // a large file's are not held while the register's state is.
+        const TImportEntries entries = std::move(*read);
+        read.reset();
         if (options.backup.isEmpty())
             writeImport(driver, entries, tally);
         else
@@ -230,7 +234,7 @@ int RunExchangeCommand(const THostOptions &options)
         else
             runImport(options, result);
     } catch (const std::exception &error) {
-        failWith(result, errorMessage(error));
+        failWith(result, failureMessage(error, options.exchangeFile));
     }
     if (options.json)
         printResult(result);

@@ -1,6 +1,7 @@
 #include "RegisterSession.h"
 
 #include "AtomicFile.h"
+#include "CommandResult.h"
 #include "HvtStrUtils.h"
 #include "WizardError.h"
 
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <new>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -135,10 +137,17 @@ std::unique_ptr<TStateLock> TRegisterSession::lockState(const QString &path)
 
 TRegisterProfile TRegisterSession::startingProfile(const THostOptions &options)
 {
-    if (!options.state.isEmpty() && QFileInfo::exists(options.state))
-        return TRegisterProfile::load(options.state, TProfileRole::State);
-    if (!options.profile.isEmpty())
-        return TRegisterProfile::load(options.profile);
+    const bool fromState = !options.state.isEmpty() && QFileInfo::exists(options.state);
+    // A state or profile too large for the memory is named itself, not the
+    // file the command works on.
+    try {
+        if (fromState)
+            return TRegisterProfile::load(options.state, TProfileRole::State);
+        if (!options.profile.isEmpty())
+            return TRegisterProfile::load(options.profile);
+    } catch (const std::bad_alloc &error) {
+        throw EWizardError(failureMessage(error, fromState ? options.state : options.profile));
+    }
     return TRegisterProfile::builtInDefault();
 }
 

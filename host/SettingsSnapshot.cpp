@@ -1,13 +1,16 @@
 #include "SettingsSnapshot.h"
 
+#include "CommandResult.h"
 #include "ExchangeFile.h"
 #include "HvtMemberCache.h"
 #include "RegisterSession.h"
+#include "WizardError.h"
 #include "Wizard_Export.h"
 #include "Wizard_Import.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <new>
 
 namespace {
 
@@ -24,7 +27,7 @@ TSettingsSnapshot snapshotOf(const TImportEntries &entries, const QString &sourc
     for (const TImportEntries::Caption &caption : entries.Captions)
         snapshot.Captions.emplace(caption.Purpose, caption.Text);
     if (file.hasSection(Exchange::SectionPictures))
-        snapshot.PictureRecords = entries.PictureRecords;
+        snapshot.Pictures = SummarizePictures(entries.PictureRecords);
     return snapshot;
 }
 }
@@ -72,21 +75,42 @@ TPictureSummary SummarizePictures(const QStringList &Records)
     }
     if (open)
         ++count;
-    return {count, QString::fromLatin1(hash.result().toHex().left(16))};
+    return {count, hash.result()};
+}
+
+QString TPictureSummary::Digest() const
+{
+    return QString::fromLatin1(Sha256.toHex().left(16));
 }
 
 TSettingsSnapshot SnapshotOfFile(const QString &Path)
 {
-    return snapshotOf(ReadImportFile(Path), Path);
+    // Diff reads two files: the one that did not fit is the one named.
+    try {
+        return snapshotOf(ReadImportFile(Path), Path);
+    } catch (const std::bad_alloc &error) {
+        throw EWizardError(failureMessage(error, Path));
+    }
 }
 
-TSettingsSnapshot SnapshotOfRegister(const THostOptions &Options)
+namespace {
+// The register's settings as an export writes them. The register goes with
+// the session, before its export is read: a register of many pictures is not
+// held beside them.
+QByteArray exportedRegister(const THostOptions &Options)
 {
     TRegisterSession session(Options);
     TSettingsSelection everything;
     everything.All = true;
     const QByteArray bytes = ExportSettingsToBytes(THvtMemberCache::Wrap(session.driver()), everything, [] {});
     session.closeJournal();
+    return bytes;
+}
+}
+
+TSettingsSnapshot SnapshotOfRegister(const THostOptions &Options)
+{
+    const QByteArray bytes = exportedRegister(Options);
     const QString name = Options.state.isEmpty()
         ? QCoreApplication::translate("SettingsSnapshot", "ККМ")
         : QCoreApplication::translate("SettingsSnapshot", "ККМ из «%1»").arg(Options.state);

@@ -13,6 +13,19 @@
 #include <utility>
 #include <vector>
 
+// The pictures of a snapshot as a line: their count and a digest of their
+// records, which is all diff and describe show of them; the records
+// themselves are not kept.
+struct TPictureSummary {
+    int Count;
+    QByteArray Sha256;  // of the records, each followed by a line feed
+
+    // The first 16 hex digits of the SHA-256.
+    QString Digest() const;
+    bool operator==(const TPictureSummary &) const = default;
+};
+TPictureSummary SummarizePictures(const QStringList &Records);
+
 struct TSnapshotValue {
     double Number;
     QString Text;  // the entry's text as it stands in the file
@@ -22,8 +35,8 @@ struct TSettingsSnapshot {
     QString Source;                                     // the file as given, or the register's name
     std::vector<std::pair<QString, QString>> Identity;  // section "ECR", in file order
     std::map<int, TSnapshotValue> Values;
-    std::map<int, QString> Captions;            // unescaped texts
-    std::optional<QStringList> PictureRecords;  // none: the file has no section "Pictures"
+    std::map<int, QString> Captions;          // unescaped texts
+    std::optional<TPictureSummary> Pictures;  // none: the file has no section "Pictures"
 
     // The model the identity names; none when it names none.
     std::optional<int> Model() const;
@@ -31,15 +44,6 @@ struct TSettingsSnapshot {
 
 // The name a user reads for a key of section "ECR" ("Модель"); the key itself when it has none.
 QString IdentityLabel(const QString &Key);
-
-// The pictures of a snapshot as a line: their count and a digest of their records.
-struct TPictureSummary {
-    int Count;
-    QString Digest;  // the first 16 hex digits of the SHA-256 of the records
-
-    bool operator==(const TPictureSummary &) const = default;
-};
-TPictureSummary SummarizePictures(const QStringList &Records);
 
 // Reads and checks Path as an import does. Throws EWizardError naming the
 // file, the line and the fault.

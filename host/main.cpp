@@ -179,6 +179,50 @@ std::optional<int> readOptions(int argc, char **argv, THostOptions &options)
         return showVersion(options);
     return std::nullopt;
 }
+
+int runCommand(const THostOptions &options, char *programName)
+{
+    if (options.command == THostCommand::Dialog)
+        return runDialog(options, programName);
+    if (options.command == THostCommand::Check || options.command == THostCommand::Diff ||
+        options.command == THostCommand::Describe)
+        return runOffscreen(options, programName);
+    return runExchange(options, programName);
+}
+
+QString commandName(THostCommand command)
+{
+    switch (command) {
+    case THostCommand::Export:
+        return QStringLiteral("export");
+    case THostCommand::Import:
+        return QStringLiteral("import");
+    case THostCommand::Check:
+        return QStringLiteral("check");
+    case THostCommand::Diff:
+        return QStringLiteral("diff");
+    case THostCommand::Describe:
+        return QStringLiteral("describe");
+    default:
+        return QString();
+    }
+}
+
+// What escapes a command's own handling (running out of memory while the
+// application starts or a result is put together) still ends the run with a
+// message naming the file and, when asked for, a JSON result.
+int reportEscapedFailure(const std::exception &error, const THostOptions &options)
+{
+    const QString message = failureMessage(error, options.exchangeFile);
+    print(stderr, errorLine(message));
+    const int exitCode = options.command == THostCommand::Diff ? ExitUsage : ExitError;
+    if (options.json) {
+        TCommandResult result(commandName(options.command));
+        result.fail(message, exitCode);
+        printResult(result);
+    }
+    return exitCode;
+}
 }
 
 int main(int argc, char **argv)
@@ -186,10 +230,9 @@ int main(int argc, char **argv)
     THostOptions options;
     if (const std::optional<int> exitCode = readOptions(argc, argv, options))
         return *exitCode;
-    if (options.command == THostCommand::Dialog)
-        return runDialog(options, argv[0]);
-    if (options.command == THostCommand::Check || options.command == THostCommand::Diff ||
-        options.command == THostCommand::Describe)
-        return runOffscreen(options, argv[0]);
-    return runExchange(options, argv[0]);
+    try {
+        return runCommand(options, argv[0]);
+    } catch (const std::exception &error) {
+        return reportEscapedFailure(error, options);
+    }
 }

@@ -10,7 +10,7 @@ packages=(
     clang libclang-rt-14-dev clang-format
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     xvfb xauth fonts-dejavu-core
-    poppler-utils
+    poppler-utils time
 )
 
 missing=()

@@ -112,6 +112,37 @@ TEST_F(CheckCommand, ReportsEverySyntaxFault)
         EXPECT_TRUE(run.output.contains(QString::fromUtf8(line))) << line << "\n" << run.output.toStdString();
 }
 
+// Problems of two kinds, the later kind first in line order: the listing
+// holds the first thousand by line whichever kind found them, and the counts
+// hold every one.
+TEST_F(CheckCommand, ListsTheFirstThousandProblemsByLineAndCountsTheRest)
+{
+    QByteArray bytes = "[ECR]\r\nModelNumber=57\r\n[Values]\r\n";
+    for (int key = 0; key < 600; ++key)  // lines 4..603: keys that are no numbers
+        bytes += "x" + QByteArray::number(key) + "=1\r\n";
+    for (int line = 0; line < 1500; ++line)  // lines 604..2103: no entries
+        bytes += "no entry\r\n";
+    const QString path = Write(QStringLiteral("many.xch"), bytes);
+
+    const HostRun run = RunHost({QStringLiteral("check"), path});
+    EXPECT_EQ(run.exitCode, 1);
+    const QStringList lines = run.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1000 + 2) << run.output.left(2000).toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("строка 4, "))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[999].startsWith(QStringLiteral("строка 1003: "))) << lines[999].toStdString();
+    EXPECT_EQ(lines[1000], QStringLiteral("… и ещё ошибок и предупреждений: 1100 (показаны первые 1000)"));
+    EXPECT_TRUE(lines[1001].endsWith(QStringLiteral("ошибок 2100, предупреждений 0"))) << lines[1001].toStdString();
+
+    const QJsonObject result = Json(RunHost({QStringLiteral("check"), path, QStringLiteral("--json")}));
+    const QJsonArray errors = result.value("errors").toArray();
+    ASSERT_EQ(errors.size(), 1000);
+    EXPECT_EQ(errors.last().toObject().value("line").toInt(), 1003);
+    EXPECT_EQ(result.value("errorCount").toInt(), 2100);
+    EXPECT_EQ(result.value("warningCount").toInt(), 0);
+    EXPECT_EQ(result.value("unlisted").toInt(), 1100);
+    EXPECT_EQ(result.value("exitCode").toInt(), 1);
+}
+
 // Each fault alone is the file's one error, on its line; the command-line
 // and the library's import refuse the same files (test_exchange_cli.cpp,
 // test_exchange_import.cpp).
@@ -150,18 +181,20 @@ TEST_F(CheckCommand, RepeatedKeysAndSectionsAreWarningsNamingBothLines)
         << run.output.toStdString();
 }
 
-// Millions of repeated lines are counted, not kept: past the first 1,000 one
-// warning says how many more there are.
-TEST_F(CheckCommand, RepetitionsPastTheFirstThousandAreCountedInOneWarning)
+// Millions of repeated lines are counted, not kept: past the first 1,000
+// the counts say how many more there are.
+TEST_F(CheckCommand, RepetitionsPastTheFirstThousandAreCounted)
 {
     const QString path =
         Write(QStringLiteral("repeated.xch"), "[Values]\r\n0=5\r\n" + QByteArray("0=6\r\n").repeated(1003));
     const HostRun run = RunHost({QStringLiteral("check"), path, QStringLiteral("--json")});
-    const QJsonArray warnings = Json(run).value("warnings").toArray();
-    ASSERT_EQ(warnings.size(), 1001) << run.output.left(300).toStdString();
-    EXPECT_EQ(warnings[0].toObject().value("line").toInt(), 0);
-    EXPECT_TRUE(warnings[0].toObject().value("message").toString().startsWith(QStringLiteral("ещё 3 ")));
-    EXPECT_EQ(warnings[1000].toObject().value("line").toInt(), 1002);
+    const QJsonObject result = Json(run);
+    const QJsonArray warnings = result.value("warnings").toArray();
+    ASSERT_EQ(warnings.size(), 1000) << run.output.left(300).toStdString();
+    EXPECT_EQ(warnings[0].toObject().value("line").toInt(), 3);
+    EXPECT_EQ(warnings[999].toObject().value("line").toInt(), 1002);
+    EXPECT_EQ(result.value("warningCount").toInt(), 1003);
+    EXPECT_EQ(result.value("unlisted").toInt(), 3);
 }
 
 // The import stores such a character as '?', as the dialog does: no error.

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
@@ -403,6 +404,67 @@ TEST_F(ExchangeCommandLine, EveryFaultCheckReportsStopsTheImportAndTheStateStays
 
 // Each run holds the state from loading it to saving it, so the second one
 // starts from what the first one saved.
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizerBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool AddressSanitizerBuild = true;
+#else
+constexpr bool AddressSanitizerBuild = false;
+#endif
+#else
+constexpr bool AddressSanitizerBuild = false;
+#endif
+
+// The host with at most Limit bytes of address space, as prlimit --as sets it.
+HostRun RunHostWithin(rlim_t limit, const QStringList &arguments)
+{
+    QProcess host;
+    host.setChildProcessModifier([limit] {
+        const rlimit bounded{limit, limit};
+        ::setrlimit(RLIMIT_AS, &bounded);
+    });
+    StartHost(host, arguments);
+    return FinishHost(host);
+}
+
+// About 48 MB of pictures, which the host reads into several times that.
+QByteArray manyPictureRecords()
+{
+    const QByteArray record = QByteArray("00FF").repeated(16);
+    QByteArray bytes = "[Pictures]\r\n";
+    for (int key = 1; key <= 660000; ++key)
+        bytes += QByteArray::number(key) + '=' + (key % 100 ? record : QByteArray()) + "\r\n";
+    return bytes + "660001=\r\n";
+}
+}
+
+// A file too large for the memory the run may take: the run ends with a
+// message naming the file, in its JSON result too, and the state stays.
+TEST_F(ExchangeCommandLine, RunningOutOfMemoryNamesTheFileAndLeavesTheStateAsItWas)
+{
+    if (AddressSanitizerBuild)
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+    constexpr rlim_t Limit = rlim_t(192) * 1024 * 1024;
+    const QString state = PathOf(QStringLiteral("state.xch"));
+    StoreFile(state, RequiredFileBytes(OrdinaryProfile));
+    const QString small = PathOf(QStringLiteral("small.xch"));
+    StoreFile(small, "[Values]\r\n1=1\r\n");
+    ASSERT_EQ(RunHostWithin(Limit, {"import", small, "--json"}).exitCode, 0) << "the limit leaves the host room to run";
+
+    const QString large = PathOf(QStringLiteral("large.xch"));
+    StoreFile(large, manyPictureRecords());
+    const HostRun run = RunHostWithin(Limit, {"import", large, "--state", state, "--json"});
+    EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+    const QString message = QStringLiteral("Не хватило памяти для работы с файлом «%1»").arg(large);
+    EXPECT_TRUE(run.errors.contains(message)) << run.errors.toStdString();
+    const QJsonObject result = QJsonDocument::fromJson(run.output.toUtf8()).object();
+    EXPECT_FALSE(result.value("ok").toBool()) << run.output.toStdString();
+    EXPECT_EQ(result.value("error").toString(), message);
+    EXPECT_EQ(FileBytes(state), RequiredFileBytes(OrdinaryProfile));
+}
+
 TEST_F(ExchangeCommandLine, TwoImportsOnOneStateAtOnceKeepBothChanges)
 {
     const QString state = PathOf(QStringLiteral("state.xch"));

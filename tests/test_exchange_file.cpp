@@ -221,6 +221,78 @@ TEST(ExchangeFileReader, FirstOfARepeatedKeyWinsAndARepeatedSectionContinues)
     EXPECT_EQ(reader.values(QStringLiteral("VALUES")), (QStringList{"first", "b", "d"}));
 }
 
+// Keys in ascending decimal order (as the writer writes them) and any other
+// keys after them are found alike, and a repeat of either keeps the first.
+TEST(ExchangeFileReader, FindsEveryKeyOfAnAscendingRunAndOfTheKeysAfterIt)
+{
+    QByteArray bytes = "[Pictures]\r\n";
+    for (int key = 1; key <= 40; key += 3)  // lines 2..15: the ascending run
+        bytes += QByteArray::number(key) + "=r" + QByteArray::number(key) + "\r\n";
+    bytes += "5=late\r\n"                 // line 16: below the run's last, not in it
+             "7=repeat\r\n"               // line 17: a repeat of a key of the run
+             "01=leading zero\r\n"        // line 18: another key than 1
+             "Name=first\r\n"             // line 19
+             "NAME=second\r\n";           // line 20: the same key in another case
+    for (int key = 100; key > 80; --key)  // lines 21..40: enough to grow the index
+        bytes += QByteArray::number(key) + "=d" + QByteArray::number(key) + "\r\n";
+    const auto reader = TExchangeFileReader::fromBytes(bytes);
+    struct Case {
+        const char *key;
+        const char *value;
+        qsizetype line;
+    };
+    const Case cases[] = {
+        {"1", "r1", 2},
+        {"7", "r7", 4},
+        {"40", "r40", 15},
+        {"5", "late", 16},
+        {"01", "leading zero", 18},
+        {"name", "first", 19},
+        {"100", "d100", 21},
+        {"81", "d81", 40},
+        {"2", "", 0},
+        {"41", "", 0},
+        {"007", "", 0},
+        {"80", "", 0},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(reader.value(Exchange::SectionPictures, QString::fromLatin1(c.key)), QString::fromLatin1(c.value))
+            << c.key;
+        EXPECT_EQ(reader.lineOf(Exchange::SectionPictures, QString::fromLatin1(c.key)), c.line) << c.key;
+    }
+    EXPECT_EQ(reader.keys(Exchange::SectionPictures).size(), 14 + 3 + 20);
+}
+
+// Told to list them all, the reader keeps the first of many faults and counts
+// every one; told to stop, it reads nothing past the first.
+TEST(ExchangeFileReader, KeepsTheFirstFaultsAndCountsThemAllOrStopsAtTheFirst)
+{
+    const qsizetype faults = TExchangeFileReader::ListedFaults + 500;
+    QByteArray bytes = "[Values]\r\n";
+    for (qsizetype line = 0; line < faults; ++line)
+        bytes += "no entry\r\n";
+    bytes += "1=after\r\n";
+    const auto listed = TExchangeFileReader::fromBytes(bytes, TFaultScan::ListAll);
+    EXPECT_EQ(listed.faultCount(), faults);
+    ASSERT_EQ(qsizetype(listed.faults().size()), TExchangeFileReader::ListedFaults);
+    EXPECT_EQ(listed.faults().front().Line, 2);
+    EXPECT_EQ(listed.faults().back().Line, TExchangeFileReader::ListedFaults + 1);
+    EXPECT_EQ(listed.value(Exchange::SectionValues, QStringLiteral("1")), QStringLiteral("after"));
+
+    const auto stopped = TExchangeFileReader::fromBytes(bytes);
+    EXPECT_EQ(stopped.faultCount(), 1);
+    EXPECT_EQ(stopped.faultLine(), 2);
+    EXPECT_TRUE(stopped.keys(Exchange::SectionValues).isEmpty());
+
+    QByteArray lossy = "[Captions]\r\n";
+    for (qsizetype line = 0; line < faults; ++line)
+        lossy += QByteArray::number(line) + "=\"\xE2\x82\xBF\"\r\n";  // ₿, which Windows-1251 lacks
+    const auto utf8 = TExchangeFileReader::fromBytes(lossy, TFaultScan::ListAll);
+    EXPECT_EQ(utf8.lossyLineCount(), faults);
+    EXPECT_EQ(qsizetype(utf8.lossyLines().size()), TExchangeFileReader::ListedFaults);
+    EXPECT_EQ(utf8.value(Exchange::SectionCaptions, QString::number(faults - 1)), QStringLiteral("?"));
+}
+
 TEST(ExchangeFileReader, AbsentSectionsAndKeysReadAsEmpty)
 {
     const auto reader = readerOf("stray=1\r\n[ECR]\r\nModelNumber=3\r\n");

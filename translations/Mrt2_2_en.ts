@@ -113,6 +113,10 @@
 <context>
     <name>ExchangeFile</name>
     <message>
+        <source>текст больше %1 МиБ не может быть файлом обмена</source>
+        <translation>a text larger than %1 MiB cannot be an exchange file</translation>
+    </message>
+    <message>
         <source>строка не завершена концом строки, файл обрывается</source>
         <translation>the line has no line end, the file breaks off</translation>
     </message>

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ru_RU">
 <context>
+    <name>CommandResult</name>
+    <message>
+        <source>Не хватило памяти для работы с файлом «%1»</source>
+        <translation>Not enough memory to work with the file “%1”</translation>
+    </message>
+</context>
+<context>
     <name>DescribeCommand</name>
     <message>
         <source>Параметры оборудования: %1</source>
@@ -406,6 +413,12 @@ Exit codes: 0 done, 1 an error, 2 a wrong command line.
 <context>
     <name>TCheckCommand</name>
     <message>
+        <source>… и ещё ошибок и предупреждений: %1 (показаны первые %2)
+</source>
+        <translation>… and more errors and warnings: %1 (the first %2 are shown)
+</translation>
+    </message>
+    <message>
         <source>текст длиной %1 символов длиннее предела ККМ в %2 символов</source>
         <translation>a text of %1 characters is longer than the register&apos;s limit of %2 characters</translation>
     </message>
@@ -442,10 +455,6 @@ Exit codes: 0 done, 1 an error, 2 a wrong command line.
     <message>
         <source>ключ уже задан в строке %1 этого раздела; действует первое значение</source>
         <translation>the key is already given on line %1 of this section; the first value counts</translation>
-    </message>
-    <message>
-        <source>ещё %1 повторов ключей и разделов не перечислены</source>
-        <translation>%1 more repeated keys and sections are not listed</translation>
     </message>
 </context>
 <context>
