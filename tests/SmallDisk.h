@@ -12,15 +12,21 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
-// A small file system of its own, which the tests fill up.
+// A small file system of its own, which the tests fill up. Without root the
+// tests that use it skip; as root, a disk that cannot be mounted fails them.
 class SmallDisk {
 public:
     SmallDisk() : m_path(m_folder.filePath(QStringLiteral("disk")))
     {
         QDir().mkpath(m_path);
-        if (::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", 0, "size=64k") != 0)
+        if (::geteuid() != 0)
+            m_refusal = QStringLiteral("mounting a tmpfs needs root");
+        else if (::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", 0, "size=64k") != 0) {
             m_refusal = QString::fromLocal8Bit(std::strerror(errno));
+            ADD_FAILURE() << "as root, a small tmpfs could not be mounted: " << m_refusal.toStdString();
+        }
     }
     ~SmallDisk()
     {
