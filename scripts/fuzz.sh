@@ -6,9 +6,11 @@
 # Builds the fuzz targets with clang++ into build-fuzz/ and runs each one for
 # the given time, starting from its seed corpus in fuzz/corpus/<target>/.
 # Inputs that reach new code are kept in build-fuzz/corpus/<target>/ for the
-# next run; an input that crashes a target is saved as
-# build-fuzz/crashes/<target>-crash-* and the run fails. Such an input belongs
-# in fuzz/corpus/<target>/ once its fault is fixed.
+# next run; an input that stops a target (a crash, a leak, a timeout, memory
+# beyond the limit) is saved as build-fuzz/crashes/<target>-<kind>-*, run once
+# more for its whole report, and the run fails. Such an input belongs in
+# fuzz/corpus/<target>/ once its fault is fixed. Each target's figures end
+# with its peak resident memory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
