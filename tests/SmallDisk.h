@@ -12,15 +12,28 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
-// A small file system of its own, which the tests fill up.
+// A small file system of its own, which the tests fill up. Without root the
+// tests that use it skip (also as a root without the right to mount); as
+// root, a disk that cannot be mounted for another reason fails them.
 class SmallDisk {
 public:
     SmallDisk() : m_path(m_folder.filePath(QStringLiteral("disk")))
     {
         QDir().mkpath(m_path);
-        if (::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", 0, "size=64k") != 0)
-            m_refusal = QString::fromLocal8Bit(std::strerror(errno));
+        if (::geteuid() != 0)
+            m_refusal = QStringLiteral("mounting a tmpfs needs root");
+        else if (::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", 0, "size=64k") != 0) {
+            const int error = errno;
+            m_refusal = QString::fromLocal8Bit(std::strerror(error));
+            // A root in a container without the right to mount is no root for
+            // this purpose; any other refusal is a fault of the test's setup.
+            if (error == EPERM)
+                m_refusal = QStringLiteral("mounting a tmpfs needs root with the right to mount");
+            else
+                ADD_FAILURE() << "as root, a small tmpfs could not be mounted: " << m_refusal.toStdString();
+        }
     }
     ~SmallDisk()
     {
