@@ -396,16 +396,29 @@ namespace {
 constexpr uid_t Nobody = 65534;
 
 // Root reads any file: run as root, the host runs as nobody, on a folder
-// given to nobody, so that a file's mode holds for it as for its owner.
-void RunAsAnOrdinaryUser(QProcess &host, const QString &folder)
+// given to nobody, so that a file's mode holds for it as for its owner. The
+// host and its library are copied into that folder, since the build tree may
+// lie where nobody cannot enter (under /root). Returns the program to start.
+QString RunAsAnOrdinaryUser(QProcess &host, const QString &folder)
 {
     if (geteuid() != 0)
-        return;
-    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), Nobody, Nobody), 0);
+        return HostProgram;
+    const QString bin = folder + QStringLiteral("/bin");
+    const QString program = bin + QStringLiteral("/ecr-wizard");
+    const QString library = QStringLiteral("/libMrt2_2.so.1");
+    if (!QDir().mkpath(bin) || !QFile::copy(HostProgram, program) ||
+        !QFile::copy(QFileInfo(HostProgram).path() + library, bin + library)) {
+        ADD_FAILURE() << "the host could not be copied into " << bin.toStdString();
+        return HostProgram;
+    }
+    for (const QString &path : {folder, bin, program, bin + library})
+        EXPECT_EQ(::chown(QFile::encodeName(path).constData(), Nobody, Nobody), 0) << path.toStdString();
+    host.setWorkingDirectory(folder);
     host.setChildProcessModifier([] {
         if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0)
             _exit(127);
     });
+    return program;
 }
 }
 
@@ -418,12 +431,12 @@ TEST(HostExport, CountsTheEntriesItWritesAlsoIntoAFileItCannotReadBack)
     const QString target = dir.filePath(QStringLiteral("written.xch"));
     StoreFile(target, "[Values]\r\n0=1\r\n");
     QProcess host;
-    RunAsAnOrdinaryUser(host, dir.path());
+    const QString program = RunAsAnOrdinaryUser(host, dir.path());
     if (geteuid() == 0) {
         ASSERT_EQ(::chown(QFile::encodeName(target).constData(), Nobody, Nobody), 0);
     }
     ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::WriteOwner));
-    StartHost(host, {QStringLiteral("export"), target, QStringLiteral("--json")});
+    StartHost(host, {QStringLiteral("export"), target, QStringLiteral("--json")}, HostEnvironment(), program);
     const HostRun run = FinishHost(host);
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString() << run.errors.toStdString();
     EXPECT_EQ(FileMode(target) & 0777, 0200u);
