@@ -27,7 +27,7 @@ run_plain_suite_as_nobody() {
         env HOME="$home" USER=nobody LOGNAME=nobody TMPDIR="$home/tmp" XDG_RUNTIME_DIR="$home/runtime"
         XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" XDG_DATA_HOME="$home/.local/share"
         XDG_STATE_HOME="$home/.local/state")
-    if "${as_nobody[@]}" test -r CMakeLists.txt; then
+    if "${as_nobody[@]}" test -r "$PWD/CMakeLists.txt"; then
         echo "The plain suite once more as nobody"
         "${as_nobody[@]}" ctest --test-dir build --output-on-failure -j "$jobs"
     else
