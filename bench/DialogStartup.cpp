@@ -1,20 +1,20 @@
 #include "DialogStartup.h"
 
-#include "HvtProgressForm.h"
+#include "ProgressDialog.h"
 #include "RegisterProfile.h"
 #include "VirtualRegister.h"
-#include "ui_Wizard_Addition2_2Prop.h"
-#include "ui_Wizard_ClisheProp.h"
-#include "ui_Wizard_CommonProp.h"
-#include "ui_Wizard_CurrencyProp.h"
-#include "ui_Wizard_DepartmentsProp.h"
-#include "ui_Wizard_DiscountsProp.h"
-#include "ui_Wizard_KindClishe2_2Prop.h"
-#include "ui_Wizard_Models_2_2_FR_Pos.h"
-#include "ui_Wizard_PasswordsWithOutNamesProp.h"
-#include "ui_Wizard_PaymentsProp.h"
-#include "ui_Wizard_Print2_2Prop.h"
-#include "ui_Wizard_TaxesProp.h"
+#include "ui_AdditionPage.h"
+#include "ui_CashiersPage.h"
+#include "ui_ClisheKindPage.h"
+#include "ui_ClishePage.h"
+#include "ui_CommonPage.h"
+#include "ui_CurrencyPage.h"
+#include "ui_DepartmentsPage.h"
+#include "ui_DiscountsPage.h"
+#include "ui_MainDialog.h"
+#include "ui_PaymentsPage.h"
+#include "ui_PrintPage.h"
+#include "ui_TaxesPage.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -31,7 +31,7 @@ constexpr int WarmUpRuns = 3;
 
 // Times from start() to the first paint inside the current tab of a dialog,
 // then closes that dialog. The progress dialog's paints do not count.
-class TFirstTabPaint : public QObject {
+class FirstTabPaint : public QObject {
 public:
     void start()
     {
@@ -47,7 +47,7 @@ protected:
             return false;
         auto *widget = static_cast<QWidget *>(watched);
         auto *dialog = qobject_cast<QDialog *>(widget->window());
-        if (!dialog || qobject_cast<THvtProgressForm *>(dialog))
+        if (!dialog || qobject_cast<ProgressDialog *>(dialog))
             return false;
         auto *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("pagesInfo"));
         QWidget *sheet = tabs ? tabs->currentWidget() : nullptr;
@@ -65,7 +65,7 @@ private:
     bool m_seen = false;
 };
 
-double timed(TFirstTabPaint &watch, const std::function<void()> &run)
+double timed(FirstTabPaint &watch, const std::function<void()> &run)
 {
     qApp->installEventFilter(&watch);
     watch.start();
@@ -81,24 +81,24 @@ void showDialog(const DriverRef &driver)
 }
 
 // The same twelve page forms in the same nine tabs, with no settings behind them.
-class TPlainDialog {
+class PlainDialog {
 public:
-    TPlainDialog()
+    PlainDialog()
     {
         m_frame.setupUi(&m_dialog);
         m_dialog.setFont(QApplication::font());
-        add<Ui::TfrmWizard_CommonProp>("TSCommon");
-        add<Ui::TfrmWizard_Addition2_2Prop>("TSAddition");
-        add<Ui::TfrmWizard_PasswordsWithOutNamesProp>("TSPasswords");
-        add<Ui::TfrmWizard_DepartmentsProp>("TSDepartments");
-        add<Ui::TfrmWizard_ClisheProp>("PClishe");
-        add<Ui::TfrmWizard_ClisheProp>("PAdvertising");
-        add<Ui::TfrmWizard_KindClishe2_2Prop>("PKindClishe");
-        add<Ui::TfrmWizard_DiscountsProp>("TSRasresh");
-        add<Ui::TfrmWizard_PaymentsProp>("TSRasresh");
-        add<Ui::TfrmWizard_TaxesProp>("TSTaxes");
-        add<Ui::TfrmWizard_CurrencyProp>("TSCurrency");
-        add<Ui::TfrmWizard_Print2_2Prop>("TSPrint");
+        add<Ui::CommonPage>("TSCommon");
+        add<Ui::AdditionPage>("TSAddition");
+        add<Ui::CashiersPage>("TSPasswords");
+        add<Ui::DepartmentsPage>("TSDepartments");
+        add<Ui::ClishePage>("PClishe");
+        add<Ui::ClishePage>("PAdvertising");
+        add<Ui::ClisheKindPage>("PKindClishe");
+        add<Ui::DiscountsPage>("TSRasresh");
+        add<Ui::PaymentsPage>("TSRasresh");
+        add<Ui::TaxesPage>("TSTaxes");
+        add<Ui::CurrencyPage>("TSCurrency");
+        add<Ui::PrintPage>("TSPrint");
         m_dialog.setFixedSize(m_dialog.sizeHint().expandedTo(QSize(372, 440)));
     }
 
@@ -106,7 +106,7 @@ public:
 
 private:
     QDialog m_dialog;
-    Ui::TfrmWizard22fr m_frame;
+    Ui::MainDialog m_frame;
     std::vector<std::shared_ptr<void>> m_forms;
 
     template <class Form> void add(const char *part)
@@ -132,17 +132,17 @@ double median(std::vector<double> values)
 }
 }
 
-TStartupTimes MeasureDialogStartup(int Runs)
+StartupTimes measureDialogStartup(int runs)
 {
-    TFirstTabPaint watch;
+    FirstTabPaint watch;
     std::vector<double> dialog;
     std::vector<double> plain;
-    for (int run = 0; run < WarmUpRuns + Runs; ++run) {
-        auto automation = std::make_shared<TVirtualRegister>(TRegisterProfile::builtInDefault());
+    for (int run = 0; run < WarmUpRuns + runs; ++run) {
+        auto automation = std::make_shared<VirtualRegister>(RegisterProfile::builtInDefault());
         automation->setJournalKept(false);
         const DriverRef driver = automation;
         const double dialogMs = timed(watch, [&driver] { showDialog(driver); });
-        const double plainMs = timed(watch, [] { TPlainDialog().exec(); });
+        const double plainMs = timed(watch, [] { PlainDialog().exec(); });
         if (run >= WarmUpRuns) {
             dialog.push_back(dialogMs);
             plain.push_back(plainMs);

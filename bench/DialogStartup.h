@@ -3,11 +3,11 @@
 // the call to the first paint of the current tab.
 #pragma once
 
-struct TStartupTimes {
+struct StartupTimes {
     double dialogMs = 0;  // WizardShow until its first tab is painted with its settings read
     double plainMs = 0;   // a plain QDialog of the same forms until its first tab is painted
 };
 
 // Medians of Runs runs of each, interleaved, after a few runs to warm up.
 // Needs a QApplication.
-TStartupTimes MeasureDialogStartup(int Runs);
+StartupTimes measureDialogStartup(int runs);

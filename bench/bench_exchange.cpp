@@ -7,12 +7,12 @@
 #include "AtomicFile.h"
 #include "DialogStartup.h"
 #include "DriverAutomation.h"
-#include "HvtMemberCache.h"
-#include "HvtStrUtils.h"
+#include "Export.h"
+#include "Import.h"
+#include "MemberCache.h"
 #include "RegisterProfile.h"
+#include "TextConversions.h"
 #include "VirtualRegister.h"
-#include "Wizard_Export.h"
-#include "Wizard_Import.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,66 +41,66 @@ constexpr int SettingEntries = (LastValuePurpose + 1) + LastCaptionPurpose;
 
 // Every value and caption purpose, and Records picture records in pictures
 // of RecordsPerPicture records each.
-std::shared_ptr<TVirtualRegister> registerWith(int Records)
+std::shared_ptr<VirtualRegister> registerWith(int records)
 {
-    TRegisterProfile profile;
+    RegisterProfile profile;
     profile.identity = {56, QStringLiteral("Касса"), QStringLiteral("00560042"), QStringLiteral("B.1"), 5, 1251, true};
     for (int purpose = 0; purpose <= LastValuePurpose; ++purpose)
         profile.values[purpose] = purpose * 1.25;
     for (int purpose = 0; purpose <= LastCaptionPurpose; ++purpose)
         profile.captions[purpose] = QStringLiteral("Строка %1\tс табуляцией").arg(purpose);
     const QString record = QStringLiteral("00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF");
-    for (int made = 0; made < Records; made += RecordsPerPicture)
-        profile.pictures.emplace_back(QList<QString>(std::min(RecordsPerPicture, Records - made), record));
-    auto automation = std::make_shared<TVirtualRegister>(std::move(profile));
+    for (int made = 0; made < records; made += RecordsPerPicture)
+        profile.pictures.emplace_back(QList<QString>(std::min(RecordsPerPicture, records - made), record));
+    auto automation = std::make_shared<VirtualRegister>(std::move(profile));
     automation->setJournalKept(false);
     automation->setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)); });
     return automation;
 }
 
-int entriesOf(int Records)
+int entriesOf(int records)
 {
-    const int pictureEnds = (Records + RecordsPerPicture - 1) / RecordsPerPicture;
-    return SettingEntries + Records + pictureEnds;
+    const int pictureEnds = (records + RecordsPerPicture - 1) / RecordsPerPicture;
+    return SettingEntries + records + pictureEnds;
 }
 
-TSettingsSelection everything()
+SettingsSelection everything()
 {
-    TSettingsSelection selection;
-    selection.All = true;
+    SettingsSelection selection;
+    selection.all = true;
     return selection;
 }
 
-void perEntryCounters(benchmark::State &State, int Entries)
+void perEntryCounters(benchmark::State &state, int entries)
 {
-    State.counters["entries"] = Entries;
-    State.counters["per_entry"] =
-        benchmark::Counter(Entries, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["entries"] = entries;
+    state.counters["per_entry"] =
+        benchmark::Counter(entries, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void ExportSettings(benchmark::State &State)
+void exportSettings(benchmark::State &state)
 {
-    const int records = int(State.range(0));
+    const int records = int(state.range(0));
     const auto automation = registerWith(records);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("bench.xch"));
-    for (auto _ : State)
-        ExportSettingsToFile(THvtMemberCache::Wrap(automation), everything(), path, [] {});
-    perEntryCounters(State, entriesOf(records));
+    for (auto _ : state)
+        exportSettingsToFile(MemberCache::wrap(automation), everything(), path, [] {});
+    perEntryCounters(state, entriesOf(records));
 }
 
-void ImportSettings(benchmark::State &State)
+void importSettings(benchmark::State &state)
 {
-    const int records = int(State.range(0));
+    const int records = int(state.range(0));
     const auto automation = registerWith(records);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("bench.xch"));
-    ExportSettingsToFile(automation, everything(), path, [] {});
-    for (auto _ : State) {
-        const TImportEntries entries = ReadImportFile(path);
-        WriteImportEntries(THvtMemberCache::Wrap(automation), entries, [] {});
+    exportSettingsToFile(automation, everything(), path, [] {});
+    for (auto _ : state) {
+        const ImportEntries entries = readImportFile(path);
+        writeImportEntries(MemberCache::wrap(automation), entries, [] {});
     }
-    perEntryCounters(State, entriesOf(records));
+    perEntryCounters(state, entriesOf(records));
 }
 
 // ---------------------------------------------------------------- bare loop
@@ -111,97 +111,97 @@ class BareDriver {
 public:
     explicit BareDriver(IAutomation &Automation) : m_automation(Automation) { }
 
-    QVariant get(const char *Name) { return invoke(Name, InvokeKind::PropertyGet); }
-    void put(const char *Name, const QVariant &Value) { invoke(Name, InvokeKind::PropertyPut, Value); }
-    int call(const char *Name) { return invoke(Name, InvokeKind::Method).toInt(); }
+    QVariant get(const char *name) { return invoke(name, InvokeKind::PropertyGet); }
+    void put(const char *name, const QVariant &value) { invoke(name, InvokeKind::PropertyPut, value); }
+    int call(const char *name) { return invoke(name, InvokeKind::Method).toInt(); }
 
 private:
     IAutomation &m_automation;
     std::map<std::string, int, std::less<>> m_ids;
 
-    QVariant invoke(const char *Name, InvokeKind Kind, const QVariant &Value = QVariant())
+    QVariant invoke(const char *name, InvokeKind kind, const QVariant &value = QVariant())
     {
-        auto known = m_ids.find(std::string_view(Name));
+        auto known = m_ids.find(std::string_view(name));
         if (known == m_ids.end())
-            known = m_ids.emplace(Name, m_automation.memberId(QString::fromLatin1(Name))).first;
-        return m_automation.invoke(known->second, Kind, Value);
+            known = m_ids.emplace(name, m_automation.memberId(QString::fromLatin1(name))).first;
+        return m_automation.invoke(known->second, kind, value);
     }
 };
 
-QByteArray windows1251(const QString &Text)
+QByteArray windows1251(const QString &text)
 {
     static QStringEncoder encoder("windows-1251");
-    return encoder.encode(Text);
+    return encoder.encode(text);
 }
 
-void appendEntry(QByteArray &File, int Key, const QByteArray &Value)
+void appendEntry(QByteArray &file, int key, const QByteArray &value)
 {
-    File.append(QByteArray::number(Key)).append('=').append(Value).append("\r\n");
+    file.append(QByteArray::number(key)).append('=').append(value).append("\r\n");
 }
 
-QByteArray generalFormat(double Value)
+QByteArray generalFormat(double value)
 {
     std::array<char, 32> text{};
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), Value, std::chars_format::general, 15);
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 15);
     return QByteArray(text.data(), end.ptr - text.data());
 }
 
-void bareIdentification(BareDriver &Driver, QByteArray &File)
+void bareIdentification(BareDriver &driver, QByteArray &file)
 {
-    File.append("[ECR]\r\nModelNumber=").append(QByteArray::number(Driver.get("Model").toInt()));
-    File.append("\r\nModelDescription=").append(windows1251(Driver.get("UDescription").toString()));
-    File.append("\r\nSerialNumber=").append(windows1251(Driver.get("SerialNumber").toString()));
-    File.append("\r\nVersion=").append(windows1251(Driver.get("ROMVersion").toString()));
-    File.append('.').append(QByteArray::number(Driver.get("UBuild").toInt()));
-    File.append("\r\nCodePage=").append(QByteArray::number(Driver.get("UCodePage").toInt()));
-    File.append("\r\nFiscal=").append(Driver.get("Fiscal").toBool() ? "Yes" : "No");
-    const int day = Driver.get("Day").toInt(), month = Driver.get("Month").toInt(), year = Driver.get("Year").toInt();
-    File.append("\r\nDate=").append(QString::asprintf("%.2d.%.2d.%.4d", day, month, year).toLatin1());
-    const int hour = Driver.get("Hour").toInt(), minute = Driver.get("Minute").toInt();
-    const int second = Driver.get("Second").toInt();
-    File.append("\r\nTime=").append(QString::asprintf("%.2d:%.2d:%.2d\r\n", hour, minute, second).toLatin1());
+    file.append("[ECR]\r\nModelNumber=").append(QByteArray::number(driver.get("Model").toInt()));
+    file.append("\r\nModelDescription=").append(windows1251(driver.get("UDescription").toString()));
+    file.append("\r\nSerialNumber=").append(windows1251(driver.get("SerialNumber").toString()));
+    file.append("\r\nVersion=").append(windows1251(driver.get("ROMVersion").toString()));
+    file.append('.').append(QByteArray::number(driver.get("UBuild").toInt()));
+    file.append("\r\nCodePage=").append(QByteArray::number(driver.get("UCodePage").toInt()));
+    file.append("\r\nFiscal=").append(driver.get("Fiscal").toBool() ? "Yes" : "No");
+    const int day = driver.get("Day").toInt(), month = driver.get("Month").toInt(), year = driver.get("Year").toInt();
+    file.append("\r\nDate=").append(QString::asprintf("%.2d.%.2d.%.4d", day, month, year).toLatin1());
+    const int hour = driver.get("Hour").toInt(), minute = driver.get("Minute").toInt();
+    const int second = driver.get("Second").toInt();
+    file.append("\r\nTime=").append(QString::asprintf("%.2d:%.2d:%.2d\r\n", hour, minute, second).toLatin1());
 }
 
-void bareSettings(BareDriver &Driver, QByteArray &File)
+void bareSettings(BareDriver &driver, QByteArray &file)
 {
-    File.append("[Values]\r\n");
+    file.append("[Values]\r\n");
     for (int purpose = 0; purpose <= LastValuePurpose; ++purpose) {
-        Driver.put("ValuePurpose", purpose);
-        if (Driver.call("GetValue") == 0)
-            appendEntry(File, purpose, generalFormat(Driver.get("Value").toDouble()));
+        driver.put("ValuePurpose", purpose);
+        if (driver.call("GetValue") == 0)
+            appendEntry(file, purpose, generalFormat(driver.get("Value").toDouble()));
     }
-    File.append("[Captions]\r\n");
+    file.append("[Captions]\r\n");
     for (int purpose = 0; purpose <= LastCaptionPurpose; ++purpose) {
         if (purpose == SkippedCaptionPurpose)
             continue;
-        Driver.put("CaptionPurpose", purpose);
-        if (Driver.call("GetCaption") == 0)
-            appendEntry(File, purpose, '"' + EscapeControlChars(windows1251(Driver.get("Caption").toString())) + '"');
+        driver.put("CaptionPurpose", purpose);
+        if (driver.call("GetCaption") == 0)
+            appendEntry(file, purpose, '"' + escapeControlChars(windows1251(driver.get("Caption").toString())) + '"');
     }
 }
 
-void barePictures(BareDriver &Driver, QByteArray &File)
+void barePictures(BareDriver &driver, QByteArray &file)
 {
-    Driver.call("GetStatusPictureArray");
-    const int pictures = Driver.get("PictureNumber").toInt();
+    driver.call("GetStatusPictureArray");
+    const int pictures = driver.get("PictureNumber").toInt();
     if (pictures > 0)
-        File.append("[Pictures]\r\n");
+        file.append("[Pictures]\r\n");
     int key = 1;
     for (int picture = 1; picture <= pictures; ++picture) {
-        Driver.put("PictureNumber", picture);
-        Driver.put("ReportType", 21);
-        Driver.put("ShowProgress", false);
-        Driver.call("BeginReport");
-        while (Driver.call("GetRecord") == 0)
-            appendEntry(File, key++, Driver.get("InboundStream").toString().toLatin1());
-        Driver.get("ResultCode");
-        appendEntry(File, key++, QByteArray());
-        Driver.call("EndReport");
+        driver.put("PictureNumber", picture);
+        driver.put("ReportType", 21);
+        driver.put("ShowProgress", false);
+        driver.call("BeginReport");
+        while (driver.call("GetRecord") == 0)
+            appendEntry(file, key++, driver.get("InboundStream").toString().toLatin1());
+        driver.get("ResultCode");
+        appendEntry(file, key++, QByteArray());
+        driver.call("EndReport");
     }
-    Driver.call("ClearOutput");
+    driver.call("ClearOutput");
 }
 
-void bareExport(IAutomation &Automation, const QString &Path)
+void bareExport(IAutomation &Automation, const QString &path)
 {
     BareDriver driver(Automation);
     QByteArray file;
@@ -209,7 +209,7 @@ void bareExport(IAutomation &Automation, const QString &Path)
     bareSettings(driver, file);
     barePictures(driver, file);
     // Put in place as the export does it: a temporary file, synced, renamed.
-    WriteFileAtomically(Path, [&file](QIODevice &device) {
+    writeFileAtomically(path, [&file](QIODevice &device) {
         if (device.write(file) != file.size())
             throw std::runtime_error("bare export failed to write");
     });
@@ -245,91 +245,91 @@ template <class Work> Seconds secondsOf(Work &&work)
 // Each iteration runs the library's full export and the bare loop; the time
 // shown is the export's, "ratio" is the export's wall time over the loop's
 // and "cpu_ratio" the same for the processor time of the thread.
-void ExportVersusBareLoop(benchmark::State &State)
+void exportVersusBareLoop(benchmark::State &state)
 {
-    const int records = int(State.range(0));
+    const int records = int(state.range(0));
     const auto automation = registerWith(records);
     QTemporaryDir folder;
     const QString exported = folder.filePath(QStringLiteral("export.xch"));
     const QString bare = folder.filePath(QStringLiteral("bare.xch"));
     Seconds exportSeconds;
     Seconds bareSeconds;
-    for (auto _ : State) {
+    for (auto _ : state) {
         const Seconds seconds =
-            secondsOf([&] { ExportSettingsToFile(THvtMemberCache::Wrap(automation), everything(), exported, [] {}); });
+            secondsOf([&] { exportSettingsToFile(MemberCache::wrap(automation), everything(), exported, [] {}); });
         bareSeconds += secondsOf([&] { bareExport(*automation, bare); });
         exportSeconds += seconds;
-        State.SetIterationTime(seconds.wall);
+        state.SetIterationTime(seconds.wall);
     }
     QFile a(exported), b(bare);
     a.open(QIODevice::ReadOnly);
     b.open(QIODevice::ReadOnly);
     if (a.readAll() != b.readAll())
-        State.SkipWithError("the bare loop wrote other bytes than the export");
-    State.counters["ratio"] = exportSeconds.wall / bareSeconds.wall;
-    State.counters["cpu_ratio"] = exportSeconds.cpu / bareSeconds.cpu;
+        state.SkipWithError("the bare loop wrote other bytes than the export");
+    state.counters["ratio"] = exportSeconds.wall / bareSeconds.wall;
+    state.counters["cpu_ratio"] = exportSeconds.cpu / bareSeconds.cpu;
 }
 }
 
-BENCHMARK(ExportSettings)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ImportSettings)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ExportVersusBareLoop)->Arg(0)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(exportSettings)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(importSettings)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(exportVersusBareLoop)->Arg(0)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 namespace {
 // The console output as usual, keeping each run's counters for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run> &Runs) override
+    void ReportRuns(const std::vector<Run> &runs) override
     {
-        for (const Run &run : Runs)
+        for (const Run &run : runs)
             for (const auto &[name, counter] : run.counters)
                 m_counters[run.benchmark_name()][name] = counter.value;
-        ConsoleReporter::ReportRuns(Runs);
+        ConsoleReporter::ReportRuns(runs);
     }
 
     // The counter of a benchmark run, when it ran.
-    std::optional<double> counter(const std::string &Benchmark, const std::string &Name) const
+    std::optional<double> counter(const std::string &benchmark, const std::string &name) const
     {
-        const auto run = m_counters.find(Benchmark);
-        if (run == m_counters.end() || !run->second.count(Name))
+        const auto run = m_counters.find(benchmark);
+        if (run == m_counters.end() || !run->second.count(name))
             return std::nullopt;
-        return run->second.at(Name);
+        return run->second.at(name);
     }
 
 private:
     std::map<std::string, std::map<std::string, double>> m_counters;
 };
 
-void printRatio(const char *What, std::optional<double> Ratio, double Goal)
+void printRatio(const char *what, std::optional<double> ratio, double goal)
 {
-    if (Ratio)
-        std::printf("%-58s %6.2f   (goal <= %.1f)\n", What, *Ratio, Goal);
+    if (ratio)
+        std::printf("%-58s %6.2f   (goal <= %.1f)\n", what, *ratio, goal);
 }
 
-std::optional<double> quotient(std::optional<double> Numerator, std::optional<double> Denominator)
+std::optional<double> quotient(std::optional<double> numerator, std::optional<double> denominator)
 {
-    if (!Numerator || !Denominator || *Denominator == 0)
+    if (!numerator || !denominator || *denominator == 0)
         return std::nullopt;
-    return *Numerator / *Denominator;
+    return *numerator / *denominator;
 }
 
-void printSummary(const SummaryReporter &Reporter, const TStartupTimes &Startup)
+void printSummary(const SummaryReporter &reporter, const StartupTimes &startup)
 {
     std::printf("\nSummary\n");
     printRatio("full export / bare loop, 100000 records (wall)",
-        Reporter.counter("ExportVersusBareLoop/100000/manual_time", "ratio"), 1.2);
+        reporter.counter("ExportVersusBareLoop/100000/manual_time", "ratio"), 1.2);
     printRatio("full export / bare loop, 100000 records (processor)",
-        Reporter.counter("ExportVersusBareLoop/100000/manual_time", "cpu_ratio"), 1.2);
+        reporter.counter("ExportVersusBareLoop/100000/manual_time", "cpu_ratio"), 1.2);
     printRatio("export cost per entry, 100000 / 1000 records",
-        quotient(Reporter.counter("ExportSettings/100000", "per_entry"),
-            Reporter.counter("ExportSettings/1000", "per_entry")),
+        quotient(reporter.counter("ExportSettings/100000", "per_entry"),
+            reporter.counter("ExportSettings/1000", "per_entry")),
         1.2);
     printRatio("import cost per entry, 100000 / 1000 records",
-        quotient(Reporter.counter("ImportSettings/100000", "per_entry"),
-            Reporter.counter("ImportSettings/1000", "per_entry")),
+        quotient(reporter.counter("ImportSettings/100000", "per_entry"),
+            reporter.counter("ImportSettings/1000", "per_entry")),
         1.2);
-    std::printf("dialog startup %.1f ms, plain dialog of the same forms %.1f ms\n", Startup.dialogMs, Startup.plainMs);
-    printRatio("dialog startup / plain dialog", quotient(Startup.dialogMs, Startup.plainMs), 2.0);
+    std::printf("dialog startup %.1f ms, plain dialog of the same forms %.1f ms\n", startup.dialogMs, startup.plainMs);
+    printRatio("dialog startup / plain dialog", quotient(startup.dialogMs, startup.plainMs), 2.0);
 }
 }
 
@@ -337,7 +337,7 @@ namespace {
 // ---------------------------------------------------------------- memory
 
 // The peak resident memory of one run of the host and how it ended.
-struct TPeak {
+struct Peak {
     double mebibytes = 0;
     int exitCode = -1;  // -1: the run did not start or did not end
 };
@@ -345,15 +345,15 @@ struct TPeak {
 // Measured by /usr/bin/time, whose own small process starts the host: the
 // peak a process started from the benchmark reports counts the benchmark's
 // memory it began with.
-TPeak peakOf(const QString &Host, const QStringList &Arguments)
+Peak peakOf(const QString &host, const QStringList &arguments)
 {
     QTemporaryDir folder;
     const QString report = folder.filePath(QStringLiteral("peak"));
     QProcess run;
     run.setStandardOutputFile(QProcess::nullDevice());
     run.setStandardErrorFile(QProcess::nullDevice());
-    run.start(QStringLiteral("/usr/bin/time"), QStringList{"-f", "%M", "-o", report, Host} + Arguments);
-    TPeak peak;
+    run.start(QStringLiteral("/usr/bin/time"), QStringList{"-f", "%M", "-o", report, host} + arguments);
+    Peak peak;
     if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit)
         return peak;
     QFile kibibytes(report);
@@ -367,25 +367,25 @@ TPeak peakOf(const QString &Host, const QStringList &Arguments)
 }
 
 // An exchange file of Records picture records, 100 to a picture.
-void writePictureFile(const QString &Path, int Records)
+void writePictureFile(const QString &path, int records)
 {
-    QFile file(Path);
+    QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error("cannot write the file for the memory runs");
     const QByteArray record = QByteArray("00FF").repeated(16);
     file.write("[ECR]\r\nModelNumber=57\r\n[Pictures]\r\n");
     int key = 1;
-    for (int made = 0; made < Records; ++made) {
+    for (int made = 0; made < records; ++made) {
         file.write(QByteArray::number(key++) + '=' + record + "\r\n");
-        if (made % RecordsPerPicture == RecordsPerPicture - 1 || made == Records - 1)
+        if (made % RecordsPerPicture == RecordsPerPicture - 1 || made == records - 1)
             file.write(QByteArray::number(key++) + "=\r\n");
     }
 }
 
 // Ten million one-character lines, the fault on line 2.
-void writeGarbageFile(const QString &Path)
+void writeGarbageFile(const QString &path)
 {
-    QFile file(Path);
+    QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error("cannot write the file for the memory runs");
     file.write("[Values]\r\n");
@@ -394,12 +394,12 @@ void writeGarbageFile(const QString &Path)
         file.write(lines);
 }
 
-void printPeak(const char *Command, const QString &Input, const QString &File, const TPeak &Peak)
+void printPeak(const char *command, const QString &input, const QString &file, const Peak &peak)
 {
-    const double fileMebibytes = double(QFileInfo(File).size()) / (1024.0 * 1024.0);
+    const double fileMebibytes = double(QFileInfo(file).size()) / (1024.0 * 1024.0);
     const double bound = 4 * fileMebibytes + 64;
-    std::printf("%-9s %-16s %8.1f %9.1f %9.1f  %4d  %s\n", Command, Input.toUtf8().constData(), fileMebibytes,
-        Peak.mebibytes, bound, Peak.exitCode, Peak.mebibytes <= bound && Peak.exitCode >= 0 ? "" : "over the goal");
+    std::printf("%-9s %-16s %8.1f %9.1f %9.1f  %4d  %s\n", command, input.toUtf8().constData(), fileMebibytes,
+        peak.mebibytes, bound, peak.exitCode, peak.mebibytes <= bound && peak.exitCode >= 0 ? "" : "over the goal");
 }
 
 // Each command on each file: the file's size, the run's peak resident memory
@@ -423,7 +423,7 @@ void printMemoryPeaks()
         writePictureFile(file, records);
         QFile::remove(state);
         printPeak("import", input, file, peakOf(host, {"import", file, "--state", state}));
-        const TPeak exportPeak = peakOf(host, {"export", exported, "--state", state});
+        const Peak exportPeak = peakOf(host, {"export", exported, "--state", state});
         printPeak("export", input, exported, exportPeak);
         printPeak("check", input, file, peakOf(host, {"check", file}));
         printPeak("diff", input, file, peakOf(host, {"diff", file, exported}));
@@ -452,7 +452,7 @@ int main(int argc, char **argv)
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const TStartupTimes startup = MeasureDialogStartup(15);
+    const StartupTimes startup = measureDialogStartup(15);
     printSummary(reporter, startup);
     printMemoryPeaks();
     return 0;

@@ -15,4 +15,4 @@ public:
 };
 using DriverRef = std::shared_ptr<IAutomation>;
 
-extern "C" void WizardShow(bool ReadOnly, const QFont *Font, const DriverRef *Driver);
+extern "C" void WizardShow(bool readOnly, const QFont *font, const DriverRef *driver);

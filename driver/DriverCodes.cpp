@@ -1,6 +1,6 @@
 #include "DriverCodes.h"
 
-#include "HvtDispatch.h"
+#include "Dispatch.h"
 #include "WizardError.h"
 
 #include <QCoreApplication>
@@ -8,47 +8,47 @@
 #include <iterator>
 
 namespace {
-template <size_t Count> bool isListed(int Code, const int (&Codes)[Count])
+template <size_t Count> bool isListed(int code, const int (&Codes)[Count])
 {
-    return std::find(std::begin(Codes), std::end(Codes), Code) != std::end(Codes);
+    return std::find(std::begin(Codes), std::end(Codes), code) != std::end(Codes);
 }
 }
 
-bool IsUnsupportedCode(int Code)
+bool isUnsupportedCode(int code)
 {
     using namespace DriverCode;
     static constexpr int codes[] = {SettingLacking, SettingLackingOnModel, SettingLackingInTable, SettingNotApplicable,
         NotSupported, MissingSetting};
-    return isListed(Code, codes);
+    return isListed(code, codes);
 }
 
-bool IsLackingOnExport(int Code)
+bool isLackingOnExport(int code)
 {
     using namespace DriverCode;
     static constexpr int codes[] = {
         SettingLacking, SettingLackingOnModel, SettingLackingInTable, NotSupported, MissingSetting};
-    return isListed(Code, codes);
+    return isListed(code, codes);
 }
 
-bool IsPassedOverOnImport(int Code)
+bool isPassedOverOnImport(int code)
 {
     using namespace DriverCode;
     static constexpr int codes[] = {
         Ok, ReadOnly, SettingLacking, SettingLackingOnModel, SettingLackingInTable, NotSupported, MissingSetting};
-    return isListed(Code, codes);
+    return isListed(code, codes);
 }
 
-bool IsOptionalCaptionPurpose(int Purpose)
+bool isOptionalCaptionPurpose(int purpose)
 {
-    return (Purpose >= 39 && Purpose <= 65) || (Purpose >= 69 && Purpose <= 88) || (Purpose >= 122 && Purpose <= 190) ||
-        (Purpose >= 229 && Purpose <= 248);
+    return (purpose >= 39 && purpose <= 65) || (purpose >= 69 && purpose <= 88) || (purpose >= 122 && purpose <= 190) ||
+        (purpose >= 229 && purpose <= 248);
 }
 
-void RaiseDriverError(const DriverRef &Driver)
+void raiseDriverError(const DriverRef &driver)
 {
-    const QString description = HvtDispatch::getText(Driver, QStringLiteral("ResultDescription"));
+    const QString description = Dispatch::getText(driver, QStringLiteral("ResultDescription"));
     if (!description.isEmpty())
-        throw EWizardError(description);
-    const int code = HvtDispatch::getInt(Driver, QStringLiteral("ResultCode"));
-    throw EWizardError(QCoreApplication::translate("DriverCodes", "Ошибка драйвера, код %1").arg(code));
+        throw WizardError(description);
+    const int code = Dispatch::getInt(driver, QStringLiteral("ResultCode"));
+    throw WizardError(QCoreApplication::translate("DriverCodes", "Ошибка драйвера, код %1").arg(code));
 }

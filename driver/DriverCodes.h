@@ -40,13 +40,13 @@ constexpr int DefaultCaptionTable = 0;
 // - An import writes a file that may come from another register: it passes
 //   over the settings this register lacks and the read-only ones (a full
 //   export holds those too), and stops on SettingNotApplicable like the export.
-bool IsUnsupportedCode(int Code);
-bool IsLackingOnExport(int Code);
-bool IsPassedOverOnImport(int Code);
+bool isUnsupportedCode(int code);
+bool isLackingOnExport(int code);
+bool isPassedOverOnImport(int code);
 // Caption purposes for which CaptionUnavailable also means the register lacks the line,
 // on the pages and in the export alike.
-bool IsOptionalCaptionPurpose(int Purpose);
+bool isOptionalCaptionPurpose(int purpose);
 
 // Raises the driver's ResultDescription (or, when it is empty, the result
 // code) as the error.
-[[noreturn]] void RaiseDriverError(const DriverRef &Driver);
+[[noreturn]] void raiseDriverError(const DriverRef &driver);

@@ -4,9 +4,9 @@
 #include <QString>
 #include <stdexcept>
 
-class EWizardError : public std::runtime_error {
+class WizardError : public std::runtime_error {
 public:
-    explicit EWizardError(const QString &message) : std::runtime_error(message.toStdString()) { }
+    explicit WizardError(const QString &message) : std::runtime_error(message.toStdString()) { }
 
     QString message() const { return QString::fromUtf8(what()); }
 };

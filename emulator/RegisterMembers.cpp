@@ -3,68 +3,68 @@
 #include <array>
 
 namespace {
-constexpr TMemberInfo method(TMember member, const char *name, TPurposeKind purpose = TPurposeKind::None)
+constexpr MemberInfo method(Member member, const char *name, PurposeKind purpose = PurposeKind::None)
 {
     return {member, name, true, false, false, purpose};
 }
 
-constexpr TMemberInfo readOnly(TMember member, const char *name)
+constexpr MemberInfo readOnly(Member member, const char *name)
 {
-    return {member, name, false, true, false, TPurposeKind::None};
+    return {member, name, false, true, false, PurposeKind::None};
 }
 
-constexpr TMemberInfo readWrite(TMember member, const char *name)
+constexpr MemberInfo readWrite(Member member, const char *name)
 {
-    return {member, name, false, true, true, TPurposeKind::None};
+    return {member, name, false, true, true, PurposeKind::None};
 }
 
-// In the order of TMember.
+// In the order of Member.
 constexpr std::array Members{
-    readWrite(TMember::ValuePurpose, "ValuePurpose"),
-    method(TMember::GetValue, "GetValue", TPurposeKind::Value),
-    readWrite(TMember::Value, "Value"),
-    method(TMember::SetValue, "SetValue", TPurposeKind::Value),
-    readWrite(TMember::CaptionPurpose, "CaptionPurpose"),
-    method(TMember::GetCaption, "GetCaption", TPurposeKind::Caption),
-    readWrite(TMember::Caption, "Caption"),
-    method(TMember::SetCaption, "SetCaption", TPurposeKind::Caption),
-    readOnly(TMember::MaxCaptionLength, "MaxCaptionLength"),
-    readOnly(TMember::ResultCode, "ResultCode"),
-    readOnly(TMember::ResultDescription, "ResultDescription"),
-    readWrite(TMember::Mode, "Mode"),
-    method(TMember::SetMode, "SetMode"),
-    method(TMember::ResetMode, "ResetMode"),
-    readWrite(TMember::CaptionTable, "CaptionTable"),
-    method(TMember::PrintHeader, "PrintHeader"),
-    method(TMember::PrintFooter, "PrintFooter"),
-    readOnly(TMember::Model, "Model"),
-    readOnly(TMember::UDescription, "UDescription"),
-    readOnly(TMember::SerialNumber, "SerialNumber"),
-    readOnly(TMember::ROMVersion, "ROMVersion"),
-    readOnly(TMember::UBuild, "UBuild"),
-    readOnly(TMember::UCodePage, "UCodePage"),
-    readOnly(TMember::Fiscal, "Fiscal"),
-    readOnly(TMember::Day, "Day"),
-    readOnly(TMember::Month, "Month"),
-    readOnly(TMember::Year, "Year"),
-    readOnly(TMember::Hour, "Hour"),
-    readOnly(TMember::Minute, "Minute"),
-    readOnly(TMember::Second, "Second"),
-    readWrite(TMember::ShowProgress, "ShowProgress"),
-    readWrite(TMember::ReportType, "ReportType"),
-    readWrite(TMember::PictureNumber, "PictureNumber"),
-    readWrite(TMember::RecordType, "RecordType"),
-    readWrite(TMember::OutboundStream, "OutboundStream"),
-    readOnly(TMember::InboundStream, "InboundStream"),
-    method(TMember::BeginReport, "BeginReport"),
-    method(TMember::GetRecord, "GetRecord"),
-    method(TMember::EndReport, "EndReport"),
-    method(TMember::GetStatusPictureArray, "GetStatusPictureArray"),
-    method(TMember::ClearOutput, "ClearOutput"),
-    method(TMember::ClearPictureArray, "ClearPictureArray"),
-    method(TMember::BeginAdd, "BeginAdd"),
-    method(TMember::SetRecord, "SetRecord"),
-    method(TMember::EndAdd, "EndAdd"),
+    readWrite(Member::ValuePurpose, "ValuePurpose"),
+    method(Member::GetValue, "GetValue", PurposeKind::Value),
+    readWrite(Member::Value, "Value"),
+    method(Member::SetValue, "SetValue", PurposeKind::Value),
+    readWrite(Member::CaptionPurpose, "CaptionPurpose"),
+    method(Member::GetCaption, "GetCaption", PurposeKind::Caption),
+    readWrite(Member::Caption, "Caption"),
+    method(Member::SetCaption, "SetCaption", PurposeKind::Caption),
+    readOnly(Member::MaxCaptionLength, "MaxCaptionLength"),
+    readOnly(Member::ResultCode, "ResultCode"),
+    readOnly(Member::ResultDescription, "ResultDescription"),
+    readWrite(Member::Mode, "Mode"),
+    method(Member::SetMode, "SetMode"),
+    method(Member::ResetMode, "ResetMode"),
+    readWrite(Member::CaptionTable, "CaptionTable"),
+    method(Member::PrintHeader, "PrintHeader"),
+    method(Member::PrintFooter, "PrintFooter"),
+    readOnly(Member::Model, "Model"),
+    readOnly(Member::UDescription, "UDescription"),
+    readOnly(Member::SerialNumber, "SerialNumber"),
+    readOnly(Member::ROMVersion, "ROMVersion"),
+    readOnly(Member::UBuild, "UBuild"),
+    readOnly(Member::UCodePage, "UCodePage"),
+    readOnly(Member::Fiscal, "Fiscal"),
+    readOnly(Member::Day, "Day"),
+    readOnly(Member::Month, "Month"),
+    readOnly(Member::Year, "Year"),
+    readOnly(Member::Hour, "Hour"),
+    readOnly(Member::Minute, "Minute"),
+    readOnly(Member::Second, "Second"),
+    readWrite(Member::ShowProgress, "ShowProgress"),
+    readWrite(Member::ReportType, "ReportType"),
+    readWrite(Member::PictureNumber, "PictureNumber"),
+    readWrite(Member::RecordType, "RecordType"),
+    readWrite(Member::OutboundStream, "OutboundStream"),
+    readOnly(Member::InboundStream, "InboundStream"),
+    method(Member::BeginReport, "BeginReport"),
+    method(Member::GetRecord, "GetRecord"),
+    method(Member::EndReport, "EndReport"),
+    method(Member::GetStatusPictureArray, "GetStatusPictureArray"),
+    method(Member::ClearOutput, "ClearOutput"),
+    method(Member::ClearPictureArray, "ClearPictureArray"),
+    method(Member::BeginAdd, "BeginAdd"),
+    method(Member::SetRecord, "SetRecord"),
+    method(Member::EndAdd, "EndAdd"),
 };
 
 constexpr bool inEnumOrder()
@@ -72,25 +72,25 @@ constexpr bool inEnumOrder()
     for (size_t index = 0; index < Members.size(); ++index)
         if (size_t(Members[index].member) != index)
             return false;
-    return Members.back().member == TMember::EndAdd;
+    return Members.back().member == Member::EndAdd;
 }
-static_assert(inEnumOrder(), "the member table follows TMember");
+static_assert(inEnumOrder(), "the member table follows Member");
 }
 
-const TMemberInfo &memberInfo(TMember member)
+const MemberInfo &memberInfo(Member member)
 {
     return Members[size_t(member)];
 }
 
-std::optional<TMember> findMember(const QString &name)
+std::optional<Member> findMember(const QString &name)
 {
-    for (const TMemberInfo &info : Members)
+    for (const MemberInfo &info : Members)
         if (name.compare(QLatin1String(info.name), Qt::CaseInsensitive) == 0)
             return info.member;
     return std::nullopt;
 }
 
-QString memberName(TMember member)
+QString memberName(Member member)
 {
     return QString::fromLatin1(memberInfo(member).name);
 }

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-enum class TMember {
+enum class Member {
     // numeric settings
     ValuePurpose,
     GetValue,
@@ -60,18 +60,18 @@ enum class TMember {
 };
 
 // How a setting purpose applies to a method's answer.
-enum class TPurposeKind { None, Value, Caption };
+enum class PurposeKind { None, Value, Caption };
 
-struct TMemberInfo {
-    TMember member;
+struct MemberInfo {
+    Member member;
     const char *name;
     bool method;    // a call that answers a result code
     bool readable;  // a property that may be read
     bool writable;  // a property that may be put
-    TPurposeKind purpose;
+    PurposeKind purpose;
 };
 
-const TMemberInfo &memberInfo(TMember member);
+const MemberInfo &memberInfo(Member member);
 // The member of that name, matched without regard to case.
-std::optional<TMember> findMember(const QString &name);
-QString memberName(TMember member);
+std::optional<Member> findMember(const QString &name);
+QString memberName(Member member);

@@ -2,7 +2,7 @@
 
 #include "AtomicFile.h"
 #include "ExchangeFile.h"
-#include "HvtStrUtils.h"
+#include "TextConversions.h"
 #include "WizardError.h"
 
 #include <QBuffer>
@@ -43,18 +43,18 @@ std::optional<int> parsePurpose(QStringView text)
     return ok ? std::optional<int>(purpose) : std::nullopt;
 }
 
-class TProfileParser {
+class ProfileParser {
 public:
-    TProfileParser(const QByteArray &bytes, const QString &sourceName, TProfileRole role)
-        : m_file(TExchangeFileReader::fromBytes(bytes)), m_source(sourceName), m_role(role)
+    ProfileParser(const QByteArray &bytes, const QString &sourceName, ProfileRole role)
+        : m_file(ExchangeFileReader::fromBytes(bytes)), m_source(sourceName), m_role(role)
     {
     }
 
-    TRegisterProfile parse()
+    RegisterProfile parse()
     {
         if (!m_file.fault().isEmpty())
-            throw EWizardError(located(m_file.faultLine(), m_file.fault()));
-        TRegisterProfile profile;
+            throw WizardError(located(m_file.faultLine(), m_file.fault()));
+        RegisterProfile profile;
         profile.identity = identity();
         profile.values = values();
         profile.captions = captions();
@@ -64,14 +64,14 @@ public:
     }
 
 private:
-    TExchangeFileReader m_file;
+    ExchangeFileReader m_file;
     QString m_source;
-    TProfileRole m_role;
+    ProfileRole m_role;
 
     QString located(qsizetype line, const QString &fault) const
     {
-        const QString source = m_role == TProfileRole::State ? QStringLiteral("Файл состояния «%1»").arg(m_source)
-                                                             : QStringLiteral("Профиль «%1»").arg(m_source);
+        const QString source = m_role == ProfileRole::State ? QStringLiteral("Файл состояния «%1»").arg(m_source)
+                                                            : QStringLiteral("Профиль «%1»").arg(m_source);
         if (line > 0)
             return QStringLiteral("%1, строка %2: %3").arg(source).arg(line).arg(fault);
         return QStringLiteral("%1: %2").arg(source, fault);
@@ -79,7 +79,7 @@ private:
 
     [[noreturn]] void fail(const QString &section, const QString &key, const QString &fault) const
     {
-        throw EWizardError(located(m_file.lineOf(section, key), fault));
+        throw WizardError(located(m_file.lineOf(section, key), fault));
     }
 
     QString text(const QString &section, const QString &key) const { return m_file.value(section, key); }
@@ -87,9 +87,9 @@ private:
     int integer(const QString &section, const QString &key) const
     {
         try {
-            return ParseInteger(text(section, key));
-        } catch (const EWizardError &error) {
-            fail(section, key, QStringLiteral("ключ «%1»: %2").arg(TextForMessage(key), error.message()));
+            return parseInteger(text(section, key));
+        } catch (const WizardError &error) {
+            fail(section, key, QStringLiteral("ключ «%1»: %2").arg(textForMessage(key), error.message()));
         }
     }
 
@@ -99,25 +99,25 @@ private:
         if (!purpose)
             fail(section, key,
                 QStringLiteral("ключ «%1» раздела «%2» не является номером назначения")
-                    .arg(TextForMessage(key), section));
+                    .arg(textForMessage(key), section));
         return *purpose;
     }
 
-    TPurposeSet purposeSet(const QString &key, const QString &text) const
+    PurposeSet purposeSet(const QString &key, const QString &text) const
     {
         try {
-            return TPurposeSet::parse(text);
-        } catch (const EWizardError &error) {
-            fail(SectionEmulator, key, QStringLiteral("ключ «%1»: %2").arg(TextForMessage(key), error.message()));
+            return PurposeSet::parse(text);
+        } catch (const WizardError &error) {
+            fail(SectionEmulator, key, QStringLiteral("ключ «%1»: %2").arg(textForMessage(key), error.message()));
         }
     }
 
-    TRegisterIdentity identity() const
+    RegisterIdentity identity() const
     {
         const QString &ecr = Exchange::SectionECR;
         if (text(ecr, QStringLiteral("ModelNumber")).isEmpty())
-            throw EWizardError(located(0, QStringLiteral("нет номера модели (ключ «ModelNumber» раздела «ECR»)")));
-        TRegisterIdentity identity;
+            throw WizardError(located(0, QStringLiteral("нет номера модели (ключ «ModelNumber» раздела «ECR»)")));
+        RegisterIdentity identity;
         identity.model = integer(ecr, QStringLiteral("ModelNumber"));
         identity.description = text(ecr, QStringLiteral("ModelDescription"));
         identity.serialNumber = text(ecr, QStringLiteral("SerialNumber"));
@@ -129,7 +129,7 @@ private:
     }
 
     // "Version" is the ROM version, a dot and the build number.
-    void readVersion(TRegisterIdentity &identity) const
+    void readVersion(RegisterIdentity &identity) const
     {
         const QString key = QStringLiteral("Version");
         const QString version = text(Exchange::SectionECR, key);
@@ -139,7 +139,7 @@ private:
         const std::optional<int> build = dot < 0 ? std::nullopt : parsePurpose(QStringView(version).sliced(dot + 1));
         if (!build)
             fail(Exchange::SectionECR, key,
-                QStringLiteral("версия «%1» не оканчивается точкой и номером сборки").arg(TextForMessage(version)));
+                QStringLiteral("версия «%1» не оканчивается точкой и номером сборки").arg(textForMessage(version)));
         identity.romVersion = version.left(dot);
         identity.build = *build;
     }
@@ -153,7 +153,7 @@ private:
         if (fiscal.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0)
             return true;
         fail(Exchange::SectionECR, key,
-            QStringLiteral("признак фискализации «%1» не равен Yes или No").arg(TextForMessage(fiscal)));
+            QStringLiteral("признак фискализации «%1» не равен Yes или No").arg(textForMessage(fiscal)));
     }
 
     template <class Value, class Convert> std::map<int, Value> settings(const QString &section, Convert convert) const
@@ -173,9 +173,9 @@ private:
         const QString &section = Exchange::SectionValues;
         return settings<double>(section, [&](const QString &key) {
             try {
-                return ParseFileNumber(text(section, key));
-            } catch (const EWizardError &error) {
-                fail(section, key, QStringLiteral("значение %1: %2").arg(TextForMessage(key), error.message()));
+                return parseFileNumber(text(section, key));
+            } catch (const WizardError &error) {
+                fail(section, key, QStringLiteral("значение %1: %2").arg(textForMessage(key), error.message()));
             }
         });
     }
@@ -184,7 +184,7 @@ private:
     {
         const QString &section = Exchange::SectionCaptions;
         return settings<QString>(section,
-            [&](const QString &key) { return fromCp1251(UnescapeControlChars(m_file.rawValue(section, key))); });
+            [&](const QString &key) { return fromCp1251(unescapeControlChars(m_file.rawValue(section, key))); });
     }
 
     // Records up to an empty entry form one picture; a picture without
@@ -195,7 +195,7 @@ private:
         std::vector<QStringList> pictures;
         QStringList records;
         // One walk over the records: a state of many pictures makes no list of their keys.
-        m_file.forEachEntry(section, [&](const TExchangeFileReader::TEntry &entry) {
+        m_file.forEachEntry(section, [&](const ExchangeFileReader::Entry &entry) {
             const QString record = entry.value();
             if (record.isEmpty()) {
                 if (!records.isEmpty())
@@ -203,9 +203,9 @@ private:
                 return true;
             }
             if (!isPictureRecord(record))
-                throw EWizardError(located(entry.Line,
+                throw WizardError(located(entry.line,
                     QStringLiteral("запись картинки «%1» не состоит из пар шестнадцатеричных цифр")
-                        .arg(TextForMessage(record))));
+                        .arg(textForMessage(record))));
             records.append(record);
             return true;
         });
@@ -214,7 +214,7 @@ private:
         return pictures;
     }
 
-    void readEmulatorSection(TRegisterProfile &profile) const
+    void readEmulatorSection(RegisterProfile &profile) const
     {
         for (const QString &key : m_file.keys(SectionEmulator)) {
             const QString value = text(SectionEmulator, key);
@@ -234,7 +234,7 @@ private:
                 profile.forcedAnswers.push_back(forcedAnswer(key, PrefixAnswerWithoutDescription));
             else
                 fail(SectionEmulator, key,
-                    QStringLiteral("неизвестный ключ «%1» раздела «%2»").arg(TextForMessage(key), SectionEmulator));
+                    QStringLiteral("неизвестный ключ «%1» раздела «%2»").arg(textForMessage(key), SectionEmulator));
         }
     }
 
@@ -248,24 +248,24 @@ private:
 
     // "<prefix><method>" or "<prefix><method>.<purposes>"; the prefix tells
     // whether the answer comes with its description.
-    TForcedAnswer forcedAnswer(const QString &key, const QString &prefix) const
+    ForcedAnswer forcedAnswer(const QString &key, const QString &prefix) const
     {
         const QString rule = key.mid(prefix.size());
         const qsizetype dot = rule.indexOf(QLatin1Char('.'));
-        const std::optional<TMember> member = findMember(rule.left(dot));
+        const std::optional<Member> member = findMember(rule.left(dot));
         if (!member || !memberInfo(*member).method)
             fail(SectionEmulator, key,
-                QStringLiteral("«%1» не является методом ККМ").arg(TextForMessage(rule.left(dot))));
-        TForcedAnswer answer;
+                QStringLiteral("«%1» не является методом ККМ").arg(textForMessage(rule.left(dot))));
+        ForcedAnswer answer;
         answer.member = *member;
         if (dot >= 0) {
-            if (memberInfo(*member).purpose == TPurposeKind::None)
+            if (memberInfo(*member).purpose == PurposeKind::None)
                 fail(SectionEmulator, key,
                     QStringLiteral("метод «%1» не выбирает параметр по назначению").arg(memberName(*member)));
             answer.purposes = purposeSet(key, rule.mid(dot + 1));
             if (answer.purposes.isEmpty())
                 fail(SectionEmulator, key,
-                    QStringLiteral("в ключе «%1» не указаны назначения").arg(TextForMessage(key)));
+                    QStringLiteral("в ключе «%1» не указаны назначения").arg(textForMessage(key)));
         }
         answer.code = integer(SectionEmulator, key);
         answer.described = prefix == PrefixAnswer;
@@ -273,30 +273,30 @@ private:
     }
 };
 
-class TProfileWriter {
+class ProfileWriter {
 public:
-    TProfileWriter(const TRegisterProfile &profile, QIODevice *device) : m_profile(profile), m_file(device) { }
+    ProfileWriter(const RegisterProfile &profile, QIODevice *device) : m_profile(profile), m_file(device) { }
 
     void write(const QDateTime &when)
     {
         writeIdentity(when);
         for (const auto &[purpose, value] : m_profile.values)
-            m_file.writeText(Exchange::SectionValues, QString::number(purpose), FormatGeneral(value));
+            m_file.writeText(Exchange::SectionValues, QString::number(purpose), formatGeneral(value));
         for (const auto &[purpose, caption] : m_profile.captions)
             m_file.write(
-                Exchange::SectionCaptions, QString::number(purpose), '"' + EscapeControlChars(toCp1251(caption)) + '"');
+                Exchange::SectionCaptions, QString::number(purpose), '"' + escapeControlChars(toCp1251(caption)) + '"');
         writePictures();
         writeEmulatorSection();
         m_file.checkStatus();
     }
 
 private:
-    const TRegisterProfile &m_profile;
-    TExchangeFileWriter m_file;
+    const RegisterProfile &m_profile;
+    ExchangeFileWriter m_file;
 
     void writeIdentity(const QDateTime &when)
     {
-        const TRegisterIdentity &identity = m_profile.identity;
+        const RegisterIdentity &identity = m_profile.identity;
         const QString &ecr = Exchange::SectionECR;
         m_file.writeText(ecr, QStringLiteral("ModelNumber"), QString::number(identity.model));
         m_file.writeText(ecr, QStringLiteral("ModelDescription"), identity.description);
@@ -327,7 +327,7 @@ private:
         writeSet(KeyReadOnlyValues, m_profile.readOnlyValues);
         writeSet(KeyReadOnlyCaptions, m_profile.readOnlyCaptions);
         writeSet(KeyUnavailableCaptions, m_profile.unavailableCaptions);
-        for (const TForcedAnswer &answer : m_profile.forcedAnswers) {
+        for (const ForcedAnswer &answer : m_profile.forcedAnswers) {
             QString key =
                 (answer.described ? PrefixAnswer : PrefixAnswerWithoutDescription) + memberName(answer.member);
             if (!answer.purposes.isEmpty())
@@ -336,7 +336,7 @@ private:
         }
     }
 
-    void writeSet(const QString &key, const TPurposeSet &purposes)
+    void writeSet(const QString &key, const PurposeSet &purposes)
     {
         if (!purposes.isEmpty())
             m_file.writeText(SectionEmulator, key, purposes.toText());
@@ -346,15 +346,15 @@ private:
 
 // ---------------------------------------------------------------- purpose sets
 
-TPurposeSet::TPurposeSet(std::initializer_list<std::pair<int, int>> ranges)
+PurposeSet::PurposeSet(std::initializer_list<std::pair<int, int>> ranges)
 {
     for (const auto &[first, last] : ranges)
         add(first, last);
 }
 
-TPurposeSet TPurposeSet::parse(const QString &text)
+PurposeSet PurposeSet::parse(const QString &text)
 {
-    TPurposeSet purposes;
+    PurposeSet purposes;
     if (text.trimmed().isEmpty())
         return purposes;
     for (const QString &item : text.split(QLatin1Char(','))) {
@@ -362,14 +362,14 @@ TPurposeSet TPurposeSet::parse(const QString &text)
         const std::optional<int> first = bounds.size() <= 2 ? parsePurpose(bounds.front()) : std::nullopt;
         const std::optional<int> last = bounds.size() == 2 ? parsePurpose(bounds.back()) : first;
         if (!first || !last || *last < *first)
-            throw EWizardError(QStringLiteral("«%1» не является списком номеров и диапазонов вида «0-5,121»")
-                                   .arg(TextForMessage(text)));
+            throw WizardError(QStringLiteral("«%1» не является списком номеров и диапазонов вида «0-5,121»")
+                                  .arg(textForMessage(text)));
         purposes.add(*first, *last);
     }
     return purposes;
 }
 
-void TPurposeSet::add(int first, int last)
+void PurposeSet::add(int first, int last)
 {
     std::pair<int, int> merged{first, last};
     std::vector<std::pair<int, int>> ranges;
@@ -387,13 +387,13 @@ void TPurposeSet::add(int first, int last)
     m_ranges = std::move(ranges);
 }
 
-bool TPurposeSet::contains(int purpose) const
+bool PurposeSet::contains(int purpose) const
 {
     return std::any_of(m_ranges.begin(), m_ranges.end(),
         [purpose](const auto &range) { return range.first <= purpose && purpose <= range.second; });
 }
 
-QString TPurposeSet::toText() const
+QString PurposeSet::toText() const
 {
     QStringList items;
     for (const auto &[first, last] : m_ranges)
@@ -403,7 +403,7 @@ QString TPurposeSet::toText() const
 
 // ---------------------------------------------------------------- profile
 
-int TRegisterProfile::captionLength(int purpose) const
+int RegisterProfile::captionLength(int purpose) const
 {
     for (auto limit = captionLengths.rbegin(); limit != captionLengths.rend(); ++limit)
         if (limit->first.contains(purpose))
@@ -411,7 +411,7 @@ int TRegisterProfile::captionLength(int purpose) const
     return defaultCaptionLength;
 }
 
-void TRegisterProfile::setCaptionLength(const TPurposeSet &purposes, int length)
+void RegisterProfile::setCaptionLength(const PurposeSet &purposes, int length)
 {
     for (auto &limit : captionLengths)
         if (limit.first == purposes) {
@@ -421,9 +421,9 @@ void TRegisterProfile::setCaptionLength(const TPurposeSet &purposes, int length)
     captionLengths.emplace_back(purposes, length);
 }
 
-void TRegisterProfile::forceAnswer(const TForcedAnswer &answer)
+void RegisterProfile::forceAnswer(const ForcedAnswer &answer)
 {
-    for (TForcedAnswer &rule : forcedAnswers)
+    for (ForcedAnswer &rule : forcedAnswers)
         if (rule.member == answer.member && rule.purposes == answer.purposes) {
             rule = answer;
             return;
@@ -431,57 +431,57 @@ void TRegisterProfile::forceAnswer(const TForcedAnswer &answer)
     forcedAnswers.push_back(answer);
 }
 
-TRegisterProfile TRegisterProfile::parse(const QByteArray &bytes, const QString &sourceName, TProfileRole role)
+RegisterProfile RegisterProfile::parse(const QByteArray &bytes, const QString &sourceName, ProfileRole role)
 {
-    return TProfileParser(bytes, sourceName, role).parse();
+    return ProfileParser(bytes, sourceName, role).parse();
 }
 
-TRegisterProfile TRegisterProfile::load(const QString &path, TProfileRole role)
+RegisterProfile RegisterProfile::load(const QString &path, ProfileRole role)
 {
-    const QString named = role == TProfileRole::State ? QStringLiteral("файл состояния «%1»").arg(path)
-                                                      : QStringLiteral("профиль «%1»").arg(path);
-    const AtomicFile::TFileContents contents = AtomicFile::readFileUpTo(path, Exchange::MaxFileSize);
+    const QString named = role == ProfileRole::State ? QStringLiteral("файл состояния «%1»").arg(path)
+                                                     : QStringLiteral("профиль «%1»").arg(path);
+    const FileAccess::FileContents contents = FileAccess::readFileUpTo(path, Exchange::MaxFileSize);
     if (!contents.openFailure.isEmpty())
-        throw EWizardError(QStringLiteral("Не удалось открыть %1: %2").arg(named, contents.openFailure));
+        throw WizardError(QStringLiteral("Не удалось открыть %1: %2").arg(named, contents.openFailure));
     if (!contents.readFailure.isEmpty())
-        throw EWizardError(QStringLiteral("Не удалось прочитать %1: %2").arg(named, contents.readFailure));
+        throw WizardError(QStringLiteral("Не удалось прочитать %1: %2").arg(named, contents.readFailure));
     if (contents.bytes.size() > Exchange::MaxFileSize)
-        throw EWizardError(QStringLiteral("Не удалось прочитать %1: он больше %2 МиБ")
-                               .arg(named)
-                               .arg(Exchange::MaxFileSize / (1024 * 1024)));
+        throw WizardError(QStringLiteral("Не удалось прочитать %1: он больше %2 МиБ")
+                              .arg(named)
+                              .arg(Exchange::MaxFileSize / (1024 * 1024)));
     return parse(contents.bytes, path, role);
 }
 
-QByteArray TRegisterProfile::builtInDefaultBytes()
+QByteArray RegisterProfile::builtInDefaultBytes()
 {
     initProfileResources();
     QFile file(BuiltInDefaultPath);
     if (!file.open(QIODevice::ReadOnly))
-        throw EWizardError(QStringLiteral("Встроенный профиль по умолчанию недоступен"));
+        throw WizardError(QStringLiteral("Встроенный профиль по умолчанию недоступен"));
     return file.readAll();
 }
 
-TRegisterProfile TRegisterProfile::builtInDefault()
+RegisterProfile RegisterProfile::builtInDefault()
 {
     return parse(builtInDefaultBytes(), QStringLiteral("default.xch"));
 }
 
-QByteArray TRegisterProfile::toBytes(const QDateTime &when) const
+QByteArray RegisterProfile::toBytes(const QDateTime &when) const
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    TProfileWriter(*this, &buffer).write(when);
+    ProfileWriter(*this, &buffer).write(when);
     return bytes;
 }
 
-void TRegisterProfile::save(const QString &path, const QDateTime &when) const
+void RegisterProfile::save(const QString &path, const QDateTime &when) const
 {
-    WriteFileAtomically(path, [&](QIODevice &device) {
+    writeFileAtomically(path, [&](QIODevice &device) {
         try {
-            TProfileWriter(*this, &device).write(when);
-        } catch (const EWizardError &error) {
-            throw EWizardError(QStringLiteral("Не удалось записать файл «%1»: %2").arg(path, error.message()));
+            ProfileWriter(*this, &device).write(when);
+        } catch (const WizardError &error) {
+            throw WizardError(QStringLiteral("Не удалось записать файл «%1»: %2").arg(path, error.message()));
         }
     });
 }

@@ -14,14 +14,14 @@
 #include <vector>
 
 // Purpose numbers kept as sorted, disjoint ranges; written as "0-5,121".
-class TPurposeSet {
+class PurposeSet {
 public:
-    TPurposeSet() = default;
-    TPurposeSet(std::initializer_list<std::pair<int, int>> ranges);
+    PurposeSet() = default;
+    PurposeSet(std::initializer_list<std::pair<int, int>> ranges);
 
-    // Throws EWizardError for anything but non-negative numbers and ranges
+    // Throws WizardError for anything but non-negative numbers and ranges
     // separated by commas.
-    static TPurposeSet parse(const QString &text);
+    static PurposeSet parse(const QString &text);
 
     void add(int first, int last);
     void add(int purpose) { add(purpose, purpose); }
@@ -29,13 +29,13 @@ public:
     bool isEmpty() const { return m_ranges.empty(); }
     QString toText() const;
 
-    bool operator==(const TPurposeSet &) const = default;
+    bool operator==(const PurposeSet &) const = default;
 
 private:
     std::vector<std::pair<int, int>> m_ranges;
 };
 
-struct TRegisterIdentity {
+struct RegisterIdentity {
     int model = 0;
     QString description;
     QString serialNumber;
@@ -44,63 +44,63 @@ struct TRegisterIdentity {
     int codePage = 1251;
     bool fiscal = false;
 
-    bool operator==(const TRegisterIdentity &) const = default;
+    bool operator==(const RegisterIdentity &) const = default;
 };
 
 // Makes a method answer a code: for the given purposes, or for every call
 // when the set is empty; with the code's description, or with an empty one.
-struct TForcedAnswer {
-    TMember member = TMember::GetValue;
-    TPurposeSet purposes;
+struct ForcedAnswer {
+    Member member = Member::GetValue;
+    PurposeSet purposes;
     int code = 0;
     bool described = true;
 
-    bool operator==(const TForcedAnswer &) const = default;
+    bool operator==(const ForcedAnswer &) const = default;
 };
 
 // What a file holding a register is to the one who reads it: a profile to
 // start from, or the state a run saved.
-enum class TProfileRole { Profile, State };
+enum class ProfileRole { Profile, State };
 
-struct TRegisterProfile {
+struct RegisterProfile {
     static constexpr int DefaultCaptionLength = 40;
 
-    TRegisterIdentity identity;
+    RegisterIdentity identity;
     std::map<int, double> values;       // value purpose -> value
     std::map<int, QString> captions;    // caption purpose -> text
     std::vector<QStringList> pictures;  // each picture's records, none empty
-    TPurposeSet readOnlyValues;         // writes answer -4056
-    TPurposeSet readOnlyCaptions;
-    TPurposeSet unavailableCaptions;  // reads answer -3905
+    PurposeSet readOnlyValues;          // writes answer -4056
+    PurposeSet readOnlyCaptions;
+    PurposeSet unavailableCaptions;  // reads answer -3905
     int defaultCaptionLength = DefaultCaptionLength;
     // Length limits for sets of caption purposes; the last set that holds a
     // purpose decides.
-    std::vector<std::pair<TPurposeSet, int>> captionLengths;
+    std::vector<std::pair<PurposeSet, int>> captionLengths;
     // The last rule that matches a call decides its answer.
-    std::vector<TForcedAnswer> forcedAnswers;
+    std::vector<ForcedAnswer> forcedAnswers;
 
     int captionLength(int purpose) const;
     // Replaces the limit of exactly that set, or adds it.
-    void setCaptionLength(const TPurposeSet &purposes, int length);
+    void setCaptionLength(const PurposeSet &purposes, int length);
     // Replaces the rule of exactly that member and set, or adds it.
-    void forceAnswer(const TForcedAnswer &answer);
+    void forceAnswer(const ForcedAnswer &answer);
 
-    // Throws EWizardError naming the source (and line) of the first fault,
+    // Throws WizardError naming the source (and line) of the first fault,
     // as a profile or as a state file by the role it plays.
-    static TRegisterProfile parse(
-        const QByteArray &bytes, const QString &sourceName, TProfileRole role = TProfileRole::Profile);
-    static TRegisterProfile load(const QString &path, TProfileRole role = TProfileRole::Profile);
+    static RegisterProfile parse(
+        const QByteArray &bytes, const QString &sourceName, ProfileRole role = ProfileRole::Profile);
+    static RegisterProfile load(const QString &path, ProfileRole role = ProfileRole::Profile);
     // The profile built into the program.
-    static TRegisterProfile builtInDefault();
+    static RegisterProfile builtInDefault();
     static QByteArray builtInDefaultBytes();
 
     // The profile as an exchange file; "Date" and "Time" of section "ECR" tell when.
     QByteArray toBytes(const QDateTime &when) const;
-    // Replaces the file at path as an export does (see TAtomicFile): whole or
-    // not at all, owner-only for a new file; throws EWizardError naming the file.
+    // Replaces the file at path as an export does (see AtomicFile): whole or
+    // not at all, owner-only for a new file; throws WizardError naming the file.
     void save(const QString &path, const QDateTime &when) const;
 
-    bool operator==(const TRegisterProfile &) const = default;
+    bool operator==(const RegisterProfile &) const = default;
 };
 
 // A picture record as the register takes it: one line of dots as an even

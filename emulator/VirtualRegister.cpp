@@ -1,6 +1,6 @@
 #include "VirtualRegister.h"
 
-#include "HvtStrUtils.h"
+#include "TextConversions.h"
 #include "WizardError.h"
 
 #include <algorithm>
@@ -25,10 +25,10 @@ QString typeNameOf(const QVariant &value)
     return value.isValid() ? QString::fromLatin1(value.typeName()) : QStringLiteral("пусто");
 }
 
-EWizardError wrongType(TMember member, const QVariant &value, const QString &expected)
+WizardError wrongType(Member member, const QVariant &value, const QString &expected)
 {
-    return EWizardError(QStringLiteral("ККМ: «%1» принимает %2, передано значение типа %3")
-                            .arg(memberName(member), expected, typeNameOf(value)));
+    return WizardError(QStringLiteral("ККМ: «%1» принимает %2, передано значение типа %3")
+                           .arg(memberName(member), expected, typeNameOf(value)));
 }
 
 bool isIntegral(const QVariant &value)
@@ -51,7 +51,7 @@ bool isIntegral(const QVariant &value)
     }
 }
 
-int integerArgument(TMember member, const QVariant &value)
+int integerArgument(Member member, const QVariant &value)
 {
     if (isIntegral(value)) {
         bool ok = false;
@@ -62,21 +62,21 @@ int integerArgument(TMember member, const QVariant &value)
     throw wrongType(member, value, QStringLiteral("целое число"));
 }
 
-double doubleArgument(TMember member, const QVariant &value)
+double doubleArgument(Member member, const QVariant &value)
 {
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
         return value.toDouble();
     throw wrongType(member, value, QStringLiteral("число с плавающей точкой"));
 }
 
-QString textArgument(TMember member, const QVariant &value)
+QString textArgument(Member member, const QVariant &value)
 {
     if (value.typeId() == QMetaType::QString)
         return value.toString();
     throw wrongType(member, value, QStringLiteral("строку"));
 }
 
-bool boolArgument(TMember member, const QVariant &value)
+bool boolArgument(Member member, const QVariant &value)
 {
     if (value.typeId() == QMetaType::Bool)
         return value.toBool();
@@ -127,7 +127,7 @@ QString valueText(const QVariant &value)
 }
 }
 
-QString TJournalEntry::toText() const
+QString JournalEntry::toText() const
 {
     QString text = kindText(kind) + QLatin1Char(' ') + member;
     if (kind == InvokeKind::PropertyPut)
@@ -139,13 +139,13 @@ QString TJournalEntry::toText() const
     return text;
 }
 
-TVirtualRegister::TVirtualRegister(TRegisterProfile profile) : m_profile(std::move(profile))
+VirtualRegister::VirtualRegister(RegisterProfile profile) : m_profile(std::move(profile))
 {
 }
 
 // ---------------------------------------------------------------- automation
 
-int TVirtualRegister::memberId(const QString &name)
+int VirtualRegister::memberId(const QString &name)
 {
     const int id = idOf(name);
     if (m_lookupSink)
@@ -153,9 +153,9 @@ int TVirtualRegister::memberId(const QString &name)
     return id;
 }
 
-int TVirtualRegister::idOf(const QString &name)
+int VirtualRegister::idOf(const QString &name)
 {
-    const std::optional<TMember> member = findMember(name);
+    const std::optional<Member> member = findMember(name);
     if (!member || std::find(m_removed.begin(), m_removed.end(), *member) != m_removed.end())
         return -1;
     for (size_t id = 0; id < m_spellings.size(); ++id)
@@ -165,22 +165,22 @@ int TVirtualRegister::idOf(const QString &name)
     return int(m_spellings.size() - 1);
 }
 
-QVariant TVirtualRegister::invoke(int memberId, InvokeKind kind, const QVariant &value)
+QVariant VirtualRegister::invoke(int memberId, InvokeKind kind, const QVariant &value)
 {
     if (m_latency.count() > 0)
         std::this_thread::sleep_for(m_latency);
     if (memberId < 0 || size_t(memberId) >= m_spellings.size() ||
         std::find(m_removed.begin(), m_removed.end(), m_spellings[size_t(memberId)].second) != m_removed.end())
-        throw EWizardError(QStringLiteral("ККМ не знает члена с номером %1").arg(memberId));
+        throw WizardError(QStringLiteral("ККМ не знает члена с номером %1").arg(memberId));
     const auto &[spelling, member] = m_spellings[size_t(memberId)];
-    TJournalEntry entry{spelling, kind, kind == InvokeKind::PropertyPut ? value : QVariant(), {}, {}};
-    const bool masked = member == TMember::Caption && isPasswordCaption(m_captionPurpose);
+    JournalEntry entry{spelling, kind, kind == InvokeKind::PropertyPut ? value : QVariant(), {}, {}};
+    const bool masked = member == Member::Caption && isPasswordCaption(m_captionPurpose);
     if (masked && kind == InvokeKind::PropertyPut)
         entry.put = MaskedText;
     QVariant answer;
     try {
         answer = dispatch(member, kind, value);
-    } catch (const EWizardError &error) {
+    } catch (const WizardError &error) {
         entry.error = error.message();
         record(std::move(entry));
         throw;
@@ -190,139 +190,139 @@ QVariant TVirtualRegister::invoke(int memberId, InvokeKind kind, const QVariant 
     return answer;
 }
 
-QVariant TVirtualRegister::dispatch(TMember member, InvokeKind kind, const QVariant &value)
+QVariant VirtualRegister::dispatch(Member member, InvokeKind kind, const QVariant &value)
 {
-    const TMemberInfo &info = memberInfo(member);
+    const MemberInfo &info = memberInfo(member);
     switch (kind) {
     case InvokeKind::Method:
         if (!info.method)
-            throw EWizardError(QStringLiteral("ККМ: «%1» не является методом").arg(memberName(member)));
+            throw WizardError(QStringLiteral("ККМ: «%1» не является методом").arg(memberName(member)));
         return call(member);
     case InvokeKind::PropertyGet:
         if (!info.readable)
-            throw EWizardError(QStringLiteral("ККМ: «%1» нельзя прочитать как свойство").arg(memberName(member)));
+            throw WizardError(QStringLiteral("ККМ: «%1» нельзя прочитать как свойство").arg(memberName(member)));
         return read(member);
     case InvokeKind::PropertyPut:
         if (!info.writable)
-            throw EWizardError(QStringLiteral("ККМ: свойству «%1» нельзя присвоить значение").arg(memberName(member)));
+            throw WizardError(QStringLiteral("ККМ: свойству «%1» нельзя присвоить значение").arg(memberName(member)));
         write(member, value);
         return QVariant();
     }
-    throw EWizardError(QStringLiteral("ККМ: неизвестный вид вызова «%1»").arg(memberName(member)));
+    throw WizardError(QStringLiteral("ККМ: неизвестный вид вызова «%1»").arg(memberName(member)));
 }
 
-QVariant TVirtualRegister::read(TMember member) const
+QVariant VirtualRegister::read(Member member) const
 {
     const auto answer = m_propertyAnswers.find(member);
     if (answer != m_propertyAnswers.end())
         return answer->second;
-    const TRegisterIdentity &identity = m_profile.identity;
+    const RegisterIdentity &identity = m_profile.identity;
     switch (member) {
-    case TMember::ValuePurpose:
+    case Member::ValuePurpose:
         return m_valuePurpose;
-    case TMember::Value:
+    case Member::Value:
         return m_value;
-    case TMember::CaptionPurpose:
+    case Member::CaptionPurpose:
         return m_captionPurpose;
-    case TMember::Caption:
+    case Member::Caption:
         return m_caption;
-    case TMember::MaxCaptionLength:
+    case Member::MaxCaptionLength:
         return m_profile.captionLength(m_captionPurpose);
-    case TMember::ResultCode:
+    case Member::ResultCode:
         return m_resultCode;
-    case TMember::ResultDescription:
+    case Member::ResultDescription:
         return m_resultDescription;
-    case TMember::Mode:
+    case Member::Mode:
         return m_mode;
-    case TMember::CaptionTable:
+    case Member::CaptionTable:
         return m_captionTable;
-    case TMember::Model:
+    case Member::Model:
         return identity.model;
-    case TMember::UDescription:
+    case Member::UDescription:
         return identity.description;
-    case TMember::SerialNumber:
+    case Member::SerialNumber:
         return identity.serialNumber;
-    case TMember::ROMVersion:
+    case Member::ROMVersion:
         return identity.romVersion;
-    case TMember::UBuild:
+    case Member::UBuild:
         return identity.build;
-    case TMember::UCodePage:
+    case Member::UCodePage:
         return identity.codePage;
-    case TMember::Fiscal:
+    case Member::Fiscal:
         return identity.fiscal;
-    case TMember::Day:
+    case Member::Day:
         return m_clock().date().day();
-    case TMember::Month:
+    case Member::Month:
         return m_clock().date().month();
-    case TMember::Year:
+    case Member::Year:
         return m_clock().date().year();
-    case TMember::Hour:
+    case Member::Hour:
         return m_clock().time().hour();
-    case TMember::Minute:
+    case Member::Minute:
         return m_clock().time().minute();
-    case TMember::Second:
+    case Member::Second:
         return m_clock().time().second();
-    case TMember::ShowProgress:
+    case Member::ShowProgress:
         return m_showProgress;
-    case TMember::ReportType:
+    case Member::ReportType:
         return m_reportType;
-    case TMember::PictureNumber:
+    case Member::PictureNumber:
         return m_pictureNumber;
-    case TMember::RecordType:
+    case Member::RecordType:
         return m_recordType;
-    case TMember::OutboundStream:
+    case Member::OutboundStream:
         return m_outboundStream;
-    case TMember::InboundStream:
+    case Member::InboundStream:
         return m_inboundStream;
     default:
-        throw EWizardError(QStringLiteral("ККМ: «%1» нельзя прочитать как свойство").arg(memberName(member)));
+        throw WizardError(QStringLiteral("ККМ: «%1» нельзя прочитать как свойство").arg(memberName(member)));
     }
 }
 
-void TVirtualRegister::write(TMember member, const QVariant &value)
+void VirtualRegister::write(Member member, const QVariant &value)
 {
     switch (member) {
-    case TMember::ValuePurpose:
+    case Member::ValuePurpose:
         m_valuePurpose = integerArgument(member, value);
         return;
-    case TMember::Value:
+    case Member::Value:
         m_value = doubleArgument(member, value);
         return;
-    case TMember::CaptionPurpose:
+    case Member::CaptionPurpose:
         m_captionPurpose = integerArgument(member, value);
         return;
-    case TMember::Caption:
+    case Member::Caption:
         m_caption = textArgument(member, value);
         return;
-    case TMember::Mode:
+    case Member::Mode:
         m_mode = integerArgument(member, value);
         return;
-    case TMember::CaptionTable:
+    case Member::CaptionTable:
         m_captionTable = integerArgument(member, value);
         return;
-    case TMember::ShowProgress:
+    case Member::ShowProgress:
         m_showProgress = boolArgument(member, value);
         return;
-    case TMember::ReportType:
+    case Member::ReportType:
         m_reportType = integerArgument(member, value);
         return;
-    case TMember::PictureNumber:
+    case Member::PictureNumber:
         m_pictureNumber = integerArgument(member, value);
         return;
-    case TMember::RecordType:
+    case Member::RecordType:
         m_recordType = integerArgument(member, value);
         return;
-    case TMember::OutboundStream:
+    case Member::OutboundStream:
         m_outboundStream = textArgument(member, value);
         return;
     default:
-        throw EWizardError(QStringLiteral("ККМ: свойству «%1» нельзя присвоить значение").arg(memberName(member)));
+        throw WizardError(QStringLiteral("ККМ: свойству «%1» нельзя присвоить значение").arg(memberName(member)));
     }
 }
 
-int TVirtualRegister::call(TMember member)
+int VirtualRegister::call(Member member)
 {
-    if (const TForcedAnswer *rule = forcedAnswer(member)) {
+    if (const ForcedAnswer *rule = forcedAnswer(member)) {
         answer(rule->code);
         if (!rule->described)
             m_resultDescription.clear();
@@ -331,57 +331,57 @@ int TVirtualRegister::call(TMember member)
     return perform(member);
 }
 
-int TVirtualRegister::perform(TMember member)
+int VirtualRegister::perform(Member member)
 {
     switch (member) {
-    case TMember::GetValue:
+    case Member::GetValue:
         return getValue();
-    case TMember::SetValue:
+    case Member::SetValue:
         return setValue();
-    case TMember::GetCaption:
+    case Member::GetCaption:
         return getCaption();
-    case TMember::SetCaption:
+    case Member::SetCaption:
         return setCaption();
-    case TMember::SetMode:
+    case Member::SetMode:
         m_currentMode = m_mode;
         return answer(RegisterCode::Ok);
-    case TMember::ResetMode:
+    case Member::ResetMode:
         m_currentMode = 0;
         return answer(RegisterCode::Ok);
-    case TMember::PrintHeader:
+    case Member::PrintHeader:
         return printLines(FirstClisheLine, LastClisheLine);
-    case TMember::PrintFooter:
+    case Member::PrintFooter:
         return printFooter();
-    case TMember::GetStatusPictureArray:
+    case Member::GetStatusPictureArray:
         m_pictureNumber = int(m_profile.pictures.size());
         return answer(RegisterCode::Ok);
-    case TMember::BeginReport:
+    case Member::BeginReport:
         return beginReport();
-    case TMember::GetRecord:
+    case Member::GetRecord:
         return getRecord();
-    case TMember::EndReport:
+    case Member::EndReport:
         return endReport();
-    case TMember::ClearOutput:
+    case Member::ClearOutput:
         closeTransfer();
         return answer(RegisterCode::Ok);
-    case TMember::ClearPictureArray:
+    case Member::ClearPictureArray:
         return clearPictureArray();
-    case TMember::BeginAdd:
+    case Member::BeginAdd:
         return beginAdd();
-    case TMember::SetRecord:
+    case Member::SetRecord:
         return setRecord();
-    case TMember::EndAdd:
+    case Member::EndAdd:
         m_adding = false;
         return answer(RegisterCode::Ok);
     default:
-        throw EWizardError(QStringLiteral("ККМ: «%1» не является методом").arg(memberName(member)));
+        throw WizardError(QStringLiteral("ККМ: «%1» не является методом").arg(memberName(member)));
     }
 }
 
-const TForcedAnswer *TVirtualRegister::forcedAnswer(TMember member) const
+const ForcedAnswer *VirtualRegister::forcedAnswer(Member member) const
 {
-    const TPurposeKind kind = memberInfo(member).purpose;
-    const int purpose = kind == TPurposeKind::Caption ? m_captionPurpose : m_valuePurpose;
+    const PurposeKind kind = memberInfo(member).purpose;
+    const int purpose = kind == PurposeKind::Caption ? m_captionPurpose : m_valuePurpose;
     const auto &rules = m_profile.forcedAnswers;
     for (auto rule = rules.rbegin(); rule != rules.rend(); ++rule)
         if (rule->member == member && (rule->purposes.isEmpty() || rule->purposes.contains(purpose)))
@@ -389,7 +389,7 @@ const TForcedAnswer *TVirtualRegister::forcedAnswer(TMember member) const
     return nullptr;
 }
 
-int TVirtualRegister::answer(int code, const QString &description)
+int VirtualRegister::answer(int code, const QString &description)
 {
     m_resultCode = code;
     m_resultDescription = description.isEmpty() ? describeResult(code) : description;
@@ -398,7 +398,7 @@ int TVirtualRegister::answer(int code, const QString &description)
 
 // ---------------------------------------------------------------- settings
 
-int TVirtualRegister::getValue()
+int VirtualRegister::getValue()
 {
     const auto stored = m_profile.values.find(m_valuePurpose);
     if (stored == m_profile.values.end())
@@ -407,7 +407,7 @@ int TVirtualRegister::getValue()
     return answer(RegisterCode::Ok);
 }
 
-int TVirtualRegister::setValue()
+int VirtualRegister::setValue()
 {
     const auto stored = m_profile.values.find(m_valuePurpose);
     if (stored == m_profile.values.end())
@@ -420,7 +420,7 @@ int TVirtualRegister::setValue()
     return answer(RegisterCode::Ok);
 }
 
-int TVirtualRegister::getCaption()
+int VirtualRegister::getCaption()
 {
     if (m_profile.unavailableCaptions.contains(m_captionPurpose))
         return answer(RegisterCode::Unavailable);
@@ -433,7 +433,7 @@ int TVirtualRegister::getCaption()
 
 // The register keeps one byte per character: a character outside its code
 // page is stored as '?', and a text beyond the limit is refused, never cut.
-int TVirtualRegister::setCaption()
+int VirtualRegister::setCaption()
 {
     const auto stored = m_profile.captions.find(m_captionPurpose);
     if (stored == m_profile.captions.end())
@@ -441,7 +441,7 @@ int TVirtualRegister::setCaption()
     if (m_profile.readOnlyCaptions.contains(m_captionPurpose))
         return answer(RegisterCode::ReadOnly);
     QString text;
-    WideToAnsi(m_caption, text);
+    wideToAnsi(m_caption, text);
     const int limit = m_profile.captionLength(m_captionPurpose);
     if (text.size() > limit)
         return answer(RegisterCode::TextTooLong,
@@ -455,7 +455,7 @@ int TVirtualRegister::setCaption()
 
 // ---------------------------------------------------------------- test prints
 
-int TVirtualRegister::printLines(int first, int last)
+int VirtualRegister::printLines(int first, int last)
 {
     for (int purpose = first; purpose <= last; ++purpose) {
         const auto line = m_profile.captions.find(purpose);
@@ -468,7 +468,7 @@ int TVirtualRegister::printLines(int first, int last)
     return answer(RegisterCode::Ok);
 }
 
-int TVirtualRegister::printFooter()
+int VirtualRegister::printFooter()
 {
     if (m_currentMode != FooterMode)
         return answer(RegisterCode::WrongMode);
@@ -477,7 +477,7 @@ int TVirtualRegister::printFooter()
 
 // ---------------------------------------------------------------- pictures
 
-int TVirtualRegister::beginReport()
+int VirtualRegister::beginReport()
 {
     if (m_report)
         return answer(RegisterCode::WrongSequence);
@@ -486,11 +486,11 @@ int TVirtualRegister::beginReport()
     if (m_pictureNumber < 1 || size_t(m_pictureNumber) > m_profile.pictures.size())
         return answer(
             RegisterCode::NoSuchPicture, QStringLiteral("Картинка с номером %1 отсутствует").arg(m_pictureNumber));
-    m_report = TOpenReport{size_t(m_pictureNumber - 1), 0};
+    m_report = OpenReport{size_t(m_pictureNumber - 1), 0};
     return answer(RegisterCode::Ok);
 }
 
-int TVirtualRegister::getRecord()
+int VirtualRegister::getRecord()
 {
     if (!m_report)
         return answer(RegisterCode::WrongSequence);
@@ -501,7 +501,7 @@ int TVirtualRegister::getRecord()
     return answer(RegisterCode::Ok);
 }
 
-int TVirtualRegister::endReport()
+int VirtualRegister::endReport()
 {
     if (!m_report)
         return answer(RegisterCode::WrongSequence);
@@ -509,14 +509,14 @@ int TVirtualRegister::endReport()
     return answer(RegisterCode::Ok);
 }
 
-int TVirtualRegister::clearPictureArray()
+int VirtualRegister::clearPictureArray()
 {
     closeTransfer();
     m_profile.pictures.clear();
     return answer(RegisterCode::Ok);
 }
 
-int TVirtualRegister::beginAdd()
+int VirtualRegister::beginAdd()
 {
     if (m_adding)
         return answer(RegisterCode::WrongSequence);
@@ -528,7 +528,7 @@ int TVirtualRegister::beginAdd()
 }
 
 // Records are kept as they arrive; a picture exists from its first record on.
-int TVirtualRegister::setRecord()
+int VirtualRegister::setRecord()
 {
     if (!m_adding)
         return answer(RegisterCode::WrongSequence);
@@ -541,7 +541,7 @@ int TVirtualRegister::setRecord()
     return answer(RegisterCode::Ok);
 }
 
-void TVirtualRegister::closeTransfer()
+void VirtualRegister::closeTransfer()
 {
     m_report.reset();
     m_adding = false;
@@ -549,56 +549,56 @@ void TVirtualRegister::closeTransfer()
 
 // ---------------------------------------------------------------- test access
 
-void TVirtualRegister::saveState(const QString &path) const
+void VirtualRegister::saveState(const QString &path) const
 {
     m_profile.save(path, m_clock());
 }
 
-void TVirtualRegister::forceAnswer(const QString &method, int code)
+void VirtualRegister::forceAnswer(const QString &method, int code)
 {
-    const std::optional<TMember> member = findMember(method);
+    const std::optional<Member> member = findMember(method);
     if (!member || !memberInfo(*member).method)
-        throw EWizardError(QStringLiteral("ККМ: «%1» не является методом").arg(method));
-    m_profile.forceAnswer(TForcedAnswer{*member, {}, code});
+        throw WizardError(QStringLiteral("ККМ: «%1» не является методом").arg(method));
+    m_profile.forceAnswer(ForcedAnswer{*member, {}, code});
 }
 
-void TVirtualRegister::forceAnswer(const QString &method, int purpose, int code)
+void VirtualRegister::forceAnswer(const QString &method, int purpose, int code)
 {
-    const std::optional<TMember> member = findMember(method);
-    if (!member || !memberInfo(*member).method || memberInfo(*member).purpose == TPurposeKind::None)
-        throw EWizardError(
+    const std::optional<Member> member = findMember(method);
+    if (!member || !memberInfo(*member).method || memberInfo(*member).purpose == PurposeKind::None)
+        throw WizardError(
             QStringLiteral("ККМ: «%1» не является методом, выбирающим параметр по назначению").arg(method));
-    m_profile.forceAnswer(TForcedAnswer{*member, TPurposeSet{{purpose, purpose}}, code});
+    m_profile.forceAnswer(ForcedAnswer{*member, PurposeSet{{purpose, purpose}}, code});
 }
 
-void TVirtualRegister::clearForcedAnswers()
+void VirtualRegister::clearForcedAnswers()
 {
     m_profile.forcedAnswers.clear();
 }
 
-void TVirtualRegister::answerProperty(const QString &property, const QVariant &answer)
+void VirtualRegister::answerProperty(const QString &property, const QVariant &answer)
 {
-    const std::optional<TMember> member = findMember(property);
+    const std::optional<Member> member = findMember(property);
     if (!member || !memberInfo(*member).readable)
-        throw EWizardError(QStringLiteral("ККМ: «%1» не является читаемым свойством").arg(property));
+        throw WizardError(QStringLiteral("ККМ: «%1» не является читаемым свойством").arg(property));
     m_propertyAnswers[*member] = answer;
 }
 
-void TVirtualRegister::removeMember(const QString &name)
+void VirtualRegister::removeMember(const QString &name)
 {
-    const std::optional<TMember> member = findMember(name);
+    const std::optional<Member> member = findMember(name);
     if (!member)
-        throw EWizardError(QStringLiteral("ККМ: нет члена «%1»").arg(name));
+        throw WizardError(QStringLiteral("ККМ: нет члена «%1»").arg(name));
     m_removed.push_back(*member);
 }
 
-bool TVirtualRegister::isPasswordCaption(int purpose) const
+bool VirtualRegister::isPasswordCaption(int purpose) const
 {
     return purpose == AccessPasswordCaption ||
         (purpose >= FirstCashierPasswordCaption && purpose <= LastCashierPasswordCaption);
 }
 
-void TVirtualRegister::record(TJournalEntry entry)
+void VirtualRegister::record(JournalEntry entry)
 {
     if (m_journalSink)
         m_journalSink(entry);

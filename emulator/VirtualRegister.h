@@ -17,7 +17,7 @@
 #include <vector>
 
 // One invocation as the register saw it. Password captions are masked.
-struct TJournalEntry {
+struct JournalEntry {
     QString member;  // the name as the caller looked it up
     InvokeKind kind = InvokeKind::Method;
     QVariant put;     // the value put, for a property put
@@ -28,26 +28,26 @@ struct TJournalEntry {
     QString toText() const;
 };
 
-class TVirtualRegister : public IAutomation {
+class VirtualRegister : public IAutomation {
 public:
     // What the journal shows in place of a password.
     static inline const QString MaskedText = QStringLiteral("***");
 
-    explicit TVirtualRegister(TRegisterProfile profile);
+    explicit VirtualRegister(RegisterProfile profile);
 
     int memberId(const QString &name) override;
-    // Throws EWizardError for an unknown id, a kind the member does not
+    // Throws WizardError for an unknown id, a kind the member does not
     // take, or a put of the wrong type.
     QVariant invoke(int memberId, InvokeKind kind, const QVariant &value = QVariant()) override;
 
     // The register's settings, pictures and behaviour, for direct access.
-    TRegisterProfile &profile() { return m_profile; }
-    const TRegisterProfile &profile() const { return m_profile; }
+    RegisterProfile &profile() { return m_profile; }
+    const RegisterProfile &profile() const { return m_profile; }
     // Saves the current state as a profile that loads back identically.
     void saveState(const QString &path) const;
 
     // Makes a method answer a code, for every call or for one purpose.
-    // Throws EWizardError for a name that is not a method (or takes no purpose).
+    // Throws WizardError for a name that is not a method (or takes no purpose).
     void forceAnswer(const QString &method, int code);
     void forceAnswer(const QString &method, int purpose, int code);
     void clearForcedAnswers();
@@ -61,11 +61,11 @@ public:
     // The clock behind the date and time members.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
-    const std::vector<TJournalEntry> &journal() const { return m_journal; }
+    const std::vector<JournalEntry> &journal() const { return m_journal; }
     void clearJournal() { m_journal.clear(); }
     // Whether calls are kept in journal(); the sink sees them either way.
     void setJournalKept(bool kept) { m_journalKept = kept; }
-    void setJournalSink(std::function<void(const TJournalEntry &)> sink) { m_journalSink = std::move(sink); }
+    void setJournalSink(std::function<void(const JournalEntry &)> sink) { m_journalSink = std::move(sink); }
     // Sees every member lookup: the name as asked and the number answered (< 0: none).
     void setLookupSink(std::function<void(const QString &name, int id)> sink) { m_lookupSink = std::move(sink); }
 
@@ -77,20 +77,20 @@ public:
     int captionTable() const { return m_captionTable; }
 
 private:
-    struct TOpenReport {
+    struct OpenReport {
         size_t picture = 0;
         qsizetype nextRecord = 0;
     };
 
-    TRegisterProfile m_profile;
-    std::vector<std::pair<QString, TMember>> m_spellings;  // member ids
-    std::vector<TMember> m_removed;
-    std::map<TMember, QVariant> m_propertyAnswers;
+    RegisterProfile m_profile;
+    std::vector<std::pair<QString, Member>> m_spellings;  // member ids
+    std::vector<Member> m_removed;
+    std::map<Member, QVariant> m_propertyAnswers;
     std::chrono::milliseconds m_latency{0};
     std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
-    std::vector<TJournalEntry> m_journal;
+    std::vector<JournalEntry> m_journal;
     bool m_journalKept = true;
-    std::function<void(const TJournalEntry &)> m_journalSink;
+    std::function<void(const JournalEntry &)> m_journalSink;
     std::function<void(const QString &, int)> m_lookupSink;
     QStringList m_paperTape;
     std::function<void(const QString &)> m_paperTapeSink;
@@ -110,18 +110,18 @@ private:
     int m_recordType = 0;
     QString m_outboundStream;
     QString m_inboundStream;
-    std::optional<TOpenReport> m_report;
+    std::optional<OpenReport> m_report;
     bool m_adding = false;
     bool m_addedRecord = false;
 
     int idOf(const QString &name);
-    QVariant dispatch(TMember member, InvokeKind kind, const QVariant &value);
-    QVariant read(TMember member) const;
-    void write(TMember member, const QVariant &value);
-    int call(TMember member);
-    int perform(TMember member);
+    QVariant dispatch(Member member, InvokeKind kind, const QVariant &value);
+    QVariant read(Member member) const;
+    void write(Member member, const QVariant &value);
+    int call(Member member);
+    int perform(Member member);
     // The rule that decides a call's answer; none when the call runs as usual.
-    const TForcedAnswer *forcedAnswer(TMember member) const;
+    const ForcedAnswer *forcedAnswer(Member member) const;
     int answer(int code, const QString &description = QString());
 
     int getValue();
@@ -139,5 +139,5 @@ private:
     void closeTransfer();
 
     bool isPasswordCaption(int purpose) const;
-    void record(TJournalEntry entry);
+    void record(JournalEntry entry);
 };

@@ -28,13 +28,13 @@ constexpr qsizetype SuffixLength = 6;
 const QByteArray TemporaryEnding = QByteArrayLiteral(".part");
 const char SuffixLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
-AtomicFile::TFileOperations &operationsInForce()
+FileAccess::FileOperations &operationsInForce()
 {
-    static AtomicFile::TFileOperations operations = AtomicFile::systemOperations();
+    static FileAccess::FileOperations operations = FileAccess::systemOperations();
     return operations;
 }
 
-const AtomicFile::TFileOperations &ops()
+const FileAccess::FileOperations &ops()
 {
     return operationsInForce();
 }
@@ -46,31 +46,31 @@ QString quoted(const QString &path)
 
 QString createAction()
 {
-    return QCoreApplication::translate("AtomicFile", "Не удалось создать файл %1");
+    return QCoreApplication::translate("FileAccess", "Не удалось создать файл %1");
 }
 
 QString writeAction()
 {
-    return QCoreApplication::translate("AtomicFile", "Не удалось записать файл %1");
+    return QCoreApplication::translate("FileAccess", "Не удалось записать файл %1");
 }
 
 QString replaceAction()
 {
-    return QCoreApplication::translate("AtomicFile", "Не удалось заменить файл %1");
+    return QCoreApplication::translate("FileAccess", "Не удалось заменить файл %1");
 }
 
 // What a node that is not a regular file is, for the message refusing it.
 QString kindOf(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return QCoreApplication::translate("AtomicFile", "это папка");
+        return QCoreApplication::translate("FileAccess", "это папка");
     if (S_ISFIFO(mode))
-        return QCoreApplication::translate("AtomicFile", "это именованный канал");
+        return QCoreApplication::translate("FileAccess", "это именованный канал");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QCoreApplication::translate("AtomicFile", "это устройство");
+        return QCoreApplication::translate("FileAccess", "это устройство");
     if (S_ISSOCK(mode))
-        return QCoreApplication::translate("AtomicFile", "это сокет");
-    return QCoreApplication::translate("AtomicFile", "это не обычный файл");
+        return QCoreApplication::translate("FileAccess", "это сокет");
+    return QCoreApplication::translate("FileAccess", "это не обычный файл");
 }
 
 QByteArray folderOf(const QByteArray &path)
@@ -152,11 +152,11 @@ template <class Call> auto retryInterrupted(Call call)
 }
 }
 
-namespace AtomicFile {
+namespace FileAccess {
 
-TFileOperations systemOperations()
+FileOperations systemOperations()
 {
-    TFileOperations operations;
+    FileOperations operations;
     operations.open = [](const char *path, int flags, mode_t mode) { return ::open(path, flags, mode); };
     operations.fchmod = ::fchmod;
     operations.flock = ::flock;
@@ -170,7 +170,7 @@ TFileOperations systemOperations()
     return operations;
 }
 
-TFileOperations setOperations(TFileOperations operations)
+FileOperations setOperations(FileOperations operations)
 {
     std::swap(operationsInForce(), operations);
     return operations;
@@ -180,47 +180,47 @@ QString reasonOf(int errorCode)
 {
     switch (errorCode) {
     case ENOSPC:
-        return QCoreApplication::translate("AtomicFile", "нет места на диске");
+        return QCoreApplication::translate("FileAccess", "нет места на диске");
     case EDQUOT:
-        return QCoreApplication::translate("AtomicFile", "превышена дисковая квота");
+        return QCoreApplication::translate("FileAccess", "превышена дисковая квота");
     case EACCES:
     case EPERM:
-        return QCoreApplication::translate("AtomicFile", "нет прав доступа");
+        return QCoreApplication::translate("FileAccess", "нет прав доступа");
     case EROFS:
-        return QCoreApplication::translate("AtomicFile", "файловая система доступна только для чтения");
+        return QCoreApplication::translate("FileAccess", "файловая система доступна только для чтения");
     case EIO:
-        return QCoreApplication::translate("AtomicFile", "ошибка ввода-вывода");
+        return QCoreApplication::translate("FileAccess", "ошибка ввода-вывода");
     case ENOENT:
-        return QCoreApplication::translate("AtomicFile", "нет такой папки");
+        return QCoreApplication::translate("FileAccess", "нет такой папки");
     case EISDIR:
-        return QCoreApplication::translate("AtomicFile", "это папка");
+        return QCoreApplication::translate("FileAccess", "это папка");
     case ELOOP:
-        return QCoreApplication::translate("AtomicFile", "символические ссылки ведут по кругу или их слишком много");
+        return QCoreApplication::translate("FileAccess", "символические ссылки ведут по кругу или их слишком много");
     default:
         break;
     }
     if (!strerrordesc_np(errorCode))
-        return QCoreApplication::translate("AtomicFile", "системная ошибка %1").arg(errorCode);
+        return QCoreApplication::translate("FileAccess", "системная ошибка %1").arg(errorCode);
     char buffer[256];
     return QString::fromLocal8Bit(strerror_r(errorCode, buffer, sizeof buffer));
 }
 
-TFileContents readFileUpTo(const QString &path, qint64 limit)
+FileContents readFileUpTo(const QString &path, qint64 limit)
 {
-    TFileContents contents;
+    FileContents contents;
     // Opened without waiting for a writer, then read with waiting, so that a
     // pipe being written is read to its end.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         contents.openFailure =
-            errno == ENOENT ? QCoreApplication::translate("AtomicFile", "нет такого файла") : reasonOf(errno);
+            errno == ENOENT ? QCoreApplication::translate("FileAccess", "нет такого файла") : reasonOf(errno);
         return contents;
     }
     struct stat status { };
     if (::fstat(fd, &status) != 0 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
         contents.openFailure = reasonOf(errno);
     else if (S_ISDIR(status.st_mode))
-        contents.openFailure = kindOf(status.st_mode) + QCoreApplication::translate("AtomicFile", ", а не файл");
+        contents.openFailure = kindOf(status.st_mode) + QCoreApplication::translate("FileAccess", ", а не файл");
     if (!contents.openFailure.isEmpty()) {
         ::close(fd);
         return contents;
@@ -245,16 +245,16 @@ TFileContents readFileUpTo(const QString &path, qint64 limit)
 
 }
 
-TAtomicFile::TAtomicFile(const QString &path) : m_path(path)
+AtomicFile::AtomicFile(const QString &path) : m_path(path)
 {
 }
 
-TAtomicFile::~TAtomicFile()
+AtomicFile::~AtomicFile()
 {
     discard();
 }
 
-void TAtomicFile::create()
+void AtomicFile::create()
 {
     resolveTarget();
     removeStaleTemporaries();
@@ -262,10 +262,10 @@ void TAtomicFile::create()
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
-void TAtomicFile::commit()
+void AtomicFile::commit()
 {
     if (m_fd < 0)
-        failWith(createAction().arg(quoted(m_path)) + QCoreApplication::translate("AtomicFile", ": файл не создан"));
+        failWith(createAction().arg(quoted(m_path)) + QCoreApplication::translate("FileAccess", ": файл не создан"));
     throwIfFailed();
     if (const int error = flushPending())
         fail(writeAction(), error);
@@ -281,23 +281,23 @@ void TAtomicFile::commit()
     QIODevice::close();
     const int syncError = syncFolder();
     if (closeError != 0 || syncError != 0)
-        throw EWizardError(QCoreApplication::translate(
-            "AtomicFile", "Файл %1 заменён, но система не подтвердила, что он сохранён на диске: %2")
-                               .arg(quoted(m_path), AtomicFile::reasonOf(closeError != 0 ? closeError : syncError)));
+        throw WizardError(QCoreApplication::translate(
+            "FileAccess", "Файл %1 заменён, но система не подтвердила, что он сохранён на диске: %2")
+                              .arg(quoted(m_path), FileAccess::reasonOf(closeError != 0 ? closeError : syncError)));
 }
 
-void TAtomicFile::throwIfFailed() const
+void AtomicFile::throwIfFailed() const
 {
     if (!m_failure.isEmpty())
-        throw EWizardError(m_failure);
+        throw WizardError(m_failure);
 }
 
-qint64 TAtomicFile::readData(char *, qint64)
+qint64 AtomicFile::readData(char *, qint64)
 {
     return -1;
 }
 
-qint64 TAtomicFile::writeData(const char *data, qint64 size)
+qint64 AtomicFile::writeData(const char *data, qint64 size)
 {
     if (!m_failure.isEmpty())
         return -1;
@@ -305,7 +305,7 @@ qint64 TAtomicFile::writeData(const char *data, qint64 size)
     if (m_pending.size() < ChunkSize)
         return size;
     if (const int error = flushPending()) {
-        m_failure = writeAction().arg(quoted(m_path)) + QStringLiteral(": ") + AtomicFile::reasonOf(error);
+        m_failure = writeAction().arg(quoted(m_path)) + QStringLiteral(": ") + FileAccess::reasonOf(error);
         setErrorString(m_failure);
         return -1;
     }
@@ -314,7 +314,7 @@ qint64 TAtomicFile::writeData(const char *data, qint64 size)
 
 // Follows symbolic links to the file that is to be replaced, and refuses
 // anything but a regular file or a name that does not exist yet.
-void TAtomicFile::resolveTarget()
+void AtomicFile::resolveTarget()
 {
     QByteArray path = QFile::encodeName(m_path);
     for (int hop = 0; hop < MaxLinksFollowed; ++hop) {
@@ -328,11 +328,11 @@ void TAtomicFile::resolveTarget()
         if (!S_ISLNK(status.st_mode)) {
             if (!S_ISREG(status.st_mode))
                 failWith(writeAction().arg(quoted(m_path)) +
-                    QCoreApplication::translate("AtomicFile", ": %1, а не обычный файл").arg(kindOf(status.st_mode)));
+                    QCoreApplication::translate("FileAccess", ": %1, а не обычный файл").arg(kindOf(status.st_mode)));
             // Checked on the mode too, as root may write where the owner may not.
             if ((status.st_mode & S_IWUSR) == 0)
                 failWith(writeAction().arg(quoted(m_path)) +
-                    QCoreApplication::translate("AtomicFile", ": файл защищён от записи"));
+                    QCoreApplication::translate("FileAccess", ": файл защищён от записи"));
             if (::access(path.constData(), W_OK) != 0)
                 fail(writeAction(), errno);
             m_target = path;
@@ -345,7 +345,7 @@ void TAtomicFile::resolveTarget()
     fail(createAction(), ELOOP);
 }
 
-mode_t TAtomicFile::targetMode() const
+mode_t AtomicFile::targetMode() const
 {
     struct stat status { };
     if (::stat(m_target.constData(), &status) != 0)
@@ -354,7 +354,7 @@ mode_t TAtomicFile::targetMode() const
 }
 
 // Removes the temporaries of this target that no live writer holds locked.
-void TAtomicFile::removeStaleTemporaries() const
+void AtomicFile::removeStaleTemporaries() const
 {
     const QByteArray folder = folderOf(m_target);
     for (const QByteArray &entry : entriesOf(folder)) {
@@ -373,7 +373,7 @@ void TAtomicFile::removeStaleTemporaries() const
     }
 }
 
-void TAtomicFile::createTemporary(mode_t mode)
+void AtomicFile::createTemporary(mode_t mode)
 {
     if (!createUnnamed())
         createNamed();
@@ -384,7 +384,7 @@ void TAtomicFile::createTemporary(mode_t mode)
 
 // A file without a name leaves nothing behind when the run is killed. It is
 // named later through /proc, so it is made only where /proc is at hand.
-bool TAtomicFile::createUnnamed()
+bool AtomicFile::createUnnamed()
 {
     if (::access("/proc/self/fd", X_OK) != 0)
         return false;
@@ -402,7 +402,7 @@ bool TAtomicFile::createUnnamed()
 
 // O_EXCL, so that no file of another writer, nor a link planted under the
 // name, is ever written through.
-void TAtomicFile::createNamed()
+void AtomicFile::createNamed()
 {
     for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
         const QByteArray name = randomTemporaryName(m_target);
@@ -426,13 +426,13 @@ void TAtomicFile::createNamed()
     fail(createAction(), EEXIST);
 }
 
-void TAtomicFile::lockTemporary()
+void AtomicFile::lockTemporary()
 {
     if (retryInterrupted([this] { return ops().flock(m_fd, LOCK_EX); }) != 0)
         fail(createAction(), errno);
 }
 
-bool TAtomicFile::stillNamed(const QByteArray &name)
+bool AtomicFile::stillNamed(const QByteArray &name)
 {
     struct stat opened { };
     if (ops().fstat(m_fd, &opened) != 0)
@@ -443,7 +443,7 @@ bool TAtomicFile::stillNamed(const QByteArray &name)
 
 // Gives the complete unnamed file a temporary name beside the target, which
 // the rename then puts in the target's place.
-void TAtomicFile::linkIntoFolder()
+void AtomicFile::linkIntoFolder()
 {
     const QByteArray source = "/proc/self/fd/" + QByteArray::number(m_fd);
     for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
@@ -459,7 +459,7 @@ void TAtomicFile::linkIntoFolder()
 }
 
 // 0 when all that was pending is written, else the errno of the failure.
-int TAtomicFile::flushPending()
+int AtomicFile::flushPending()
 {
     const char *data = m_pending.constData();
     qint64 left = m_pending.size();
@@ -478,7 +478,7 @@ int TAtomicFile::flushPending()
     return 0;
 }
 
-void TAtomicFile::syncAndCheckSize()
+void AtomicFile::syncAndCheckSize()
 {
     if (retryInterrupted([this] { return ops().fsync(m_fd); }) != 0)
         fail(writeAction(), errno);
@@ -487,20 +487,20 @@ void TAtomicFile::syncAndCheckSize()
         fail(writeAction(), errno);
     if (status.st_size != m_written)
         failWith(writeAction().arg(quoted(m_path)) +
-            QCoreApplication::translate("AtomicFile", ": на диске %1 байт из %2")
+            QCoreApplication::translate("FileAccess", ": на диске %1 байт из %2")
                 .arg(qint64(status.st_size))
                 .arg(m_written));
 }
 
 // 0 when the file is closed, else the errno of the failure.
-int TAtomicFile::closeFile()
+int AtomicFile::closeFile()
 {
     return ops().close(std::exchange(m_fd, -1)) == 0 ? 0 : errno;
 }
 
 // The rename is on disk only once the folder that holds the name is synced.
 // 0 when it is, else the errno of the failure.
-int TAtomicFile::syncFolder() const
+int AtomicFile::syncFolder() const
 {
     const int fd = retryInterrupted(
         [this] { return ops().open(folderOf(m_target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
@@ -511,7 +511,7 @@ int TAtomicFile::syncFolder() const
     return error;
 }
 
-void TAtomicFile::discard()
+void AtomicFile::discard()
 {
     if (m_fd >= 0)
         ops().close(std::exchange(m_fd, -1));
@@ -522,24 +522,24 @@ void TAtomicFile::discard()
         QIODevice::close();
 }
 
-void TAtomicFile::fail(const QString &action, int errorCode)
+void AtomicFile::fail(const QString &action, int errorCode)
 {
-    failWith(action.arg(quoted(m_path)) + QStringLiteral(": ") + AtomicFile::reasonOf(errorCode));
+    failWith(action.arg(quoted(m_path)) + QStringLiteral(": ") + FileAccess::reasonOf(errorCode));
 }
 
-void TAtomicFile::failWith(const QString &message)
+void AtomicFile::failWith(const QString &message)
 {
     discard();
-    throw EWizardError(message);
+    throw WizardError(message);
 }
 
-void WriteFileAtomically(const QString &path, const std::function<void(QIODevice &device)> &write)
+void writeFileAtomically(const QString &path, const std::function<void(QIODevice &device)> &write)
 {
-    TAtomicFile file(path);
+    AtomicFile file(path);
     file.create();
     try {
         write(file);
-    } catch (const EWizardError &) {
+    } catch (const WizardError &) {
         file.throwIfFailed();
         throw;
     }

@@ -17,10 +17,10 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-namespace AtomicFile {
+namespace FileAccess {
 
 // The system calls the unit makes, so that a test can make one of them fail.
-struct TFileOperations {
+struct FileOperations {
     std::function<int(const char *path, int flags, mode_t mode)> open;
     std::function<int(int fd, mode_t mode)> fchmod;
     std::function<int(int fd, int operation)> flock;
@@ -34,9 +34,9 @@ struct TFileOperations {
 };
 
 // The real calls.
-TFileOperations systemOperations();
+FileOperations systemOperations();
 // Puts Operations in force and returns the ones it replaced.
-TFileOperations setOperations(TFileOperations operations);
+FileOperations setOperations(FileOperations operations);
 
 // The reason of a failed call in the user's words: the project's own text
 // for the common causes, the system's text otherwise.
@@ -44,7 +44,7 @@ QString reasonOf(int errorCode);
 
 // What reading a file whole gave: its bytes, or why it could not be opened
 // or read, in the user's words.
-struct TFileContents {
+struct FileContents {
     QByteArray bytes;
     QString openFailure;
     QString readFailure;
@@ -53,26 +53,26 @@ struct TFileContents {
 // Reads the file at Path, at most Limit + 1 bytes, so that the caller can
 // tell a file larger than Limit. A named pipe that nothing writes into reads
 // as empty instead of waiting for a writer forever; a folder is refused.
-TFileContents readFileUpTo(const QString &path, qint64 limit);
+FileContents readFileUpTo(const QString &path, qint64 limit);
 
 }
 
 // A write-only device for the new contents of Path. Nothing at Path changes
 // until commit() succeeds; a file not committed is removed when the object
 // goes. A symbolic link at Path stays and the file it leads to is replaced.
-class TAtomicFile : public QIODevice {
+class AtomicFile : public QIODevice {
 public:
-    explicit TAtomicFile(const QString &path);
-    ~TAtomicFile() override;
-    TAtomicFile(const TAtomicFile &) = delete;
-    TAtomicFile &operator=(const TAtomicFile &) = delete;
+    explicit AtomicFile(const QString &path);
+    ~AtomicFile() override;
+    AtomicFile(const AtomicFile &) = delete;
+    AtomicFile &operator=(const AtomicFile &) = delete;
 
-    // Creates the temporary file and opens the device. Throws EWizardError
+    // Creates the temporary file and opens the device. Throws WizardError
     // when Path is something other than a regular file or the file cannot be
     // created.
     void create();
     // Writes what is buffered, syncs, checks the size and renames the file
-    // into place. Throws EWizardError naming Path and the reason; the file at
+    // into place. Throws WizardError naming Path and the reason; the file at
     // Path is then as it was and the temporary file is gone, unless the
     // message says the file was replaced and only its sync was not confirmed.
     void commit();
@@ -115,4 +115,4 @@ private:
 // Writes the file at Path through Write and commits it. When Write throws
 // because the device failed, the device's own error (naming the file and the
 // reason) is thrown instead.
-void WriteFileAtomically(const QString &path, const std::function<void(QIODevice &device)> &write);
+void writeFileAtomically(const QString &path, const std::function<void(QIODevice &device)> &write);

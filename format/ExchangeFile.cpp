@@ -1,7 +1,7 @@
 #include "ExchangeFile.h"
 #include "AtomicFile.h"
 
-#include "HvtStrUtils.h"
+#include "TextConversions.h"
 #include "WizardError.h"
 
 #include <QCoreApplication>
@@ -64,10 +64,10 @@ QByteArray encoded(const QString &text)
 // takes the short way.
 QByteArray encodedBytes(const QString &text)
 {
-    if (IsAscii(text))
+    if (isAscii(text))
         return text.toLatin1();
     QString folded;
-    WideToAnsi(text, folded);
+    wideToAnsi(text, folded);
     return encoded(folded);
 }
 
@@ -195,24 +195,24 @@ QByteArray Exchange::textValue(const QString &text)
 
 QByteArray Exchange::captionValue(const QString &text)
 {
-    return '"' + EscapeControlChars(encodedBytes(text)) + '"';
+    return '"' + escapeControlChars(encodedBytes(text)) + '"';
 }
 
 QString Exchange::captionText(const QByteArray &value)
 {
-    return decoded(UnescapeControlChars(value));
+    return decoded(unescapeControlChars(value));
 }
 
 // ---------------------------------------------------------------- reader
 
-TExchangeFileReader TExchangeFileReader::fromBytes(const QByteArray &bytes, TFaultScan scan)
+ExchangeFileReader ExchangeFileReader::fromBytes(const QByteArray &bytes, FaultScan scan)
 {
     return parsed(bytes, scan);
 }
 
-TExchangeFileReader TExchangeFileReader::parsed(QByteArray fileBytes, TFaultScan scan)
+ExchangeFileReader ExchangeFileReader::parsed(QByteArray fileBytes, FaultScan scan)
 {
-    TExchangeFileReader reader;
+    ExchangeFileReader reader;
     if (fileBytes.size() > MaxFileSize) {
         reader.noteFault(1,
             QCoreApplication::translate("ExchangeFile", "текст больше %1 МиБ не может быть файлом обмена")
@@ -229,7 +229,7 @@ TExchangeFileReader TExchangeFileReader::parsed(QByteArray fileBytes, TFaultScan
     Section *current = nullptr;
     qsizetype lineNumber = 0;
     qsizetype start = 0;
-    while (start < bytes.size() && (scan == TFaultScan::ListAll || reader.m_faultCount == 0)) {
+    while (start < bytes.size() && (scan == FaultScan::ListAll || reader.m_faultCount == 0)) {
         ++lineNumber;
         const qsizetype newline = bytes.indexOf('\n', start);
         const qsizetype end = newline < 0 ? bytes.size() : newline;
@@ -245,29 +245,29 @@ TExchangeFileReader TExchangeFileReader::parsed(QByteArray fileBytes, TFaultScan
     return reader;
 }
 
-TExchangeFileReader TExchangeFileReader::fromFile(const QString &path, TFaultScan scan)
+ExchangeFileReader ExchangeFileReader::fromFile(const QString &path, FaultScan scan)
 {
-    AtomicFile::TFileContents contents = AtomicFile::readFileUpTo(path, MaxFileSize);
+    FileAccess::FileContents contents = FileAccess::readFileUpTo(path, MaxFileSize);
     if (!contents.openFailure.isEmpty())
-        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Не удалось открыть файл %1: %2")
-                               .arg(quoted(path), contents.openFailure));
+        throw WizardError(QCoreApplication::translate("ExchangeFile", "Не удалось открыть файл %1: %2")
+                              .arg(quoted(path), contents.openFailure));
     if (!contents.readFailure.isEmpty())
-        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Не удалось прочитать файл %1: %2")
-                               .arg(quoted(path), contents.readFailure));
+        throw WizardError(QCoreApplication::translate("ExchangeFile", "Не удалось прочитать файл %1: %2")
+                              .arg(quoted(path), contents.readFailure));
     if (contents.bytes.size() > MaxFileSize)
-        throw EWizardError(
+        throw WizardError(
             QCoreApplication::translate("ExchangeFile", "Файл %1 больше %2 МиБ и не может быть файлом обмена")
                 .arg(quoted(path))
                 .arg(MaxFileSize / (1024 * 1024)));
     return parsed(std::move(contents.bytes), scan);
 }
 
-bool TExchangeFileReader::hasSection(const QString &section) const
+bool ExchangeFileReader::hasSection(const QString &section) const
 {
     return find(section) != nullptr;
 }
 
-void TExchangeFileReader::parseLine(QByteArrayView line, qsizetype lineNumber, Section *&current)
+void ExchangeFileReader::parseLine(QByteArrayView line, qsizetype lineNumber, Section *&current)
 {
     if (line.contains('\0')) {
         noteFault(lineNumber,
@@ -304,7 +304,7 @@ void TExchangeFileReader::parseLine(QByteArrayView line, qsizetype lineNumber, S
         addEntry(*current, trimmedBlanks(text.first(equals)), lineNumber);
 }
 
-TExchangeFileReader::Section &TExchangeFileReader::sectionNamed(const QByteArray &name, qsizetype headerLine)
+ExchangeFileReader::Section &ExchangeFileReader::sectionNamed(const QByteArray &name, qsizetype headerLine)
 {
     const QString folded = foldedCase(decoded(name));
     const auto found = m_sectionIndex.constFind(folded);
@@ -320,10 +320,10 @@ TExchangeFileReader::Section &TExchangeFileReader::sectionNamed(const QByteArray
     return section;
 }
 
-void TExchangeFileReader::addEntry(Section &section, QByteArrayView key, qsizetype line)
+void ExchangeFileReader::addEntry(Section &section, QByteArrayView key, qsizetype line)
 {
     const bool ascending = extendsAscendingRun(section, key);
-    if (const Entry *first = ascending ? nullptr : findEntry(section, key)) {
+    if (const EntryPlace *first = ascending ? nullptr : findEntry(section, key)) {
         noteRepetition({line, first->line, section.name, false, decoded(key)});
         return;
     }
@@ -334,7 +334,7 @@ void TExchangeFileReader::addEntry(Section &section, QByteArrayView key, qsizety
         indexLastEntry(section);
 }
 
-bool TExchangeFileReader::extendsAscendingRun(const Section &section, QByteArrayView key) const
+bool ExchangeFileReader::extendsAscendingRun(const Section &section, QByteArrayView key) const
 {
     if (section.ascending != section.entries.size())
         return false;
@@ -342,12 +342,12 @@ bool TExchangeFileReader::extendsAscendingRun(const Section &section, QByteArray
     return number && (section.entries.empty() || *number > *decimalKey(keyOf(section.entries.back())));
 }
 
-const TExchangeFileReader::Entry *TExchangeFileReader::findEntry(const Section &section, QByteArrayView key) const
+const ExchangeFileReader::EntryPlace *ExchangeFileReader::findEntry(const Section &section, QByteArrayView key) const
 {
     if (const std::optional<qint64> number = decimalKey(key)) {
         const auto run = section.entries.begin() + qsizetype(section.ascending);
         const auto found = std::lower_bound(section.entries.begin(), run, *number,
-            [this](const Entry &entry, qint64 wanted) { return *decimalKey(keyOf(entry)) < wanted; });
+            [this](const EntryPlace &entry, qint64 wanted) { return *decimalKey(keyOf(entry)) < wanted; });
         if (found != run && *decimalKey(keyOf(*found)) == *number)
             return &*found;
     }
@@ -357,7 +357,7 @@ const TExchangeFileReader::Entry *TExchangeFileReader::findEntry(const Section &
     return slot == 0 ? nullptr : &section.entries[slot - 1];
 }
 
-void TExchangeFileReader::indexLastEntry(Section &section) const
+void ExchangeFileReader::indexLastEntry(Section &section) const
 {
     // Kept at most three quarters full, so that a search soon meets a free slot.
     if ((section.entries.size() - section.ascending) * 4 > section.index.size() * 3)
@@ -365,7 +365,7 @@ void TExchangeFileReader::indexLastEntry(Section &section) const
     section.index[slotOf(section, keyOf(section.entries.back()))] = quint32(section.entries.size());
 }
 
-void TExchangeFileReader::growIndex(Section &section) const
+void ExchangeFileReader::growIndex(Section &section) const
 {
     std::vector<quint32> grown(std::max<size_t>(16, section.index.size() * 2), 0);
     const size_t mask = grown.size() - 1;
@@ -380,7 +380,7 @@ void TExchangeFileReader::growIndex(Section &section) const
     section.index = std::move(grown);
 }
 
-size_t TExchangeFileReader::slotOf(const Section &section, QByteArrayView key) const
+size_t ExchangeFileReader::slotOf(const Section &section, QByteArrayView key) const
 {
     const size_t mask = section.index.size() - 1;
     size_t place = foldedHash(key) & mask;
@@ -389,13 +389,13 @@ size_t TExchangeFileReader::slotOf(const Section &section, QByteArrayView key) c
     return place;
 }
 
-QByteArrayView TExchangeFileReader::keyOf(const Entry &entry) const
+QByteArrayView ExchangeFileReader::keyOf(const EntryPlace &entry) const
 {
     const QByteArrayView rest = QByteArrayView(m_bytes).sliced(entry.keyStart);
     return trimmedBlanks(rest.first(rest.indexOf('=')));
 }
 
-QByteArray TExchangeFileReader::valueOf(const Entry &entry) const
+QByteArray ExchangeFileReader::valueOf(const EntryPlace &entry) const
 {
     QByteArrayView line = QByteArrayView(m_bytes).sliced(entry.keyStart);
     if (const qsizetype newline = line.indexOf('\n'); newline >= 0)
@@ -405,7 +405,7 @@ QByteArray TExchangeFileReader::valueOf(const Entry &entry) const
     return applyReadingRule(line.sliced(line.indexOf('=') + 1));
 }
 
-void TExchangeFileReader::noteFault(qsizetype line, const QString &fault)
+void ExchangeFileReader::noteFault(qsizetype line, const QString &fault)
 {
     if (m_faultCount++ < ListedFaults)
         m_faults.push_back({line, fault});
@@ -415,14 +415,14 @@ void TExchangeFileReader::noteFault(qsizetype line, const QString &fault)
     m_faultLine = line;
 }
 
-void TExchangeFileReader::noteRepetition(const TRepetition &repetition)
+void ExchangeFileReader::noteRepetition(const Repetition &repetition)
 {
     if (m_repetitionCount++ < MaxListedRepetitions)
         m_repetitions.push_back(repetition);
 }
 
 // Converted line by line: no text of the whole file is made as UTF-16.
-QByteArray TExchangeFileReader::convertedFromUtf8(QByteArrayView utf8Text)
+QByteArray ExchangeFileReader::convertedFromUtf8(QByteArrayView utf8Text)
 {
     QByteArray converted;
     converted.reserve(utf8Text.size());
@@ -443,7 +443,7 @@ QByteArray TExchangeFileReader::convertedFromUtf8(QByteArrayView utf8Text)
     }
 }
 
-void TExchangeFileReader::noteLossyLine(qsizetype line)
+void ExchangeFileReader::noteLossyLine(qsizetype line)
 {
     if (m_lossyLineCount++ < ListedFaults)
         m_lossyLines.push_back({line,
@@ -452,19 +452,19 @@ void TExchangeFileReader::noteLossyLine(qsizetype line)
                 "байты не в UTF-8 читаются как «?»")});
 }
 
-const TExchangeFileReader::Section *TExchangeFileReader::find(const QString &section) const
+const ExchangeFileReader::Section *ExchangeFileReader::find(const QString &section) const
 {
     const auto found = m_sectionIndex.constFind(foldedCase(section));
     return found == m_sectionIndex.constEnd() ? nullptr : &m_sections[size_t(*found)];
 }
 
-const TExchangeFileReader::Entry *TExchangeFileReader::entryOf(const QString &section, const QString &key) const
+const ExchangeFileReader::EntryPlace *ExchangeFileReader::entryOf(const QString &section, const QString &key) const
 {
     const Section *found = find(section);
     return found ? findEntry(*found, encodedBytes(key)) : nullptr;
 }
 
-QStringList TExchangeFileReader::sections() const
+QStringList ExchangeFileReader::sections() const
 {
     QStringList names;
     names.reserve(qsizetype(m_sections.size()));
@@ -473,55 +473,55 @@ QStringList TExchangeFileReader::sections() const
     return names;
 }
 
-QStringList TExchangeFileReader::keys(const QString &section) const
+QStringList ExchangeFileReader::keys(const QString &section) const
 {
     QStringList names;
     if (const Section *found = find(section)) {
         names.reserve(qsizetype(found->entries.size()));
-        for (const Entry &entry : found->entries)
+        for (const EntryPlace &entry : found->entries)
             names.append(decoded(keyOf(entry)));
     }
     return names;
 }
 
-QString TExchangeFileReader::value(const QString &section, const QString &key) const
+QString ExchangeFileReader::value(const QString &section, const QString &key) const
 {
     return decoded(rawValue(section, key));
 }
 
-QByteArray TExchangeFileReader::rawValue(const QString &section, const QString &key) const
+QByteArray ExchangeFileReader::rawValue(const QString &section, const QString &key) const
 {
-    const Entry *entry = entryOf(section, key);
+    const EntryPlace *entry = entryOf(section, key);
     return entry ? valueOf(*entry) : QByteArray();
 }
 
-QStringList TExchangeFileReader::values(const QString &section) const
+QStringList ExchangeFileReader::values(const QString &section) const
 {
     QStringList texts;
     if (const Section *found = find(section)) {
         texts.reserve(qsizetype(found->entries.size()));
-        for (const Entry &entry : found->entries)
+        for (const EntryPlace &entry : found->entries)
             texts.append(decoded(valueOf(entry)));
     }
     return texts;
 }
 
-QString TExchangeFileReader::TEntry::value() const
+QString ExchangeFileReader::Entry::value() const
 {
-    return decoded(RawValue);
+    return decoded(rawValue);
 }
 
-void TExchangeFileReader::forEachEntry(const QString &section, const std::function<bool(const TEntry &)> &visit) const
+void ExchangeFileReader::forEachEntry(const QString &section, const std::function<bool(const Entry &)> &visit) const
 {
     if (const Section *found = find(section))
-        for (const Entry &entry : found->entries)
+        for (const EntryPlace &entry : found->entries)
             if (!visit({decoded(keyOf(entry)), valueOf(entry), entry.line}))
                 return;
 }
 
-qsizetype TExchangeFileReader::lineOf(const QString &section, const QString &key) const
+qsizetype ExchangeFileReader::lineOf(const QString &section, const QString &key) const
 {
-    const Entry *entry = entryOf(section, key);
+    const EntryPlace *entry = entryOf(section, key);
     return entry ? entry->line : 0;
 }
 
@@ -531,43 +531,43 @@ namespace {
 void checkSectionName(const QString &section)
 {
     const QByteArray name = encodedBytes(section);
-    if (trimmedBlanks(name).isEmpty() || trimmedBlanks(name).size() != name.size() || BreaksLine(name) ||
+    if (trimmedBlanks(name).isEmpty() || trimmedBlanks(name).size() != name.size() || breaksLine(name) ||
         name.contains(']'))
-        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Недопустимое имя раздела файла обмена: %1")
-                               .arg(quoted(TextForMessage(section))));
+        throw WizardError(QCoreApplication::translate("ExchangeFile", "Недопустимое имя раздела файла обмена: %1")
+                              .arg(quoted(textForMessage(section))));
 }
 
 void checkEntry(const QString &section, QByteArrayView key, QByteArrayView value)
 {
-    if (trimmedBlanks(key).isEmpty() || trimmedBlanks(key).size() != key.size() || BreaksLine(key) ||
+    if (trimmedBlanks(key).isEmpty() || trimmedBlanks(key).size() != key.size() || breaksLine(key) ||
         key.contains('=') || key.startsWith('[') || key.startsWith(';'))
-        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Недопустимый ключ %1 в разделе %2 файла обмена")
-                               .arg(quoted(TextForMessage(decoded(key))), quoted(section)));
-    if (BreaksLine(value))
-        throw EWizardError(QCoreApplication::translate("ExchangeFile",
+        throw WizardError(QCoreApplication::translate("ExchangeFile", "Недопустимый ключ %1 в разделе %2 файла обмена")
+                              .arg(quoted(textForMessage(decoded(key))), quoted(section)));
+    if (breaksLine(value))
+        throw WizardError(QCoreApplication::translate("ExchangeFile",
             "Значение ключа %1 раздела %2 содержит перевод строки "
             "или нулевой байт и не может быть записано в файл обмена")
-                               .arg(quoted(TextForMessage(decoded(key))), quoted(section)));
+                              .arg(quoted(textForMessage(decoded(key))), quoted(section)));
 }
 
-EWizardError duplicateKey(const QString &section, const QString &key)
+WizardError duplicateKey(const QString &section, const QString &key)
 {
-    return EWizardError(QCoreApplication::translate("ExchangeFile", "Ключ %1 раздела %2 уже записан в файл обмена")
-                            .arg(quoted(key), quoted(section)));
+    return WizardError(QCoreApplication::translate("ExchangeFile", "Ключ %1 раздела %2 уже записан в файл обмена")
+                           .arg(quoted(key), quoted(section)));
 }
 }
 
-TExchangeFileWriter::TExchangeFileWriter(QIODevice *device) : m_device(device)
+ExchangeFileWriter::ExchangeFileWriter(QIODevice *device) : m_device(device)
 {
 }
 
-void TExchangeFileWriter::write(const QString &section, const QString &key, QByteArrayView value)
+void ExchangeFileWriter::write(const QString &section, const QString &key, QByteArrayView value)
 {
     if (!writeEntry(section, encodedBytes(key), value))
         throw duplicateKey(section, key);
 }
 
-void TExchangeFileWriter::write(const QString &section, int key, QByteArrayView value)
+void ExchangeFileWriter::write(const QString &section, int key, QByteArrayView value)
 {
     std::array<char, 16> digits{};
     const char *end = std::to_chars(digits.data(), digits.data() + digits.size(), key).ptr;
@@ -575,17 +575,17 @@ void TExchangeFileWriter::write(const QString &section, int key, QByteArrayView 
         throw duplicateKey(section, QString::number(key));
 }
 
-void TExchangeFileWriter::writeText(const QString &section, const QString &key, const QString &value)
+void ExchangeFileWriter::writeText(const QString &section, const QString &key, const QString &value)
 {
     write(section, key, encodedBytes(value));
 }
 
-void TExchangeFileWriter::writeText(const QString &section, int key, const QString &value)
+void ExchangeFileWriter::writeText(const QString &section, int key, const QString &value)
 {
     write(section, key, encodedBytes(value));
 }
 
-bool TExchangeFileWriter::writeEntry(const QString &section, QByteArrayView key, QByteArrayView value)
+bool ExchangeFileWriter::writeEntry(const QString &section, QByteArrayView key, QByteArrayView value)
 {
     checkEntry(section, key, value);
     // An empty name equals the null name of "no section yet", so the first
@@ -608,15 +608,15 @@ bool TExchangeFileWriter::writeEntry(const QString &section, QByteArrayView key,
     return true;
 }
 
-void TExchangeFileWriter::checkStatus() const
+void ExchangeFileWriter::checkStatus() const
 {
     if (m_failed || !m_device)
-        throw EWizardError(QCoreApplication::translate("ExchangeFile", "Ошибка записи файла обмена: %1")
-                               .arg(m_device ? m_device->errorString()
-                                             : QCoreApplication::translate("ExchangeFile", "файл не открыт")));
+        throw WizardError(QCoreApplication::translate("ExchangeFile", "Ошибка записи файла обмена: %1")
+                              .arg(m_device ? m_device->errorString()
+                                            : QCoreApplication::translate("ExchangeFile", "файл не открыт")));
 }
 
-int TExchangeFileWriter::entryCount(const QString &section) const
+int ExchangeFileWriter::entryCount(const QString &section) const
 {
     const QString folded = foldedCase(section);
     if (!m_currentSection.isNull() && folded == foldedCase(m_currentSection))
@@ -624,12 +624,12 @@ int TExchangeFileWriter::entryCount(const QString &section) const
     return m_finishedEntries.value(folded);
 }
 
-void TExchangeFileWriter::beginSection(const QString &section)
+void ExchangeFileWriter::beginSection(const QString &section)
 {
     checkSectionName(section);
     const QString folded = foldedCase(section);
     if (m_finishedSections.contains(folded))
-        throw EWizardError(
+        throw WizardError(
             QCoreApplication::translate("ExchangeFile", "Раздел %1 файла обмена уже записан").arg(quoted(section)));
     if (!m_currentSection.isNull()) {
         m_finishedSections.insert(foldedCase(m_currentSection));
@@ -642,7 +642,7 @@ void TExchangeFileWriter::beginSection(const QString &section)
     writeLine(encodedBytes(QStringLiteral("[%1]\r\n").arg(section)));
 }
 
-bool TExchangeFileWriter::takeKey(QByteArrayView key)
+bool ExchangeFileWriter::takeKey(QByteArrayView key)
 {
     const std::optional<qint64> number = decimalKey(key);
     if (!number) {
@@ -663,7 +663,7 @@ bool TExchangeFileWriter::takeKey(QByteArrayView key)
     return true;
 }
 
-void TExchangeFileWriter::writeLine(QByteArrayView line)
+void ExchangeFileWriter::writeLine(QByteArrayView line)
 {
     if (m_failed || !m_device)
         checkStatus();

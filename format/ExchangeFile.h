@@ -37,7 +37,7 @@ inline const QString DefaultSuffix = QStringLiteral("xch");
 }
 
 // How far the reader looks for faults of the file's structure.
-enum class TFaultScan {
+enum class FaultScan {
     // Reading ends at the first fault: the sections and entries are those
     // before it. For a file that is refused whole when it has any fault.
     StopAtFirst,
@@ -56,16 +56,16 @@ enum class TFaultScan {
 // are comments; entries before the first section header belong to no section
 // and are ignored.
 // The file's bytes are held once; an entry is kept as the place of its line.
-class TExchangeFileReader {
+class ExchangeFileReader {
 public:
     // The faults and lossy lines kept for listing; more are only counted.
     static constexpr qsizetype ListedFaults = 1000;
 
     // Parses any bytes up to MaxFileSize (a larger text is a fault); never throws.
-    static TExchangeFileReader fromBytes(const QByteArray &bytes, TFaultScan scan = TFaultScan::StopAtFirst);
-    // Throws EWizardError naming the file when it cannot be opened or read,
+    static ExchangeFileReader fromBytes(const QByteArray &bytes, FaultScan scan = FaultScan::StopAtFirst);
+    // Throws WizardError naming the file when it cannot be opened or read,
     // or holds more than 256 MiB.
-    static TExchangeFileReader fromFile(const QString &path, TFaultScan scan = TFaultScan::StopAtFirst);
+    static ExchangeFileReader fromFile(const QString &path, FaultScan scan = FaultScan::StopAtFirst);
 
     QStringList sections() const;
     bool hasSection(const QString &section) const;
@@ -82,16 +82,16 @@ public:
     QStringList values(const QString &section) const;
 
     // One entry of a section as a walk over them gives it.
-    struct TEntry {
-        QString Key;
-        QByteArray RawValue;  // as rawValue() gives it
-        qsizetype Line;
+    struct Entry {
+        QString key;
+        QByteArray rawValue;  // as rawValue() gives it
+        qsizetype line;
         // The value as value() gives it.
         QString value() const;
     };
     // Calls Visit with each entry of a section in file order until it returns
     // false: a walk that makes no list of the section's keys or values.
-    void forEachEntry(const QString &section, const std::function<bool(const TEntry &)> &visit) const;
+    void forEachEntry(const QString &section, const std::function<bool(const Entry &)> &visit) const;
 
     // Line number (from 1) of the entry, 0 for a missing key.
     qsizetype lineOf(const QString &section, const QString &key) const;
@@ -104,46 +104,46 @@ public:
     QString fault() const { return m_fault; }
     qsizetype faultLine() const { return m_faultLine; }
 
-    struct TLineFault {
-        qsizetype Line;
-        QString Text;
+    struct LineFault {
+        qsizetype line;
+        QString text;
     };
     // The first ListedFaults faults of the file's structure, in line order;
     // the first is fault(). faultCount() counts them all (with StopAtFirst,
     // those of the line where reading ended).
-    const std::vector<TLineFault> &faults() const { return m_faults; }
+    const std::vector<LineFault> &faults() const { return m_faults; }
     qsizetype faultCount() const { return m_faultCount; }
     // The first ListedFaults lines of a UTF-8 file that hold a character
     // Windows-1251 lacks (read as '?') or bytes that are no UTF-8 (read as
     // '?' too), each once; lossyLineCount() counts them all. They read as the
     // dialog takes such text, so they are no fault of the file.
-    const std::vector<TLineFault> &lossyLines() const { return m_lossyLines; }
+    const std::vector<LineFault> &lossyLines() const { return m_lossyLines; }
     qsizetype lossyLineCount() const { return m_lossyLineCount; }
 
     // A section header or a key of a section met again; the first one counts.
-    struct TRepetition {
-        qsizetype Line;
-        qsizetype FirstLine;
-        QString Section;
-        bool IsHeader;  // a section header; else the entry of Key
-        QString Key;
+    struct Repetition {
+        qsizetype line;
+        qsizetype firstLine;
+        QString section;
+        bool isHeader;  // a section header; else the entry of Key
+        QString key;
     };
     // The first MaxListedRepetitions repetitions in line order; a file of
     // millions of repeated lines is listed no further, only counted.
     static constexpr qsizetype MaxListedRepetitions = 1000;
-    const std::vector<TRepetition> &repetitions() const { return m_repetitions; }
+    const std::vector<Repetition> &repetitions() const { return m_repetitions; }
     qsizetype repetitionCount() const { return m_repetitionCount; }
 
 private:
     // Where an entry's key starts in the file's bytes, and its line number.
-    struct Entry {
+    struct EntryPlace {
         quint32 keyStart;
         quint32 line;
     };
     struct Section {
         QString name;
         qsizetype headerLine;
-        std::vector<Entry> entries;
+        std::vector<EntryPlace> entries;
         // The leading entries whose keys are plain decimal numbers in
         // ascending order, as the writer writes them, are found by bisection.
         size_t ascending = 0;
@@ -156,28 +156,28 @@ private:
     QHash<QString, qsizetype> m_sectionIndex;
     QString m_fault;
     qsizetype m_faultLine = 0;
-    std::vector<TLineFault> m_faults;
+    std::vector<LineFault> m_faults;
     qsizetype m_faultCount = 0;
-    std::vector<TLineFault> m_lossyLines;
+    std::vector<LineFault> m_lossyLines;
     qsizetype m_lossyLineCount = 0;
-    std::vector<TRepetition> m_repetitions;
+    std::vector<Repetition> m_repetitions;
     qsizetype m_repetitionCount = 0;
 
-    static TExchangeFileReader parsed(QByteArray fileBytes, TFaultScan scan);
+    static ExchangeFileReader parsed(QByteArray fileBytes, FaultScan scan);
     const Section *find(const QString &section) const;
     Section &sectionNamed(const QByteArray &name, qsizetype headerLine);
     // Key is a view into m_bytes.
     void addEntry(Section &section, QByteArrayView key, qsizetype line);
     void noteFault(qsizetype line, const QString &fault);
-    void noteRepetition(const TRepetition &repetition);
+    void noteRepetition(const Repetition &repetition);
     QByteArray convertedFromUtf8(QByteArrayView utf8Text);
     void noteLossyLine(qsizetype line);
     void parseLine(QByteArrayView line, qsizetype lineNumber, Section *&current);
 
-    QByteArrayView keyOf(const Entry &entry) const;
-    QByteArray valueOf(const Entry &entry) const;
-    const Entry *entryOf(const QString &section, const QString &key) const;
-    const Entry *findEntry(const Section &section, QByteArrayView key) const;
+    QByteArrayView keyOf(const EntryPlace &entry) const;
+    QByteArray valueOf(const EntryPlace &entry) const;
+    const EntryPlace *entryOf(const QString &section, const QString &key) const;
+    const EntryPlace *findEntry(const Section &section, QByteArrayView key) const;
     bool extendsAscendingRun(const Section &section, QByteArrayView key) const;
     void indexLastEntry(Section &section) const;
     // The slot that holds Key, or the free slot where it would go.
@@ -189,10 +189,10 @@ private:
 // entry never rewrites what is already written. Entries of one section must
 // be written together; a key is written once. A key or value that would break
 // the line structure (a line break, a NUL, a key holding '=') is refused.
-// Every refusal and every failed write throws EWizardError.
-class TExchangeFileWriter {
+// Every refusal and every failed write throws WizardError.
+class ExchangeFileWriter {
 public:
-    explicit TExchangeFileWriter(QIODevice *device);
+    explicit ExchangeFileWriter(QIODevice *device);
 
     // Value as Windows-1251 bytes, written as they stand.
     void write(const QString &section, const QString &key, QByteArrayView value);
@@ -201,7 +201,7 @@ public:
     // Value as text, folded to the Windows-1251 repertoire and encoded.
     void writeText(const QString &section, const QString &key, const QString &value);
     void writeText(const QString &section, int key, const QString &value);
-    // Throws EWizardError when any write to the device failed.
+    // Throws WizardError when any write to the device failed.
     void checkStatus() const;
     // How many entries the writer has put into Section.
     int entryCount(const QString &section) const;

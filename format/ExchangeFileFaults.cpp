@@ -1,7 +1,7 @@
 #include "ExchangeFileFaults.h"
 
 #include "ExchangeFile.h"
-#include "HvtStrUtils.h"
+#include "TextConversions.h"
 #include "WizardError.h"
 
 #include <QCoreApplication>
@@ -9,18 +9,18 @@
 #include <optional>
 
 namespace {
-using Exchange::TFileFault;
+using Exchange::FileFault;
 
-class TFaultWalk {
+class FaultWalk {
 public:
-    TFaultWalk(const TExchangeFileReader &file, const Exchange::TFaultSink &report) : m_file(file), m_report(report) { }
+    FaultWalk(const ExchangeFileReader &file, const Exchange::FaultSink &report) : m_file(file), m_report(report) { }
 
     void structure()
     {
         for (const auto &fault : m_file.faults()) {
             if (m_stopped)
                 return;
-            report({fault.Line, {}, {}, fault.Text});
+            report({fault.line, {}, {}, fault.text});
         }
         for (const QString &section :
             {Exchange::SectionECR, Exchange::SectionValues, Exchange::SectionCaptions, Exchange::SectionPictures})
@@ -34,11 +34,11 @@ public:
     void values()
     {
         const QString &section = Exchange::SectionValues;
-        m_file.forEachEntry(section, [&](const TExchangeFileReader::TEntry &entry) {
+        m_file.forEachEntry(section, [&](const ExchangeFileReader::Entry &entry) {
             purpose(section, entry, Exchange::LastValuePurpose);
             try {
-                ParseFileNumber(entry.value());
-            } catch (const EWizardError &fault) {
+                parseFileNumber(entry.value());
+            } catch (const WizardError &fault) {
                 entryFault(section, entry, fault.message());
             }
             return !m_stopped;
@@ -47,7 +47,7 @@ public:
 
     void captions()
     {
-        m_file.forEachEntry(Exchange::SectionCaptions, [&](const TExchangeFileReader::TEntry &entry) {
+        m_file.forEachEntry(Exchange::SectionCaptions, [&](const ExchangeFileReader::Entry &entry) {
             purpose(Exchange::SectionCaptions, entry, Exchange::LastCaptionPurpose);
             return !m_stopped;
         });
@@ -56,10 +56,10 @@ public:
     void pictures()
     {
         const QString &section = Exchange::SectionPictures;
-        std::optional<TExchangeFileReader::TEntry> last;
-        m_file.forEachEntry(section, [&](const TExchangeFileReader::TEntry &entry) {
+        std::optional<ExchangeFileReader::Entry> last;
+        m_file.forEachEntry(section, [&](const ExchangeFileReader::Entry &entry) {
             const QString record = entry.value();
-            if (pictureKey(entry.Key) < 1)
+            if (pictureKey(entry.key) < 1)
                 entryFault(section, entry,
                     QCoreApplication::translate("ExchangeFileFaults", "ключ картинки должен быть целым числом от 1"));
             if (!record.isEmpty() && !isPictureRecord(record))
@@ -69,33 +69,33 @@ public:
             last = entry;
             return !m_stopped;
         });
-        if (!m_stopped && last && !last->RawValue.isEmpty())
+        if (!m_stopped && last && !last->rawValue.isEmpty())
             entryFault(section, *last,
                 QCoreApplication::translate("ExchangeFileFaults", "картинка не завершена пустой записью"));
     }
 
 private:
-    const TExchangeFileReader &m_file;
-    const Exchange::TFaultSink &m_report;
+    const ExchangeFileReader &m_file;
+    const Exchange::FaultSink &m_report;
     bool m_stopped = false;
 
-    void report(const TFileFault &fault)
+    void report(const FileFault &fault)
     {
         if (!m_stopped)
             m_stopped = !m_report(fault);
     }
 
-    void entryFault(const QString &section, const TExchangeFileReader::TEntry &entry, const QString &message)
+    void entryFault(const QString &section, const ExchangeFileReader::Entry &entry, const QString &message)
     {
-        report({entry.Line, section, entry.Key, message});
+        report({entry.line, section, entry.key, message});
     }
 
-    void purpose(const QString &section, const TExchangeFileReader::TEntry &entry, int lastPurpose)
+    void purpose(const QString &section, const ExchangeFileReader::Entry &entry, int lastPurpose)
     {
         int purpose = 0;
         try {
-            purpose = ParseInteger(entry.Key);
-        } catch (const EWizardError &fault) {
+            purpose = parseInteger(entry.key);
+        } catch (const WizardError &fault) {
             entryFault(section, entry, fault.message());
             return;
         }
@@ -111,8 +111,8 @@ private:
     static int pictureKey(const QString &key)
     {
         try {
-            return ParseInteger(key);
-        } catch (const EWizardError &) {
+            return parseInteger(key);
+        } catch (const WizardError &) {
             return 0;
         }
     }
@@ -127,9 +127,9 @@ private:
 };
 }
 
-void Exchange::findFaults(const TExchangeFileReader &File, const TFaultSink &Report)
+void Exchange::findFaults(const ExchangeFileReader &file, const FaultSink &report)
 {
-    TFaultWalk walk(File, Report);
+    FaultWalk walk(file, report);
     walk.structure();
     walk.values();
     walk.captions();

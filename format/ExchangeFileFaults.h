@@ -7,22 +7,22 @@
 #include <QString>
 #include <functional>
 
-class TExchangeFileReader;
+class ExchangeFileReader;
 
 namespace Exchange {
 // The purposes an export writes: values 0 to 346, captions 0 to 302.
 constexpr int LastValuePurpose = 346;
 constexpr int LastCaptionPurpose = 302;
 
-struct TFileFault {
-    qsizetype Line;   // from 1; 0 for the file as a whole
-    QString Section;  // empty for a fault of the file's structure or of the whole file
-    QString Key;
-    QString Message;
+struct FileFault {
+    qsizetype line;   // from 1; 0 for the file as a whole
+    QString section;  // empty for a fault of the file's structure or of the whole file
+    QString key;
+    QString message;
 };
 
 // Called with each fault; returning false ends the walk.
-using TFaultSink = std::function<bool(const TFileFault &)>;
+using FaultSink = std::function<bool(const FileFault &)>;
 
 // Walks the faults of File: those of its structure in line order, a file
 // without any exchange section, then the entries of [Values], [Captions] and
@@ -31,5 +31,5 @@ using TFaultSink = std::function<bool(const TFileFault &)>;
 // picture key that is no integer from 1, a picture record that is no even
 // number of hexadecimal digits, and a last picture without its closing empty
 // entry.
-void findFaults(const TExchangeFileReader &File, const TFaultSink &Report);
+void findFaults(const ExchangeFileReader &file, const FaultSink &report);
 }

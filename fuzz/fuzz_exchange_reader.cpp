@@ -28,7 +28,7 @@ qsizetype lineCount(const QByteArray &bytes)
     return bytes.count('\n') + (bytes.endsWith('\n') ? 0 : 1);
 }
 
-void checkFault(const TExchangeFileReader &reader, const QByteArray &bytes)
+void checkFault(const ExchangeFileReader &reader, const QByteArray &bytes)
 {
     if (reader.fault().isEmpty())
         require(reader.faultLine() == 0, "no fault, yet a fault line");
@@ -37,7 +37,7 @@ void checkFault(const TExchangeFileReader &reader, const QByteArray &bytes)
             QString::number(reader.faultLine()));
 }
 
-void checkEntry(const TExchangeFileReader &reader, const QString &section, const QString &key, qsizetype lines)
+void checkEntry(const ExchangeFileReader &reader, const QString &section, const QString &key, qsizetype lines)
 {
     const QByteArray raw = reader.rawValue(section, key);
     require(!raw.contains('\n') && !raw.contains('\0'), "a value holds a line end or a NUL", key);
@@ -50,7 +50,7 @@ void checkEntry(const TExchangeFileReader &reader, const QString &section, const
     Exchange::captionText(raw);
 }
 
-void checkSection(const TExchangeFileReader &reader, const QString &section, qsizetype lines)
+void checkSection(const ExchangeFileReader &reader, const QString &section, qsizetype lines)
 {
     const QStringList keys = reader.keys(section);
     require(keys == reader.keys(asciiUpper(section)), "a section name matches only in its own case", section);
@@ -58,7 +58,7 @@ void checkSection(const TExchangeFileReader &reader, const QString &section, qsi
         checkEntry(reader, section, key, lines);
 }
 
-void checkMissing(const TExchangeFileReader &reader)
+void checkMissing(const ExchangeFileReader &reader)
 {
     require(reader.keys(Missing).isEmpty() && reader.value(Missing, QStringLiteral("1")).isEmpty() &&
             reader.lineOf(Missing, QStringLiteral("1")) == 0,
@@ -68,7 +68,7 @@ void checkMissing(const TExchangeFileReader &reader)
             "a missing key answers", section);
 }
 
-struct TWritten {
+struct Written {
     QString section;
     QString key;
     QByteArray value;
@@ -86,10 +86,10 @@ bool readsBackAsItStands(const QByteArray &value)
 
 // Writes every entry the writer takes, section by section; refusals are the
 // writer's to make and skip the entry.
-std::vector<TWritten> writeAgain(const TExchangeFileReader &reader, QBuffer &buffer)
+std::vector<Written> writeAgain(const ExchangeFileReader &reader, QBuffer &buffer)
 {
-    std::vector<TWritten> written;
-    TExchangeFileWriter writer(&buffer);
+    std::vector<Written> written;
+    ExchangeFileWriter writer(&buffer);
     for (const QString &section : reader.sections())
         for (const QString &key : reader.keys(section)) {
             const QByteArray value = reader.rawValue(section, key);
@@ -98,7 +98,7 @@ std::vector<TWritten> writeAgain(const TExchangeFileReader &reader, QBuffer &buf
             try {
                 writer.write(section, key, value);
                 written.push_back({section, key, value});
-            } catch (const EWizardError &) {
+            } catch (const WizardError &) {
             }
         }
     writer.checkStatus();
@@ -115,16 +115,16 @@ bool readsAsUtf8(const QByteArray &bytes)
     return !decoder.hasError() && text.size() != bytes.size();
 }
 
-void checkWrittenReadsBack(const TExchangeFileReader &reader)
+void checkWrittenReadsBack(const ExchangeFileReader &reader)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    const std::vector<TWritten> written = writeAgain(reader, buffer);
+    const std::vector<Written> written = writeAgain(reader, buffer);
     if (readsAsUtf8(buffer.data()))
         return;
-    const TExchangeFileReader again = TExchangeFileReader::fromBytes(buffer.data());
+    const ExchangeFileReader again = ExchangeFileReader::fromBytes(buffer.data());
     require(again.fault().isEmpty(), "a file the writer wrote has a structure fault", again.fault());
-    for (const TWritten &entry : written)
+    for (const Written &entry : written)
         require(again.rawValue(entry.section, entry.key) == entry.value && again.lineOf(entry.section, entry.key) > 0,
             "an entry the writer took does not read back",
             QStringLiteral("[%1] %2=%3").arg(entry.section, entry.key, QString::fromLatin1(entry.value)));
@@ -134,7 +134,7 @@ void checkWrittenReadsBack(const TExchangeFileReader &reader)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = fuzzInput(data, size);
-    const TExchangeFileReader reader = TExchangeFileReader::fromBytes(bytes);
+    const ExchangeFileReader reader = ExchangeFileReader::fromBytes(bytes);
     const qsizetype lines = lineCount(bytes);
     checkFault(reader, bytes);
     for (const QString &section : reader.sections())

@@ -5,11 +5,11 @@
 // An import the register stops part-way leaves only settings that the file
 // gave and that the register took before the stop.
 #include "FuzzSupport.h"
-#include "HvtStrUtils.h"
+#include "Import.h"
 #include "RegisterProfile.h"
+#include "TextConversions.h"
 #include "VirtualRegister.h"
 #include "WizardError.h"
-#include "Wizard_Import.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,33 +32,33 @@ void writeFile(const QString &path, const QByteArray &bytes)
         "cannot write the import file", path);
 }
 
-bool readEntries(const QString &path, TImportEntries &entries)
+bool readEntries(const QString &path, ImportEntries &entries)
 {
     try {
-        entries = ReadImportFile(path);
-    } catch (const EWizardError &error) {
+        entries = readImportFile(path);
+    } catch (const WizardError &error) {
         require(!error.message().isEmpty(), "a refused file without a message");
         return false;
     }
-    require(entries.File.fault().isEmpty(), "a file with a structure fault was accepted", entries.File.fault());
+    require(entries.file.fault().isEmpty(), "a file with a structure fault was accepted", entries.file.fault());
     return true;
 }
 
 // The register's settings once the entries are written: the last entry for a
 // purpose decides; purposes the register lacks or holds read-only stay.
-TRegisterProfile expectedAfter(const TRegisterProfile &before, const TImportEntries &entries)
+RegisterProfile expectedAfter(const RegisterProfile &before, const ImportEntries &entries)
 {
-    TRegisterProfile expected = before;
-    for (const TImportEntries::Value &entry : entries.Values)
-        if (before.values.count(entry.Purpose) && !before.readOnlyValues.contains(entry.Purpose))
-            expected.values[entry.Purpose] = entry.Number;
-    for (const TImportEntries::Caption &entry : entries.Captions)
-        if (before.captions.count(entry.Purpose) && !before.readOnlyCaptions.contains(entry.Purpose))
-            WideToAnsi(entry.Text, expected.captions[entry.Purpose]);
+    RegisterProfile expected = before;
+    for (const ImportEntries::Value &entry : entries.values)
+        if (before.values.count(entry.purpose) && !before.readOnlyValues.contains(entry.purpose))
+            expected.values[entry.purpose] = entry.number;
+    for (const ImportEntries::Caption &entry : entries.captions)
+        if (before.captions.count(entry.purpose) && !before.readOnlyCaptions.contains(entry.purpose))
+            wideToAnsi(entry.text, expected.captions[entry.purpose]);
     return expected;
 }
 
-void checkRegisterHolds(const TRegisterProfile &expected, const TRegisterProfile &after, bool picturesSent)
+void checkRegisterHolds(const RegisterProfile &expected, const RegisterProfile &after, bool picturesSent)
 {
     require(after.values == expected.values, "the register's values are not what the file asked for");
     require(after.captions == expected.captions, "the register's captions are not what the file asked for");
@@ -68,20 +68,20 @@ void checkRegisterHolds(const TRegisterProfile &expected, const TRegisterProfile
 
 // The purposes whose SetValue or SetCaption the register answered with
 // success, collected from its journal as the calls are made.
-struct TTakenPurposes {
+struct TakenPurposes {
     std::set<int> values;
     std::set<int> captions;
 
-    void follow(TVirtualRegister &target)
+    void follow(VirtualRegister &target)
     {
-        target.setJournalSink([this](const TJournalEntry &entry) { note(entry); });
+        target.setJournalSink([this](const JournalEntry &entry) { note(entry); });
     }
 
 private:
     int m_valuePurpose = -1;
     int m_captionPurpose = -1;
 
-    void note(const TJournalEntry &entry)
+    void note(const JournalEntry &entry)
     {
         const QString member = entry.member.toLower();
         if (entry.kind == InvokeKind::PropertyPut && member == QLatin1String("valuepurpose"))
@@ -96,20 +96,20 @@ private:
     }
 };
 
-bool fileGivesValue(const TImportEntries &entries, int purpose, double number)
+bool fileGivesValue(const ImportEntries &entries, int purpose, double number)
 {
-    for (const TImportEntries::Value &entry : entries.Values)
-        if (entry.Purpose == purpose && entry.Number == number)
+    for (const ImportEntries::Value &entry : entries.values)
+        if (entry.purpose == purpose && entry.number == number)
             return true;
     return false;
 }
 
-bool fileGivesCaption(const TImportEntries &entries, int purpose, const QString &stored)
+bool fileGivesCaption(const ImportEntries &entries, int purpose, const QString &stored)
 {
-    for (const TImportEntries::Caption &entry : entries.Captions) {
+    for (const ImportEntries::Caption &entry : entries.captions) {
         QString text;
-        WideToAnsi(entry.Text, text);
-        if (entry.Purpose == purpose && text == stored)
+        wideToAnsi(entry.text, text);
+        if (entry.purpose == purpose && text == stored)
             return true;
     }
     return false;
@@ -132,8 +132,8 @@ void checkOnlyTakenChanged(
     }
 }
 
-void checkStoppedImport(const TRegisterProfile &before, const TRegisterProfile &after, const TImportEntries &entries,
-    const TTakenPurposes &taken)
+void checkStoppedImport(const RegisterProfile &before, const RegisterProfile &after, const ImportEntries &entries,
+    const TakenPurposes &taken)
 {
     checkOnlyTakenChanged(
         before.values, after.values, taken.values,
@@ -141,28 +141,28 @@ void checkStoppedImport(const TRegisterProfile &before, const TRegisterProfile &
     checkOnlyTakenChanged(
         before.captions, after.captions, taken.captions,
         [&](int purpose, const QString &text) { return fileGivesCaption(entries, purpose, text); }, "caption");
-    if (entries.PictureRecords.isEmpty())
+    if (entries.pictureRecords.isEmpty())
         require(after.pictures == before.pictures, "a stopped import without pictures changed the pictures");
 }
 
-void writeEntries(const TImportEntries &entries)
+void writeEntries(const ImportEntries &entries)
 {
-    static const TRegisterProfile profile = TRegisterProfile::builtInDefault();
-    const auto target = std::make_shared<TVirtualRegister>(profile);
+    static const RegisterProfile profile = RegisterProfile::builtInDefault();
+    const auto target = std::make_shared<VirtualRegister>(profile);
     target->setJournalKept(false);
-    TTakenPurposes taken;
+    TakenPurposes taken;
     taken.follow(*target);
     int steps = 0;
     try {
-        WriteImportEntries(target, entries, [&steps] { ++steps; });
-    } catch (const EWizardError &error) {
+        writeImportEntries(target, entries, [&steps] { ++steps; });
+    } catch (const WizardError &error) {
         require(!error.message().isEmpty(), "a refused entry without a message");
         checkStoppedImport(profile, target->profile(), entries, taken);
         return;
     }
-    require(steps == entries.StepCount(), "a completed import did not step once per entry",
-        QStringLiteral("%1 steps, %2 announced").arg(steps).arg(entries.StepCount()));
-    checkRegisterHolds(expectedAfter(profile, entries), target->profile(), !entries.PictureRecords.isEmpty());
+    require(steps == entries.stepCount(), "a completed import did not step once per entry",
+        QStringLiteral("%1 steps, %2 announced").arg(steps).arg(entries.stepCount()));
+    checkRegisterHolds(expectedAfter(profile, entries), target->profile(), !entries.pictureRecords.isEmpty());
 }
 }
 
@@ -170,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString path = importFilePath();
     writeFile(path, fuzzInput(data, size));
-    TImportEntries entries;
+    ImportEntries entries;
     if (readEntries(path, entries))
         writeEntries(entries);
     return 0;

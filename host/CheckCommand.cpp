@@ -3,9 +3,9 @@
 #include "CommandResult.h"
 #include "ExchangeFile.h"
 #include "ExchangeFileFaults.h"
-#include "HvtStrUtils.h"
 #include "RegisterProfile.h"
 #include "SettingsCatalogue.h"
+#include "TextConversions.h"
 #include "WizardError.h"
 
 #include <QCoreApplication>
@@ -15,19 +15,19 @@
 #include <tuple>
 
 namespace {
-static_assert(TExchangeFileReader::ListedFaults >= ListedCheckProblems &&
-        TExchangeFileReader::MaxListedRepetitions >= ListedCheckProblems,
+static_assert(ExchangeFileReader::ListedFaults >= ListedCheckProblems &&
+        ExchangeFileReader::MaxListedRepetitions >= ListedCheckProblems,
     "what the reader keeps holds every fault, lossy line and repetition the check lists");
 
 // Counts every problem and keeps the ListedCheckProblems that come first in
 // line order (a problem found earlier first on the same line), however many
 // the file holds.
-class TCheckProblems {
+class CheckProblems {
 public:
-    void push_back(TCheckProblem &&problem)
+    void push_back(CheckProblem &&problem)
     {
-        ++(problem.Severity == TCheckSeverity::Error ? m_errors : m_warnings);
-        TRanked ranked{problem.Line, m_found++, std::move(problem)};
+        ++(problem.severity == CheckSeverity::Error ? m_errors : m_warnings);
+        Ranked ranked{problem.line, m_found++, std::move(problem)};
         if (qsizetype(m_kept.size()) == ListedCheckProblems) {
             if (!comesFirst(ranked, m_kept.front()))
                 return;
@@ -40,53 +40,53 @@ public:
     // Faults, lossy lines and repetitions the file's reader counted without
     // keeping them: each comes after the ListedCheckProblems of its kind that
     // it kept, so none of them is among the listed.
-    void countUnlisted(TCheckSeverity severity, qsizetype count)
+    void countUnlisted(CheckSeverity severity, qsizetype count)
     {
-        (severity == TCheckSeverity::Error ? m_errors : m_warnings) += count;
+        (severity == CheckSeverity::Error ? m_errors : m_warnings) += count;
     }
 
-    void moveInto(TCheckReport &report)
+    void moveInto(CheckReport &report)
     {
         std::sort_heap(m_kept.begin(), m_kept.end(), comesFirst);
-        report.Problems.clear();
-        report.Problems.reserve(m_kept.size());
-        for (TRanked &ranked : m_kept)
-            report.Problems.push_back(std::move(ranked.Problem));
+        report.problems.clear();
+        report.problems.reserve(m_kept.size());
+        for (Ranked &ranked : m_kept)
+            report.problems.push_back(std::move(ranked.problem));
         m_kept.clear();
-        report.Errors = m_errors;
-        report.Warnings = m_warnings;
+        report.errors = m_errors;
+        report.warnings = m_warnings;
     }
 
 private:
-    struct TRanked {
-        qsizetype Line;
-        qsizetype Found;
-        TCheckProblem Problem;
+    struct Ranked {
+        qsizetype line;
+        qsizetype found;
+        CheckProblem problem;
     };
     // A heap whose top is the problem listed last.
-    std::vector<TRanked> m_kept;
+    std::vector<Ranked> m_kept;
     qsizetype m_found = 0;
     qsizetype m_errors = 0;
     qsizetype m_warnings = 0;
 
-    static bool comesFirst(const TRanked &one, const TRanked &other)
+    static bool comesFirst(const Ranked &one, const Ranked &other)
     {
-        return std::tie(one.Line, one.Found) < std::tie(other.Line, other.Found);
+        return std::tie(one.line, one.found) < std::tie(other.line, other.found);
     }
 };
 
 // The faults of the file itself are those an import refuses (Exchange::findFaults);
 // on top of them come the register's limits and what the model's controls show.
-class TChecker {
+class Checker {
 public:
-    TChecker(const TExchangeFileReader &file, const TRegisterProfile &limits) : m_file(file), m_limits(limits) { }
+    Checker(const ExchangeFileReader &file, const RegisterProfile &limits) : m_file(file), m_limits(limits) { }
 
-    TCheckProblems &problems() { return m_problems; }
+    CheckProblems &problems() { return m_problems; }
 
     void faults()
     {
-        Exchange::findFaults(m_file, [this](const Exchange::TFileFault &fault) {
-            error(fault.Line, fault.Section, fault.Key, fault.Message);
+        Exchange::findFaults(m_file, [this](const Exchange::FileFault &fault) {
+            error(fault.line, fault.section, fault.key, fault.message);
             return true;
         });
     }
@@ -94,20 +94,20 @@ public:
     void readingNotes()
     {
         for (const auto &lossy : m_file.lossyLines())
-            warning(lossy.Line, {}, {}, lossy.Text);
+            warning(lossy.line, {}, {}, lossy.text);
         for (const auto &repeated : m_file.repetitions())
             repetition(repeated);
     }
 
-    void values(const TSettingsCatalogue &catalogue)
+    void values(const SettingsCatalogue &catalogue)
     {
         const QString &section = Exchange::SectionValues;
-        m_file.forEachEntry(section, [&](const TExchangeFileReader::TEntry &entry) {
-            const std::optional<int> purpose = purposeOf(entry.Key, Exchange::LastValuePurpose);
+        m_file.forEachEntry(section, [&](const ExchangeFileReader::Entry &entry) {
+            const std::optional<int> purpose = purposeOf(entry.key, Exchange::LastValuePurpose);
             const std::optional<double> number = numberOf(entry.value());
             QString problem;
-            if (purpose && number && !catalogue.CanShow(TSettingKind::Value, *purpose, *number, &problem))
-                warning(entry.Line, section, entry.Key, placed(catalogue, TSettingKind::Value, *purpose, problem));
+            if (purpose && number && !catalogue.canShow(SettingKind::Value, *purpose, *number, &problem))
+                warning(entry.line, section, entry.key, placed(catalogue, SettingKind::Value, *purpose, problem));
             return true;
         });
     }
@@ -115,16 +115,16 @@ public:
     void captions()
     {
         const QString &section = Exchange::SectionCaptions;
-        m_file.forEachEntry(section, [&](const TExchangeFileReader::TEntry &entry) {
-            const std::optional<int> purpose = purposeOf(entry.Key, Exchange::LastCaptionPurpose);
+        m_file.forEachEntry(section, [&](const ExchangeFileReader::Entry &entry) {
+            const std::optional<int> purpose = purposeOf(entry.key, Exchange::LastCaptionPurpose);
             if (!purpose)
                 return true;
-            const QString text = Exchange::captionText(entry.RawValue);
+            const QString text = Exchange::captionText(entry.rawValue);
             const int limit = m_limits.captionLength(*purpose);
             if (text.size() > limit)
-                error(entry.Line, section, entry.Key,
+                error(entry.line, section, entry.key,
                     QCoreApplication::translate(
-                        "TCheckCommand", "текст длиной %1 символов длиннее предела ККМ в %2 символов")
+                        "CheckCommand", "текст длиной %1 символов длиннее предела ККМ в %2 символов")
                         .arg(text.size())
                         .arg(limit));
             return true;
@@ -132,42 +132,42 @@ public:
     }
 
 private:
-    const TExchangeFileReader &m_file;
-    const TRegisterProfile &m_limits;
-    TCheckProblems m_problems;
+    const ExchangeFileReader &m_file;
+    const RegisterProfile &m_limits;
+    CheckProblems m_problems;
 
     void error(qsizetype line, const QString &section, const QString &key, const QString &message)
     {
-        m_problems.push_back({TCheckSeverity::Error, line, section, key, message});
+        m_problems.push_back({CheckSeverity::Error, line, section, key, message});
     }
 
     void warning(qsizetype line, const QString &section, const QString &key, const QString &message)
     {
-        m_problems.push_back({TCheckSeverity::Warning, line, section, key, message});
+        m_problems.push_back({CheckSeverity::Warning, line, section, key, message});
     }
 
-    void repetition(const TExchangeFileReader::TRepetition &repeated)
+    void repetition(const ExchangeFileReader::Repetition &repeated)
     {
-        if (repeated.IsHeader)
-            warning(repeated.Line, {}, {},
+        if (repeated.isHeader)
+            warning(repeated.line, {}, {},
                 QCoreApplication::translate(
-                    "TCheckCommand", "раздел [%1] уже начат в строке %2; записи отсюда продолжают его")
-                    .arg(repeated.Section)
-                    .arg(repeated.FirstLine));
+                    "CheckCommand", "раздел [%1] уже начат в строке %2; записи отсюда продолжают его")
+                    .arg(repeated.section)
+                    .arg(repeated.firstLine));
         else
-            warning(repeated.Line, repeated.Section, repeated.Key,
+            warning(repeated.line, repeated.section, repeated.key,
                 QCoreApplication::translate(
-                    "TCheckCommand", "ключ уже задан в строке %1 этого раздела; действует первое значение")
-                    .arg(repeated.FirstLine));
+                    "CheckCommand", "ключ уже задан в строке %1 этого раздела; действует первое значение")
+                    .arg(repeated.firstLine));
     }
 
     // The purpose of a key, none for a key the faults already name.
     static std::optional<int> purposeOf(const QString &key, int lastPurpose)
     {
         try {
-            const int purpose = ParseInteger(key);
+            const int purpose = parseInteger(key);
             return purpose >= 0 && purpose <= lastPurpose ? std::optional<int>(purpose) : std::nullopt;
-        } catch (const EWizardError &) {
+        } catch (const WizardError &) {
             return std::nullopt;
         }
     }
@@ -175,20 +175,20 @@ private:
     static std::optional<double> numberOf(const QString &text)
     {
         try {
-            return ParseFileNumber(text);
-        } catch (const EWizardError &) {
+            return parseFileNumber(text);
+        } catch (const WizardError &) {
             return std::nullopt;
         }
     }
 
-    static QString placed(const TSettingsCatalogue &catalogue, TSettingKind kind, int purpose, const QString &problem)
+    static QString placed(const SettingsCatalogue &catalogue, SettingKind kind, int purpose, const QString &problem)
     {
-        const TCatalogueEntry *entry = catalogue.Find(kind, purpose);
-        return entry ? TSettingsCatalogue::Place(*entry) + QStringLiteral(": ") + problem : problem;
+        const CatalogueEntry *entry = catalogue.find(kind, purpose);
+        return entry ? SettingsCatalogue::place(*entry) + QStringLiteral(": ") + problem : problem;
     }
 };
 
-int modelOf(const TExchangeFileReader &file, std::optional<int> model, const TRegisterProfile &limits)
+int modelOf(const ExchangeFileReader &file, std::optional<int> model, const RegisterProfile &limits)
 {
     if (model)
         return *model;
@@ -197,26 +197,26 @@ int modelOf(const TExchangeFileReader &file, std::optional<int> model, const TRe
     return isNumber ? named : limits.identity.model;
 }
 
-QString problemLine(const TCheckProblem &problem)
+QString problemLine(const CheckProblem &problem)
 {
-    const QString severity = problem.Severity == TCheckSeverity::Error
-        ? QCoreApplication::translate("TCheckCommand", "ошибка")
-        : QCoreApplication::translate("TCheckCommand", "предупреждение");
-    QString where = problem.Line > 0 ? QCoreApplication::translate("TCheckCommand", "строка %1").arg(problem.Line)
-                                     : QCoreApplication::translate("TCheckCommand", "файл");
-    if (!problem.Section.isEmpty())
-        where += QStringLiteral(", [%1] %2").arg(problem.Section, TextForMessage(problem.Key));
-    return TextForOutput(QStringLiteral("%1: %2: %3").arg(where, severity, problem.Message)) + QLatin1Char('\n');
+    const QString severity = problem.severity == CheckSeverity::Error
+        ? QCoreApplication::translate("CheckCommand", "ошибка")
+        : QCoreApplication::translate("CheckCommand", "предупреждение");
+    QString where = problem.line > 0 ? QCoreApplication::translate("CheckCommand", "строка %1").arg(problem.line)
+                                     : QCoreApplication::translate("CheckCommand", "файл");
+    if (!problem.section.isEmpty())
+        where += QStringLiteral(", [%1] %2").arg(problem.section, textForMessage(problem.key));
+    return textForOutput(QStringLiteral("%1: %2: %3").arg(where, severity, problem.message)) + QLatin1Char('\n');
 }
 
-QJsonArray problemsJson(const TCheckReport &report, TCheckSeverity severity)
+QJsonArray problemsJson(const CheckReport &report, CheckSeverity severity)
 {
     QJsonArray problems;
-    for (const TCheckProblem &problem : report.Problems)
-        if (problem.Severity == severity)
-            problems.append(QJsonObject{{QStringLiteral("line"), qint64(problem.Line)},
-                {QStringLiteral("section"), textOrNull(problem.Section)},
-                {QStringLiteral("key"), textOrNull(problem.Key)}, {QStringLiteral("message"), problem.Message}});
+    for (const CheckProblem &problem : report.problems)
+        if (problem.severity == severity)
+            problems.append(QJsonObject{{QStringLiteral("line"), qint64(problem.line)},
+                {QStringLiteral("section"), textOrNull(problem.section)},
+                {QStringLiteral("key"), textOrNull(problem.key)}, {QStringLiteral("message"), problem.message}});
     return problems;
 }
 
@@ -228,34 +228,33 @@ void print(std::FILE *stream, const QString &text)
 
 }
 
-TCheckReport CheckExchangeFile(
-    const TExchangeFileReader &file, std::optional<int> Model, const TRegisterProfile &Limits)
+CheckReport checkExchangeFile(const ExchangeFileReader &file, std::optional<int> model, const RegisterProfile &limits)
 {
-    TCheckReport report;
-    report.Model = modelOf(file, Model, Limits);
-    TChecker checker(file, Limits);
+    CheckReport report;
+    report.model = modelOf(file, model, limits);
+    Checker checker(file, limits);
     checker.faults();
     checker.readingNotes();
-    checker.values(TSettingsCatalogue::ForModel(report.Model));
+    checker.values(SettingsCatalogue::forModel(report.model));
     checker.captions();
-    checker.problems().countUnlisted(TCheckSeverity::Error, file.faultCount() - qsizetype(file.faults().size()));
-    checker.problems().countUnlisted(TCheckSeverity::Warning,
+    checker.problems().countUnlisted(CheckSeverity::Error, file.faultCount() - qsizetype(file.faults().size()));
+    checker.problems().countUnlisted(CheckSeverity::Warning,
         file.lossyLineCount() - qsizetype(file.lossyLines().size()) + file.repetitionCount() -
             qsizetype(file.repetitions().size()));
     checker.problems().moveInto(report);
     return report;
 }
 
-int RunCheckCommand(const THostOptions &options)
+int runCheckCommand(const HostOptions &options)
 {
-    TCommandResult result(QStringLiteral("check"));
+    CommandResult result(QStringLiteral("check"));
     result.set(QStringLiteral("file"), options.exchangeFile);
-    TCheckReport report;
+    CheckReport report;
     try {
-        const TRegisterProfile limits =
-            options.profile.isEmpty() ? TRegisterProfile::builtInDefault() : TRegisterProfile::load(options.profile);
-        report = CheckExchangeFile(
-            TExchangeFileReader::fromFile(options.exchangeFile, TFaultScan::ListAll), options.model, limits);
+        const RegisterProfile limits =
+            options.profile.isEmpty() ? RegisterProfile::builtInDefault() : RegisterProfile::load(options.profile);
+        report = checkExchangeFile(
+            ExchangeFileReader::fromFile(options.exchangeFile, FaultScan::ListAll), options.model, limits);
     } catch (const std::exception &fault) {
         const QString message = failureMessage(fault, options.exchangeFile);
         print(stderr, errorLine(message));
@@ -264,35 +263,35 @@ int RunCheckCommand(const THostOptions &options)
             printResult(result);
         return result.exitCode();
     }
-    result.set(QStringLiteral("model"), report.Model);
-    result.set(QStringLiteral("errors"), problemsJson(report, TCheckSeverity::Error));
-    result.set(QStringLiteral("warnings"), problemsJson(report, TCheckSeverity::Warning));
-    result.set(QStringLiteral("errorCount"), qint64(report.Errors));
-    result.set(QStringLiteral("warningCount"), qint64(report.Warnings));
-    result.set(QStringLiteral("unlisted"), qint64(report.Unlisted()));
-    if (report.HasErrors())
-        result.fail(QCoreApplication::translate("TCheckCommand", "Файл «%1»: ошибок %2, предупреждений %3")
+    result.set(QStringLiteral("model"), report.model);
+    result.set(QStringLiteral("errors"), problemsJson(report, CheckSeverity::Error));
+    result.set(QStringLiteral("warnings"), problemsJson(report, CheckSeverity::Warning));
+    result.set(QStringLiteral("errorCount"), qint64(report.errors));
+    result.set(QStringLiteral("warningCount"), qint64(report.warnings));
+    result.set(QStringLiteral("unlisted"), qint64(report.unlisted()));
+    if (report.hasErrors())
+        result.fail(QCoreApplication::translate("CheckCommand", "Файл «%1»: ошибок %2, предупреждений %3")
                         .arg(options.exchangeFile)
-                        .arg(report.Errors)
-                        .arg(report.Warnings),
+                        .arg(report.errors)
+                        .arg(report.warnings),
             ExitError);
     if (options.json) {
         printResult(result);
         return result.exitCode();
     }
     QString text;
-    for (const TCheckProblem &problem : report.Problems)
+    for (const CheckProblem &problem : report.problems)
         text += problemLine(problem);
-    if (report.Unlisted() > 0)
+    if (report.unlisted() > 0)
         text +=
-            QCoreApplication::translate("TCheckCommand", "… и ещё ошибок и предупреждений: %1 (показаны первые %2)\n")
-                .arg(report.Unlisted())
+            QCoreApplication::translate("CheckCommand", "… и ещё ошибок и предупреждений: %1 (показаны первые %2)\n")
+                .arg(report.unlisted())
                 .arg(ListedCheckProblems);
-    text += QCoreApplication::translate("TCheckCommand", "%1: модель %2, ошибок %3, предупреждений %4\n")
-                .arg(TextForOutput(options.exchangeFile))
-                .arg(report.Model)
-                .arg(report.Errors)
-                .arg(report.Warnings);
+    text += QCoreApplication::translate("CheckCommand", "%1: модель %2, ошибок %3, предупреждений %4\n")
+                .arg(textForOutput(options.exchangeFile))
+                .arg(report.model)
+                .arg(report.errors)
+                .arg(report.warnings);
     print(stdout, text);
     return result.exitCode();
 }

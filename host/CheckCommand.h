@@ -12,37 +12,36 @@
 #include <optional>
 #include <vector>
 
-class TExchangeFileReader;
-struct TRegisterProfile;
+class ExchangeFileReader;
+struct RegisterProfile;
 
-enum class TCheckSeverity { Error, Warning };
+enum class CheckSeverity { Error, Warning };
 
-struct TCheckProblem {
-    TCheckSeverity Severity;
-    qsizetype Line;   // from 1; 0 for the file as a whole
-    QString Section;  // empty for a fault of the file's structure
-    QString Key;
-    QString Message;
+struct CheckProblem {
+    CheckSeverity severity;
+    qsizetype line;   // from 1; 0 for the file as a whole
+    QString section;  // empty for a fault of the file's structure
+    QString key;
+    QString message;
 };
 
 // The problems a report lists; more are only counted.
 constexpr qsizetype ListedCheckProblems = 1000;
 
-struct TCheckReport {
-    int Model = 0;
-    std::vector<TCheckProblem> Problems;  // the first ListedCheckProblems, in line order
-    qsizetype Errors = 0;                 // every error, listed or not
-    qsizetype Warnings = 0;               // every warning, listed or not
-    bool HasErrors() const { return Errors > 0; }
-    qsizetype Unlisted() const { return Errors + Warnings - qsizetype(Problems.size()); }
+struct CheckReport {
+    int model = 0;
+    std::vector<CheckProblem> problems;  // the first ListedCheckProblems, in line order
+    qsizetype errors = 0;                // every error, listed or not
+    qsizetype warnings = 0;              // every warning, listed or not
+    bool hasErrors() const { return errors > 0; }
+    qsizetype unlisted() const { return errors + warnings - qsizetype(problems.size()); }
 };
 
 // Checks the file as read for a register of Model (none: the file's [ECR]
 // ModelNumber, else the model of Limits), with the text limits of Limits.
 // Needs a QApplication: the model's combo lists come from the pages.
-TCheckReport CheckExchangeFile(
-    const TExchangeFileReader &File, std::optional<int> Model, const TRegisterProfile &Limits);
+CheckReport checkExchangeFile(const ExchangeFileReader &file, std::optional<int> model, const RegisterProfile &limits);
 
 // Runs the command: the report on stdout (or as JSON), exit 0 without
 // errors, 1 with errors, 2 for a file or profile that cannot be read.
-int RunCheckCommand(const THostOptions &options);
+int runCheckCommand(const HostOptions &options);

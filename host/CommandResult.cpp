@@ -7,14 +7,14 @@
 #include <cstdio>
 #include <new>
 
-void TCommandResult::fail(const QString &message, int exitCode)
+void CommandResult::fail(const QString &message, int exitCode)
 {
     if (m_exitCode == 0)
         m_exitCode = exitCode;
     m_errors.append(message);
 }
 
-QJsonObject TCommandResult::toJson() const
+QJsonObject CommandResult::toJson() const
 {
     QJsonObject object = m_keys;
     object.insert(QStringLiteral("command"), m_command);
@@ -24,7 +24,7 @@ QJsonObject TCommandResult::toJson() const
     return object;
 }
 
-QByteArray TCommandResult::toJsonLine() const
+QByteArray CommandResult::toJsonLine() const
 {
     return QJsonDocument(toJson()).toJson(QJsonDocument::Compact) + '\n';
 }
@@ -40,7 +40,7 @@ QJsonObject entryCounts(int values, int captions, int pictureEntries)
         {QStringLiteral("pictureEntries"), pictureEntries}};
 }
 
-void printResult(const TCommandResult &result)
+void printResult(const CommandResult &result)
 {
     const QByteArray line = result.toJsonLine();
     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);

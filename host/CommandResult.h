@@ -10,9 +10,9 @@
 #include <QStringList>
 #include <exception>
 
-class TCommandResult {
+class CommandResult {
 public:
-    explicit TCommandResult(const QString &command) : m_command(command) { }
+    explicit CommandResult(const QString &command) : m_command(command) { }
 
     // Notes a failure. The first failure's exit code stands; every message
     // goes into "error", one a line.
@@ -46,7 +46,7 @@ QJsonValue textOrNull(const QString &text);
 QJsonObject entryCounts(int values, int captions, int pictureEntries);
 
 // Prints the result on standard output.
-void printResult(const TCommandResult &result);
+void printResult(const CommandResult &result);
 
 // The message of a command's failure: running out of memory names File, the
 // file the command works on; any other failure keeps its own message.

@@ -2,10 +2,10 @@
 
 #include "AtomicFile.h"
 #include "CommandResult.h"
-#include "HvtStrUtils.h"
 #include "RegisterProfile.h"
 #include "SettingsCatalogue.h"
 #include "SettingsSnapshot.h"
+#include "TextConversions.h"
 #include "WizardError.h"
 
 #include <QBuffer>
@@ -25,7 +25,7 @@ const QString PlaceSeparator = QStringLiteral(" › ");
 // ("\x1b"), since HTML has no place for them, and its markup characters escaped.
 QString escaped(const QString &text)
 {
-    return TextForOutput(text).toHtmlEscaped();
+    return textForOutput(text).toHtmlEscaped();
 }
 
 QString cell(const QString &text, const char *tag = "td")
@@ -33,9 +33,9 @@ QString cell(const QString &text, const char *tag = "td")
     return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(tag), escaped(text));
 }
 
-class TSettingsSheet {
+class SettingsSheet {
 public:
-    TSettingsSheet(const TSettingsSnapshot &snapshot, const TSettingsCatalogue &catalogue)
+    SettingsSheet(const SettingsSnapshot &snapshot, const SettingsCatalogue &catalogue)
         : m_snapshot(snapshot), m_catalogue(catalogue)
     {
     }
@@ -47,19 +47,19 @@ public:
                            .arg(escaped(title()), style());
         page += QStringLiteral("<h1>%1</h1>\n").arg(escaped(title()));
         page += identity();
-        for (const QString &tab : m_catalogue.Tabs())
+        for (const QString &tab : m_catalogue.tabs())
             page += tabSection(tab);
         page += pictures();
         return page + QStringLiteral("</body></html>\n");
     }
 
 private:
-    const TSettingsSnapshot &m_snapshot;
-    const TSettingsCatalogue &m_catalogue;
+    const SettingsSnapshot &m_snapshot;
+    const SettingsCatalogue &m_catalogue;
 
     QString title() const
     {
-        return QCoreApplication::translate("DescribeCommand", "Параметры оборудования: %1").arg(m_snapshot.Source);
+        return QCoreApplication::translate("DescribeCommand", "Параметры оборудования: %1").arg(m_snapshot.source);
     }
 
     static QString style()
@@ -74,35 +74,35 @@ private:
     QString identity() const
     {
         QString rows;
-        for (const auto &[key, value] : m_snapshot.Identity)
-            rows += QStringLiteral("<tr>%1%2</tr>\n").arg(cell(IdentityLabel(key), "th"), cell(value));
+        for (const auto &[key, value] : m_snapshot.identity)
+            rows += QStringLiteral("<tr>%1%2</tr>\n").arg(cell(identityLabel(key), "th"), cell(value));
         return QStringLiteral("<h2>%1</h2>\n<table>\n%2</table>\n")
             .arg(escaped(QCoreApplication::translate("DescribeCommand", "ККМ")), rows);
     }
 
-    QString valueOf(const TCatalogueEntry &entry) const
+    QString valueOf(const CatalogueEntry &entry) const
     {
-        if (entry.Kind == TSettingKind::Value) {
-            const auto value = m_snapshot.Values.find(entry.Purpose);
-            return value == m_snapshot.Values.end()
+        if (entry.kind == SettingKind::Value) {
+            const auto value = m_snapshot.values.find(entry.purpose);
+            return value == m_snapshot.values.end()
                 ? Absent
-                : m_catalogue.PrintableText(entry.Kind, entry.Purpose, value->second.Text);
+                : m_catalogue.printableText(entry.kind, entry.purpose, value->second.text);
         }
-        const auto caption = m_snapshot.Captions.find(entry.Purpose);
-        return caption == m_snapshot.Captions.end()
+        const auto caption = m_snapshot.captions.find(entry.purpose);
+        return caption == m_snapshot.captions.end()
             ? Absent
-            : m_catalogue.PrintableText(entry.Kind, entry.Purpose, caption->second);
+            : m_catalogue.printableText(entry.kind, entry.purpose, caption->second);
     }
 
     // The entries of a tab in runs: the controls of the form, or the cells of one grid.
-    std::vector<std::vector<const TCatalogueEntry *>> runsOf(const QString &tab) const
+    std::vector<std::vector<const CatalogueEntry *>> runsOf(const QString &tab) const
     {
-        std::vector<std::vector<const TCatalogueEntry *>> runs;
+        std::vector<std::vector<const CatalogueEntry *>> runs;
         QString runGrid;
-        for (const TCatalogueEntry &entry : m_catalogue.Entries()) {
-            if (!entry.Shown || entry.Tab != tab)
+        for (const CatalogueEntry &entry : m_catalogue.entries()) {
+            if (!entry.shown || entry.tab != tab)
                 continue;
-            const QString grid = entry.Row.isEmpty() ? QString() : entry.Control;
+            const QString grid = entry.row.isEmpty() ? QString() : entry.control;
             if (runs.empty() || grid != runGrid)
                 runs.emplace_back();
             runGrid = grid;
@@ -115,52 +115,52 @@ private:
     {
         QString section = QStringLiteral("<h2>%1</h2>\n").arg(escaped(tab));
         for (const auto &run : runsOf(tab))
-            section += run.front()->Row.isEmpty() ? formTable(run) : gridTable(run);
+            section += run.front()->row.isEmpty() ? formTable(run) : gridTable(run);
         return section;
     }
 
     // The rows of a form under their groups, each group once, in the order
     // its first row comes (a page's table need not follow its layout).
-    QString formTable(const std::vector<const TCatalogueEntry *> &run) const
+    QString formTable(const std::vector<const CatalogueEntry *> &run) const
     {
         QStringList groups;
-        for (const TCatalogueEntry *entry : run)
-            if (!groups.contains(entry->Group))
-                groups.append(entry->Group);
+        for (const CatalogueEntry *entry : run)
+            if (!groups.contains(entry->group))
+                groups.append(entry->group);
         QString rows;
         for (const QString &group : groups) {
             if (!group.isEmpty())
                 rows += QStringLiteral("<tr><th colspan=\"2\">%1</th></tr>\n").arg(escaped(group));
-            for (const TCatalogueEntry *entry : run)
-                if (entry->Group == group)
-                    rows += QStringLiteral("<tr>%1%2</tr>\n").arg(cell(entry->Label), cell(valueOf(*entry)));
+            for (const CatalogueEntry *entry : run)
+                if (entry->group == group)
+                    rows += QStringLiteral("<tr>%1%2</tr>\n").arg(cell(entry->label), cell(valueOf(*entry)));
         }
         return QStringLiteral("<table>\n%1</table>\n").arg(rows);
     }
 
     // A grid cell's row: its place without the column's heading and the grid's name.
-    static QString rowName(const TCatalogueEntry &entry)
+    static QString rowName(const CatalogueEntry &entry)
     {
-        QStringList place = entry.Row.split(PlaceSeparator);
-        if (place.size() > 1 && place.constLast() == entry.Label)
+        QStringList place = entry.row.split(PlaceSeparator);
+        if (place.size() > 1 && place.constLast() == entry.label)
             place.removeLast();
         if (place.size() > 1)
             place.removeFirst();
         return place.join(PlaceSeparator);
     }
 
-    QString gridTable(const std::vector<const TCatalogueEntry *> &run) const
+    QString gridTable(const std::vector<const CatalogueEntry *> &run) const
     {
         QStringList columns;
         QStringList rowNames;
         std::map<std::pair<QString, QString>, QString> cells;
-        for (const TCatalogueEntry *entry : run) {
-            if (!columns.contains(entry->Label))
-                columns.append(entry->Label);
+        for (const CatalogueEntry *entry : run) {
+            if (!columns.contains(entry->label))
+                columns.append(entry->label);
             const QString row = rowName(*entry);
             if (!rowNames.contains(row))
                 rowNames.append(row);
-            cells[{row, entry->Label}] = valueOf(*entry);
+            cells[{row, entry->label}] = valueOf(*entry);
         }
         QString table = QStringLiteral("<table>\n<tr>%1").arg(cell(QString(), "th"));
         for (const QString &column : columns)
@@ -179,20 +179,20 @@ private:
 
     QString pictures() const
     {
-        if (!m_snapshot.Pictures)
+        if (!m_snapshot.pictures)
             return QString();
-        const TPictureSummary &summary = *m_snapshot.Pictures;
+        const PictureSummary &summary = *m_snapshot.pictures;
         return QStringLiteral("<h2>%1</h2>\n<p>%2</p>\n")
             .arg(escaped(QCoreApplication::translate("DescribeCommand", "Картинки")),
                 escaped(QCoreApplication::translate("DescribeCommand", "%1 шт. (SHA-256 %2)")
-                            .arg(summary.Count)
-                            .arg(summary.Digest())));
+                            .arg(summary.count)
+                            .arg(summary.digest())));
     }
 };
 
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
-    WriteFileAtomically(path, [&bytes](QIODevice &device) { device.write(bytes); });
+    writeFileAtomically(path, [&bytes](QIODevice &device) { device.write(bytes); });
 }
 
 // Rendered in memory first: the PDF writer does not report a device's failure,
@@ -213,41 +213,41 @@ QByteArray pdfOf(const QString &html)
     return bytes;
 }
 
-TSettingsSnapshot snapshotFor(const THostOptions &options)
+SettingsSnapshot snapshotFor(const HostOptions &options)
 {
-    return options.exchangeFile.isEmpty() ? SnapshotOfRegister(options) : SnapshotOfFile(options.exchangeFile);
+    return options.exchangeFile.isEmpty() ? snapshotOfRegister(options) : snapshotOfFile(options.exchangeFile);
 }
 
 // The file a run reads, or else the sheet it writes.
-QString describedFile(const THostOptions &options)
+QString describedFile(const HostOptions &options)
 {
     if (!options.exchangeFile.isEmpty())
         return options.exchangeFile;
     return options.pdfSheet.isEmpty() ? options.htmlSheet : options.pdfSheet;
 }
 
-void fail(TCommandResult &result, const std::exception &error, const THostOptions &options, int exitCode)
+void fail(CommandResult &result, const std::exception &error, const HostOptions &options, int exitCode)
 {
     const QString message = failureMessage(error, describedFile(options));
     std::fputs(errorLine(message).toLocal8Bit().constData(), stderr);
     result.fail(message, exitCode);
 }
 
-QString sheetHtml(const TSettingsSnapshot &snapshot)
+QString sheetHtml(const SettingsSnapshot &snapshot)
 {
-    const int model = snapshot.Model().value_or(TRegisterProfile::builtInDefault().identity.model);
-    return TSettingsSheet(snapshot, TSettingsCatalogue::ForModel(model)).html();
+    const int model = snapshot.model().value_or(RegisterProfile::builtInDefault().identity.model);
+    return SettingsSheet(snapshot, SettingsCatalogue::forModel(model)).html();
 }
 }
 
-int RunDescribeCommand(const THostOptions &options)
+int runDescribeCommand(const HostOptions &options)
 {
-    TCommandResult result(QStringLiteral("describe"));
+    CommandResult result(QStringLiteral("describe"));
     result.set(QStringLiteral("file"), textOrNull(options.exchangeFile));
     result.set(QStringLiteral("state"), textOrNull(options.state));
     result.set(QStringLiteral("html"), textOrNull(options.htmlSheet));
     result.set(QStringLiteral("pdf"), textOrNull(options.pdfSheet));
-    std::optional<TSettingsSnapshot> snapshot;
+    std::optional<SettingsSnapshot> snapshot;
     try {
         snapshot = snapshotFor(options);
     } catch (const std::exception &error) {

@@ -9,4 +9,4 @@
 // Writes the sheets the options ask for, each whole or not at all. Needs a
 // QApplication (the settings catalogue builds the pages, the PDF lays out
 // text). Returns 0 done, 1 an error, whose message goes to stderr.
-int RunDescribeCommand(const THostOptions &options);
+int runDescribeCommand(const HostOptions &options);

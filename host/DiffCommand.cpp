@@ -1,10 +1,10 @@
 #include "DiffCommand.h"
 
 #include "CommandResult.h"
-#include "HvtStrUtils.h"
 #include "RegisterProfile.h"
 #include "SettingsCatalogue.h"
 #include "SettingsSnapshot.h"
+#include "TextConversions.h"
 #include "WizardError.h"
 
 #include <QCoreApplication>
@@ -21,17 +21,17 @@ const QString Arrow = QStringLiteral(" → ");
 const QString PlaceSeparator = QStringLiteral(" › ");
 
 // One setting whose two sides differ; an empty side is a setting that side lacks.
-struct TDifference {
-    QString Section;
-    QString Key;
-    QString Place;
-    std::optional<QString> Before;
-    std::optional<QString> After;
+struct Difference {
+    QString section;
+    QString key;
+    QString place;
+    std::optional<QString> before;
+    std::optional<QString> after;
 
     // One line, whatever the texts hold: their control characters are escaped.
     QString line() const
     {
-        return TextForOutput(Place + QStringLiteral(": ") + Before.value_or(Absent) + Arrow + After.value_or(Absent)) +
+        return textForOutput(place + QStringLiteral(": ") + before.value_or(Absent) + Arrow + after.value_or(Absent)) +
             QLatin1Char('\n');
     }
     QJsonObject toJson() const
@@ -39,8 +39,8 @@ struct TDifference {
         const auto side = [](const std::optional<QString> &text) {
             return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
         };
-        return {{QStringLiteral("section"), Section}, {QStringLiteral("key"), Key}, {QStringLiteral("place"), Place},
-            {QStringLiteral("before"), side(Before)}, {QStringLiteral("after"), side(After)}};
+        return {{QStringLiteral("section"), section}, {QStringLiteral("key"), key}, {QStringLiteral("place"), place},
+            {QStringLiteral("before"), side(before)}, {QStringLiteral("after"), side(after)}};
     }
 };
 
@@ -51,20 +51,20 @@ bool isIgnoredIdentity(const QString &key)
         key.compare(QLatin1String("Time"), Qt::CaseInsensitive) == 0;
 }
 
-std::optional<QString> identityValue(const TSettingsSnapshot &snapshot, const QString &key)
+std::optional<QString> identityValue(const SettingsSnapshot &snapshot, const QString &key)
 {
-    for (const auto &[name, value] : snapshot.Identity)
+    for (const auto &[name, value] : snapshot.identity)
         if (name.compare(key, Qt::CaseInsensitive) == 0)
             return value;
     return std::nullopt;
 }
 
 void compareIdentity(
-    const TSettingsSnapshot &before, const TSettingsSnapshot &after, std::vector<TDifference> &differences)
+    const SettingsSnapshot &before, const SettingsSnapshot &after, std::vector<Difference> &differences)
 {
     QStringList keys;
-    for (const TSettingsSnapshot *side : {&before, &after})
-        for (const auto &[key, value] : side->Identity)
+    for (const SettingsSnapshot *side : {&before, &after})
+        for (const auto &[key, value] : side->identity)
             if (!isIgnoredIdentity(key) && !keys.contains(key, Qt::CaseInsensitive))
                 keys.append(key);
     for (const QString &key : keys) {
@@ -72,130 +72,130 @@ void compareIdentity(
         const std::optional<QString> is = identityValue(after, key);
         if (was != is)
             differences.push_back({QStringLiteral("ECR"), key,
-                QCoreApplication::translate("DiffCommand", "ККМ") + PlaceSeparator + IdentityLabel(key), was, is});
+                QCoreApplication::translate("DiffCommand", "ККМ") + PlaceSeparator + identityLabel(key), was, is});
     }
 }
 
 // The catalogue for a side: its own model, else the other side's, else the built-in register's.
-const TSettingsCatalogue &catalogueFor(const TSettingsSnapshot &side, const TSettingsSnapshot &other)
+const SettingsCatalogue &catalogueFor(const SettingsSnapshot &side, const SettingsSnapshot &other)
 {
-    const auto builtInModel = [] { return TRegisterProfile::builtInDefault().identity.model; };
-    const std::optional<int> model = side.Model() ? side.Model() : other.Model();
-    return TSettingsCatalogue::ForModel(model ? *model : builtInModel());
+    const auto builtInModel = [] { return RegisterProfile::builtInDefault().identity.model; };
+    const std::optional<int> model = side.model() ? side.model() : other.model();
+    return SettingsCatalogue::forModel(model ? *model : builtInModel());
 }
 
-struct TSettingKey {
-    TSettingKind Kind;
-    int Purpose;
+struct SettingKey {
+    SettingKind kind;
+    int purpose;
 
-    auto operator<=>(const TSettingKey &) const = default;
+    auto operator<=>(const SettingKey &) const = default;
 };
 
 // A side's setting as the user sees it; none when the side lacks it.
 std::optional<QString> shownValue(
-    const TSettingsSnapshot &side, const TSettingsCatalogue &catalogue, const TSettingKey &key)
+    const SettingsSnapshot &side, const SettingsCatalogue &catalogue, const SettingKey &key)
 {
-    if (key.Kind == TSettingKind::Value) {
-        const auto value = side.Values.find(key.Purpose);
-        if (value == side.Values.end())
+    if (key.kind == SettingKind::Value) {
+        const auto value = side.values.find(key.purpose);
+        if (value == side.values.end())
             return std::nullopt;
-        return catalogue.PrintableText(key.Kind, key.Purpose, value->second.Text);
+        return catalogue.printableText(key.kind, key.purpose, value->second.text);
     }
-    const auto caption = side.Captions.find(key.Purpose);
-    if (caption == side.Captions.end())
+    const auto caption = side.captions.find(key.purpose);
+    if (caption == side.captions.end())
         return std::nullopt;
-    return catalogue.PrintableText(key.Kind, key.Purpose, caption->second);
+    return catalogue.printableText(key.kind, key.purpose, caption->second);
 }
 
-bool sameSetting(const TSettingsSnapshot &before, const TSettingsSnapshot &after, const TSettingKey &key)
+bool sameSetting(const SettingsSnapshot &before, const SettingsSnapshot &after, const SettingKey &key)
 {
-    if (key.Kind == TSettingKind::Value) {
-        const auto was = before.Values.find(key.Purpose);
-        const auto is = after.Values.find(key.Purpose);
-        if (was == before.Values.end() || is == after.Values.end())
-            return (was == before.Values.end()) == (is == after.Values.end());
-        return was->second.Number == is->second.Number;
+    if (key.kind == SettingKind::Value) {
+        const auto was = before.values.find(key.purpose);
+        const auto is = after.values.find(key.purpose);
+        if (was == before.values.end() || is == after.values.end())
+            return (was == before.values.end()) == (is == after.values.end());
+        return was->second.number == is->second.number;
     }
-    const auto was = before.Captions.find(key.Purpose);
-    const auto is = after.Captions.find(key.Purpose);
-    if (was == before.Captions.end() || is == after.Captions.end())
-        return (was == before.Captions.end()) == (is == after.Captions.end());
+    const auto was = before.captions.find(key.purpose);
+    const auto is = after.captions.find(key.purpose);
+    if (was == before.captions.end() || is == after.captions.end())
+        return (was == before.captions.end()) == (is == after.captions.end());
     return was->second == is->second;
 }
 
-std::vector<TSettingKey> differingSettings(const TSettingsSnapshot &before, const TSettingsSnapshot &after)
+std::vector<SettingKey> differingSettings(const SettingsSnapshot &before, const SettingsSnapshot &after)
 {
-    std::set<TSettingKey> keys;
-    for (const TSettingsSnapshot *side : {&before, &after}) {
-        for (const auto &[purpose, value] : side->Values)
-            keys.insert({TSettingKind::Value, purpose});
-        for (const auto &[purpose, text] : side->Captions)
-            keys.insert({TSettingKind::Caption, purpose});
+    std::set<SettingKey> keys;
+    for (const SettingsSnapshot *side : {&before, &after}) {
+        for (const auto &[purpose, value] : side->values)
+            keys.insert({SettingKind::Value, purpose});
+        for (const auto &[purpose, text] : side->captions)
+            keys.insert({SettingKind::Caption, purpose});
     }
-    std::vector<TSettingKey> differing;
-    for (const TSettingKey &key : keys)
+    std::vector<SettingKey> differing;
+    for (const SettingKey &key : keys)
         if (!sameSetting(before, after, key))
             differing.push_back(key);
     return differing;
 }
 
 // The place as the start of a line "place: before → after", without the label's own colon.
-QString placeOf(const TSettingsCatalogue &catalogue, const TSettingKey &key)
+QString placeOf(const SettingsCatalogue &catalogue, const SettingKey &key)
 {
-    if (const TCatalogueEntry *entry = catalogue.Find(key.Kind, key.Purpose)) {
-        QString place = TSettingsCatalogue::Place(*entry);
+    if (const CatalogueEntry *entry = catalogue.find(key.kind, key.purpose)) {
+        QString place = SettingsCatalogue::place(*entry);
         while (place.endsWith(QLatin1Char(':')) || place.endsWith(QLatin1Char(' ')))
             place.chop(1);
         return place;
     }
-    const QString section = key.Kind == TSettingKind::Value ? QStringLiteral("Values") : QStringLiteral("Captions");
-    return QStringLiteral("[%1] %2").arg(section).arg(key.Purpose);
+    const QString section = key.kind == SettingKind::Value ? QStringLiteral("Values") : QStringLiteral("Captions");
+    return QStringLiteral("[%1] %2").arg(section).arg(key.purpose);
 }
 
 // The differing settings in the order of the dialog's tabs and controls, as
 // the first side's catalogue lists them; purposes it does not list come last.
 void compareSettings(
-    const TSettingsSnapshot &before, const TSettingsSnapshot &after, std::vector<TDifference> &differences)
+    const SettingsSnapshot &before, const SettingsSnapshot &after, std::vector<Difference> &differences)
 {
-    const TSettingsCatalogue &beforeCatalogue = catalogueFor(before, after);
-    const TSettingsCatalogue &afterCatalogue = catalogueFor(after, before);
-    std::map<TSettingKey, size_t> order;
-    for (const TCatalogueEntry &entry : beforeCatalogue.Entries())
-        order.emplace(TSettingKey{entry.Kind, entry.Purpose}, order.size());
-    std::vector<TSettingKey> differing = differingSettings(before, after);
-    const auto rank = [&order](const TSettingKey &key) {
+    const SettingsCatalogue &beforeCatalogue = catalogueFor(before, after);
+    const SettingsCatalogue &afterCatalogue = catalogueFor(after, before);
+    std::map<SettingKey, size_t> order;
+    for (const CatalogueEntry &entry : beforeCatalogue.entries())
+        order.emplace(SettingKey{entry.kind, entry.purpose}, order.size());
+    std::vector<SettingKey> differing = differingSettings(before, after);
+    const auto rank = [&order](const SettingKey &key) {
         const auto found = order.find(key);
         return std::pair(found == order.end() ? order.size() : found->second, key);
     };
     std::stable_sort(differing.begin(), differing.end(),
-        [&rank](const TSettingKey &one, const TSettingKey &other) { return rank(one) < rank(other); });
-    for (const TSettingKey &key : differing)
-        differences.push_back({key.Kind == TSettingKind::Value ? QStringLiteral("Values") : QStringLiteral("Captions"),
-            QString::number(key.Purpose), placeOf(beforeCatalogue, key), shownValue(before, beforeCatalogue, key),
+        [&rank](const SettingKey &one, const SettingKey &other) { return rank(one) < rank(other); });
+    for (const SettingKey &key : differing)
+        differences.push_back({key.kind == SettingKind::Value ? QStringLiteral("Values") : QStringLiteral("Captions"),
+            QString::number(key.purpose), placeOf(beforeCatalogue, key), shownValue(before, beforeCatalogue, key),
             shownValue(after, afterCatalogue, key)});
 }
 
-std::optional<QString> picturesText(const TSettingsSnapshot &side)
+std::optional<QString> picturesText(const SettingsSnapshot &side)
 {
-    if (!side.Pictures)
+    if (!side.pictures)
         return std::nullopt;
     return QCoreApplication::translate("DiffCommand", "%1 шт. (SHA-256 %2)")
-        .arg(side.Pictures->Count)
-        .arg(side.Pictures->Digest());
+        .arg(side.pictures->count)
+        .arg(side.pictures->digest());
 }
 
 void comparePictures(
-    const TSettingsSnapshot &before, const TSettingsSnapshot &after, std::vector<TDifference> &differences)
+    const SettingsSnapshot &before, const SettingsSnapshot &after, std::vector<Difference> &differences)
 {
-    if (before.Pictures == after.Pictures)
+    if (before.pictures == after.pictures)
         return;
     differences.push_back({QStringLiteral("Pictures"), QString(),
         QCoreApplication::translate("DiffCommand", "Картинки"), picturesText(before), picturesText(after)});
 }
 
-std::vector<TDifference> differencesOf(const TSettingsSnapshot &before, const TSettingsSnapshot &after)
+std::vector<Difference> differencesOf(const SettingsSnapshot &before, const SettingsSnapshot &after)
 {
-    std::vector<TDifference> differences;
+    std::vector<Difference> differences;
     compareIdentity(before, after, differences);
     compareSettings(before, after, differences);
     comparePictures(before, after, differences);
@@ -208,10 +208,10 @@ void print(std::FILE *stream, const QString &text)
     std::fflush(stream);
 }
 
-void showDifferences(const std::vector<TDifference> &differences, const THostOptions &options, TCommandResult &result)
+void showDifferences(const std::vector<Difference> &differences, const HostOptions &options, CommandResult &result)
 {
     QJsonArray list;
-    for (const TDifference &difference : differences) {
+    for (const Difference &difference : differences) {
         list.append(difference.toJson());
         if (!options.json)
             print(stdout, difference.line());
@@ -222,9 +222,9 @@ void showDifferences(const std::vector<TDifference> &differences, const THostOpt
         result.finishWith(ExitDiffers);
 }
 
-TCommandResult startResult(const THostOptions &options)
+CommandResult startResult(const HostOptions &options)
 {
-    TCommandResult result(QStringLiteral("diff"));
+    CommandResult result(QStringLiteral("diff"));
     result.set(QStringLiteral("file"), options.exchangeFile);
     result.set(QStringLiteral("other"), textOrNull(options.otherFile));
     result.set(QStringLiteral("state"), textOrNull(options.state));
@@ -234,13 +234,13 @@ TCommandResult startResult(const THostOptions &options)
 }
 }
 
-int RunDiffCommand(const THostOptions &options)
+int runDiffCommand(const HostOptions &options)
 {
-    TCommandResult result = startResult(options);
+    CommandResult result = startResult(options);
     try {
-        const TSettingsSnapshot before = SnapshotOfFile(options.exchangeFile);
-        const TSettingsSnapshot after =
-            options.otherFile.isEmpty() ? SnapshotOfRegister(options) : SnapshotOfFile(options.otherFile);
+        const SettingsSnapshot before = snapshotOfFile(options.exchangeFile);
+        const SettingsSnapshot after =
+            options.otherFile.isEmpty() ? snapshotOfRegister(options) : snapshotOfFile(options.otherFile);
         showDifferences(differencesOf(before, after), options, result);
     } catch (const std::exception &error) {
         // Exit 1 says that the sides differ: every failure is 2, running out of memory too.

@@ -10,4 +10,4 @@
 // stdout. Needs a QApplication (the settings catalogue builds the pages).
 // Returns 0 when the two sides are equal, ExitDiffers when they differ, and
 // ExitUsage on an error, whose message goes to stderr.
-int RunDiffCommand(const THostOptions &options);
+int runDiffCommand(const HostOptions &options);

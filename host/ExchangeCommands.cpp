@@ -1,15 +1,15 @@
 #include "ExchangeCommands.h"
 
 #include "CommandResult.h"
-#include "HvtDispatch.h"
-#include "HvtMemberCache.h"
-#include "HvtStrUtils.h"
+#include "Dispatch.h"
+#include "Export.h"
+#include "Import.h"
 #include "ImportBackup.h"
+#include "MemberCache.h"
 #include "RegisterSession.h"
+#include "SelectSettingsDialog.h"
+#include "TextConversions.h"
 #include "WizardError.h"
-#include "Wizard_Export.h"
-#include "Wizard_Import.h"
-#include "Wizard_SelectSettings.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -25,27 +25,27 @@ void printError(const QString &text)
 }
 
 // A failure goes to stderr at once and into the result.
-void failWith(TCommandResult &result, const QString &message)
+void failWith(CommandResult &result, const QString &message)
 {
     printError(message);
     result.fail(message, ExitError);
 }
 
 // Shows "Экспорт настроек: 37%" on stderr while stderr is a terminal.
-class TTerminalProgress {
+class TerminalProgress {
 public:
-    TTerminalProgress(const QString &status, int steps)
+    TerminalProgress(const QString &status, int steps)
         : m_status(status), m_steps(steps), m_shown(isatty(fileno(stderr)) != 0)
     {
         show();
     }
-    ~TTerminalProgress()
+    ~TerminalProgress()
     {
         if (m_shown)
             std::fputc('\n', stderr);
     }
-    TTerminalProgress(const TTerminalProgress &) = delete;
-    TTerminalProgress &operator=(const TTerminalProgress &) = delete;
+    TerminalProgress(const TerminalProgress &) = delete;
+    TerminalProgress &operator=(const TerminalProgress &) = delete;
 
     void step()
     {
@@ -71,27 +71,27 @@ private:
     }
 };
 
-TExportedEntries exportSettings(const DriverRef &driver, const THostOptions &options)
+ExportedEntries exportSettings(const DriverRef &driver, const HostOptions &options)
 {
-    TSettingsSelection selection;
-    selection.All = true;
+    SettingsSelection selection;
+    selection.all = true;
     if (options.groups) {
-        const bool picturesAllowed = !IsNoPictureModel(HvtDispatch::getInt(driver, QStringLiteral("Model")));
-        selection = SelectSettingsByTitles(SettingNodes, LastNodeIndex(SettingNodes), picturesAllowed, *options.groups);
+        const bool picturesAllowed = !isNoPictureModel(Dispatch::getInt(driver, QStringLiteral("Model")));
+        selection = selectSettingsByTitles(SettingNodes, lastNodeIndex(SettingNodes), picturesAllowed, *options.groups);
     }
-    TTerminalProgress progress(QCoreApplication::translate("ExchangeCommands", "Экспорт настроек"), ExportStepCount);
-    return ExportSettingsToFile(driver, selection, options.exchangeFile, [&progress] { progress.step(); });
+    TerminalProgress progress(QCoreApplication::translate("ExchangeCommands", "Экспорт настроек"), ExportStepCount);
+    return exportSettingsToFile(driver, selection, options.exchangeFile, [&progress] { progress.step(); });
 }
 
-void writeImport(const DriverRef &driver, const TImportEntries &entries, TImportTally &tally)
+void writeImport(const DriverRef &driver, const ImportEntries &entries, ImportTally &tally)
 {
-    TTerminalProgress progress(QCoreApplication::translate("ExchangeCommands", "Импорт настроек"), entries.StepCount());
-    WriteImportEntriesCounted(
+    TerminalProgress progress(QCoreApplication::translate("ExchangeCommands", "Импорт настроек"), entries.stepCount());
+    writeImportEntriesCounted(
         driver, entries, [&progress] { progress.step(); }, tally);
 }
 
 // The outcome of an import run with --backup, for its result.
-struct TBackupOutcome {
+struct BackupOutcome {
     bool saved = false;
     QString rollback = QStringLiteral("none");  // "none", "done" or "failed"
 
@@ -104,14 +104,14 @@ struct TBackupOutcome {
 
 // Writes back what the import overwrote; says how that went on stderr and
 // in the result.
-void rollBack(const DriverRef &driver, const TImportBackup &backup, const TImportTally &reached,
-    TBackupOutcome &outcome, TCommandResult &result)
+void rollBack(const DriverRef &driver, const ImportBackup &backup, const ImportTally &reached, BackupOutcome &outcome,
+    CommandResult &result)
 {
-    const TImportEntries saved = backup.entriesToRestore(reached);
+    const ImportEntries saved = backup.entriesToRestore(reached);
     try {
-        TTerminalProgress progress(
-            QCoreApplication::translate("ExchangeCommands", "Возврат настроек"), saved.StepCount());
-        WriteImportEntries(driver, saved, [&progress] { progress.step(); });
+        TerminalProgress progress(
+            QCoreApplication::translate("ExchangeCommands", "Возврат настроек"), saved.stepCount());
+        writeImportEntries(driver, saved, [&progress] { progress.step(); });
     } catch (const std::exception &error) {
         outcome.rollback = QStringLiteral("failed");
         failWith(result,
@@ -130,13 +130,13 @@ void rollBack(const DriverRef &driver, const TImportBackup &backup, const TImpor
             .arg(backup.path()));
 }
 
-void importWithBackup(const DriverRef &driver, const TImportEntries &entries, const QString &path, TImportTally &tally,
-    TBackupOutcome &outcome, TCommandResult &result)
+void importWithBackup(const DriverRef &driver, const ImportEntries &entries, const QString &path, ImportTally &tally,
+    BackupOutcome &outcome, CommandResult &result)
 {
-    std::optional<TImportBackup> backup;
+    std::optional<ImportBackup> backup;
     {
-        TTerminalProgress progress(
-            QCoreApplication::translate("ExchangeCommands", "Резервная копия"), TImportBackup::StepCount(entries));
+        TerminalProgress progress(
+            QCoreApplication::translate("ExchangeCommands", "Резервная копия"), ImportBackup::stepCount(entries));
         backup.emplace(driver, entries, path, [&progress] { progress.step(); });
     }
     outcome.saved = true;
@@ -151,11 +151,11 @@ void importWithBackup(const DriverRef &driver, const TImportEntries &entries, co
 // Work on the register; the state is saved afterwards also when the work
 // failed, since the register keeps what an import wrote before it failed.
 void runOnRegister(
-    const THostOptions &options, TCommandResult &result, const std::function<void(const DriverRef &)> &work)
+    const HostOptions &options, CommandResult &result, const std::function<void(const DriverRef &)> &work)
 {
-    TRegisterSession session(options);
+    RegisterSession session(options);
     try {
-        work(THvtMemberCache::Wrap(session.driver()));
+        work(MemberCache::wrap(session.driver()));
     } catch (const std::exception &error) {
         failWith(result, failureMessage(error, options.exchangeFile));
     }
@@ -166,35 +166,35 @@ void runOnRegister(
     }
 }
 
-void runExport(const THostOptions &options, TCommandResult &result)
+void runExport(const HostOptions &options, CommandResult &result)
 {
     result.set(QStringLiteral("written"), QJsonValue::Null);
     runOnRegister(options, result, [&](const DriverRef &driver) {
-        const TExportedEntries written = exportSettings(driver, options);
-        result.set(QStringLiteral("written"), entryCounts(written.Values, written.Captions, written.PictureEntries));
+        const ExportedEntries written = exportSettings(driver, options);
+        result.set(QStringLiteral("written"), entryCounts(written.values, written.captions, written.pictureEntries));
     });
 }
 
-void runImport(const THostOptions &options, TCommandResult &result)
+void runImport(const HostOptions &options, CommandResult &result)
 {
-    TImportTally tally;
-    TBackupOutcome outcome;
+    ImportTally tally;
+    BackupOutcome outcome;
     const auto recordTally = [&] {
-        result.set(QStringLiteral("written"), entryCounts(tally.Values, tally.Captions, tally.PictureEntries));
+        result.set(QStringLiteral("written"), entryCounts(tally.values, tally.captions, tally.pictureEntries));
         result.set(QStringLiteral("passedOver"),
-            QJsonObject{{QStringLiteral("values"), tally.PassedOverValues},
-                {QStringLiteral("captions"), tally.PassedOverCaptions}});
+            QJsonObject{{QStringLiteral("values"), tally.passedOverValues},
+                {QStringLiteral("captions"), tally.passedOverCaptions}});
         if (!options.backup.isEmpty())
             result.set(QStringLiteral("backup"), outcome.toJson(options.backup));
     };
     recordTally();
     // Read whole before the register is touched: a file that cannot be read
     // leaves the register, its state file and the backup as they were.
-    std::optional<TImportEntries> read = ReadImportFile(options.exchangeFile);
-    if (read->StepCount() == 0 && !options.json) {
+    std::optional<ImportEntries> read = readImportFile(options.exchangeFile);
+    if (read->stepCount() == 0 && !options.json) {
         std::fputs(QCoreApplication::translate(
                        "ExchangeCommands", "В файле «%1» нет настроек для записи: ничего не записано\n")
-                       .arg(TextForOutput(options.exchangeFile))
+                       .arg(textForOutput(options.exchangeFile))
                        .toLocal8Bit()
                        .constData(),
             stdout);
@@ -203,7 +203,7 @@ void runImport(const THostOptions &options, TCommandResult &result)
     runOnRegister(options, result, [&](const DriverRef &driver) {
         // The entries go when they are written, before the state is saved:
         // a large file's are not held while the register's state is.
-        const TImportEntries entries = std::move(*read);
+        const ImportEntries entries = std::move(*read);
         read.reset();
         if (options.backup.isEmpty())
             writeImport(driver, entries, tally);
@@ -213,23 +213,23 @@ void runImport(const THostOptions &options, TCommandResult &result)
     recordTally();
 }
 
-TCommandResult startResult(const THostOptions &options)
+CommandResult startResult(const HostOptions &options)
 {
-    const bool exporting = options.command == THostCommand::Export;
-    TCommandResult result(exporting ? QStringLiteral("export") : QStringLiteral("import"));
+    const bool exporting = options.command == HostCommand::Export;
+    CommandResult result(exporting ? QStringLiteral("export") : QStringLiteral("import"));
     result.set(QStringLiteral("file"), options.exchangeFile);
     result.set(QStringLiteral("state"), textOrNull(options.state));
-    if (options.command == THostCommand::Import)
+    if (options.command == HostCommand::Import)
         result.set(QStringLiteral("backup"), QJsonValue::Null);
     return result;
 }
 }
 
-int RunExchangeCommand(const THostOptions &options)
+int runExchangeCommand(const HostOptions &options)
 {
-    TCommandResult result = startResult(options);
+    CommandResult result = startResult(options);
     try {
-        if (options.command == THostCommand::Export)
+        if (options.command == HostCommand::Export)
             runExport(options, result);
         else
             runImport(options, result);

@@ -11,4 +11,4 @@
 // stderr, with --json the result on stdout (see CommandResult.h). Needs an
 // application object (a core one suffices). Returns the exit code: 0 done,
 // 1 an error.
-int RunExchangeCommand(const THostOptions &options);
+int runExchangeCommand(const HostOptions &options);

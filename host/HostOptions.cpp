@@ -1,7 +1,7 @@
 #include "HostOptions.h"
 
-#include "HvtStrUtils.h"
-#include "Wizard_SelectSettings.h"
+#include "SelectSettingsDialog.h"
+#include "TextConversions.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -17,7 +17,7 @@ const QString CheckCommand = QStringLiteral("check");
 const QString DiffCommand = QStringLiteral("diff");
 const QString DescribeCommand = QStringLiteral("describe");
 
-struct THostOptionSet {
+struct HostOptionSet {
     QCommandLineOption profile{QStringLiteral("profile"), QString(), QStringLiteral("FILE")};
     QCommandLineOption state{QStringLiteral("state"), QString(), QStringLiteral("FILE")};
     QCommandLineOption readOnly{QStringLiteral("read-only")};
@@ -50,7 +50,7 @@ QString spelled(const QString &name)
     return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
 }
 
-void refuseRepeats(const QCommandLineParser &parser, const THostOptionSet &options)
+void refuseRepeats(const QCommandLineParser &parser, const HostOptionSet &options)
 {
     QHash<QString, QString> mainName;
     for (const QCommandLineOption &option : options.all())
@@ -59,8 +59,8 @@ void refuseRepeats(const QCommandLineParser &parser, const THostOptionSet &optio
     QHash<QString, int> seen;
     for (const QString &name : parser.optionNames())
         if (++seen[mainName.value(name, name)] == 2)
-            throw EUsageError(QCoreApplication::translate("HostOptions", "Параметр %1 задан дважды")
-                                  .arg(spelled(mainName.value(name, name))));
+            throw UsageError(QCoreApplication::translate("HostOptions", "Параметр %1 задан дважды")
+                                 .arg(spelled(mainName.value(name, name))));
 }
 
 // The parser's own texts are English; it fails on an unknown option or on an
@@ -68,18 +68,18 @@ void refuseRepeats(const QCommandLineParser &parser, const THostOptionSet &optio
 [[noreturn]] void refuseUnparsed(const QCommandLineParser &parser, const QStringList &arguments)
 {
     if (!parser.unknownOptionNames().isEmpty())
-        throw EUsageError(QCoreApplication::translate("HostOptions", "Неизвестный параметр %1")
-                              .arg(spelled(parser.unknownOptionNames().front())));
-    throw EUsageError(QCoreApplication::translate("HostOptions", "Для параметра %1 не задано значение")
-                          .arg(arguments.isEmpty() ? QString() : arguments.back()));
+        throw UsageError(QCoreApplication::translate("HostOptions", "Неизвестный параметр %1")
+                             .arg(spelled(parser.unknownOptionNames().front())));
+    throw UsageError(QCoreApplication::translate("HostOptions", "Для параметра %1 не задано значение")
+                         .arg(arguments.isEmpty() ? QString() : arguments.back()));
 }
 
-void refuseEmptyValues(const QCommandLineParser &parser, const THostOptionSet &options)
+void refuseEmptyValues(const QCommandLineParser &parser, const HostOptionSet &options)
 {
     for (const QCommandLineOption &option : options.withValues())
         if (parser.isSet(option) && parser.value(option).isEmpty())
-            throw EUsageError(QCoreApplication::translate("HostOptions", "Для параметра %1 не задано значение")
-                                  .arg(spelled(option.names().front())));
+            throw UsageError(QCoreApplication::translate("HostOptions", "Для параметра %1 не задано значение")
+                                 .arg(spelled(option.names().front())));
 }
 
 int latencyFrom(const QString &text)
@@ -87,7 +87,7 @@ int latencyFrom(const QString &text)
     bool ok = false;
     const int latency = text.toInt(&ok);
     if (!ok || latency < 0 || latency > MaxLatencyMs || text.startsWith(QLatin1Char('+')))
-        throw EUsageError(
+        throw UsageError(
             QCoreApplication::translate("HostOptions", "Задержка «%1» должна быть целым числом миллисекунд от 0 до %2")
                 .arg(text)
                 .arg(MaxLatencyMs));
@@ -99,35 +99,35 @@ int modelFrom(const QString &text)
     bool ok = false;
     const int model = text.toInt(&ok);
     if (!ok || model < 0 || model > MaxModelNumber || text.startsWith(QLatin1Char('+')))
-        throw EUsageError(QCoreApplication::translate("HostOptions", "Модель «%1» должна быть целым числом от 0 до %2")
-                              .arg(text)
-                              .arg(MaxModelNumber));
+        throw UsageError(QCoreApplication::translate("HostOptions", "Модель «%1» должна быть целым числом от 0 до %2")
+                             .arg(text)
+                             .arg(MaxModelNumber));
     return model;
 }
 
-THostCommand commandNamed(const QString &name)
+HostCommand commandNamed(const QString &name)
 {
     if (name == ExportCommand)
-        return THostCommand::Export;
+        return HostCommand::Export;
     if (name == ImportCommand)
-        return THostCommand::Import;
+        return HostCommand::Import;
     if (name == CheckCommand)
-        return THostCommand::Check;
-    throw EUsageError(QCoreApplication::translate("HostOptions", "Лишний аргумент «%1»").arg(name));
+        return HostCommand::Check;
+    throw UsageError(QCoreApplication::translate("HostOptions", "Лишний аргумент «%1»").arg(name));
 }
 
 QStringList shownGroupTitles()
 {
     QStringList titles;
-    for (const RSettingNode &node : SettingNodes)
-        titles.append(SettingGroupTitle(node));
+    for (const SettingNode &node : SettingNodes)
+        titles.append(settingGroupTitle(node));
     return titles;
 }
 
 bool isGroupTitle(const QString &title)
 {
-    for (const RSettingNode &node : SettingNodes)
-        if (SettingGroupTitles(node).contains(title))
+    for (const SettingNode &node : SettingNodes)
+        if (settingGroupTitles(node).contains(title))
             return true;
     return false;
 }
@@ -139,12 +139,12 @@ QStringList groupTitles(const QString &text)
         if (!title.trimmed().isEmpty())
             titles.append(title.trimmed());
     if (titles.isEmpty())
-        throw EUsageError(
+        throw UsageError(
             QCoreApplication::translate("HostOptions", "Для параметра --groups не задано ни одной группы"));
     for (const QString &title : titles)
         if (!isGroupTitle(title))
-            throw EUsageError(QCoreApplication::translate("HostOptions", "Нет группы настроек «%1»; есть группы: %2")
-                                  .arg(title, shownGroupTitles().join(QStringLiteral(", "))));
+            throw UsageError(QCoreApplication::translate("HostOptions", "Нет группы настроек «%1»; есть группы: %2")
+                                 .arg(title, shownGroupTitles().join(QStringLiteral(", "))));
     return titles;
 }
 
@@ -162,25 +162,25 @@ void refuseEmptyFiles(const QString &command, const QStringList &files)
 {
     for (const QString &file : files)
         if (file.isEmpty())
-            throw EUsageError(
+            throw UsageError(
                 QCoreApplication::translate("HostOptions", "Для команды %1 не задано имя файла").arg(command));
 }
 
 // diff A [B], describe [FILE]: the files after the command's name.
-void readComparingCommand(const QString &name, const QStringList &files, THostOptions &options)
+void readComparingCommand(const QString &name, const QStringList &files, HostOptions &options)
 {
     const bool diff = name == DiffCommand;
-    options.command = diff ? THostCommand::Diff : THostCommand::Describe;
+    options.command = diff ? HostCommand::Diff : HostCommand::Describe;
     if (diff && (files.isEmpty() || files.size() > 2))
-        throw EUsageError(QCoreApplication::translate("HostOptions", "Команде diff нужны один или два файла"));
+        throw UsageError(QCoreApplication::translate("HostOptions", "Команде diff нужны один или два файла"));
     if (!diff && files.size() > 1)
-        throw EUsageError(QCoreApplication::translate("HostOptions", "Команде describe нужен не больше чем один файл"));
+        throw UsageError(QCoreApplication::translate("HostOptions", "Команде describe нужен не больше чем один файл"));
     refuseEmptyFiles(name, files);
     options.exchangeFile = files.value(0);
     options.otherFile = files.value(1);
 }
 
-void readCommand(const QStringList &positional, THostOptions &options)
+void readCommand(const QStringList &positional, HostOptions &options)
 {
     if (positional.isEmpty())
         return;
@@ -189,30 +189,30 @@ void readCommand(const QStringList &positional, THostOptions &options)
         return readComparingCommand(name, positional.mid(1), options);
     options.command = commandNamed(name);
     if (positional.size() != 2)
-        throw EUsageError(QCoreApplication::translate("HostOptions", "Команде %1 нужен ровно один файл").arg(name));
+        throw UsageError(QCoreApplication::translate("HostOptions", "Команде %1 нужен ровно один файл").arg(name));
     options.exchangeFile = positional.back();
     refuseEmptyFiles(name, {options.exchangeFile});
 }
 
 // diff and describe read either files or the register, never both.
-void checkComparingOptions(const THostOptions &options)
+void checkComparingOptions(const HostOptions &options)
 {
     const bool sheet = !options.htmlSheet.isEmpty() || !options.pdfSheet.isEmpty();
-    if (sheet && options.command != THostCommand::Describe)
-        throw EUsageError(
+    if (sheet && options.command != HostCommand::Describe)
+        throw UsageError(
             QCoreApplication::translate("HostOptions", "Параметры --html и --pdf есть только у команды describe"));
     const bool registerGiven = !options.profile.isEmpty() || !options.state.isEmpty();
-    if (options.command == THostCommand::Diff && !options.otherFile.isEmpty() && registerGiven)
-        throw EUsageError(QCoreApplication::translate("HostOptions",
+    if (options.command == HostCommand::Diff && !options.otherFile.isEmpty() && registerGiven)
+        throw UsageError(QCoreApplication::translate("HostOptions",
             "Команда diff сравнивает два файла или файл с ККМ из --profile или --state, "
             "но не то и другое"));
-    if (options.command != THostCommand::Describe)
+    if (options.command != HostCommand::Describe)
         return;
     if (!sheet)
-        throw EUsageError(QCoreApplication::translate(
+        throw UsageError(QCoreApplication::translate(
             "HostOptions", "Команде describe нужен файл листа настроек: --html OUT или --pdf OUT"));
     if (!options.exchangeFile.isEmpty() && registerGiven)
-        throw EUsageError(QCoreApplication::translate("HostOptions",
+        throw UsageError(QCoreApplication::translate("HostOptions",
             "Команда describe описывает файл или ККМ из --profile или --state, "
             "но не то и другое"));
 }
@@ -224,11 +224,11 @@ void checkSheetFile(const QString &sheet, const std::vector<std::pair<QString, Q
         return;
     for (const auto &[file, role] : others)
         if (!file.isEmpty() && sameFile(file, sheet))
-            throw EUsageError(
+            throw UsageError(
                 QCoreApplication::translate("HostOptions", "Лист настроек и %1 — один файл «%2»").arg(role, sheet));
 }
 
-void checkSheetFiles(const THostOptions &options)
+void checkSheetFiles(const HostOptions &options)
 {
     std::vector<std::pair<QString, QString>> others = {
         {options.exchangeFile, QCoreApplication::translate("HostOptions", "описываемый файл")},
@@ -240,47 +240,47 @@ void checkSheetFiles(const THostOptions &options)
     checkSheetFile(options.pdfSheet, others);
 }
 
-void checkExchangeOptions(const THostOptions &options)
+void checkExchangeOptions(const HostOptions &options)
 {
-    const bool exchange = options.command != THostCommand::Dialog;
-    if (options.groups && options.command != THostCommand::Export)
-        throw EUsageError(QCoreApplication::translate("HostOptions", "Параметр --groups есть только у команды export"));
-    if (!options.backup.isEmpty() && options.command != THostCommand::Import)
-        throw EUsageError(QCoreApplication::translate("HostOptions", "Параметр --backup есть только у команды import"));
-    if (options.model && options.command != THostCommand::Check)
-        throw EUsageError(QCoreApplication::translate("HostOptions", "Параметр --model есть только у команды check"));
-    if (options.command == THostCommand::Check &&
+    const bool exchange = options.command != HostCommand::Dialog;
+    if (options.groups && options.command != HostCommand::Export)
+        throw UsageError(QCoreApplication::translate("HostOptions", "Параметр --groups есть только у команды export"));
+    if (!options.backup.isEmpty() && options.command != HostCommand::Import)
+        throw UsageError(QCoreApplication::translate("HostOptions", "Параметр --backup есть только у команды import"));
+    if (options.model && options.command != HostCommand::Check)
+        throw UsageError(QCoreApplication::translate("HostOptions", "Параметр --model есть только у команды check"));
+    if (options.command == HostCommand::Check &&
         (!options.state.isEmpty() || !options.journal.isEmpty() || options.latencyMs != 0))
-        throw EUsageError(QCoreApplication::translate("HostOptions",
+        throw UsageError(QCoreApplication::translate("HostOptions",
             "Команда check читает файл без ККМ: параметры --state, "
             "--journal и --latency к ней не относятся"));
     if (options.json && !exchange)
-        throw EUsageError(QCoreApplication::translate("HostOptions",
+        throw UsageError(QCoreApplication::translate("HostOptions",
             "Параметр --json есть только у команд export, import, check, diff и describe и у --version"));
     if (exchange && (options.readOnly || !options.screenshotDir.isEmpty()))
-        throw EUsageError(QCoreApplication::translate("HostOptions",
+        throw UsageError(QCoreApplication::translate("HostOptions",
             "Параметры --read-only и --screenshot относятся к диалогу, "
             "а не к командам export, import, diff и describe"));
 }
 
 // A run must not read and overwrite one file in two roles.
-void checkDistinctFiles(const THostOptions &options)
+void checkDistinctFiles(const HostOptions &options)
 {
     if (options.state.isEmpty())
         return;
     if (!options.profile.isEmpty() && sameFile(options.profile, options.state))
-        throw EUsageError(QCoreApplication::translate("HostOptions",
+        throw UsageError(QCoreApplication::translate("HostOptions",
             "Параметры --profile и --state называют один файл «%1»; "
             "профиль не должен перезаписываться состоянием")
-                              .arg(options.state));
-    if (options.command == THostCommand::Export && sameFile(options.exchangeFile, options.state))
-        throw EUsageError(
+                             .arg(options.state));
+    if (options.command == HostCommand::Export && sameFile(options.exchangeFile, options.state))
+        throw UsageError(
             QCoreApplication::translate("HostOptions", "Файл выгрузки и файл состояния --state — один файл «%1»")
                 .arg(options.state));
 }
 
 // The backup must not overwrite a file the run reads or writes.
-void checkBackupFile(const THostOptions &options)
+void checkBackupFile(const HostOptions &options)
 {
     if (options.backup.isEmpty())
         return;
@@ -291,21 +291,21 @@ void checkBackupFile(const THostOptions &options)
     };
     for (const auto &[file, role] : others)
         if (!file.isEmpty() && sameFile(file, options.backup))
-            throw EUsageError(
+            throw UsageError(
                 QCoreApplication::translate("HostOptions", "Резервная копия --backup и %1 — один файл «%2»")
                     .arg(role, options.backup));
 }
 }
 
-THostOptions parseHostOptions(const QStringList &arguments)
+HostOptions parseHostOptions(const QStringList &arguments)
 {
-    const THostOptionSet set;
+    const HostOptionSet set;
     QCommandLineParser parser;
     parser.addOptions(set.all());
     if (!parser.parse(QStringList{QStringLiteral("ecr-wizard")} + arguments))
         refuseUnparsed(parser, arguments);
     refuseRepeats(parser, set);
-    THostOptions options;
+    HostOptions options;
     options.help = parser.isSet(set.help);
     options.version = parser.isSet(set.version);
     options.json = parser.isSet(set.json);
@@ -394,7 +394,7 @@ bool asksForJson(const QStringList &arguments)
 
 QString errorLine(const QString &message)
 {
-    return QStringLiteral("ecr-wizard: %1\n").arg(TextForOutput(message));
+    return QStringLiteral("ecr-wizard: %1\n").arg(textForOutput(message));
 }
 
 QString noDisplayText()

@@ -9,16 +9,16 @@
 #include <stdexcept>
 
 // A command line the host cannot run; the message says why.
-class EUsageError : public std::runtime_error {
+class UsageError : public std::runtime_error {
 public:
-    explicit EUsageError(const QString &message) : std::runtime_error(message.toStdString()) { }
+    explicit UsageError(const QString &message) : std::runtime_error(message.toStdString()) { }
     QString message() const { return QString::fromUtf8(what()); }
 };
 
-enum class THostCommand { Dialog, Export, Import, Check, Diff, Describe };
+enum class HostCommand { Dialog, Export, Import, Check, Diff, Describe };
 
-struct THostOptions {
-    THostCommand command = THostCommand::Dialog;
+struct HostOptions {
+    HostCommand command = HostCommand::Dialog;
     QString exchangeFile;               // the file an export writes, an import reads, diff or describe reads
     QString otherFile;                  // diff only: the second file; empty: compare with the register
     std::optional<QStringList> groups;  // export only; none: a full export
@@ -46,8 +46,8 @@ constexpr int MaxLatencyMs = 60000;
 constexpr int MaxModelNumber = 255;
 
 // The arguments after the program name: options in any order, as
-// "--name VALUE" or "--name=VALUE", each at most once. Throws EUsageError.
-THostOptions parseHostOptions(const QStringList &arguments);
+// "--name VALUE" or "--name=VALUE", each at most once. Throws UsageError.
+HostOptions parseHostOptions(const QStringList &arguments);
 
 QString usageText();
 QString versionText();

@@ -1,56 +1,56 @@
 #include "ImportBackup.h"
 
 #include "AtomicFile.h"
+#include "Export.h"
 #include "WizardError.h"
-#include "Wizard_Export.h"
 
 #include <QCoreApplication>
 
 namespace {
-TSettingsToKeep settingsWritten(const TImportEntries &Entries)
+SettingsToKeep settingsWritten(const ImportEntries &entries)
 {
-    TSettingsToKeep keep;
-    for (const TImportEntries::Value &entry : Entries.Values)
-        keep.ValuePurposes.insert(entry.Purpose);
-    for (const TImportEntries::Caption &entry : Entries.Captions)
-        keep.CaptionPurposes.insert(entry.Purpose);
-    keep.Pictures = !Entries.PictureRecords.isEmpty();
+    SettingsToKeep keep;
+    for (const ImportEntries::Value &entry : entries.values)
+        keep.valuePurposes.insert(entry.purpose);
+    for (const ImportEntries::Caption &entry : entries.captions)
+        keep.captionPurposes.insert(entry.purpose);
+    keep.pictures = !entries.pictureRecords.isEmpty();
     return keep;
 }
 
-void save(const QString &Path, const QByteArray &Bytes)
+void save(const QString &path, const QByteArray &bytes)
 {
-    WriteFileAtomically(Path, [&](QIODevice &device) {
-        if (device.write(Bytes) != Bytes.size())
-            throw EWizardError(
-                QCoreApplication::translate("ImportBackup", "Не удалось записать резервную копию «%1»").arg(Path));
+    writeFileAtomically(path, [&](QIODevice &device) {
+        if (device.write(bytes) != bytes.size())
+            throw WizardError(
+                QCoreApplication::translate("ImportBackup", "Не удалось записать резервную копию «%1»").arg(path));
     });
 }
 }
 
-TImportBackup::TImportBackup(
-    const DriverRef &Driver, const TImportEntries &Entries, const QString &Path, const TProgressStep &Step)
-    : m_path(Path)
+ImportBackup::ImportBackup(
+    const DriverRef &driver, const ImportEntries &entries, const QString &path, const ProgressStep &step)
+    : m_path(path)
 {
-    const QByteArray bytes = ExportSettingsForRestore(Driver, settingsWritten(Entries), Step);
+    const QByteArray bytes = exportSettingsForRestore(driver, settingsWritten(entries), step);
     // Converted before it is saved: a copy that would not import back is an
     // error before anything is written.
-    m_saved = ReadImportBytes(bytes, Path);
-    save(Path, bytes);
+    m_saved = readImportBytes(bytes, path);
+    save(path, bytes);
 }
 
-int TImportBackup::StepCount(const TImportEntries &Entries)
+int ImportBackup::stepCount(const ImportEntries &entries)
 {
-    const TSettingsToKeep keep = settingsWritten(Entries);
-    return int(keep.ValuePurposes.size() + keep.CaptionPurposes.size()) + 1;
+    const SettingsToKeep keep = settingsWritten(entries);
+    return int(keep.valuePurposes.size() + keep.captionPurposes.size()) + 1;
 }
 
-TImportEntries TImportBackup::entriesToRestore(const TImportTally &Reached) const
+ImportEntries ImportBackup::entriesToRestore(const ImportTally &reached) const
 {
-    TImportEntries entries = m_saved;
-    if (!Reached.CaptionsReached)
-        entries.Captions.clear();
-    if (!Reached.PicturesReached)
-        entries.PictureRecords.clear();
+    ImportEntries entries = m_saved;
+    if (!reached.captionsReached)
+        entries.captions.clear();
+    if (!reached.picturesReached)
+        entries.pictureRecords.clear();
     return entries;
 }

@@ -4,30 +4,29 @@
 // imported; when the register refuses an entry part-way, it is written back.
 #pragma once
 
-#include "Wizard_Import.h"
+#include "Import.h"
 
 #include <QString>
 
-class TImportBackup {
+class ImportBackup {
 public:
     // Reads from the register every setting Entries will write (all stored
     // pictures when Entries has pictures) and saves them to Path whole or not
-    // at all. Throws EWizardError; nothing is written then, to the register
+    // at all. Throws WizardError; nothing is written then, to the register
     // nor to Path.
-    TImportBackup(
-        const DriverRef &Driver, const TImportEntries &Entries, const QString &Path, const TProgressStep &Step);
+    ImportBackup(const DriverRef &driver, const ImportEntries &entries, const QString &path, const ProgressStep &step);
 
     // Steps of reading the backup for Entries.
-    static int StepCount(const TImportEntries &Entries);
+    static int stepCount(const ImportEntries &entries);
 
     const QString &path() const { return m_path; }
 
     // The saved settings of the sections an import reached (Reached): what
     // writing back restores. A section the import never reached is left out,
     // so writing back touches nothing the import did not.
-    TImportEntries entriesToRestore(const TImportTally &Reached) const;
+    ImportEntries entriesToRestore(const ImportTally &reached) const;
 
 private:
     QString m_path;
-    TImportEntries m_saved;
+    ImportEntries m_saved;
 };

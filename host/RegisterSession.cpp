@@ -2,7 +2,7 @@
 
 #include "AtomicFile.h"
 #include "CommandResult.h"
-#include "HvtStrUtils.h"
+#include "TextConversions.h"
 #include "WizardError.h"
 
 #include <QCoreApplication>
@@ -24,7 +24,7 @@ namespace {
 // What the test prints put on the paper tape goes to standard output.
 void showOnPaperTape(const QString &line)
 {
-    std::fputs(TextForOutput(line).toLocal8Bit().constData(), stdout);
+    std::fputs(textForOutput(line).toLocal8Bit().constData(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
@@ -41,31 +41,31 @@ template <class Call> auto retryInterrupted(Call call)
 }
 }
 
-TStateLock::TStateLock(const QString &statePath, int waitMs)
+StateLock::StateLock(const QString &statePath, int waitMs)
     : m_statePath(statePath), m_path(statePath + QStringLiteral(".lock"))
 {
     const QDeadlineTimer deadline(waitMs);
     while (!tryTake()) {
         if (deadline.hasExpired())
-            throw EWizardError(QCoreApplication::translate("RegisterSession",
+            throw WizardError(QCoreApplication::translate("RegisterSession",
                 "Файл состояния «%1» занят другим запуском ecr-wizard: "
                 "он не освободился за %2 с")
-                                   .arg(m_statePath)
-                                   .arg(waitMs / 1000));
+                                  .arg(m_statePath)
+                                  .arg(waitMs / 1000));
         QThread::msleep(LockRetryMs);
     }
 }
 
 // Removed while still held, so that a run waiting for it finds the name gone
 // and takes a new file.
-TStateLock::~TStateLock()
+StateLock::~StateLock()
 {
     ::unlink(QFile::encodeName(m_path).constData());
     ::close(m_fd);
 }
 
 // True when the lock is taken, false while another run holds it.
-bool TStateLock::tryTake()
+bool StateLock::tryTake()
 {
     const int fd = retryInterrupted([this] {
         return ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -87,7 +87,7 @@ bool TStateLock::tryTake()
     return false;
 }
 
-bool TStateLock::stillNamed() const
+bool StateLock::stillNamed() const
 {
     struct stat locked { };
     struct stat named { };
@@ -95,19 +95,19 @@ bool TStateLock::stillNamed() const
         locked.st_dev == named.st_dev && locked.st_ino == named.st_ino;
 }
 
-void TStateLock::failWith(int errorCode) const
+void StateLock::failWith(int errorCode) const
 {
     // Opened without following links: a link in the lock's place answers ELOOP.
     const QString reason = errorCode == ELOOP
         ? QCoreApplication::translate("RegisterSession", "на его месте символическая ссылка")
-        : AtomicFile::reasonOf(errorCode);
-    throw EWizardError(QCoreApplication::translate(
+        : FileAccess::reasonOf(errorCode);
+    throw WizardError(QCoreApplication::translate(
         "RegisterSession", "Не удалось заблокировать файл состояния «%1»: файл блокировки «%2»: %3")
-                           .arg(m_statePath, m_path, reason));
+                          .arg(m_statePath, m_path, reason));
 }
 
-TRegisterSession::TRegisterSession(const THostOptions &options)
-    : m_stateLock(lockState(options.state)), m_register(std::make_shared<TVirtualRegister>(startingProfile(options))),
+RegisterSession::RegisterSession(const HostOptions &options)
+    : m_stateLock(lockState(options.state)), m_register(std::make_shared<VirtualRegister>(startingProfile(options))),
       m_statePath(options.state)
 {
     m_register->setJournalKept(false);
@@ -117,7 +117,7 @@ TRegisterSession::TRegisterSession(const THostOptions &options)
         openJournal(options.journal);
 }
 
-TRegisterSession::~TRegisterSession()
+RegisterSession::~RegisterSession()
 {
     if (m_journalFd >= 0)
         ::close(m_journalFd);
@@ -125,49 +125,49 @@ TRegisterSession::~TRegisterSession()
 
 // The lock file lies beside the state file. It is never taken for stale by
 // its age, since a dialog may stay open for hours.
-std::unique_ptr<TStateLock> TRegisterSession::lockState(const QString &path)
+std::unique_ptr<StateLock> RegisterSession::lockState(const QString &path)
 {
     if (path.isEmpty())
         return nullptr;
     if (!QFileInfo(path).absoluteDir().exists())
-        throw EWizardError(
+        throw WizardError(
             QCoreApplication::translate("RegisterSession", "Нет папки для файла состояния «%1»").arg(path));
-    return std::make_unique<TStateLock>(path, StateLockWaitMs);
+    return std::make_unique<StateLock>(path, StateLockWaitMs);
 }
 
-TRegisterProfile TRegisterSession::startingProfile(const THostOptions &options)
+RegisterProfile RegisterSession::startingProfile(const HostOptions &options)
 {
     const bool fromState = !options.state.isEmpty() && QFileInfo::exists(options.state);
     // A state or profile too large for the memory is named itself, not the
     // file the command works on.
     try {
         if (fromState)
-            return TRegisterProfile::load(options.state, TProfileRole::State);
+            return RegisterProfile::load(options.state, ProfileRole::State);
         if (!options.profile.isEmpty())
-            return TRegisterProfile::load(options.profile);
+            return RegisterProfile::load(options.profile);
     } catch (const std::bad_alloc &error) {
-        throw EWizardError(failureMessage(error, fromState ? options.state : options.profile));
+        throw WizardError(failureMessage(error, fromState ? options.state : options.profile));
     }
-    return TRegisterProfile::builtInDefault();
+    return RegisterProfile::builtInDefault();
 }
 
 // Written straight to the file, so that a journal onto a device or a pipe works
 // too and the journal is whole up to a crash.
-void TRegisterSession::openJournal(const QString &path)
+void RegisterSession::openJournal(const QString &path)
 {
     m_journalPath = path;
     m_journalFd = retryInterrupted([&path] {
         return ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     });
     if (m_journalFd < 0)
-        throw EWizardError(QCoreApplication::translate("RegisterSession", "Не удалось создать журнал «%1»: %2")
-                               .arg(path, AtomicFile::reasonOf(errno)));
-    m_register->setJournalSink([this](const TJournalEntry &entry) { writeJournalLine(entry.toText()); });
+        throw WizardError(QCoreApplication::translate("RegisterSession", "Не удалось создать журнал «%1»: %2")
+                              .arg(path, FileAccess::reasonOf(errno)));
+    m_register->setJournalSink([this](const JournalEntry &entry) { writeJournalLine(entry.toText()); });
     m_register->setLookupSink(
         [this](const QString &name, int id) { writeJournalLine(QStringLiteral("lookup %1 -> %2").arg(name).arg(id)); });
 }
 
-void TRegisterSession::writeJournalLine(const QString &line)
+void RegisterSession::writeJournalLine(const QString &line)
 {
     if (m_journalError != 0)
         return;
@@ -185,14 +185,14 @@ void TRegisterSession::writeJournalLine(const QString &line)
     }
 }
 
-void TRegisterSession::finish()
+void RegisterSession::finish()
 {
     if (!m_statePath.isEmpty())
         m_register->saveState(m_statePath);
     closeJournal();
 }
 
-void TRegisterSession::closeJournal()
+void RegisterSession::closeJournal()
 {
     if (m_journalFd < 0)
         return;
@@ -201,6 +201,6 @@ void TRegisterSession::closeJournal()
     if (::close(std::exchange(m_journalFd, -1)) != 0 && m_journalError == 0)
         m_journalError = errno;
     if (m_journalError != 0)
-        throw EWizardError(QCoreApplication::translate("RegisterSession", "Журнал «%1» записан не полностью: %2")
-                               .arg(m_journalPath, AtomicFile::reasonOf(m_journalError)));
+        throw WizardError(QCoreApplication::translate("RegisterSession", "Журнал «%1» записан не полностью: %2")
+                              .arg(m_journalPath, FileAccess::reasonOf(m_journalError)));
 }

@@ -26,16 +26,16 @@ void pressKey(QWidget *target, Qt::Key key)
 }
 }
 
-TScreenshotRunner::TScreenshotRunner(const QString &directory) : m_directory(directory)
+ScreenshotRunner::ScreenshotRunner(const QString &directory) : m_directory(directory)
 {
     if (!QDir().mkpath(directory))
-        throw EWizardError(QCoreApplication::translate("ScreenshotRunner", "Не удалось создать папку для снимков «%1»")
-                               .arg(directory));
+        throw WizardError(QCoreApplication::translate("ScreenshotRunner", "Не удалось создать папку для снимков «%1»")
+                              .arg(directory));
     m_watch.setInterval(WatchIntervalMs);
     connect(&m_watch, &QTimer::timeout, this, [this] { watch(); });
 }
 
-void TScreenshotRunner::start()
+void ScreenshotRunner::start()
 {
     m_waiting.start();
     m_watch.start();
@@ -43,7 +43,7 @@ void TScreenshotRunner::start()
 
 // Runs from its own timer, so it also fires while a tab is being read or
 // an error box runs its own loop.
-void TScreenshotRunner::watch()
+void ScreenshotRunner::watch()
 {
     closeErrorBox();
     if (m_started)
@@ -60,7 +60,7 @@ void TScreenshotRunner::watch()
     }
 }
 
-void TScreenshotRunner::closeErrorBox()
+void ScreenshotRunner::closeErrorBox()
 {
     QMessageBox *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
     if (!box || !box->isVisible())
@@ -69,7 +69,7 @@ void TScreenshotRunner::closeErrorBox()
     box->done(QMessageBox::Ok);
 }
 
-void TScreenshotRunner::photograph(QPointer<QDialog> dialog, QPointer<QTabWidget> tabs)
+void ScreenshotRunner::photograph(QPointer<QDialog> dialog, QPointer<QTabWidget> tabs)
 {
     const int openingTab = tabs ? tabs->currentIndex() : -1;
     for (int index = 0; dialog && tabs && index < tabs->count(); ++index) {
@@ -101,7 +101,7 @@ void TScreenshotRunner::photograph(QPointer<QDialog> dialog, QPointer<QTabWidget
 
 // The dialog remembers the tab it closes on for the user's next run; the
 // pictures must not change it.
-void TScreenshotRunner::returnToTab(QTabWidget *tabs, int index)
+void ScreenshotRunner::returnToTab(QTabWidget *tabs, int index)
 {
     if (tabs && index >= 0 && !selectTab(tabs, index))
         m_problems.append(QCoreApplication::translate(
@@ -112,7 +112,7 @@ void TScreenshotRunner::returnToTab(QTabWidget *tabs, int index)
 
 // Through the tab bar's own keys, which also reach tabs scrolled out of view
 // and pass over disabled ones.
-bool TScreenshotRunner::selectTab(QTabWidget *tabs, int index)
+bool ScreenshotRunner::selectTab(QTabWidget *tabs, int index)
 {
     QTabBar *bar = tabs->tabBar();
     while (bar->currentIndex() != index) {
@@ -126,7 +126,7 @@ bool TScreenshotRunner::selectTab(QTabWidget *tabs, int index)
     return true;
 }
 
-void TScreenshotRunner::giveUp()
+void ScreenshotRunner::giveUp()
 {
     m_watch.stop();
     m_problems.append(
@@ -135,7 +135,7 @@ void TScreenshotRunner::giveUp()
     QCoreApplication::exit(1);
 }
 
-void TScreenshotRunner::finish() const
+void ScreenshotRunner::finish() const
 {
     QStringList problems = m_problems;
     if (!m_started && problems.isEmpty())
@@ -143,5 +143,5 @@ void TScreenshotRunner::finish() const
     else if (m_saved == 0 && problems.isEmpty())
         problems.append(QCoreApplication::translate("ScreenshotRunner", "В диалоге нет вкладок для снимков"));
     if (!problems.isEmpty())
-        throw EWizardError(problems.join(QStringLiteral("; ")));
+        throw WizardError(problems.join(QStringLiteral("; ")));
 }

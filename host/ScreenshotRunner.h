@@ -12,14 +12,14 @@
 class QDialog;
 class QTabWidget;
 
-class TScreenshotRunner : public QObject {
+class ScreenshotRunner : public QObject {
 public:
-    // Throws EWizardError when the folder cannot be made.
-    explicit TScreenshotRunner(const QString &directory);
+    // Throws WizardError when the folder cannot be made.
+    explicit ScreenshotRunner(const QString &directory);
 
     // Starts watching for the dialog; call before the dialog is shown.
     void start();
-    // After the dialog has closed: throws EWizardError with every problem
+    // After the dialog has closed: throws WizardError with every problem
     // met (an error box, a tab that could not be shown or saved, no dialog).
     void finish() const;
 

@@ -1,15 +1,15 @@
 #include "SettingsCatalogue.h"
 
-#include "HvtStrUtils.h"
+#include "DeclaredTables.h"
+#include "GridHelpers.h"
+#include "GridTable.h"
+#include "MainDialog.h"
+#include "PageTable.h"
 #include "RegisterProfile.h"
 #include "StringGrid.h"
+#include "TextConversions.h"
 #include "VirtualRegister.h"
 #include "WizardError.h"
-#include "Wizard_DeclaredTables.h"
-#include "Wizard_GridRoutines.h"
-#include "Wizard_GridTable.h"
-#include "Wizard_Models_2_2_FR_Pos.h"
-#include "Wizard_PageTable.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -65,52 +65,52 @@ QString groupOf(const QWidget *control, const QWidget *tab)
     return QString();
 }
 
-TCatalogueConversion conversionOf(TConversion conversion)
+CatalogueConversion conversionOf(Conversion conversion)
 {
     switch (conversion) {
-    case TConversion::ItemIndex:
-        return TCatalogueConversion::ItemIndex;
-    case TConversion::AttachedValue:
-        return TCatalogueConversion::AttachedValue;
-    case TConversion::CheckedPositive:
-        return TCatalogueConversion::CheckedPositive;
-    case TConversion::IntegerText:
-        return TCatalogueConversion::IntegerText;
-    case TConversion::FloatText:
-        return TCatalogueConversion::FloatText;
-    case TConversion::CaptionText:
-        return TCatalogueConversion::CaptionText;
+    case Conversion::ItemIndex:
+        return CatalogueConversion::ItemIndex;
+    case Conversion::AttachedValue:
+        return CatalogueConversion::AttachedValue;
+    case Conversion::CheckedPositive:
+        return CatalogueConversion::CheckedPositive;
+    case Conversion::IntegerText:
+        return CatalogueConversion::IntegerText;
+    case Conversion::FloatText:
+        return CatalogueConversion::FloatText;
+    case Conversion::CaptionText:
+        return CatalogueConversion::CaptionText;
     }
     throw std::logic_error("unknown conversion");
 }
 
-TCatalogueConversion conversionOf(TCellConversion conversion)
+CatalogueConversion conversionOf(CellConversion conversion)
 {
     switch (conversion) {
-    case TCellConversion::Text:
-        return TCatalogueConversion::CaptionText;
-    case TCellConversion::TabMarks:
-        return TCatalogueConversion::TabMarks;
-    case TCellConversion::TabMarksOnWrite:
-        return TCatalogueConversion::CaptionText;
-    case TCellConversion::IntegerText:
-        return TCatalogueConversion::IntegerText;
-    case TCellConversion::FloatText:
-        return TCatalogueConversion::FloatText;
-    case TCellConversion::HundredthsText:
-        return TCatalogueConversion::HundredthsText;
+    case CellConversion::Text:
+        return CatalogueConversion::CaptionText;
+    case CellConversion::TabMarks:
+        return CatalogueConversion::TabMarks;
+    case CellConversion::TabMarksOnWrite:
+        return CatalogueConversion::CaptionText;
+    case CellConversion::IntegerText:
+        return CatalogueConversion::IntegerText;
+    case CellConversion::FloatText:
+        return CatalogueConversion::FloatText;
+    case CellConversion::HundredthsText:
+        return CatalogueConversion::HundredthsText;
     }
     throw std::logic_error("unknown cell conversion");
 }
 
 // A combo box's items: the row's declared list for the model, else the list
 // its page filled in.
-QList<TCatalogueItem> comboItems(QWidget *control, const TSettingRow &row, int model)
+QList<CatalogueItem> comboItems(QWidget *control, const SettingRow &row, int model)
 {
-    QList<TCatalogueItem> items;
-    if (row.Input.Items.IsDeclared()) {
-        for (const TComboItem &item : RowItems(row, model))
-            items.append({item.Value, QCoreApplication::translate("SettingTables", item.Text)});
+    QList<CatalogueItem> items;
+    if (row.input.items.isDeclared()) {
+        for (const ComboItem &item : rowItems(row, model))
+            items.append({item.value, QCoreApplication::translate("SettingTables", item.text)});
         return items;
     }
     auto *combo = qobject_cast<QComboBox *>(control);
@@ -118,7 +118,7 @@ QList<TCatalogueItem> comboItems(QWidget *control, const TSettingRow &row, int m
         return items;
     for (int index = 0; index < combo->count(); ++index) {
         const int value =
-            row.Conversion == TConversion::AttachedValue ? combo->itemData(index).toInt() : index + row.Offset;
+            row.conversion == Conversion::AttachedValue ? combo->itemData(index).toInt() : index + row.offset;
         items.append({value, combo->itemText(index)});
     }
     return items;
@@ -126,54 +126,54 @@ QList<TCatalogueItem> comboItems(QWidget *control, const TSettingRow &row, int m
 
 // The closed range of numbers an edit's filter lets a user type: its declared
 // limits, else what its digits allow (no filter takes a sign).
-std::optional<TCatalogueLimits> filterLimits(const TSettingRow &row)
+std::optional<CatalogueLimits> filterLimits(const SettingRow &row)
 {
-    if (!row.Input.Filter)
+    if (!row.input.filter)
         return std::nullopt;
-    const TInputFilter &filter = *row.Input.Filter;
-    if (filter.Limits)
-        return TCatalogueLimits{filter.Limits->Low, filter.Limits->High};
-    const double fraction = filter.Kind == TFilterKind::Decimal ? std::pow(10.0, -filter.FracDigits) : 1.0;
-    return TCatalogueLimits{0, std::pow(10.0, filter.IntDigits) - fraction};
+    const InputFilter &filter = *row.input.filter;
+    if (filter.limits)
+        return CatalogueLimits{filter.limits->low, filter.limits->high};
+    const double fraction = filter.kind == FilterKind::Decimal ? std::pow(10.0, -filter.fracDigits) : 1.0;
+    return CatalogueLimits{0, std::pow(10.0, filter.intDigits) - fraction};
 }
 
 // Builds the dialog's pages offscreen on a virtual register of one model and
 // walks their declared tables.
-class TCatalogueBuilder {
+class CatalogueBuilder {
 public:
-    explicit TCatalogueBuilder(int model) : m_model(model)
+    explicit CatalogueBuilder(int model) : m_model(model)
     {
-        TRegisterProfile profile = TRegisterProfile::builtInDefault();
+        RegisterProfile profile = RegisterProfile::builtInDefault();
         profile.identity.model = model;
-        m_dialog.Driver = std::make_shared<TVirtualRegister>(profile);
-        CreateSettingsPages(&m_dialog);
+        m_dialog.driver = std::make_shared<VirtualRegister>(profile);
+        createSettingsPages(&m_dialog);
     }
 
     QStringList tabs() const
     {
         QStringList texts;
-        for (int index = 0; index < m_dialog.PageControl()->count(); ++index)
-            texts.append(shownText(m_dialog.PageControl()->tabText(index)));
+        for (int index = 0; index < m_dialog.pageControl()->count(); ++index)
+            texts.append(shownText(m_dialog.pageControl()->tabText(index)));
         return texts;
     }
 
-    std::vector<TCatalogueEntry> entries()
+    std::vector<CatalogueEntry> entries()
     {
-        for (TCustomWizardForm *page : m_dialog.Pages())
-            for (const TDeclaredTable &table : DeclaredTablesOf(page))
+        for (SettingsPage *page : m_dialog.pages())
+            for (const DeclaredTable &table : declaredTablesOf(page))
                 std::visit([&](const auto *declared) { add(page, *declared); }, table);
         return std::move(m_entries);
     }
 
 private:
     int m_model;
-    TfrmWizard22fr m_dialog;
-    std::vector<TCatalogueEntry> m_entries;
-    std::set<std::pair<TSettingKind, int>> m_seen;
+    MainDialog m_dialog;
+    std::vector<CatalogueEntry> m_entries;
+    std::set<std::pair<SettingKind, int>> m_seen;
 
     QWidget *tabOf(const QWidget *page) const
     {
-        const QTabWidget *tabs = m_dialog.PageControl();
+        const QTabWidget *tabs = m_dialog.pageControl();
         for (int index = 0; index < tabs->count(); ++index)
             if (tabs->widget(index)->isAncestorOf(page))
                 return tabs->widget(index);
@@ -182,81 +182,81 @@ private:
 
     QString tabText(const QWidget *tab) const
     {
-        const QTabWidget *tabs = m_dialog.PageControl();
+        const QTabWidget *tabs = m_dialog.pageControl();
         return shownText(tabs->tabText(tabs->indexOf(const_cast<QWidget *>(tab))));
     }
 
-    void push(TCatalogueEntry entry)
+    void push(CatalogueEntry entry)
     {
-        if (m_seen.insert({entry.Kind, entry.Purpose}).second)
+        if (m_seen.insert({entry.kind, entry.purpose}).second)
             m_entries.push_back(std::move(entry));
     }
 
     // A table's rows in the order its form's controls take the focus, which
     // follows the form's layout, whatever order the table reads them in.
-    std::vector<int> rowsInFocusOrder(const TSettingTable &table) const
+    std::vector<int> rowsInFocusOrder(const SettingTable &table) const
     {
         QList<const QWidget *> chain;
         for (const QWidget *widget = m_dialog.nextInFocusChain(); widget != &m_dialog;
              widget = widget->nextInFocusChain())
             chain.append(widget);
-        std::vector<int> rows(size_t(table.Count()));
+        std::vector<int> rows(size_t(table.count()));
         std::iota(rows.begin(), rows.end(), 0);
         std::stable_sort(rows.begin(), rows.end(), [&](int first, int second) {
-            return chain.indexOf(table.ControlAt(first)) < chain.indexOf(table.ControlAt(second));
+            return chain.indexOf(table.controlAt(first)) < chain.indexOf(table.controlAt(second));
         });
         return rows;
     }
 
-    void add(const TCustomWizardForm *page, const TSettingTable &table)
+    void add(const SettingsPage *page, const SettingTable &table)
     {
         const QWidget *tab = tabOf(page);
         for (const int index : rowsInFocusOrder(table)) {
-            const TSettingRow &row = table.RowAt(index);
-            QWidget *control = table.ControlAt(index);
-            TCatalogueEntry entry{row.Kind, row.Purpose, tabText(tab), groupOf(control, tab), labelOf(page, control),
-                QString(), control->objectName(), conversionOf(row.Conversion), comboItems(control, row, m_model),
+            const SettingRow &row = table.rowAt(index);
+            QWidget *control = table.controlAt(index);
+            CatalogueEntry entry{row.kind, row.purpose, tabText(tab), groupOf(control, tab), labelOf(page, control),
+                QString(), control->objectName(), conversionOf(row.conversion), comboItems(control, row, m_model),
                 filterLimits(row)};
-            entry.Secret = control->property("secret").toBool();
+            entry.secret = control->property("secret").toBool();
             push(std::move(entry));
         }
     }
 
-    void add(const TCustomWizardForm *page, const TGridTable &table)
+    void add(const SettingsPage *page, const GridTable &table)
     {
         const QWidget *tab = tabOf(page);
-        const TGridDeclaration &declaration = table.Declaration();
-        const TStringGrid *grid = table.Grid();
+        const GridDeclaration &declaration = table.declaration();
+        const StringGrid *grid = table.stringGrid();
         const QString gridName = grid->accessibleName();
-        for (int row = declaration.FirstRow; row <= declaration.LastRow; ++row) {
-            const QString rowLabel = declaration.RowLabel
-                ? QCoreApplication::translate("SettingTables", declaration.RowLabel).arg(row)
+        for (int row = declaration.firstRow; row <= declaration.lastRow; ++row) {
+            const QString rowLabel = declaration.rowLabel
+                ? QCoreApplication::translate("SettingTables", declaration.rowLabel).arg(row)
                 : QString::number(row);
-            for (const TGridColumn &column : declaration.Columns) {
-                const QString heading = shownText(grid->cell(column.Column, 0));
+            for (const GridColumn &column : declaration.columns) {
+                const QString heading = shownText(grid->cell(column.column, 0));
                 QStringList place{gridName, rowLabel};
                 if (!heading.isEmpty())
                     place.append(heading);
                 place.removeAll(QString());
-                const TSettingKind kind = column.Kind == TCellKind::Value ? TSettingKind::Value : TSettingKind::Caption;
-                TCatalogueEntry entry{kind, table.PurposeOf(column, row), tabText(tab), groupOf(grid, tab),
+                const SettingKind kind = column.kind == CellKind::Value ? SettingKind::Value : SettingKind::Caption;
+                CatalogueEntry entry{kind, table.purposeOf(column, row), tabText(tab), groupOf(grid, tab),
                     heading.isEmpty() ? gridName : heading, place.join(PlaceSeparator), grid->objectName(),
-                    conversionOf(column.Conversion), {}, std::nullopt};
-                entry.Secret = grid->property("secret").toBool();
+                    conversionOf(column.conversion), {}, std::nullopt};
+                entry.secret = grid->property("secret").toBool();
                 push(std::move(entry));
             }
         }
     }
 };
 
-void addUnshown(std::vector<TCatalogueEntry> &entries, TSettingKind kind, int lastPurpose)
+void addUnshown(std::vector<CatalogueEntry> &entries, SettingKind kind, int lastPurpose)
 {
     std::set<int> shown;
-    for (const TCatalogueEntry &entry : entries)
-        if (entry.Kind == kind)
-            shown.insert(entry.Purpose);
+    for (const CatalogueEntry &entry : entries)
+        if (entry.kind == kind)
+            shown.insert(entry.purpose);
     const auto conversion =
-        kind == TSettingKind::Value ? TCatalogueConversion::FloatText : TCatalogueConversion::CaptionText;
+        kind == SettingKind::Value ? CatalogueConversion::FloatText : CatalogueConversion::CaptionText;
     for (int purpose = 0; purpose <= lastPurpose; ++purpose)
         if (!shown.count(purpose))
             entries.push_back({kind, purpose, {}, {}, {}, {}, {}, conversion, {}, std::nullopt, false});
@@ -265,40 +265,39 @@ void addUnshown(std::vector<TCatalogueEntry> &entries, TSettingKind kind, int la
 std::optional<double> numberOf(const QString &rawText)
 {
     try {
-        return ParseFileNumber(rawText);
-    } catch (const EWizardError &) {
+        return parseFileNumber(rawText);
+    } catch (const WizardError &) {
         return std::nullopt;
     }
 }
 
-const TCatalogueItem *itemFor(const TCatalogueEntry &entry, double value)
+const CatalogueItem *itemFor(const CatalogueEntry &entry, double value)
 {
-    for (const TCatalogueItem &item : entry.Items)
-        if (item.Value == std::lround(value))
+    for (const CatalogueItem &item : entry.items)
+        if (item.value == std::lround(value))
             return &item;
     return nullptr;
 }
 
-bool isCombo(const TCatalogueEntry &entry)
+bool isCombo(const CatalogueEntry &entry)
 {
-    return entry.Conversion == TCatalogueConversion::ItemIndex ||
-        entry.Conversion == TCatalogueConversion::AttachedValue;
+    return entry.conversion == CatalogueConversion::ItemIndex || entry.conversion == CatalogueConversion::AttachedValue;
 }
 
-QString numberText(const TCatalogueEntry &entry, double value)
+QString numberText(const CatalogueEntry &entry, double value)
 {
-    switch (entry.Conversion) {
-    case TCatalogueConversion::IntegerText:
-    case TCatalogueConversion::ItemIndex:
-    case TCatalogueConversion::AttachedValue:
+    switch (entry.conversion) {
+    case CatalogueConversion::IntegerText:
+    case CatalogueConversion::ItemIndex:
+    case CatalogueConversion::AttachedValue:
         return QString::number(std::llround(value));
-    case TCatalogueConversion::HundredthsText:
-        return FormatGeneral(value / 100);
-    case TCatalogueConversion::CheckedPositive:
-        return std::lround(value) > 0 ? QCoreApplication::translate("TSettingsCatalogue", "включено")
-                                      : QCoreApplication::translate("TSettingsCatalogue", "выключено");
+    case CatalogueConversion::HundredthsText:
+        return formatGeneral(value / 100);
+    case CatalogueConversion::CheckedPositive:
+        return std::lround(value) > 0 ? QCoreApplication::translate("SettingsCatalogue", "включено")
+                                      : QCoreApplication::translate("SettingsCatalogue", "выключено");
     default:
-        return FormatGeneral(value);
+        return formatGeneral(value);
     }
 }
 
@@ -308,93 +307,93 @@ QString quoted(const QString &text)
 }
 }
 
-TSettingsCatalogue::TSettingsCatalogue(int Model) : m_model(Model)
+SettingsCatalogue::SettingsCatalogue(int model) : m_model(model)
 {
-    TCatalogueBuilder builder(Model);
+    CatalogueBuilder builder(model);
     m_tabs = builder.tabs();
     m_entries = builder.entries();
-    addUnshown(m_entries, TSettingKind::Value, LastValuePurpose);
-    addUnshown(m_entries, TSettingKind::Caption, LastCaptionPurpose);
+    addUnshown(m_entries, SettingKind::Value, LastValuePurpose);
+    addUnshown(m_entries, SettingKind::Caption, LastCaptionPurpose);
 }
 
-const TSettingsCatalogue &TSettingsCatalogue::ForModel(int Model)
+const SettingsCatalogue &SettingsCatalogue::forModel(int model)
 {
-    static std::map<int, std::unique_ptr<TSettingsCatalogue>> catalogues;
-    auto &catalogue = catalogues[Model];
+    static std::map<int, std::unique_ptr<SettingsCatalogue>> catalogues;
+    auto &catalogue = catalogues[model];
     if (!catalogue)
-        catalogue.reset(new TSettingsCatalogue(Model));
+        catalogue.reset(new SettingsCatalogue(model));
     return *catalogue;
 }
 
-const TCatalogueEntry *TSettingsCatalogue::Find(TSettingKind Kind, int Purpose) const
+const CatalogueEntry *SettingsCatalogue::find(SettingKind kind, int purpose) const
 {
-    for (const TCatalogueEntry &entry : m_entries)
-        if (entry.Kind == Kind && entry.Purpose == Purpose)
+    for (const CatalogueEntry &entry : m_entries)
+        if (entry.kind == kind && entry.purpose == purpose)
             return &entry;
     return nullptr;
 }
 
-QString TSettingsCatalogue::ValueText(TSettingKind Kind, int Purpose, const QString &RawText) const
+QString SettingsCatalogue::valueText(SettingKind kind, int purpose, const QString &rawText) const
 {
-    const TCatalogueEntry *entry = Find(Kind, Purpose);
-    if (Kind == TSettingKind::Caption) {
+    const CatalogueEntry *entry = find(kind, purpose);
+    if (kind == SettingKind::Caption) {
         const QString text =
-            entry && entry->Conversion == TCatalogueConversion::TabMarks ? TabsToMarks(RawText) : RawText;
+            entry && entry->conversion == CatalogueConversion::TabMarks ? tabsToMarks(rawText) : rawText;
         return quoted(text);
     }
-    const std::optional<double> value = numberOf(RawText);
+    const std::optional<double> value = numberOf(rawText);
     if (!value)
-        return QCoreApplication::translate("TSettingsCatalogue", "%1 (не число)").arg(RawText);
+        return QCoreApplication::translate("SettingsCatalogue", "%1 (не число)").arg(rawText);
     if (!entry)
-        return FormatGeneral(*value);
+        return formatGeneral(*value);
     if (isCombo(*entry)) {
-        if (const TCatalogueItem *item = itemFor(*entry, *value))
-            return item->Text;
-        return QCoreApplication::translate("TSettingsCatalogue", "%1 (нет такого пункта в списке)")
+        if (const CatalogueItem *item = itemFor(*entry, *value))
+            return item->text;
+        return QCoreApplication::translate("SettingsCatalogue", "%1 (нет такого пункта в списке)")
             .arg(numberText(*entry, *value));
     }
     return numberText(*entry, *value);
 }
 
-bool TSettingsCatalogue::CanShow(TSettingKind Kind, int Purpose, double Value, QString *Problem) const
+bool SettingsCatalogue::canShow(SettingKind kind, int purpose, double value, QString *problem) const
 {
-    const TCatalogueEntry *entry = Find(Kind, Purpose);
-    if (!entry || Kind != TSettingKind::Value)
+    const CatalogueEntry *entry = find(kind, purpose);
+    if (!entry || kind != SettingKind::Value)
         return true;
-    QString problem;
-    if (isCombo(*entry) && !entry->Items.isEmpty() && !itemFor(*entry, Value))
-        problem = QCoreApplication::translate(
-            "TSettingsCatalogue", "значение %1 не соответствует ни одному пункту списка «%2»")
-                      .arg(numberText(*entry, Value), entry->Label);
-    else if (entry->Limits && (Value < entry->Limits->Low || Value > entry->Limits->High))
-        problem = QCoreApplication::translate("TSettingsCatalogue", "значение %1 вне пределов %2…%3 поля «%4»")
-                      .arg(FormatGeneral(Value), FormatGeneral(entry->Limits->Low), FormatGeneral(entry->Limits->High),
-                          entry->Label);
-    if (Problem)
-        *Problem = problem;
-    return problem.isEmpty();
+    QString problemText;
+    if (isCombo(*entry) && !entry->items.isEmpty() && !itemFor(*entry, value))
+        problemText = QCoreApplication::translate(
+            "SettingsCatalogue", "значение %1 не соответствует ни одному пункту списка «%2»")
+                          .arg(numberText(*entry, value), entry->label);
+    else if (entry->limits && (value < entry->limits->low || value > entry->limits->high))
+        problemText = QCoreApplication::translate("SettingsCatalogue", "значение %1 вне пределов %2…%3 поля «%4»")
+                          .arg(formatGeneral(value), formatGeneral(entry->limits->low),
+                              formatGeneral(entry->limits->high), entry->label);
+    if (problem)
+        *problem = problemText;
+    return problemText.isEmpty();
 }
 
-QString TSettingsCatalogue::Place(const TCatalogueEntry &Entry)
+QString SettingsCatalogue::place(const CatalogueEntry &entry)
 {
-    if (!Entry.Shown) {
+    if (!entry.shown) {
         const QString section =
-            Entry.Kind == TSettingKind::Value ? QStringLiteral("Values") : QStringLiteral("Captions");
-        return QStringLiteral("[%1] %2").arg(section).arg(Entry.Purpose);
+            entry.kind == SettingKind::Value ? QStringLiteral("Values") : QStringLiteral("Captions");
+        return QStringLiteral("[%1] %2").arg(section).arg(entry.purpose);
     }
-    QStringList place{Entry.Tab, Entry.Group};
-    place.append(Entry.Row.isEmpty() ? Entry.Label : Entry.Row);
+    QStringList place{entry.tab, entry.group};
+    place.append(entry.row.isEmpty() ? entry.label : entry.row);
     place.removeAll(QString());
     return place.join(PlaceSeparator);
 }
 
-QString TSettingsCatalogue::PrintableText(TSettingKind Kind, int Purpose, const QString &RawText) const
+QString SettingsCatalogue::printableText(SettingKind kind, int purpose, const QString &rawText) const
 {
-    const TCatalogueEntry *entry = Find(Kind, Purpose);
-    return entry && entry->Secret ? SecretText : ValueText(Kind, Purpose, RawText);
+    const CatalogueEntry *entry = find(kind, purpose);
+    return entry && entry->secret ? SecretText : valueText(kind, purpose, rawText);
 }
 
-QString valueText(TSettingKind Kind, int Purpose, const QString &RawText, int Model)
+QString valueText(SettingKind kind, int purpose, const QString &rawText, int model)
 {
-    return TSettingsCatalogue::ForModel(Model).ValueText(Kind, Purpose, RawText);
+    return SettingsCatalogue::forModel(model).valueText(kind, purpose, rawText);
 }

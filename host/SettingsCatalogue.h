@@ -6,7 +6,7 @@
 // another story than the dialog.
 #pragma once
 
-#include "Wizard_SettingTable.h"
+#include "SettingTable.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -16,7 +16,7 @@
 #include <vector>
 
 // How a page turns the setting into what its control shows.
-enum class TCatalogueConversion {
+enum class CatalogueConversion {
     ItemIndex,        // combo box: the item at the value's position
     AttachedValue,    // combo box: the item whose attached integer is the value
     CheckedPositive,  // check box: checked iff the rounded value > 0
@@ -27,74 +27,74 @@ enum class TCatalogueConversion {
     TabMarks,         // grid cell: the caption with each tab shown as »
 };
 
-struct TCatalogueItem {
-    int Value;
-    QString Text;
+struct CatalogueItem {
+    int value;
+    QString text;
 };
 
 // The closed range an edit's input filter lets a user type.
-struct TCatalogueLimits {
-    double Low;
-    double High;
+struct CatalogueLimits {
+    double low;
+    double high;
 };
 
-struct TCatalogueEntry {
-    TSettingKind Kind;
-    int Purpose;
-    QString Tab;      // the tab's text; empty for a purpose no page shows
-    QString Group;    // the title of the group box around the control; empty when none
-    QString Label;    // the label a user sees beside the control, or the grid column's heading
-    QString Row;      // grid purposes: "Секции › Секция 3 › Название"; empty otherwise
-    QString Control;  // objectName of the control or grid
-    TCatalogueConversion Conversion;
-    QList<TCatalogueItem> Items;             // a combo box's items on the catalogue's model
-    std::optional<TCatalogueLimits> Limits;  // an edit's filter limits, when it has any
-    bool Shown = true;                       // false: no page shows the purpose; it is listed by number
-    bool Secret = false;  // a password: its control carries the property "secret", its value is never shown
+struct CatalogueEntry {
+    SettingKind kind;
+    int purpose;
+    QString tab;      // the tab's text; empty for a purpose no page shows
+    QString group;    // the title of the group box around the control; empty when none
+    QString label;    // the label a user sees beside the control, or the grid column's heading
+    QString row;      // grid purposes: "Секции › Секция 3 › Название"; empty otherwise
+    QString control;  // objectName of the control or grid
+    CatalogueConversion conversion;
+    QList<CatalogueItem> items;             // a combo box's items on the catalogue's model
+    std::optional<CatalogueLimits> limits;  // an edit's filter limits, when it has any
+    bool shown = true;                      // false: no page shows the purpose; it is listed by number
+    bool secret = false;  // a password: its control carries the property "secret", its value is never shown
 };
 
-class TSettingsCatalogue {
-    Q_DECLARE_TR_FUNCTIONS(TSettingsCatalogue)
+class SettingsCatalogue {
+    Q_DECLARE_TR_FUNCTIONS(SettingsCatalogue)
 
 public:
     // The catalogue for a register of Model: the dialog's pages are built
     // offscreen on a virtual register of that model and walked. Needs a
     // QApplication. Built once per model and kept.
-    static const TSettingsCatalogue &ForModel(int Model);
+    static const SettingsCatalogue &forModel(int model);
 
-    int Model() const { return m_model; }
+    int model() const { return m_model; }
     // Every entry: the shown purposes in the dialog's order of tabs and
     // controls, then the purposes an export writes that no page shows, by number.
-    const std::vector<TCatalogueEntry> &Entries() const { return m_entries; }
+    const std::vector<CatalogueEntry> &entries() const { return m_entries; }
     // The tab texts in the dialog's order.
-    const QStringList &Tabs() const { return m_tabs; }
+    const QStringList &tabs() const { return m_tabs; }
     // The entry of Kind and Purpose; nullptr when the purpose is none an export writes.
-    const TCatalogueEntry *Find(TSettingKind Kind, int Purpose) const;
+    const CatalogueEntry *find(SettingKind kind, int purpose) const;
 
     // The text a user sees for the raw text of an exchange-file entry: the
     // item's text of a combo box ("9600 бод"), a caption in quotes, a number
     // as the page shows it; a value that no item of the combo box stands for
     // is its number with a note saying so.
-    QString ValueText(TSettingKind Kind, int Purpose, const QString &RawText) const;
-    // ValueText, but a password as SecretText whatever it is: what a sheet or
+    QString valueText(SettingKind kind, int purpose, const QString &rawText) const;
+    // valueText, but a password as SecretText whatever it is: what a sheet or
     // a comparison may print.
-    QString PrintableText(TSettingKind Kind, int Purpose, const QString &RawText) const;
+    QString printableText(SettingKind kind, int purpose, const QString &rawText) const;
     // Whether the control can show Value: false for a combo value without an
     // item, or a number beyond the filter's limits; Problem then says why.
-    bool CanShow(TSettingKind Kind, int Purpose, double Value, QString *Problem = nullptr) const;
+    bool canShow(SettingKind kind, int purpose, double value, QString *problem = nullptr) const;
 
     // How a setting is named in a message: its tab, group, row and label,
     // joined with " › ", or "[Values] 12" for a purpose no page shows.
-    static QString Place(const TCatalogueEntry &Entry);
+    static QString place(const CatalogueEntry &entry);
 
 private:
-    explicit TSettingsCatalogue(int Model);
+    explicit SettingsCatalogue(int model);
 
     int m_model;
-    std::vector<TCatalogueEntry> m_entries;
+    std::vector<CatalogueEntry> m_entries;
     QStringList m_tabs;
 };
 
-// The text a user sees for RawText of Kind and Purpose on a register of Model
-// (see TSettingsCatalogue::ValueText).
-QString valueText(TSettingKind Kind, int Purpose, const QString &RawText, int Model);
+// The text a user sees for rawText of Kind and Purpose on a register of Model
+// (see SettingsCatalogue::valueText).
+QString valueText(SettingKind kind, int purpose, const QString &rawText, int model);

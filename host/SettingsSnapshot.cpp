@@ -2,11 +2,11 @@
 
 #include "CommandResult.h"
 #include "ExchangeFile.h"
-#include "HvtMemberCache.h"
+#include "Export.h"
+#include "Import.h"
+#include "MemberCache.h"
 #include "RegisterSession.h"
 #include "WizardError.h"
-#include "Wizard_Export.h"
-#include "Wizard_Import.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -14,27 +14,27 @@
 
 namespace {
 
-TSettingsSnapshot snapshotOf(const TImportEntries &entries, const QString &source)
+SettingsSnapshot snapshotOf(const ImportEntries &entries, const QString &source)
 {
-    TSettingsSnapshot snapshot;
-    snapshot.Source = source;
-    const TExchangeFileReader &file = entries.File;
+    SettingsSnapshot snapshot;
+    snapshot.source = source;
+    const ExchangeFileReader &file = entries.file;
     for (const QString &key : file.keys(Exchange::SectionECR))
-        snapshot.Identity.emplace_back(key, file.value(Exchange::SectionECR, key));
-    for (const TImportEntries::Value &value : entries.Values)
-        snapshot.Values.emplace(
-            value.Purpose, TSnapshotValue{value.Number, file.value(Exchange::SectionValues, value.At.Key)});
-    for (const TImportEntries::Caption &caption : entries.Captions)
-        snapshot.Captions.emplace(caption.Purpose, caption.Text);
+        snapshot.identity.emplace_back(key, file.value(Exchange::SectionECR, key));
+    for (const ImportEntries::Value &value : entries.values)
+        snapshot.values.emplace(
+            value.purpose, SnapshotValue{value.number, file.value(Exchange::SectionValues, value.at.key)});
+    for (const ImportEntries::Caption &caption : entries.captions)
+        snapshot.captions.emplace(caption.purpose, caption.text);
     if (file.hasSection(Exchange::SectionPictures))
-        snapshot.Pictures = SummarizePictures(entries.PictureRecords);
+        snapshot.pictures = summarizePictures(entries.pictureRecords);
     return snapshot;
 }
 }
 
-std::optional<int> TSettingsSnapshot::Model() const
+std::optional<int> SettingsSnapshot::model() const
 {
-    for (const auto &[key, value] : Identity)
+    for (const auto &[key, value] : identity)
         if (key.compare(QLatin1String("ModelNumber"), Qt::CaseInsensitive) == 0) {
             bool ok = false;
             const int model = value.toInt(&ok);
@@ -43,7 +43,7 @@ std::optional<int> TSettingsSnapshot::Model() const
     return std::nullopt;
 }
 
-QString IdentityLabel(const QString &key)
+QString identityLabel(const QString &key)
 {
     static const std::pair<const char *, const char *> labels[] = {
         {"ModelNumber", QT_TRANSLATE_NOOP("SettingsSnapshot", "Модель")},
@@ -61,12 +61,12 @@ QString IdentityLabel(const QString &key)
     return key;
 }
 
-TPictureSummary SummarizePictures(const QStringList &Records)
+PictureSummary summarizePictures(const QStringList &records)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     int count = 0;
     bool open = false;
-    for (const QString &record : Records) {
+    for (const QString &record : records) {
         hash.addData(record.toUtf8());
         hash.addData("\n");
         if (record.isEmpty())
@@ -78,18 +78,18 @@ TPictureSummary SummarizePictures(const QStringList &Records)
     return {count, hash.result()};
 }
 
-QString TPictureSummary::Digest() const
+QString PictureSummary::digest() const
 {
-    return QString::fromLatin1(Sha256.toHex().left(16));
+    return QString::fromLatin1(sha256.toHex().left(16));
 }
 
-TSettingsSnapshot SnapshotOfFile(const QString &Path)
+SettingsSnapshot snapshotOfFile(const QString &path)
 {
     // Diff reads two files: the one that did not fit is the one named.
     try {
-        return snapshotOf(ReadImportFile(Path), Path);
+        return snapshotOf(readImportFile(path), path);
     } catch (const std::bad_alloc &error) {
-        throw EWizardError(failureMessage(error, Path));
+        throw WizardError(failureMessage(error, path));
     }
 }
 
@@ -97,22 +97,22 @@ namespace {
 // The register's settings as an export writes them. The register goes with
 // the session, before its export is read: a register of many pictures is not
 // held beside them.
-QByteArray exportedRegister(const THostOptions &Options)
+QByteArray exportedRegister(const HostOptions &options)
 {
-    TRegisterSession session(Options);
-    TSettingsSelection everything;
-    everything.All = true;
-    const QByteArray bytes = ExportSettingsToBytes(THvtMemberCache::Wrap(session.driver()), everything, [] {});
+    RegisterSession session(options);
+    SettingsSelection everything;
+    everything.all = true;
+    const QByteArray bytes = exportSettingsToBytes(MemberCache::wrap(session.driver()), everything, [] {});
     session.closeJournal();
     return bytes;
 }
 }
 
-TSettingsSnapshot SnapshotOfRegister(const THostOptions &Options)
+SettingsSnapshot snapshotOfRegister(const HostOptions &options)
 {
-    const QByteArray bytes = exportedRegister(Options);
-    const QString name = Options.state.isEmpty()
+    const QByteArray bytes = exportedRegister(options);
+    const QString name = options.state.isEmpty()
         ? QCoreApplication::translate("SettingsSnapshot", "ККМ")
-        : QCoreApplication::translate("SettingsSnapshot", "ККМ из «%1»").arg(Options.state);
-    return snapshotOf(ReadImportBytes(bytes, name), name);
+        : QCoreApplication::translate("SettingsSnapshot", "ККМ из «%1»").arg(options.state);
+    return snapshotOf(readImportBytes(bytes, name), name);
 }

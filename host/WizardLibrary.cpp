@@ -16,19 +16,19 @@ QString versionedFileName()
 }
 }
 
-TWizardLibrary::TWizardLibrary()
+WizardLibrary::WizardLibrary()
 {
     QStringList failures;
     for (const QString &name : candidateNames())
         if (tryLoad(name, failures))
             return;
-    throw EWizardError(QCoreApplication::translate("WizardLibrary", "Не удалось загрузить библиотеку %1: %2")
-                           .arg(versionedFileName(), failures.join(QStringLiteral("; "))));
+    throw WizardError(QCoreApplication::translate("WizardLibrary", "Не удалось загрузить библиотеку %1: %2")
+                          .arg(versionedFileName(), failures.join(QStringLiteral("; "))));
 }
 
 // The folders holding the versioned file, then the bare name, which the
 // loader looks up in its own search path.
-QStringList TWizardLibrary::candidateNames()
+QStringList WizardLibrary::candidateNames()
 {
     const QDir executableDir(QCoreApplication::applicationDirPath());
     const QStringList folders{
@@ -41,7 +41,7 @@ QStringList TWizardLibrary::candidateNames()
     return names;
 }
 
-bool TWizardLibrary::tryLoad(const QString &name, QStringList &failures)
+bool WizardLibrary::tryLoad(const QString &name, QStringList &failures)
 {
     m_library.setFileNameAndVersion(name, LibraryVersion);
     if (!m_library.load()) {
@@ -58,7 +58,7 @@ bool TWizardLibrary::tryLoad(const QString &name, QStringList &failures)
     return true;
 }
 
-void TWizardLibrary::show(bool readOnly, const QFont &font, const DriverRef &driver) const
+void WizardLibrary::show(bool readOnly, const QFont &font, const DriverRef &driver) const
 {
     m_show(readOnly, &font, &driver);
 }

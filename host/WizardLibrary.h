@@ -8,20 +8,20 @@
 #include <QLibrary>
 #include <QStringList>
 
-class TWizardLibrary {
+class WizardLibrary {
 public:
     // Loads the library by its versioned name: next to the executable (the
     // build folder), then in the library folder of the installation the
     // executable belongs to, then where the loader looks by default. Throws
-    // EWizardError naming every place tried when none gives a library with
+    // WizardError naming every place tried when none gives a library with
     // WizardShow.
-    TWizardLibrary();
+    WizardLibrary();
 
     // Shows the modal dialog; returns when it is closed.
     void show(bool readOnly, const QFont &font, const DriverRef &driver) const;
 
 private:
-    using ShowFunction = void (*)(bool ReadOnly, const QFont *Font, const DriverRef *Driver);
+    using ShowFunction = void (*)(bool readOnly, const QFont *font, const DriverRef *driver);
 
     QLibrary m_library;
     ShowFunction m_show = nullptr;

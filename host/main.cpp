@@ -55,13 +55,13 @@ QStringList hostArguments(int argc, char **argv)
     return arguments;
 }
 
-void showDialog(const THostOptions &options, const QApplication &application)
+void showDialog(const HostOptions &options, const QApplication &application)
 {
-    TRegisterSession session(options);
-    const TWizardLibrary library;
-    std::unique_ptr<TScreenshotRunner> screenshots;
+    RegisterSession session(options);
+    const WizardLibrary library;
+    std::unique_ptr<ScreenshotRunner> screenshots;
     if (!options.screenshotDir.isEmpty()) {
-        screenshots = std::make_unique<TScreenshotRunner>(options.screenshotDir);
+        screenshots = std::make_unique<ScreenshotRunner>(options.screenshotDir);
         screenshots->start();
     }
     library.show(options.readOnly, application.font(), session.driver());
@@ -72,7 +72,7 @@ void showDialog(const THostOptions &options, const QApplication &application)
 
 // Without a display, pictures of the dialog are drawn offscreen; showing the
 // dialog itself needs a display. False when there is none.
-bool chooseWindowSystem(const THostOptions &options)
+bool chooseWindowSystem(const HostOptions &options)
 {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -83,7 +83,7 @@ bool chooseWindowSystem(const THostOptions &options)
     return true;
 }
 
-int runDialog(const THostOptions &options, char *programName)
+int runDialog(const HostOptions &options, char *programName)
 {
     if (!chooseWindowSystem(options)) {
         print(stderr, noDisplayText());
@@ -94,7 +94,7 @@ int runDialog(const THostOptions &options, char *programName)
     int qtArgc = 1;
     char *qtArgv[] = {programName, nullptr};
     QApplication application(qtArgc, qtArgv);
-    const TWizardTranslators translators(hostCatalogues());
+    const WizardTranslators translators(hostCatalogues());
     try {
         showDialog(options, application);
     } catch (const std::exception &error) {
@@ -104,18 +104,18 @@ int runDialog(const THostOptions &options, char *programName)
     return ExitDone;
 }
 
-int runExchange(const THostOptions &options, char *programName)
+int runExchange(const HostOptions &options, char *programName)
 {
     int qtArgc = 1;
     char *qtArgv[] = {programName, nullptr};
     QCoreApplication application(qtArgc, qtArgv);
-    const TWizardTranslators translators(hostCatalogues());
-    return RunExchangeCommand(options);
+    const WizardTranslators translators(hostCatalogues());
+    return runExchangeCommand(options);
 }
 
 // check, diff and describe build the pages offscreen to learn what their
 // controls show; no window is shown, so they need no display.
-int runOffscreen(const THostOptions &options, char *programName)
+int runOffscreen(const HostOptions &options, char *programName)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -124,33 +124,33 @@ int runOffscreen(const THostOptions &options, char *programName)
     char *qtArgv[] = {programName, nullptr};
     QApplication application(qtArgc, qtArgv);
     switch (options.command) {
-    case THostCommand::Check:
-        return RunCheckCommand(options);
-    case THostCommand::Diff:
-        return RunDiffCommand(options);
+    case HostCommand::Check:
+        return runCheckCommand(options);
+    case HostCommand::Diff:
+        return runDiffCommand(options);
     default:
-        return RunDescribeCommand(options);
+        return runDescribeCommand(options);
     }
 }
 
-int refuseUsage(const EUsageError &error, const QStringList &arguments)
+int refuseUsage(const UsageError &error, const QStringList &arguments)
 {
     print(stderr, errorLine(error.message()) + QLatin1Char('\n') + usageText());
     if (asksForJson(arguments)) {
-        TCommandResult result{QString()};
+        CommandResult result{QString()};
         result.fail(error.message(), ExitUsage);
         printResult(result);
     }
     return ExitUsage;
 }
 
-int showVersion(const THostOptions &options)
+int showVersion(const HostOptions &options)
 {
     if (!options.json) {
         print(stdout, versionText());
         return ExitDone;
     }
-    TCommandResult result(QStringLiteral("version"));
+    CommandResult result(QStringLiteral("version"));
     result.set(QStringLiteral("version"), QStringLiteral(WIZARD_VERSION));
     printResult(result);
     return ExitDone;
@@ -159,16 +159,16 @@ int showVersion(const THostOptions &options)
 // The options, or the exit code when the run ends with the usage, the version
 // or a usage error. Translators need an application, so the command line is
 // read under one of its own, before the run's own application is made.
-std::optional<int> readOptions(int argc, char **argv, THostOptions &options)
+std::optional<int> readOptions(int argc, char **argv, HostOptions &options)
 {
     const QStringList arguments = hostArguments(argc, argv);
     int qtArgc = 1;
     char *qtArgv[] = {argv[0], nullptr};
     const QCoreApplication application(qtArgc, qtArgv);
-    const TWizardTranslators translators(hostCatalogues());
+    const WizardTranslators translators(hostCatalogues());
     try {
         options = parseHostOptions(arguments);
-    } catch (const EUsageError &error) {
+    } catch (const UsageError &error) {
         return refuseUsage(error, arguments);
     }
     if (options.help) {
@@ -180,28 +180,28 @@ std::optional<int> readOptions(int argc, char **argv, THostOptions &options)
     return std::nullopt;
 }
 
-int runCommand(const THostOptions &options, char *programName)
+int runCommand(const HostOptions &options, char *programName)
 {
-    if (options.command == THostCommand::Dialog)
+    if (options.command == HostCommand::Dialog)
         return runDialog(options, programName);
-    if (options.command == THostCommand::Check || options.command == THostCommand::Diff ||
-        options.command == THostCommand::Describe)
+    if (options.command == HostCommand::Check || options.command == HostCommand::Diff ||
+        options.command == HostCommand::Describe)
         return runOffscreen(options, programName);
     return runExchange(options, programName);
 }
 
-QString commandName(THostCommand command)
+QString commandName(HostCommand command)
 {
     switch (command) {
-    case THostCommand::Export:
+    case HostCommand::Export:
         return QStringLiteral("export");
-    case THostCommand::Import:
+    case HostCommand::Import:
         return QStringLiteral("import");
-    case THostCommand::Check:
+    case HostCommand::Check:
         return QStringLiteral("check");
-    case THostCommand::Diff:
+    case HostCommand::Diff:
         return QStringLiteral("diff");
-    case THostCommand::Describe:
+    case HostCommand::Describe:
         return QStringLiteral("describe");
     default:
         return QString();
@@ -211,13 +211,13 @@ QString commandName(THostCommand command)
 // What escapes a command's own handling (running out of memory while the
 // application starts or a result is put together) still ends the run with a
 // message naming the file and, when asked for, a JSON result.
-int reportEscapedFailure(const std::exception &error, const THostOptions &options)
+int reportEscapedFailure(const std::exception &error, const HostOptions &options)
 {
     const QString message = failureMessage(error, options.exchangeFile);
     print(stderr, errorLine(message));
-    const int exitCode = options.command == THostCommand::Diff ? ExitUsage : ExitError;
+    const int exitCode = options.command == HostCommand::Diff ? ExitUsage : ExitError;
     if (options.json) {
-        TCommandResult result(commandName(options.command));
+        CommandResult result(commandName(options.command));
         result.fail(message, exitCode);
         printResult(result);
     }
@@ -227,7 +227,7 @@ int reportEscapedFailure(const std::exception &error, const THostOptions &option
 
 int main(int argc, char **argv)
 {
-    THostOptions options;
+    HostOptions options;
     if (const std::optional<int> exitCode = readOptions(argc, argv, options))
         return *exitCode;
     try {

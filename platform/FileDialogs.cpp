@@ -10,12 +10,12 @@ Handler &currentHandler()
     return handler;
 }
 
-std::optional<QString> runFileDialog(QWidget *parent, const TFileDialogRequest &request)
+std::optional<QString> runFileDialog(QWidget *parent, const FileDialogRequest &request)
 {
     QFileDialog dialog(parent);
-    dialog.setNameFilter(request.Filter);
-    dialog.setDefaultSuffix(request.DefaultSuffix);
-    if (request.Kind == TFileDialogKind::Save) {
+    dialog.setNameFilter(request.filter);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (request.kind == FileDialogKind::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -29,7 +29,7 @@ std::optional<QString> runFileDialog(QWidget *parent, const TFileDialogRequest &
 }
 }
 
-std::optional<QString> ChooseFile(QWidget *parent, const TFileDialogRequest &request)
+std::optional<QString> chooseFile(QWidget *parent, const FileDialogRequest &request)
 {
     if (const Handler &handler = currentHandler())
         return handler(parent, request);

@@ -9,21 +9,21 @@
 class QWidget;
 
 namespace FileDialogs {
-enum class TFileDialogKind {
+enum class FileDialogKind {
     Open,  // takes an existing file only
     Save,  // any name; an existing file is replaced without a question
 };
 
-struct TFileDialogRequest {
-    TFileDialogKind Kind = TFileDialogKind::Open;
-    QString Filter;         // Qt's form: "Description (*.ext);;Other (*)"
-    QString DefaultSuffix;  // added to a name typed without one
+struct FileDialogRequest {
+    FileDialogKind kind = FileDialogKind::Open;
+    QString filter;         // Qt's form: "Description (*.ext);;Other (*)"
+    QString defaultSuffix;  // added to a name typed without one
 };
 
 // The chosen file name, or nothing when the user cancelled.
-using Handler = std::function<std::optional<QString>(QWidget *parent, const TFileDialogRequest &request)>;
+using Handler = std::function<std::optional<QString>(QWidget *parent, const FileDialogRequest &request)>;
 
-std::optional<QString> ChooseFile(QWidget *parent, const TFileDialogRequest &request);
+std::optional<QString> chooseFile(QWidget *parent, const FileDialogRequest &request);
 
 // Replaces the dialogs (tests answer with a name or a cancel); an empty
 // handler puts the real dialogs back. Returns the previous handler.

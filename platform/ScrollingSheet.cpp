@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 
-TScrollingSheet::TScrollingSheet(QWidget *parent) : QScrollArea(parent)
+ScrollingSheet::ScrollingSheet(QWidget *parent) : QScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
@@ -17,7 +17,7 @@ TScrollingSheet::TScrollingSheet(QWidget *parent) : QScrollArea(parent)
     });
 }
 
-QSize TScrollingSheet::sizeHint() const
+QSize ScrollingSheet::sizeHint() const
 {
     const int frame = 2 * frameWidth();
     QSize hint(frame, frame);
@@ -30,7 +30,7 @@ QSize TScrollingSheet::sizeHint() const
     return hint;
 }
 
-bool TScrollingSheet::eventFilter(QObject *watched, QEvent *event)
+bool ScrollingSheet::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == widget() && event->type() == QEvent::LayoutRequest)
         widget()->setMinimumWidth(widget()->sizeHint().width());

@@ -4,10 +4,10 @@
 
 #include <QScrollArea>
 
-class TScrollingSheet : public QScrollArea {
+class ScrollingSheet : public QScrollArea {
     Q_OBJECT
 public:
-    explicit TScrollingSheet(QWidget *parent = nullptr);
+    explicit ScrollingSheet(QWidget *parent = nullptr);
 
     // The room the pages need: the sheet scrolls only when the screen cannot give it.
     QSize sizeHint() const override;

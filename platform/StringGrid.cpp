@@ -30,7 +30,7 @@ QString inputMaskFor(const QString &editMask)
     if (editMask.isEmpty())
         return {};
     if (editMask.count(u'0') != editMask.size())
-        throw EWizardError(
+        throw WizardError(
             QCoreApplication::translate("StringGrid", "Маска ввода «%1» таблицей не поддерживается").arg(editMask));
     return QString(editMask.size(), u'9') + QStringLiteral(";_");
 }
@@ -39,9 +39,9 @@ QString inputMaskFor(const QString &editMask)
 // The grid's item delegate: makes the QLineEdit editors and hands every step
 // of their life to the grid, and offers the editor's keys to the grid's
 // key hook before the editor or Qt's own delegate handling sees them.
-class TStringGridDelegate : public QStyledItemDelegate {
+class StringGridDelegate : public QStyledItemDelegate {
 public:
-    explicit TStringGridDelegate(TStringGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) { }
+    explicit StringGridDelegate(StringGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) { }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
@@ -88,12 +88,12 @@ protected:
     }
 
 private:
-    TStringGrid *m_grid;
+    StringGrid *m_grid;
 };
 
-TStringGrid::TStringGrid(QWidget *parent) : QTableWidget(parent)
+StringGrid::StringGrid(QWidget *parent) : QTableWidget(parent)
 {
-    setItemDelegate(new TStringGridDelegate(this));
+    setItemDelegate(new StringGridDelegate(this));
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);
     setCornerButtonEnabled(false);
@@ -115,51 +115,50 @@ TStringGrid::TStringGrid(QWidget *parent) : QTableWidget(parent)
     setEditing(false);
 }
 
-void TStringGrid::checkAddress(int col, int row)
+void StringGrid::checkAddress(int col, int row)
 {
     if (col < 0 || row < 0)
-        throw EWizardError(
-            QCoreApplication::translate("StringGrid", "Ячейка таблицы (%1, %2) вне допустимого диапазона")
-                .arg(col)
-                .arg(row));
+        throw WizardError(QCoreApplication::translate("StringGrid", "Ячейка таблицы (%1, %2) вне допустимого диапазона")
+                              .arg(col)
+                              .arg(row));
 }
 
-void TStringGrid::checkFixedCount(int count)
+void StringGrid::checkFixedCount(int count)
 {
     if (count < 0 || count > 1)
-        throw EWizardError(QCoreApplication::translate(
+        throw WizardError(QCoreApplication::translate(
             "StringGrid", "Таблица допускает 0 или 1 фиксированную строку и столбец, а не %1")
-                               .arg(count));
+                              .arg(count));
 }
 
 // The shown body: the table's rows and columns less those hidden past the counts.
-int TStringGrid::bodyColCount() const
+int StringGrid::bodyColCount() const
 {
     return columnCount() - horizontalHeader()->hiddenSectionCount();
 }
-int TStringGrid::bodyRowCount() const
+int StringGrid::bodyRowCount() const
 {
     return rowCount() - verticalHeader()->hiddenSectionCount();
 }
 
-int TStringGrid::colCount() const
+int StringGrid::colCount() const
 {
     return m_fixedCols + bodyColCount();
 }
-int TStringGrid::gridRowCount() const
+int StringGrid::gridRowCount() const
 {
     return m_fixedRows + bodyRowCount();
 }
-int TStringGrid::fixedCols() const
+int StringGrid::fixedCols() const
 {
     return m_fixedCols;
 }
-int TStringGrid::fixedRows() const
+int StringGrid::fixedRows() const
 {
     return m_fixedRows;
 }
 
-void TStringGrid::setColCount(int count)
+void StringGrid::setColCount(int count)
 {
     const int bodyCols = std::max(0, count - m_fixedCols);
     growBody(rowCount(), bodyCols);
@@ -168,7 +167,7 @@ void TStringGrid::setColCount(int count)
     keepCurrentCellInBody();
 }
 
-void TStringGrid::setGridRowCount(int count)
+void StringGrid::setGridRowCount(int count)
 {
     const int bodyRows = std::max(0, count - m_fixedRows);
     growBody(bodyRows, columnCount());
@@ -180,7 +179,7 @@ void TStringGrid::setGridRowCount(int count)
 // Makes the table at least rows × cols. The new rows and columns stay hidden
 // until a count shows them, and each new header section gets an empty item,
 // so that no heading shows Qt's section number.
-void TStringGrid::growBody(int rows, int cols)
+void StringGrid::growBody(int rows, int cols)
 {
     const int oldRows = rowCount();
     if (rows > oldRows) {
@@ -200,14 +199,14 @@ void TStringGrid::growBody(int rows, int cols)
     }
 }
 
-void TStringGrid::setFixedCols(int count)
+void StringGrid::setFixedCols(int count)
 {
     checkFixedCount(count);
     if (count != m_fixedCols)
         reshape(count, m_fixedRows);
 }
 
-void TStringGrid::setFixedRows(int count)
+void StringGrid::setFixedRows(int count)
 {
     checkFixedCount(count);
     if (count != m_fixedRows)
@@ -217,7 +216,7 @@ void TStringGrid::setFixedRows(int count)
 // Which cells are headings and which body cells changes with the fixed
 // counts, so the table is built anew from its cells, with the same counts and
 // column widths.
-void TStringGrid::reshape(int fixedCols, int fixedRows)
+void StringGrid::reshape(int fixedCols, int fixedRows)
 {
     struct StoredCell {
         int col;
@@ -259,7 +258,7 @@ void TStringGrid::reshape(int fixedCols, int fixedRows)
 }
 
 // The item that holds a cell, or nullptr for a cell never set.
-QTableWidgetItem *TStringGrid::cellItem(int col, int row) const
+QTableWidgetItem *StringGrid::cellItem(int col, int row) const
 {
     const int bodyCol = col - m_fixedCols;
     const int bodyRow = row - m_fixedRows;
@@ -272,7 +271,7 @@ QTableWidgetItem *TStringGrid::cellItem(int col, int row) const
     return item(bodyRow, bodyCol);
 }
 
-QTableWidgetItem *TStringGrid::makeCellItem(int col, int row)
+QTableWidgetItem *StringGrid::makeCellItem(int col, int row)
 {
     growBody(std::max(rowCount(), row - m_fixedRows + 1), std::max(columnCount(), col - m_fixedCols + 1));
     if (QTableWidgetItem *existing = cellItem(col, row))
@@ -285,14 +284,14 @@ QTableWidgetItem *TStringGrid::makeCellItem(int col, int row)
     return created;
 }
 
-QString TStringGrid::cell(int col, int row) const
+QString StringGrid::cell(int col, int row) const
 {
     checkAddress(col, row);
     const QTableWidgetItem *item = cellItem(col, row);
     return item ? item->text() : QString();
 }
 
-void TStringGrid::setCell(int col, int row, const QString &text)
+void StringGrid::setCell(int col, int row, const QString &text)
 {
     checkAddress(col, row);
     makeCellItem(col, row)->setText(text);
@@ -300,14 +299,14 @@ void TStringGrid::setCell(int col, int row, const QString &text)
         m_corner->update();
 }
 
-QVariant TStringGrid::cellObject(int col, int row) const
+QVariant StringGrid::cellObject(int col, int row) const
 {
     checkAddress(col, row);
     const QTableWidgetItem *item = cellItem(col, row);
     return item ? item->data(CellObjectRole) : QVariant();
 }
 
-void TStringGrid::setCellObject(int col, int row, const QVariant &object)
+void StringGrid::setCellObject(int col, int row, const QVariant &object)
 {
     checkAddress(col, row);
     makeCellItem(col, row)->setData(CellObjectRole, object);
@@ -315,25 +314,25 @@ void TStringGrid::setCellObject(int col, int row, const QVariant &object)
         applyEditMask(m_editor, currentIndex());
 }
 
-int TStringGrid::tag() const
+int StringGrid::tag() const
 {
     return m_tag;
 }
-void TStringGrid::setTag(int tag)
+void StringGrid::setTag(int tag)
 {
     m_tag = tag;
 }
 
 // The fixed column is the vertical header, held at its width.
-int TStringGrid::colWidth(int col) const
+int StringGrid::colWidth(int col) const
 {
     if (col < 0 || col >= colCount())
-        throw EWizardError(
+        throw WizardError(
             QCoreApplication::translate("StringGrid", "Столбец таблицы %1 вне допустимого диапазона").arg(col));
     return col < m_fixedCols ? verticalHeader()->maximumWidth() : columnWidth(col - m_fixedCols);
 }
 
-void TStringGrid::setColWidth(int col, int width)
+void StringGrid::setColWidth(int col, int width)
 {
     colWidth(col);
     if (col < m_fixedCols)
@@ -343,7 +342,7 @@ void TStringGrid::setColWidth(int col, int width)
 }
 
 // Hidden columns and rows take the size too, so that they show with it.
-void TStringGrid::setDefaultColWidth(int width)
+void StringGrid::setDefaultColWidth(int width)
 {
     horizontalHeader()->setDefaultSectionSize(width);
     for (int col = 0; col < columnCount(); ++col)
@@ -351,7 +350,7 @@ void TStringGrid::setDefaultColWidth(int width)
     verticalHeader()->setFixedWidth(width);
 }
 
-void TStringGrid::setDefaultRowHeight(int height)
+void StringGrid::setDefaultRowHeight(int height)
 {
     verticalHeader()->setDefaultSectionSize(height);
     for (int row = 0; row < rowCount(); ++row)
@@ -361,7 +360,7 @@ void TStringGrid::setDefaultRowHeight(int height)
 
 // The corner button of the table stands for the cell where the fixed row and
 // column meet; it shows that cell's text the way a header section would.
-bool TStringGrid::eventFilter(QObject *watched, QEvent *event)
+bool StringGrid::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_corner && event->type() == QEvent::Paint) {
         paintCorner(m_corner);
@@ -374,7 +373,7 @@ bool TStringGrid::eventFilter(QObject *watched, QEvent *event)
 
 // The corner button itself is disabled (it would select the whole table),
 // so the section is drawn in the headers' state and colours.
-void TStringGrid::paintCorner(QWidget *corner)
+void StringGrid::paintCorner(QWidget *corner)
 {
     QStyleOptionHeader option;
     option.initFrom(horizontalHeader());
@@ -387,7 +386,7 @@ void TStringGrid::paintCorner(QWidget *corner)
     painter.drawControl(QStyle::CE_Header, option);
 }
 
-void TStringGrid::setEditing(bool on)
+void StringGrid::setEditing(bool on)
 {
     setEditTriggers(on ? DoubleClicked | SelectedClicked | EditKeyPressed | AnyKeyPressed : NoEditTriggers);
     if (on)
@@ -396,18 +395,18 @@ void TStringGrid::setEditing(bool on)
         closeOpenEditor(currentIndex());
 }
 
-bool TStringGrid::editing() const
+bool StringGrid::editing() const
 {
     return editTriggers() != NoEditTriggers;
 }
 
-void TStringGrid::setAlwaysShowEditor(bool on)
+void StringGrid::setAlwaysShowEditor(bool on)
 {
     m_alwaysShowEditor = on;
     syncAlwaysShownEditor(false);
 }
 
-bool TStringGrid::editorIsAlwaysShown() const
+bool StringGrid::editorIsAlwaysShown() const
 {
     return m_editor && m_editorAlwaysShown;
 }
@@ -415,7 +414,7 @@ bool TStringGrid::editorIsAlwaysShown() const
 // The always-shown editor is one of Qt's persistent editors: it stays open
 // when the focus leaves it. It takes the focus only when the editor it
 // replaces had it.
-void TStringGrid::syncAlwaysShownEditor(bool focusIt)
+void StringGrid::syncAlwaysShownEditor(bool focusIt)
 {
     const bool wanted = m_alwaysShowEditor && editing() && currentIndex().isValid();
     if (!wanted) {
@@ -432,7 +431,7 @@ void TStringGrid::syncAlwaysShownEditor(bool focusIt)
 
 // Qt closes an editor opened on demand when the current cell moves; the
 // always-shown one is closed at the cell it leaves and opened at the new one.
-void TStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+void StringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     const bool editorHadFocus = m_editor && m_editor->hasFocus();
     if (editorIsAlwaysShown())
@@ -442,7 +441,7 @@ void TStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &
 }
 
 // The grid's focus goes on to its always-shown editor, where typing happens.
-void TStringGrid::focusInEvent(QFocusEvent *event)
+void StringGrid::focusInEvent(QFocusEvent *event)
 {
     QTableWidget::focusInEvent(event);
     if (editorIsAlwaysShown())
@@ -451,7 +450,7 @@ void TStringGrid::focusInEvent(QFocusEvent *event)
 
 // Moves the focus to the next (or previous) control outside the grid in the
 // window's tab order; the editor's text is already in its cell.
-void TStringGrid::leaveByTab(bool forward)
+void StringGrid::leaveByTab(bool forward)
 {
     QWidget *next = this;
     do {
@@ -463,43 +462,42 @@ void TStringGrid::leaveByTab(bool forward)
         next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
-QLineEdit *TStringGrid::editor() const
+QLineEdit *StringGrid::editor() const
 {
     return m_editor;
 }
 
-int TStringGrid::gridCol(const QModelIndex &index) const
+int StringGrid::gridCol(const QModelIndex &index) const
 {
     return index.isValid() ? index.column() + m_fixedCols : -1;
 }
 
-int TStringGrid::gridRow(const QModelIndex &index) const
+int StringGrid::gridRow(const QModelIndex &index) const
 {
     return index.isValid() ? index.row() + m_fixedRows : -1;
 }
 
-int TStringGrid::currentCol() const
+int StringGrid::currentCol() const
 {
     return gridCol(currentIndex());
 }
-int TStringGrid::currentGridRow() const
+int StringGrid::currentGridRow() const
 {
     return gridRow(currentIndex());
 }
 
-void TStringGrid::setCurrentCell(int col, int row)
+void StringGrid::setCurrentCell(int col, int row)
 {
     if (col < m_fixedCols || row < m_fixedRows || col >= colCount() || row >= gridRowCount())
-        throw EWizardError(
-            QCoreApplication::translate("StringGrid", "Ячейка таблицы (%1, %2) вне допустимого диапазона")
-                .arg(col)
-                .arg(row));
+        throw WizardError(QCoreApplication::translate("StringGrid", "Ячейка таблицы (%1, %2) вне допустимого диапазона")
+                              .arg(col)
+                              .arg(row));
     QTableWidget::setCurrentCell(row - m_fixedRows, col - m_fixedCols);
 }
 
 // There is a current cell whenever the body shows cells, and it is a shown
 // one: when its row or column goes, the current cell moves to the last shown.
-void TStringGrid::keepCurrentCellInBody()
+void StringGrid::keepCurrentCellInBody()
 {
     const QModelIndex current = currentIndex();
     if (bodyRowCount() == 0 || bodyColCount() == 0) {
@@ -513,7 +511,7 @@ void TStringGrid::keepCurrentCellInBody()
         QTableWidget::setCurrentCell(row, col);
 }
 
-void TStringGrid::closeOpenEditor(const QModelIndex &at)
+void StringGrid::closeOpenEditor(const QModelIndex &at)
 {
     QLineEdit *open = m_editor;
     if (!open)
@@ -525,7 +523,7 @@ void TStringGrid::closeOpenEditor(const QModelIndex &at)
         closeEditor(open, QAbstractItemDelegate::NoHint);
 }
 
-QLineEdit *TStringGrid::createCellEditor(QWidget *parent, const QModelIndex &index)
+QLineEdit *StringGrid::createCellEditor(QWidget *parent, const QModelIndex &index)
 {
     auto *edit = new QLineEdit(parent);
     edit->setFrame(false);
@@ -539,7 +537,7 @@ QLineEdit *TStringGrid::createCellEditor(QWidget *parent, const QModelIndex &ind
     return edit;
 }
 
-void TStringGrid::applyEditMask(QLineEdit *edit, const QModelIndex &index)
+void StringGrid::applyEditMask(QLineEdit *edit, const QModelIndex &index)
 {
     QString inputMask;
     if (onGetEditMask)
@@ -550,7 +548,7 @@ void TStringGrid::applyEditMask(QLineEdit *edit, const QModelIndex &index)
 
 // The first call fills a new editor with its starting text; later calls come
 // when the cell under the open editor changed, and bring the editor up to date.
-void TStringGrid::fillCellEditor(QLineEdit *edit, const QModelIndex &index)
+void StringGrid::fillCellEditor(QLineEdit *edit, const QModelIndex &index)
 {
     const int col = gridCol(index);
     const int row = gridRow(index);
@@ -572,7 +570,7 @@ void TStringGrid::fillCellEditor(QLineEdit *edit, const QModelIndex &index)
 // an editor whose text may equal its cell already; only a change of the
 // cell's text is a change. When the editor is committed, a text that still
 // differs (a starting text the user kept, a mask that shortened it) is one.
-void TStringGrid::storeEditedText(const QModelIndex &index, const QString &text)
+void StringGrid::storeEditedText(const QModelIndex &index, const QString &text)
 {
     const int col = gridCol(index);
     const int row = gridRow(index);
@@ -583,7 +581,7 @@ void TStringGrid::storeEditedText(const QModelIndex &index, const QString &text)
         runHook([&] { onSetEditText(col, row, text); });
 }
 
-void TStringGrid::forgetCellEditor(QWidget *edit)
+void StringGrid::forgetCellEditor(QWidget *edit)
 {
     if (edit == m_editor) {
         m_editor = nullptr;
@@ -591,7 +589,7 @@ void TStringGrid::forgetCellEditor(QWidget *edit)
     }
 }
 
-bool TStringGrid::offerKey(QKeyEvent *event)
+bool StringGrid::offerKey(QKeyEvent *event)
 {
     if (!onKeyDown || !isEnabled())
         return false;
@@ -600,14 +598,14 @@ bool TStringGrid::offerKey(QKeyEvent *event)
     return consumed;
 }
 
-bool TStringGrid::offerEditorKey(QObject *watched, QKeyEvent *event)
+bool StringGrid::offerEditorKey(QObject *watched, QKeyEvent *event)
 {
     return watched == m_editor && event != m_keyInGrid && offerKey(event);
 }
 
 // A key comes to the grid either straight (the grid has the focus) or
 // travelling up from the editor, which has offered it to the hook already.
-void TStringGrid::keyPressEvent(QKeyEvent *event)
+void StringGrid::keyPressEvent(QKeyEvent *event)
 {
     const bool fromEditor = event == m_keyFromEditor;
     m_keyFromEditor = nullptr;
@@ -633,7 +631,7 @@ void TStringGrid::keyPressEvent(QKeyEvent *event)
     QTableWidget::keyPressEvent(event);
 }
 
-template <class Hook> bool TStringGrid::runHook(Hook &&hook)
+template <class Hook> bool StringGrid::runHook(Hook &&hook)
 {
     try {
         hook();
@@ -647,7 +645,7 @@ template <class Hook> bool TStringGrid::runHook(Hook &&hook)
 // A hook runs inside Qt's editor and key handling; a message box opened there
 // would run a nested event loop that can close and delete the editor under
 // that handling. The error is shown once the grid's handling has returned.
-void TStringGrid::reportLater(std::exception_ptr failure)
+void StringGrid::reportLater(std::exception_ptr failure)
 {
     QTimer::singleShot(0, this, [this, failure] { runGuarded(window(), [&] { std::rethrow_exception(failure); }); });
 }

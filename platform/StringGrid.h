@@ -27,12 +27,12 @@
 #include <memory>
 
 class QKeyEvent;
-class TStringGridDelegate;
+class StringGridDelegate;
 
-class TStringGrid : public QTableWidget {
+class StringGrid : public QTableWidget {
     Q_OBJECT
 public:
-    explicit TStringGrid(QWidget *parent = nullptr);
+    explicit StringGrid(QWidget *parent = nullptr);
 
     // Counts include the fixed row and column. A count below the fixed count
     // leaves the body empty.
@@ -40,14 +40,14 @@ public:
     void setColCount(int count);
     int gridRowCount() const;
     void setGridRowCount(int count);
-    // 0 or 1 each; any other value is an EWizardError.
+    // 0 or 1 each; any other value is an WizardError.
     int fixedCols() const;
     void setFixedCols(int count);
     int fixedRows() const;
     void setFixedRows(int count);
 
     // Any address with non-negative col and row holds a cell, shown or not;
-    // a negative one is an EWizardError.
+    // a negative one is an WizardError.
     QString cell(int col, int row) const;
     void setCell(int col, int row, const QString &text);
     QVariant cellObject(int col, int row) const;
@@ -76,7 +76,7 @@ public:
     // The current body cell in grid addresses, or -1 when there is none.
     int currentCol() const;
     int currentGridRow() const;
-    // A fixed cell or one outside the counts is an EWizardError.
+    // A fixed cell or one outside the counts is an WizardError.
     void setCurrentCell(int col, int row);
 
     // Event hooks, each optional. An exception thrown by a hook ends what the
@@ -103,7 +103,7 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
-    friend class TStringGridDelegate;
+    friend class StringGridDelegate;
 
     static void checkAddress(int col, int row);
     static void checkFixedCount(int count);

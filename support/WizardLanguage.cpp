@@ -8,9 +8,9 @@
 namespace {
 const QString CataloguePrefix = QStringLiteral(":/i18n/");
 
-QString englishCatalogue(const QString &Catalogue)
+QString englishCatalogue(const QString &catalogue)
 {
-    return CataloguePrefix + Catalogue + QStringLiteral("_en.qm");
+    return CataloguePrefix + catalogue + QStringLiteral("_en.qm");
 }
 
 // Qt's own texts are translated when its button text "Cancel" is. Held in
@@ -23,19 +23,19 @@ bool qtTextsTranslated()
 }
 }
 
-TWizardLanguage SystemLanguage()
+WizardLanguage systemLanguage()
 {
     for (const QString &name : QLocale::system().uiLanguages()) {
         const QLocale::Language language = QLocale(name).language();
         if (name.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0 || language == QLocale::Russian)
-            return TWizardLanguage::Russian;
+            return WizardLanguage::Russian;
         if (language == QLocale::English)
-            return TWizardLanguage::English;
+            return WizardLanguage::English;
     }
-    return TWizardLanguage::Russian;
+    return WizardLanguage::Russian;
 }
 
-QString EnglishText(const char *Context, const QString &Source)
+QString englishText(const char *context, const QString &source)
 {
     static const std::unique_ptr<QTranslator> english = [] {
         auto translator = std::make_unique<QTranslator>();
@@ -43,30 +43,30 @@ QString EnglishText(const char *Context, const QString &Source)
             qWarning("The English catalogue of the library is missing");
         return translator;
     }();
-    const QString text = english->translate(Context, Source.toUtf8().constData());
-    return text.isEmpty() ? Source : text;
+    const QString text = english->translate(context, source.toUtf8().constData());
+    return text.isEmpty() ? source : text;
 }
 
-TWizardTranslators::TWizardTranslators(const QStringList &Catalogues)
+WizardTranslators::WizardTranslators(const QStringList &catalogues)
 {
-    if (SystemLanguage() == TWizardLanguage::Russian) {
-        InstallQtRussian();
+    if (systemLanguage() == WizardLanguage::Russian) {
+        installQtRussian();
         return;
     }
-    for (const QString &catalogue : Catalogues) {
+    for (const QString &catalogue : catalogues) {
         auto translator = std::make_unique<QTranslator>();
         if (!translator->load(englishCatalogue(catalogue))) {
             qWarning("The English catalogue %s is missing", qPrintable(catalogue));
             continue;
         }
-        Install(std::move(translator));
+        install(std::move(translator));
     }
 }
 
 // A translator removes itself from the application when it is destroyed.
-TWizardTranslators::~TWizardTranslators() = default;
+WizardTranslators::~WizardTranslators() = default;
 
-void TWizardTranslators::InstallQtRussian()
+void WizardTranslators::installQtRussian()
 {
     if (qtTextsTranslated())
         return;
@@ -76,11 +76,11 @@ void TWizardTranslators::InstallQtRussian()
         qWarning("Qt's Russian texts (qtbase_ru.qm) are not in %s", qPrintable(folder));
         return;
     }
-    Install(std::move(translator));
+    install(std::move(translator));
 }
 
-void TWizardTranslators::Install(std::unique_ptr<QTranslator> Translator)
+void WizardTranslators::install(std::unique_ptr<QTranslator> translator)
 {
-    if (QCoreApplication::installTranslator(Translator.get()))
-        m_installed.push_back(std::move(Translator));
+    if (QCoreApplication::installTranslator(translator.get()))
+        m_installed.push_back(std::move(translator));
 }

@@ -10,30 +10,30 @@
 
 class QTranslator;
 
-enum class TWizardLanguage { Russian, English };
+enum class WizardLanguage { Russian, English };
 
 // English when the first of the system's user-interface languages that is
 // Russian or English is English; Russian otherwise, the C locale included.
-TWizardLanguage SystemLanguage();
+WizardLanguage systemLanguage();
 
 // Source, a Russian text of the library's catalogue in Context, in English,
 // whichever language is in force; Source itself when it has no translation.
-QString EnglishText(const char *Context, const QString &Source);
+QString englishText(const char *context, const QString &source);
 
 // For its lifetime, the application speaks the system's language: in English
 // the named catalogues are installed; in Russian Qt's own texts (file dialogs,
 // message-box buttons, an edit's context menu) are, unless the application has
 // translated them already. Removes what it installed when destroyed.
-class TWizardTranslators {
+class WizardTranslators {
 public:
-    explicit TWizardTranslators(const QStringList &Catalogues);
-    ~TWizardTranslators();
-    TWizardTranslators(const TWizardTranslators &) = delete;
-    TWizardTranslators &operator=(const TWizardTranslators &) = delete;
+    explicit WizardTranslators(const QStringList &catalogues);
+    ~WizardTranslators();
+    WizardTranslators(const WizardTranslators &) = delete;
+    WizardTranslators &operator=(const WizardTranslators &) = delete;
 
 private:
-    void InstallQtRussian();
-    void Install(std::unique_ptr<QTranslator> Translator);
+    void installQtRussian();
+    void install(std::unique_ptr<QTranslator> translator);
 
     std::vector<std::unique_ptr<QTranslator>> m_installed;
 };

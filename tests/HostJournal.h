@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-inline QStringList HostJournalLines(const QString &path)
+inline QStringList hostJournalLines(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -16,7 +16,7 @@ inline QStringList HostJournalLines(const QString &path)
 
 // How often each member name was looked up, names folded to lower case as
 // the driver matches them.
-inline QMap<QString, int> LookupsPerName(const QStringList &lines)
+inline QMap<QString, int> lookupsPerName(const QStringList &lines)
 {
     static const QRegularExpression lookup(QStringLiteral(R"(^lookup (\S+) -> )"));
     QMap<QString, int> counts;
@@ -27,7 +27,7 @@ inline QMap<QString, int> LookupsPerName(const QStringList &lines)
 }
 
 // The lines of calls, lookups left out.
-inline QStringList CallLines(const QStringList &lines)
+inline QStringList callLines(const QStringList &lines)
 {
     QStringList calls;
     for (const QString &line : lines)

@@ -18,7 +18,7 @@ struct HostRun {
 
 // The tests' own environment on the offscreen platform, with Variables
 // ("LC_ALL=C" and the like) set on top.
-inline QProcessEnvironment HostEnvironment(const QStringList &variables = {})
+inline QProcessEnvironment hostEnvironment(const QStringList &variables = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -28,23 +28,23 @@ inline QProcessEnvironment HostEnvironment(const QStringList &variables = {})
 }
 
 // LANG=en_US.UTF-8, with nothing else choosing the language.
-inline QProcessEnvironment EnglishEnvironment()
+inline QProcessEnvironment englishEnvironment()
 {
-    QProcessEnvironment environment = HostEnvironment({QStringLiteral("LANG=en_US.UTF-8")});
+    QProcessEnvironment environment = hostEnvironment({QStringLiteral("LANG=en_US.UTF-8")});
     for (const char *variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
         environment.remove(QString::fromLatin1(variable));
     return environment;
 }
 
 // Starts Program (a copy of the host, where a test needs one) without waiting for it.
-inline void StartHost(QProcess &host, const QStringList &arguments,
-    const QProcessEnvironment &environment = HostEnvironment(), const QString &program = HostProgram)
+inline void startHost(QProcess &host, const QStringList &arguments,
+    const QProcessEnvironment &environment = hostEnvironment(), const QString &program = HostProgram)
 {
     host.setProcessEnvironment(environment);
     host.start(program, arguments);
 }
 
-inline HostRun FinishHost(QProcess &host)
+inline HostRun finishHost(QProcess &host)
 {
     HostRun run;
     if (!host.waitForFinished(120000)) {
@@ -59,10 +59,10 @@ inline HostRun FinishHost(QProcess &host)
     return run;
 }
 
-inline HostRun RunHost(const QStringList &arguments, const QProcessEnvironment &environment = HostEnvironment(),
+inline HostRun runHost(const QStringList &arguments, const QProcessEnvironment &environment = hostEnvironment(),
     const QString &program = HostProgram)
 {
     QProcess host;
-    StartHost(host, arguments, environment, program);
-    return FinishHost(host);
+    startHost(host, arguments, environment, program);
+    return finishHost(host);
 }

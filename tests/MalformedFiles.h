@@ -7,14 +7,14 @@
 #include <QByteArray>
 #include <QString>
 
-struct TMalformedFile {
-    const char *What;
-    QByteArray Bytes;
-    int Line;       // 0: the file as a whole
-    QString Named;  // a part of the message that names the fault
+struct MalformedFile {
+    const char *what;
+    QByteArray bytes;
+    int line;       // 0: the file as a whole
+    QString named;  // a part of the message that names the fault
 };
 
-inline const TMalformedFile MalformedFiles[] = {
+inline const MalformedFile MalformedFiles[] = {
     {"a line that is no entry", "[Values]\r\n1=5\r\nno entry\r\n", 3, "ни заголовком раздела"},
     {"a NUL byte", QByteArray("[Values]\r\n1=5\r\n2=\0\r\n", 20), 3, "нулевой байт"},
     {"a CR without LF", "[Values]\r\n1=5\r\n2=1\r3\r\n", 3, "одиночный CR"},

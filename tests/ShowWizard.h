@@ -14,7 +14,7 @@
 #include <memory>
 
 // Runs Inspect on the settings dialog once WizardShow has it open, then closes it.
-inline void ShowWizardAndInspect(const std::function<void(QWidget *)> &Inspect)
+inline void showWizardAndInspect(const std::function<void(QWidget *)> &inspect)
 {
     bool inspected = false;
     QTimer timer;
@@ -23,11 +23,11 @@ inline void ShowWizardAndInspect(const std::function<void(QWidget *)> &Inspect)
         if (inspected || !dialog || dialog->objectName() != QStringLiteral("TfrmWizard22fr"))
             return;
         inspected = true;
-        Inspect(dialog);
+        inspect(dialog);
         QMetaObject::invokeMethod(dialog, "reject");
     });
     timer.start(10);
-    const DriverRef driver = std::make_shared<TVirtualRegister>(TRegisterProfile::builtInDefault());
+    const DriverRef driver = std::make_shared<VirtualRegister>(RegisterProfile::builtInDefault());
     WizardShow(false, nullptr, &driver);
     EXPECT_TRUE(inspected);
 }

@@ -8,21 +8,21 @@
 #include <sys/stat.h>
 
 // What the file holds; nothing where it cannot be read, which some tests expect.
-inline QByteArray FileBytes(const QString &path)
+inline QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // What a file the test relies on holds; the test fails where it cannot be read.
-inline QByteArray RequiredFileBytes(const QString &path)
+inline QByteArray requiredFileBytes(const QString &path)
 {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     return file.readAll();
 }
 
-inline void StoreFile(const QString &path, const QByteArray &bytes)
+inline void storeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
@@ -30,7 +30,7 @@ inline void StoreFile(const QString &path, const QByteArray &bytes)
 }
 
 // The type and permission bits of the file system entry itself, a link not followed.
-inline mode_t FileMode(const QString &path)
+inline mode_t fileMode(const QString &path)
 {
     struct stat status { };
     EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();

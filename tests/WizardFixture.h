@@ -3,12 +3,12 @@
 #pragma once
 
 #include "ErrorGuard.h"
-#include "HvtMemberCache.h"
+#include "MainDialog.h"
+#include "MemberCache.h"
+#include "PageTable.h"
 #include "RegisterProfile.h"
 #include "StringGrid.h"
 #include "VirtualRegister.h"
-#include "Wizard_Models_2_2_FR_Pos.h"
-#include "Wizard_PageTable.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,7 +32,7 @@ inline QString profilePath(const QString &name)
 }
 
 // The texts of a drop-down list's items, in order.
-inline QStringList ItemTexts(const QComboBox *combo)
+inline QStringList itemTexts(const QComboBox *combo)
 {
     QStringList texts;
     for (int i = 0; i < combo->count(); ++i)
@@ -40,15 +40,15 @@ inline QStringList ItemTexts(const QComboBox *combo)
     return texts;
 }
 
-// The purposes put into PurposeMember before each call of Method, in call order,
+// The purposes put into purposeMember before each call of Method, in call order,
 // from journal entry `from` on.
-inline std::vector<int> PurposesCalled(const std::vector<TJournalEntry> &journal, const QString &method, size_t from,
+inline std::vector<int> purposesCalled(const std::vector<JournalEntry> &journal, const QString &method, size_t from,
     const QString &purposeMember = QStringLiteral("ValuePurpose"))
 {
     std::vector<int> purposes;
     int selected = -1;
     for (size_t i = from; i < journal.size(); ++i) {
-        const TJournalEntry &entry = journal[i];
+        const JournalEntry &entry = journal[i];
         if (entry.kind == InvokeKind::PropertyPut && entry.member == purposeMember)
             selected = entry.put.toInt();
         else if (entry.kind == InvokeKind::Method && entry.member == method)
@@ -58,13 +58,13 @@ inline std::vector<int> PurposesCalled(const std::vector<TJournalEntry> &journal
 }
 
 // What each SetValue call wrote, by purpose, from journal entry `from` on.
-inline std::map<int, double> ValuesWritten(const std::vector<TJournalEntry> &journal, size_t from)
+inline std::map<int, double> valuesWritten(const std::vector<JournalEntry> &journal, size_t from)
 {
     std::map<int, double> written;
     int selected = -1;
     double value = std::nan("");
     for (size_t i = from; i < journal.size(); ++i) {
-        const TJournalEntry &entry = journal[i];
+        const JournalEntry &entry = journal[i];
         if (entry.kind == InvokeKind::PropertyPut && entry.member == "ValuePurpose")
             selected = entry.put.toInt();
         else if (entry.kind == InvokeKind::PropertyPut && entry.member == "Value")
@@ -76,7 +76,7 @@ inline std::map<int, double> ValuesWritten(const std::vector<TJournalEntry> &jou
 }
 
 // What was written for a purpose; NaN, which equals nothing, when it was not written.
-inline double WrittenFor(const std::map<int, double> &written, int purpose)
+inline double writtenFor(const std::map<int, double> &written, int purpose)
 {
     const auto found = written.find(purpose);
     return found == written.end() ? std::nan("") : found->second;
@@ -85,7 +85,7 @@ inline double WrittenFor(const std::map<int, double> &written, int purpose)
 // The setting accesses in the journal from entry `from` on, as "GetValue 289",
 // "SetValue 301=1", "GetCaption 202", "SetCaption 202=text", for the value and
 // caption purposes the two tests accept.
-inline QStringList SettingAccesses(const TVirtualRegister &reg, size_t from, const std::function<bool(int)> &isValue,
+inline QStringList settingAccesses(const VirtualRegister &reg, size_t from, const std::function<bool(int)> &isValue,
     const std::function<bool(int)> &isCaption)
 {
     QStringList accesses;
@@ -95,7 +95,7 @@ inline QStringList SettingAccesses(const TVirtualRegister &reg, size_t from, con
     QVariant caption;
     const auto &journal = reg.journal();
     for (size_t i = from; i < journal.size(); ++i) {
-        const TJournalEntry &entry = journal[i];
+        const JournalEntry &entry = journal[i];
         const QString member = entry.member.toLower();
         if (entry.kind == InvokeKind::PropertyPut) {
             if (member == "valuepurpose")
@@ -122,94 +122,97 @@ inline QStringList SettingAccesses(const TVirtualRegister &reg, size_t from, con
 
 class WizardFixture : public ::testing::Test {
 protected:
-    std::shared_ptr<TVirtualRegister> Register;
-    std::unique_ptr<TfrmWizard22fr> Dialog;
-    QStringList Errors;
+    std::shared_ptr<VirtualRegister> virtualRegister;
+    std::unique_ptr<MainDialog> m_dialog;
+    QStringList m_errors;
 
     void SetUp() override
     {
-        m_previousHandler = ErrorBox::setHandler([this](QWidget *, const QString &message) { Errors << message; });
-        UseProfile(TRegisterProfile::builtInDefault());
+        m_previousHandler = ErrorBox::setHandler([this](QWidget *, const QString &message) { m_errors << message; });
+        useProfile(RegisterProfile::builtInDefault());
     }
 
     void TearDown() override
     {
-        Dialog.reset();
+        m_dialog.reset();
         ErrorBox::setHandler(m_previousHandler);
     }
 
     // The register the dialog will talk to; call before Open.
-    void UseProfile(TRegisterProfile profile) { Register = std::make_shared<TVirtualRegister>(std::move(profile)); }
-    void UseProfileFile(const QString &name) { UseProfile(TRegisterProfile::load(profilePath(name))); }
+    void useProfile(RegisterProfile profile)
+    {
+        virtualRegister = std::make_shared<VirtualRegister>(std::move(profile));
+    }
+    void useProfileFile(const QString &name) { useProfile(RegisterProfile::load(profilePath(name))); }
 
     // Builds the dialog as the entry point does, then shows it, which reads the active tab.
-    void Open(bool readOnly = false)
+    void open(bool readOnly = false)
     {
-        Build(readOnly);
-        Dialog->show();
+        build(readOnly);
+        m_dialog->show();
     }
 
     // Opens the dialog on a tab, without reading the remembered one first.
-    void OpenOn(const char *sheet, bool readOnly = false)
+    void openOn(const char *sheet, bool readOnly = false)
     {
-        Build(readOnly);
-        Tabs()->setCurrentWidget(Dialog->Part(sheet));
-        Dialog->show();
+        build(readOnly);
+        tabs()->setCurrentWidget(m_dialog->part(sheet));
+        m_dialog->show();
     }
 
-    QTabWidget *Tabs() const { return Dialog->findChild<QTabWidget *>(QStringLiteral("pagesInfo")); }
-    void SelectTab(const char *sheet) { Tabs()->setCurrentWidget(Dialog->Part(sheet)); }
+    QTabWidget *tabs() const { return m_dialog->findChild<QTabWidget *>(QStringLiteral("pagesInfo")); }
+    void selectTab(const char *sheet) { tabs()->setCurrentWidget(m_dialog->part(sheet)); }
 
     // A control of the dialog by name. A missing one ends the test with a
     // failure naming it (Google Test reports the exception) instead of
     // handing the test a null pointer.
-    template <class Widget = QWidget> Widget *Control(const char *name) const
+    template <class Widget = QWidget> Widget *control(const char *name) const
     {
-        return ControlIn<Widget>(Dialog.get(), name);
+        return controlIn<Widget>(m_dialog.get(), name);
     }
 
     // A control of one page, where the dialog holds other controls of the same name.
-    template <class Widget = QWidget> static Widget *ControlIn(const QWidget *parent, const char *name)
+    template <class Widget = QWidget> static Widget *controlIn(const QWidget *parent, const char *name)
     {
-        return Required(parent->findChild<Widget *>(QString::fromLatin1(name)), "control", name);
+        return required(parent->findChild<Widget *>(QString::fromLatin1(name)), "control", name);
     }
 
-    void Click(const char *button) { QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton); }
+    void click(const char *button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
 
     // Clicks the box of a check box whose caption stands left of it.
-    void ClickCheckBox(const char *name)
+    void clickCheckBox(const char *name)
     {
-        auto *box = Control<QCheckBox>(name);
+        auto *box = control<QCheckBox>(name);
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
     }
 
     // Steps a drop-down list to its next item, as the Down key does.
-    void ChooseNextItem(const char *name)
+    void chooseNextItem(const char *name)
     {
-        auto *combo = Control<QComboBox>(name);
+        auto *combo = control<QComboBox>(name);
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_Down);
     }
 
     // Replaces an edit's whole text by typing.
-    void Retype(const char *name, const QString &typed)
+    void retype(const char *name, const QString &typed)
     {
-        auto *edit = Control<QLineEdit>(name);
+        auto *edit = control<QLineEdit>(name);
         edit->selectAll();
         QTest::keyClicks(edit, typed);
     }
 
-    template <class PageClass> PageClass *Page(int occurrence = 0) const
+    template <class PageClass> PageClass *findPage(int occurrence = 0) const
     {
-        for (TCustomWizardForm *page : Dialog->Pages())
+        for (SettingsPage *page : m_dialog->pages())
             if (auto *typed = qobject_cast<PageClass *>(page); typed && occurrence-- == 0)
                 return typed;
-        return Required<PageClass>(nullptr, "page", PageClass::staticMetaObject.className());
+        return required<PageClass>(nullptr, "page", PageClass::staticMetaObject.className());
     }
 
     // Opens a cell in its editor with the edit key, as a user does, and
     // selects its text; nullptr when the grid does not edit that cell.
-    static QLineEdit *EditCell(TStringGrid *grid, int col, int row)
+    static QLineEdit *editCell(StringGrid *grid, int col, int row)
     {
         grid->setFocus();
         grid->setCurrentCell(col, row);
@@ -221,18 +224,18 @@ protected:
     }
 
     // Opens a cell in its editor with the caret at the start of its text.
-    static QLineEdit *EditCellFromStart(TStringGrid *grid, int col, int row)
+    static QLineEdit *editCellFromStart(StringGrid *grid, int col, int row)
     {
-        QLineEdit *editor = RequiredEditor(grid, col, row);
+        QLineEdit *editor = requiredEditor(grid, col, row);
         QTest::keyClick(editor, Qt::Key_Home);
         return editor;
     }
 
     // Replaces a cell's text the way a user does: opens its editor, deletes
     // the selected text, types the keys and commits with Enter.
-    static void TypeIntoCell(TStringGrid *grid, int col, int row, const QString &keys)
+    static void typeIntoCell(StringGrid *grid, int col, int row, const QString &keys)
     {
-        QLineEdit *editor = RequiredEditor(grid, col, row);
+        QLineEdit *editor = requiredEditor(grid, col, row);
         QTest::keyClick(editor, Qt::Key_Backspace);
         QTest::keyClicks(editor, keys);
         QTest::keyClick(editor, Qt::Key_Return);
@@ -240,25 +243,25 @@ protected:
     }
 
     // The journal as text lines, from entry `from` on.
-    QStringList Journal(size_t from = 0) const
+    QStringList journal(size_t from = 0) const
     {
         QStringList lines;
-        for (size_t i = from; i < Register->journal().size(); ++i)
-            lines << Register->journal()[i].toText();
+        for (size_t i = from; i < virtualRegister->journal().size(); ++i)
+            lines << virtualRegister->journal()[i].toText();
         return lines;
     }
 
-    template <class Found> static Found *Required(Found *found, const char *what, const char *name)
+    template <class Found> static Found *required(Found *found, const char *what, const char *name)
     {
         if (!found)
             throw std::runtime_error(std::string("no ") + what + " " + name);
         return found;
     }
 
-    static QLineEdit *RequiredEditor(TStringGrid *grid, int col, int row)
+    static QLineEdit *requiredEditor(StringGrid *grid, int col, int row)
     {
         const std::string cell = QStringLiteral("%1, %2 of %3").arg(col).arg(row).arg(grid->objectName()).toStdString();
-        return Required(EditCell(grid, col, row), "editor on cell", cell.c_str());
+        return required(editCell(grid, col, row), "editor on cell", cell.c_str());
     }
 
 private:
@@ -266,5 +269,5 @@ private:
 
     // The dialog as the entry point builds it, on the register behind the
     // same member cache.
-    void Build(bool readOnly) { Dialog = BuildWizardDialog(readOnly, nullptr, THvtMemberCache::Wrap(Register)); }
+    void build(bool readOnly) { m_dialog = buildWizardDialog(readOnly, nullptr, MemberCache::wrap(virtualRegister)); }
 };

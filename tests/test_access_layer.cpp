@@ -1,28 +1,28 @@
 // Reading and writing single settings: the result-code classes, the greying
 // of controls, the text limit and the grid row protocol of a grid table.
-#include "HvtDispatch.h"
-#include "HvtProgressForm.h"
+#include "Dispatch.h"
+#include "GridTable.h"
+#include "ProgressDialog.h"
 #include "RegisterProfile.h"
+#include "SettingsPage.h"
 #include "StringGrid.h"
 #include "VirtualRegister.h"
 #include "WizardError.h"
-#include "Wizard_GridTable.h"
-#include "Wizard_Routines.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace {
-std::shared_ptr<TVirtualRegister> makeRegister()
+std::shared_ptr<VirtualRegister> makeRegister()
 {
-    return std::make_shared<TVirtualRegister>(TRegisterProfile::builtInDefault());
+    return std::make_shared<VirtualRegister>(RegisterProfile::builtInDefault());
 }
 
-size_t callsOf(const TVirtualRegister &reg, const QString &member)
+size_t callsOf(const VirtualRegister &reg, const QString &member)
 {
     size_t count = 0;
-    for (const TJournalEntry &entry : reg.journal())
+    for (const JournalEntry &entry : reg.journal())
         count += entry.member.compare(member, Qt::CaseInsensitive) == 0;
     return count;
 }
@@ -34,7 +34,7 @@ TEST(AccessLayer, ALackingValueGreysItsControlsAndReadsAsZero)
     reg->forceAnswer("GetValue", 40, -6);
     QLabel label;
     QLineEdit edit;
-    EXPECT_EQ(ReadSettingValue(40, reg, {&label, &edit}, 0), 0);
+    EXPECT_EQ(readSettingValue(40, reg, {&label, &edit}, 0), 0);
     EXPECT_FALSE(label.isEnabled());
     EXPECT_FALSE(edit.isEnabled());
 }
@@ -46,10 +46,10 @@ TEST(AccessLayer, ValueReadsRaiseEveryOtherCodeWithTheDriverText)
         reg->forceAnswer("GetValue", 40, code);
         QLabel label;
         try {
-            ReadSettingValue(40, reg, {&label}, 0);
+            readSettingValue(40, reg, {&label}, 0);
             ADD_FAILURE() << code;
-        } catch (const EWizardError &error) {
-            EXPECT_EQ(error.message(), HvtDispatch::getText(reg, "ResultDescription")) << code;
+        } catch (const WizardError &error) {
+            EXPECT_EQ(error.message(), Dispatch::getText(reg, "ResultDescription")) << code;
         }
         EXPECT_TRUE(label.isEnabled());
     }
@@ -60,9 +60,9 @@ TEST(AccessLayer, CaptionMinus3905IsLackingOnlyInsideTheOptionalRanges)
     for (int purpose : {39, 65, 69, 70, 88, 122, 190, 229, 248}) {
         auto reg = makeRegister();
         reg->forceAnswer("GetCaption", purpose, -3905);
-        TStringGrid grid;
+        StringGrid grid;
         QString text = "old";
-        EXPECT_FALSE(ReadSettingCaption(purpose, reg, {&grid}, 1, text)) << purpose;
+        EXPECT_FALSE(readSettingCaption(purpose, reg, {&grid}, 1, text)) << purpose;
         EXPECT_TRUE(text.isEmpty());
         EXPECT_FALSE(grid.isEnabled()) << purpose;
     }
@@ -70,24 +70,24 @@ TEST(AccessLayer, CaptionMinus3905IsLackingOnlyInsideTheOptionalRanges)
         auto reg = makeRegister();
         reg->forceAnswer("GetCaption", purpose, -3905);
         QString text;
-        EXPECT_THROW(ReadSettingCaption(purpose, reg, {}, 0, text), EWizardError) << purpose;
+        EXPECT_THROW(readSettingCaption(purpose, reg, {}, 0, text), WizardError) << purpose;
     }
 }
 
 // A page holding one string grid, for tables declared on it.
-struct TGridPage {
+struct GridPage {
     QWidget page;
-    TStringGrid *grid = new TStringGrid(&page);
-    TGridPage(int Columns)
+    StringGrid *grid = new StringGrid(&page);
+    GridPage(int columns)
     {
         grid->setObjectName(QStringLiteral("SGTest"));
-        grid->setColCount(Columns);
+        grid->setColCount(columns);
     }
 };
 
-TGridColumn captionColumn(int LastRow, int Base)
+GridColumn captionColumn(int lastRow, int base)
 {
-    return {1, {{LastRow, Base}}, TCellKind::Caption, TCellConversion::Text, TLimitSource::Heading, nullptr, {}};
+    return {1, {{lastRow, base}}, CellKind::Caption, CellConversion::Text, LimitSource::Heading, nullptr, {}};
 }
 
 TEST(AccessLayer, AGridWithRowsStaysEnabledAndGrowsOnlyForLinesRead)
@@ -96,10 +96,10 @@ TEST(AccessLayer, AGridWithRowsStaysEnabledAndGrowsOnlyForLinesRead)
     for (int purpose = 71; purpose <= 88; ++purpose)
         reg->forceAnswer("GetCaption", purpose, -6);
     reg->forceAnswer("GetCaption", 80, 0);
-    reg->profile().setCaptionLength(TPurposeSet{{69, 88}}, 33);
-    TGridPage page(2);
-    TGridTable table(&page.page, {"SGTest", 1, 20, nullptr, {captionColumn(20, 68)}});
-    table.Read(reg, nullptr);
+    reg->profile().setCaptionLength(PurposeSet{{69, 88}}, 33);
+    GridPage page(2);
+    GridTable table(&page.page, {"SGTest", 1, 20, nullptr, {captionColumn(20, 68)}});
+    table.read(reg, nullptr);
     EXPECT_TRUE(page.grid->isEnabled());
     // Rows 1, 2 and 12 were read: three rows, the gaps leave no row of their own.
     EXPECT_EQ(page.grid->tag(), 3);
@@ -107,17 +107,17 @@ TEST(AccessLayer, AGridWithRowsStaysEnabledAndGrowsOnlyForLinesRead)
     EXPECT_EQ(page.grid->cellObject(1, 0).toInt(), 33);
 
     // A second read builds the grid again from the heading row.
-    table.Read(reg, nullptr);
+    table.read(reg, nullptr);
     EXPECT_EQ(page.grid->gridRowCount(), 4);
 }
 
 TEST(AccessLayer, OneReadStoresTheLimitButLeavesTheGridsRowsAlone)
 {
     auto reg = makeRegister();
-    TStringGrid grid;
+    StringGrid grid;
     grid.setGridRowCount(6);
     QString text;
-    ASSERT_TRUE(ReadSettingCaption(1, reg, {&grid}, 1, text));
+    ASSERT_TRUE(readSettingCaption(1, reg, {&grid}, 1, text));
     EXPECT_EQ(grid.tag(), 0);
     EXPECT_EQ(grid.gridRowCount(), 6);
     EXPECT_EQ(grid.cellObject(1, 0).toInt(), reg->profile().captionLength(1));
@@ -126,11 +126,11 @@ TEST(AccessLayer, OneReadStoresTheLimitButLeavesTheGridsRowsAlone)
 TEST(AccessLayer, ReadsInAnotherColumnStoreTheLimitButAddNoRow)
 {
     auto reg = makeRegister();
-    TGridPage page(3);
-    const TGridColumn value = {
-        2, {{1, 39}}, TCellKind::Value, TCellConversion::IntegerText, TLimitSource::None, nullptr, {}};
-    TGridTable table(&page.page, {"SGTest", 1, 1, nullptr, {captionColumn(1, 0), value}});
-    table.Read(reg, nullptr);
+    GridPage page(3);
+    const GridColumn value = {
+        2, {{1, 39}}, CellKind::Value, CellConversion::IntegerText, LimitSource::None, nullptr, {}};
+    GridTable table(&page.page, {"SGTest", 1, 1, nullptr, {captionColumn(1, 0), value}});
+    table.read(reg, nullptr);
     EXPECT_EQ(page.grid->tag(), 1);
     // The limit answered is the one of the caption purpose selected last.
     EXPECT_EQ(page.grid->cellObject(2, 0).toInt(), reg->profile().captionLength(1));
@@ -138,38 +138,37 @@ TEST(AccessLayer, ReadsInAnotherColumnStoreTheLimitButAddNoRow)
 
 TEST(AccessLayer, AGridTableAnnouncesTheStepsItMakes)
 {
-    const TGridColumn value = {
-        2, {{3, 39}}, TCellKind::Value, TCellConversion::IntegerText, TLimitSource::None, nullptr, {}};
-    const std::pair<TGridSteps, int> cases[] = {
-        {TGridSteps::PerRow, 3}, {TGridSteps::PerCell, 6}, {TGridSteps::None, 0}};
+    const GridColumn value = {
+        2, {{3, 39}}, CellKind::Value, CellConversion::IntegerText, LimitSource::None, nullptr, {}};
+    const std::pair<GridSteps, int> cases[] = {{GridSteps::PerRow, 3}, {GridSteps::PerCell, 6}, {GridSteps::None, 0}};
     for (const auto &[steps, expected] : cases) {
         auto reg = makeRegister();
-        TGridPage page(3);
-        TGridTable table(
-            &page.page, {"SGTest", 1, 3, nullptr, {captionColumn(3, 0), value}, TGridStart::NewTable, steps});
-        THvtProgressForm reading(0, 100);
-        table.Read(reg, &reading);
-        THvtProgressForm writing(0, 100);
-        table.Write(reg, &writing);
-        EXPECT_EQ(table.Count(), expected);
-        EXPECT_EQ(reading.Position(), expected);
-        EXPECT_EQ(writing.Position(), expected);
+        GridPage page(3);
+        GridTable table(
+            &page.page, {"SGTest", 1, 3, nullptr, {captionColumn(3, 0), value}, GridStart::NewTable, steps});
+        ProgressDialog reading(0, 100);
+        table.read(reg, &reading);
+        ProgressDialog writing(0, 100);
+        table.write(reg, &writing);
+        EXPECT_EQ(table.count(), expected);
+        EXPECT_EQ(reading.position(), expected);
+        EXPECT_EQ(writing.position(), expected);
     }
 }
 
 TEST(AccessLayer, TheLimitGoesToAnEditOnlyWhenItIsTheFirstControl)
 {
     auto reg = makeRegister();
-    reg->profile().setCaptionLength(TPurposeSet{{1, 1}}, 12);
+    reg->profile().setCaptionLength(PurposeSet{{1, 1}}, 12);
     QLineEdit edit;
     QLabel label;
     QString text;
-    ReadSettingCaption(1, reg, {&edit}, 0, text);
+    readSettingCaption(1, reg, {&edit}, 0, text);
     EXPECT_EQ(edit.maxLength(), 12);
 
     reg->clearJournal();
     QLineEdit second;
-    ReadSettingCaption(1, reg, {&label, &second}, 0, text);
+    readSettingCaption(1, reg, {&label, &second}, 0, text);
     EXPECT_EQ(second.maxLength(), QLineEdit().maxLength());
     EXPECT_EQ(callsOf(*reg, "MaxCaptionLength"), 0u);
 }
@@ -179,13 +178,13 @@ TEST(AccessLayer, WritesIgnoreLackingCodesAndRaiseTheRest)
     auto reg = makeRegister();
     for (int code : {-3841, -3840, -3839, -3837, -12, -6}) {
         reg->forceAnswer("SetValue", code);
-        EXPECT_NO_THROW(WriteSettingValue(40, reg, 1)) << code;
+        EXPECT_NO_THROW(writeSettingValue(40, reg, 1)) << code;
         reg->forceAnswer("SetCaption", code);
-        EXPECT_NO_THROW(WriteSettingCaption(1, "x", reg)) << code;
+        EXPECT_NO_THROW(writeSettingCaption(1, "x", reg)) << code;
     }
     for (int code : {-3905, -4056, -1}) {
         reg->forceAnswer("SetValue", code);
-        EXPECT_THROW(WriteSettingValue(40, reg, 1), EWizardError) << code;
+        EXPECT_THROW(writeSettingValue(40, reg, 1), WizardError) << code;
     }
 }
 
@@ -194,7 +193,7 @@ TEST(AccessLayer, CaptionsArePassedThroughTheRegisterCodePage)
     auto reg = makeRegister();
     reg->profile().captions[1] = QStringLiteral("Цена") + QChar(0) + QStringLiteral("€ 中");
     QString text;
-    ASSERT_TRUE(ReadSettingCaption(1, reg, {}, 0, text));
+    ASSERT_TRUE(readSettingCaption(1, reg, {}, 0, text));
     EXPECT_EQ(text, QStringLiteral("Цена") + QChar(0) + QStringLiteral("€ ?"));
 }
 
@@ -203,12 +202,12 @@ TEST(AccessLayer, AWrongTypeFromTheDriverIsAClearError)
     auto reg = makeRegister();
     reg->answerProperty("Value", QStringLiteral("twelve"));
     try {
-        ReadSettingValue(40, reg, {}, 0);
+        readSettingValue(40, reg, {}, 0);
         ADD_FAILURE();
-    } catch (const EWizardError &error) {
+    } catch (const WizardError &error) {
         EXPECT_TRUE(error.message().contains("Value"));
     }
     reg->answerProperty("Caption", 12);
     QString text;
-    EXPECT_THROW(ReadSettingCaption(1, reg, {}, 0, text), EWizardError);
+    EXPECT_THROW(readSettingCaption(1, reg, {}, 0, text), WizardError);
 }

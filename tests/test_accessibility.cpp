@@ -11,7 +11,7 @@
 
 namespace {
 // The label standing beside each edit and list, as the pages lay them out.
-const std::map<QString, QString> LabelBeside = {
+const std::map<QString, QString> labelBeside = {
     {"edtECRNumber", "lblECRNumber"},
     {"cbMode", "lblMode"},
     {"cbCut", "lblCut"},
@@ -58,11 +58,11 @@ const std::map<QString, QString> LabelBeside = {
 
 // Each grid by its page, with the heading it is shown under (the two cliché
 // grids share a class and differ by the panel that holds them).
-struct TGridHeading {
-    const char *Panel;
-    const char *Heading;
+struct GridHeading {
+    const char *panel;
+    const char *heading;
 };
-const std::vector<TGridHeading> GridHeadings = {
+const std::vector<GridHeading> GridHeadings = {
     {"PClishe", "Клише"},
     {"PAdvertising", "Реклама"},
     {"TSDepartments", "Секции"},
@@ -72,7 +72,7 @@ const std::vector<TGridHeading> GridHeadings = {
     {"TSRasresh", "Способы расчета"},
 };
 
-QAccessibleInterface *Accessible(QWidget *widget)
+QAccessibleInterface *accessible(QWidget *widget)
 {
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
     if (!face)
@@ -80,24 +80,24 @@ QAccessibleInterface *Accessible(QWidget *widget)
     return face;
 }
 
-QString NameOf(QWidget *widget)
+QString nameOf(QWidget *widget)
 {
-    QAccessibleInterface *face = Accessible(widget);
+    QAccessibleInterface *face = accessible(widget);
     return face ? face->text(QAccessible::Name) : QString();
 }
 
 // The labels that assistive technology is told label the widget.
-std::vector<QLabel *> LabelsOf(QWidget *widget)
+std::vector<QLabel *> labelsOf(QWidget *widget)
 {
     std::vector<QLabel *> labels;
-    if (QAccessibleInterface *face = Accessible(widget))
+    if (QAccessibleInterface *face = accessible(widget))
         for (const auto &[other, relation] : face->relations(QAccessible::Label))
             if (auto *label = qobject_cast<QLabel *>(other->object()))
                 labels.push_back(label);
     return labels;
 }
 
-bool InsideCompositeControl(const QWidget *widget, const QWidget *sheet)
+bool insideCompositeControl(const QWidget *widget, const QWidget *sheet)
 {
     for (const QWidget *parent = widget->parentWidget(); parent && parent != sheet; parent = parent->parentWidget())
         if (qobject_cast<const QComboBox *>(parent) || qobject_cast<const QAbstractItemView *>(parent))
@@ -107,11 +107,11 @@ bool InsideCompositeControl(const QWidget *widget, const QWidget *sheet)
 
 // The controls of a shown tab that Tab stops at; the parts of a list or a
 // grid (its popup, its cell editor) speak for the control that owns them.
-std::vector<QWidget *> TabStopsOf(QWidget *sheet)
+std::vector<QWidget *> tabStopsOf(QWidget *sheet)
 {
     std::vector<QWidget *> stops;
     for (QWidget *widget : sheet->findChildren<QWidget *>())
-        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && !InsideCompositeControl(widget, sheet))
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && !insideCompositeControl(widget, sheet))
             stops.push_back(widget);
     return stops;
 }
@@ -121,34 +121,34 @@ protected:
     void SetUp() override
     {
         WizardFixture::SetUp();
-        UseProfileFile(QString::fromLatin1(GetParam()));
-        Open();
+        useProfileFile(QString::fromLatin1(GetParam()));
+        open();
     }
 
-    void ShowTab(int index)
+    void showTab(int index)
     {
-        Tabs()->setCurrentIndex(index);
+        tabs()->setCurrentIndex(index);
         QApplication::processEvents();
     }
 
-    QString HeadingOfGridIn(QWidget *grid) const
+    QString headingOfGridIn(QWidget *grid) const
     {
-        for (const TGridHeading &entry : GridHeadings)
-            if (Dialog->Part(entry.Panel)->isAncestorOf(grid))
-                return QString::fromUtf8(entry.Heading);
+        for (const GridHeading &entry : GridHeadings)
+            if (m_dialog->part(entry.panel)->isAncestorOf(grid))
+                return QString::fromUtf8(entry.heading);
         ADD_FAILURE() << "grid " << grid->objectName().toStdString() << " under no known heading";
         return {};
     }
 
     // What a screen reader announces the control by: a list is named by its
     // current item, so its label speaks for it; any other control by its name.
-    static QString AnnouncedAs(QWidget *control)
+    static QString announcedAs(QWidget *control)
     {
         if (qobject_cast<QComboBox *>(control)) {
-            const std::vector<QLabel *> labels = LabelsOf(control);
-            return labels.empty() ? QString() : NameOf(labels.front());
+            const std::vector<QLabel *> labels = labelsOf(control);
+            return labels.empty() ? QString() : nameOf(labels.front());
         }
-        return NameOf(control);
+        return nameOf(control);
     }
 };
 }
@@ -156,42 +156,42 @@ protected:
 TEST_P(AccessibilityTest, EveryTabStopIsNamedByTheLabelBesideItOrItsOwnText)
 {
     std::set<QString> seen;
-    for (int tab = 0; tab < Tabs()->count(); ++tab) {
-        ShowTab(tab);
-        QWidget *sheet = Tabs()->widget(tab);
-        for (QWidget *control : TabStopsOf(sheet)) {
+    for (int tab = 0; tab < tabs()->count(); ++tab) {
+        showTab(tab);
+        QWidget *sheet = tabs()->widget(tab);
+        for (QWidget *control : tabStopsOf(sheet)) {
             const std::string where = (sheet->objectName() + "/" + control->objectName()).toStdString();
             if (auto *button = qobject_cast<QAbstractButton *>(control)) {
-                EXPECT_EQ(NameOf(control).toStdString(), QString(button->text()).remove(QLatin1Char('&')).toStdString())
+                EXPECT_EQ(nameOf(control).toStdString(), QString(button->text()).remove(QLatin1Char('&')).toStdString())
                     << where;
             } else if (qobject_cast<QAbstractItemView *>(control)) {
-                EXPECT_EQ(NameOf(control).toStdString(), HeadingOfGridIn(control).toStdString()) << where;
+                EXPECT_EQ(nameOf(control).toStdString(), headingOfGridIn(control).toStdString()) << where;
             } else {
-                const auto entry = LabelBeside.find(control->objectName());
-                ASSERT_NE(entry, LabelBeside.end()) << where << " has no label beside it in the table";
+                const auto entry = labelBeside.find(control->objectName());
+                ASSERT_NE(entry, labelBeside.end()) << where << " has no label beside it in the table";
                 auto *label = sheet->findChild<QLabel *>(entry->second);
                 ASSERT_NE(label, nullptr) << where;
-                const std::vector<QLabel *> labels = LabelsOf(control);
+                const std::vector<QLabel *> labels = labelsOf(control);
                 const bool labelled = std::find(labels.begin(), labels.end(), label) != labels.end();
-                EXPECT_TRUE(NameOf(control) == label->text() || labelled)
-                    << where << " is named \"" << NameOf(control).toStdString() << "\", not by "
+                EXPECT_TRUE(nameOf(control) == label->text() || labelled)
+                    << where << " is named \"" << nameOf(control).toStdString() << "\", not by "
                     << label->text().toStdString();
             }
             seen.insert(control->objectName());
         }
     }
-    for (const auto &[control, label] : LabelBeside)
+    for (const auto &[control, label] : labelBeside)
         EXPECT_TRUE(seen.count(control)) << control.toStdString() << " was never a tab stop";
 }
 
 TEST_P(AccessibilityTest, NoTwoTabStopsOfATabAreAnnouncedAlike)
 {
-    for (int tab = 0; tab < Tabs()->count(); ++tab) {
-        ShowTab(tab);
-        QWidget *sheet = Tabs()->widget(tab);
+    for (int tab = 0; tab < tabs()->count(); ++tab) {
+        showTab(tab);
+        QWidget *sheet = tabs()->widget(tab);
         std::map<QString, QString> controlByName;
-        for (QWidget *control : TabStopsOf(sheet)) {
-            const QString name = AnnouncedAs(control);
+        for (QWidget *control : tabStopsOf(sheet)) {
+            const QString name = announcedAs(control);
             EXPECT_FALSE(name.isEmpty()) << control->objectName().toStdString() << " is announced by nothing";
             const auto [entry, added] = controlByName.emplace(name, control->objectName());
             EXPECT_TRUE(added) << sheet->objectName().toStdString() << ": " << control->objectName().toStdString()

@@ -17,18 +17,18 @@
 namespace {
 class CheckCommand : public ::testing::Test {
 protected:
-    QTemporaryDir Dir;
+    QTemporaryDir m_dir;
 
     void SetUp() override { ASSERT_TRUE(QFileInfo::exists(HostProgram)) << "build ecr-wizard first"; }
 
-    QString Write(const QString &name, const QByteArray &bytes)
+    QString write(const QString &name, const QByteArray &bytes)
     {
-        const QString path = Dir.filePath(name);
-        StoreFile(path, bytes);
+        const QString path = m_dir.filePath(name);
+        storeFile(path, bytes);
         return path;
     }
 
-    static QJsonObject Json(const HostRun &run) { return QJsonDocument::fromJson(run.output.toUtf8()).object(); }
+    static QJsonObject json(const HostRun &run) { return QJsonDocument::fromJson(run.output.toUtf8()).object(); }
 };
 
 // Lines 5, 9 and 14 each hold a fault of a different kind.
@@ -50,7 +50,7 @@ const QByteArray ThreeFaults = "[ECR]\r\n"             // 1
 
 TEST_F(CheckCommand, ReportsEveryFaultWithItsLine)
 {
-    const HostRun run = RunHost({QStringLiteral("check"), Write(QStringLiteral("faults.xch"), ThreeFaults)});
+    const HostRun run = runHost({QStringLiteral("check"), write(QStringLiteral("faults.xch"), ThreeFaults)});
     EXPECT_EQ(run.exitCode, 1) << run.output.toStdString() << run.errors.toStdString();
     for (const char *line : {"строка 5, [Values] x12: ошибка", "строка 9: ошибка", "строка 14, [Pictures] 3: ошибка"})
         EXPECT_TRUE(run.output.contains(QString::fromUtf8(line))) << line << "\n" << run.output.toStdString();
@@ -62,8 +62,8 @@ TEST_F(CheckCommand, JsonListsErrorsAndWarningsWithTheResultKeys)
     QByteArray bytes = ThreeFaults;
     bytes.replace("34=4", "34=99");  // no speed item stands for 99
     const HostRun run =
-        RunHost({QStringLiteral("check"), Write(QStringLiteral("faults.xch"), bytes), QStringLiteral("--json")});
-    const QJsonObject result = Json(run);
+        runHost({QStringLiteral("check"), write(QStringLiteral("faults.xch"), bytes), QStringLiteral("--json")});
+    const QJsonObject result = json(run);
     EXPECT_EQ(result.value("command").toString(), "check");
     EXPECT_FALSE(result.value("ok").toBool());
     EXPECT_EQ(result.value("exitCode").toInt(), 1);
@@ -93,8 +93,8 @@ TEST_F(CheckCommand, WarnsOfValuesNoControlCanShowForTheModel)
     };
     for (const Case &test : cases) {
         const QString path =
-            Write(QStringLiteral("values.xch"), "[ECR]\r\nModelNumber=57\r\n[Values]\r\n" + test.values + "\r\n");
-        const HostRun run = RunHost(QStringList{QStringLiteral("check"), path} + test.model);
+            write(QStringLiteral("values.xch"), "[ECR]\r\nModelNumber=57\r\n[Values]\r\n" + test.values + "\r\n");
+        const HostRun run = runHost(QStringList{QStringLiteral("check"), path} + test.model);
         EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
         EXPECT_EQ(run.output.contains(QStringLiteral("строка 4, [Values]")), test.warns)
             << test.values.constData() << "\n"
@@ -105,8 +105,8 @@ TEST_F(CheckCommand, WarnsOfValuesNoControlCanShowForTheModel)
 // The reader goes on past a fault of the file's structure: each one is reported.
 TEST_F(CheckCommand, ReportsEverySyntaxFault)
 {
-    const QString path = Write(QStringLiteral("syntax.xch"), "[Values]\r\nno entry\r\n[Captions\r\n1=2\r\n3=4");
-    const HostRun run = RunHost({QStringLiteral("check"), path});
+    const QString path = write(QStringLiteral("syntax.xch"), "[Values]\r\nno entry\r\n[Captions\r\n1=2\r\n3=4");
+    const HostRun run = runHost({QStringLiteral("check"), path});
     EXPECT_EQ(run.exitCode, 1);
     for (const char *line : {"строка 2: ошибка", "строка 3: ошибка", "строка 5: ошибка"})
         EXPECT_TRUE(run.output.contains(QString::fromUtf8(line))) << line << "\n" << run.output.toStdString();
@@ -122,9 +122,9 @@ TEST_F(CheckCommand, ListsTheFirstThousandProblemsByLineAndCountsTheRest)
         bytes += "x" + QByteArray::number(key) + "=1\r\n";
     for (int line = 0; line < 1500; ++line)  // lines 604..2103: no entries
         bytes += "no entry\r\n";
-    const QString path = Write(QStringLiteral("many.xch"), bytes);
+    const QString path = write(QStringLiteral("many.xch"), bytes);
 
-    const HostRun run = RunHost({QStringLiteral("check"), path});
+    const HostRun run = runHost({QStringLiteral("check"), path});
     EXPECT_EQ(run.exitCode, 1);
     const QStringList lines = run.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 1000 + 2) << run.output.left(2000).toStdString();
@@ -133,7 +133,7 @@ TEST_F(CheckCommand, ListsTheFirstThousandProblemsByLineAndCountsTheRest)
     EXPECT_EQ(lines[1000], QStringLiteral("… и ещё ошибок и предупреждений: 1100 (показаны первые 1000)"));
     EXPECT_TRUE(lines[1001].endsWith(QStringLiteral("ошибок 2100, предупреждений 0"))) << lines[1001].toStdString();
 
-    const QJsonObject result = Json(RunHost({QStringLiteral("check"), path, QStringLiteral("--json")}));
+    const QJsonObject result = json(runHost({QStringLiteral("check"), path, QStringLiteral("--json")}));
     const QJsonArray errors = result.value("errors").toArray();
     ASSERT_EQ(errors.size(), 1000);
     EXPECT_EQ(errors.last().toObject().value("line").toInt(), 1003);
@@ -148,15 +148,15 @@ TEST_F(CheckCommand, ListsTheFirstThousandProblemsByLineAndCountsTheRest)
 // test_exchange_import.cpp).
 TEST_F(CheckCommand, EachKindOfFaultIsTheFilesOnlyError)
 {
-    for (const TMalformedFile &malformed : MalformedFiles) {
-        const HostRun run = RunHost({QStringLiteral("check"), Write(QStringLiteral("malformed.xch"), malformed.Bytes),
+    for (const MalformedFile &malformed : MalformedFiles) {
+        const HostRun run = runHost({QStringLiteral("check"), write(QStringLiteral("malformed.xch"), malformed.bytes),
             QStringLiteral("--json")});
-        EXPECT_EQ(run.exitCode, 1) << malformed.What;
-        const QJsonArray errors = Json(run).value("errors").toArray();
-        ASSERT_EQ(errors.size(), 1) << malformed.What << ": " << run.output.toStdString();
-        EXPECT_EQ(errors[0].toObject().value("line").toInt(), malformed.Line) << malformed.What;
-        EXPECT_TRUE(errors[0].toObject().value("message").toString().contains(malformed.Named))
-            << malformed.What << ": " << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 1) << malformed.what;
+        const QJsonArray errors = json(run).value("errors").toArray();
+        ASSERT_EQ(errors.size(), 1) << malformed.what << ": " << run.output.toStdString();
+        EXPECT_EQ(errors[0].toObject().value("line").toInt(), malformed.line) << malformed.what;
+        EXPECT_TRUE(errors[0].toObject().value("message").toString().contains(malformed.named))
+            << malformed.what << ": " << run.output.toStdString();
     }
 }
 
@@ -164,10 +164,10 @@ TEST_F(CheckCommand, EachKindOfFaultIsTheFilesOnlyError)
 TEST_F(CheckCommand, RepeatedKeysAndSectionsAreWarningsNamingBothLines)
 {
     const QString path =
-        Write(QStringLiteral("repeated.xch"), "[Values]\r\n0=5\r\n[Captions]\r\n0=\"a\"\r\n[values]\r\n0=7\r\n");
-    const HostRun run = RunHost({QStringLiteral("check"), path, QStringLiteral("--json")});
+        write(QStringLiteral("repeated.xch"), "[Values]\r\n0=5\r\n[Captions]\r\n0=\"a\"\r\n[values]\r\n0=7\r\n");
+    const HostRun run = runHost({QStringLiteral("check"), path, QStringLiteral("--json")});
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-    const QJsonArray warnings = Json(run).value("warnings").toArray();
+    const QJsonArray warnings = json(run).value("warnings").toArray();
     ASSERT_EQ(warnings.size(), 2) << run.output.toStdString();
     const QJsonObject section = warnings[0].toObject();
     EXPECT_EQ(section.value("line").toInt(), 5);
@@ -186,9 +186,9 @@ TEST_F(CheckCommand, RepeatedKeysAndSectionsAreWarningsNamingBothLines)
 TEST_F(CheckCommand, RepetitionsPastTheFirstThousandAreCounted)
 {
     const QString path =
-        Write(QStringLiteral("repeated.xch"), "[Values]\r\n0=5\r\n" + QByteArray("0=6\r\n").repeated(1003));
-    const HostRun run = RunHost({QStringLiteral("check"), path, QStringLiteral("--json")});
-    const QJsonObject result = Json(run);
+        write(QStringLiteral("repeated.xch"), "[Values]\r\n0=5\r\n" + QByteArray("0=6\r\n").repeated(1003));
+    const HostRun run = runHost({QStringLiteral("check"), path, QStringLiteral("--json")});
+    const QJsonObject result = json(run);
     const QJsonArray warnings = result.value("warnings").toArray();
     ASSERT_EQ(warnings.size(), 1000) << run.output.left(300).toStdString();
     EXPECT_EQ(warnings[0].toObject().value("line").toInt(), 3);
@@ -200,35 +200,35 @@ TEST_F(CheckCommand, RepetitionsPastTheFirstThousandAreCounted)
 // The import stores such a character as '?', as the dialog does: no error.
 TEST_F(CheckCommand, ACharacterWindows1251LacksIsAWarning)
 {
-    const QString path = Write(QStringLiteral("utf8.xch"), "[Captions]\r\n0=\"Цена 😀\"\r\n");
-    const HostRun run = RunHost({QStringLiteral("check"), path, QStringLiteral("--json")});
+    const QString path = write(QStringLiteral("utf8.xch"), "[Captions]\r\n0=\"Цена 😀\"\r\n");
+    const HostRun run = runHost({QStringLiteral("check"), path, QStringLiteral("--json")});
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-    const QJsonArray warnings = Json(run).value("warnings").toArray();
+    const QJsonArray warnings = json(run).value("warnings").toArray();
     ASSERT_EQ(warnings.size(), 1) << run.output.toStdString();
     EXPECT_EQ(warnings[0].toObject().value("line").toInt(), 2);
 }
 
 TEST_F(CheckCommand, TextsBeyondTheProfilesLimitsAreErrors)
 {
-    const QString path = Write(QStringLiteral("long.xch"), "[Captions]\r\n36=\"" + QByteArray(41, 'x') + "\"\r\n");
-    EXPECT_EQ(RunHost({QStringLiteral("check"), path}).exitCode, 1);
+    const QString path = write(QStringLiteral("long.xch"), "[Captions]\r\n36=\"" + QByteArray(41, 'x') + "\"\r\n");
+    EXPECT_EQ(runHost({QStringLiteral("check"), path}).exitCode, 1);
 }
 
 TEST_F(CheckCommand, UnreadableFilesAndBadCommandLinesExit2)
 {
-    EXPECT_EQ(RunHost({QStringLiteral("check"), Dir.filePath(QStringLiteral("missing.xch"))}).exitCode, 2);
-    const QString path = Write(QStringLiteral("ok.xch"), "[ECR]\r\n");
-    EXPECT_EQ(RunHost({QStringLiteral("check"), path, QStringLiteral("--model"), QStringLiteral("x")}).exitCode, 2);
-    EXPECT_EQ(RunHost({QStringLiteral("export"), path, QStringLiteral("--model"), QStringLiteral("57")}).exitCode, 2);
+    EXPECT_EQ(runHost({QStringLiteral("check"), m_dir.filePath(QStringLiteral("missing.xch"))}).exitCode, 2);
+    const QString path = write(QStringLiteral("ok.xch"), "[ECR]\r\n");
+    EXPECT_EQ(runHost({QStringLiteral("check"), path, QStringLiteral("--model"), QStringLiteral("x")}).exitCode, 2);
+    EXPECT_EQ(runHost({QStringLiteral("export"), path, QStringLiteral("--model"), QStringLiteral("57")}).exitCode, 2);
 }
 
 TEST_F(CheckCommand, EveryExportOfEveryShippedProfileIsSound)
 {
     const QDir profiles(QStringLiteral(WIZARD_SOURCE_DIR "/profiles"));
     for (const QString &name : profiles.entryList({QStringLiteral("*.xch")}, QDir::Files)) {
-        const QString exported = Dir.filePath(name);
+        const QString exported = m_dir.filePath(name);
         const HostRun exportRun =
-            RunHost({QStringLiteral("export"), exported, QStringLiteral("--profile"), profiles.filePath(name)});
+            runHost({QStringLiteral("export"), exported, QStringLiteral("--profile"), profiles.filePath(name)});
         // A few test profiles are made to stop an export; every installed one exports.
         if (exportRun.exitCode != 0) {
             EXPECT_TRUE(name.startsWith(QStringLiteral("test-")))
@@ -236,7 +236,7 @@ TEST_F(CheckCommand, EveryExportOfEveryShippedProfileIsSound)
             continue;
         }
         const HostRun run =
-            RunHost({QStringLiteral("check"), exported, QStringLiteral("--profile"), profiles.filePath(name)});
+            runHost({QStringLiteral("check"), exported, QStringLiteral("--profile"), profiles.filePath(name)});
         EXPECT_EQ(run.exitCode, 0) << name.toStdString() << "\n"
                                    << run.output.toStdString() << run.errors.toStdString();
     }

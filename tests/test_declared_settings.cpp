@@ -4,36 +4,36 @@
 // beside the declared rows.
 #include "WizardFixture.h"
 
-#include "HvtControlsUtils.h"
-#include "Wizard_Addition2_2Prop.h"
-#include "Wizard_CommonProp.h"
-#include "Wizard_DiscountsProp.h"
-#include "Wizard_KindClishe2_2Prop.h"
-#include "Wizard_Print2_2Prop.h"
-#include "Wizard_SettingTable.h"
+#include "AdditionPage.h"
+#include "ClisheKindPage.h"
+#include "CommonPage.h"
+#include "ControlHelpers.h"
+#include "DiscountsPage.h"
+#include "PrintPage.h"
+#include "SettingTable.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
-struct TDeclaredPage {
-    const char *Sheet;
-    const std::vector<TSettingRow> &(*Rows)();
+struct DeclaredPage {
+    const char *sheet;
+    const std::vector<SettingRow> &(*rows)();
 };
 
-const TDeclaredPage ValuePages[] = {
-    {"TSCommon", &TfrmWizard_CommonProp::SettingRows},
-    {"TSAddition", &TfrmWizard_Addition2_2Prop::SettingRows},
-    {"TSRasresh", &TfrmWizard_DiscountsProp::SettingRows},
-    {"TSClishe", &TfrmWizard_KindClishe2_2Prop::SettingRows},
-    {"TSPrint", &TfrmWizard_Print2_2Prop::SettingRows},
+const DeclaredPage ValuePages[] = {
+    {"TSCommon", &CommonPage::settingRows},
+    {"TSAddition", &AdditionPage::settingRows},
+    {"TSRasresh", &DiscountsPage::settingRows},
+    {"TSClishe", &ClisheKindPage::settingRows},
+    {"TSPrint", &PrintPage::settingRows},
 };
 
-QStringList declaredTexts(const TAttachedItems &items)
+QStringList declaredTexts(const AttachedItems &items)
 {
     QStringList texts;
-    for (const TComboItem &item : items)
-        texts << QString::fromUtf8(item.Text);
+    for (const ComboItem &item : items)
+        texts << QString::fromUtf8(item.text);
     return texts;
 }
 }
@@ -43,31 +43,31 @@ protected:
     // Presses Key on every combo box of Page's rows, then applies the page and
     // checks that each row's purpose received the value Expected picks from
     // the row's declared items.
-    void ChooseOnEveryComboAndApply(
-        const TDeclaredPage &Page, Qt::Key Key, const TComboItem &(*Expected)(const TAttachedItems &))
+    void chooseOnEveryComboAndApply(
+        const DeclaredPage &page, Qt::Key key, const ComboItem &(*expected)(const AttachedItems &))
     {
-        std::map<int, int> expected;
-        for (const TSettingRow &row : Page.Rows()) {
-            const TAttachedItems items = RowItems(row, Register->profile().identity.model & 0xFF);
+        std::map<int, int> expectedValues;
+        for (const SettingRow &row : page.rows()) {
+            const AttachedItems items = rowItems(row, virtualRegister->profile().identity.model & 0xFF);
             if (items.empty())
                 continue;
-            auto *combo = Control<QComboBox>(row.Control);
+            auto *combo = control<QComboBox>(row.control);
             combo->setFocus();
-            QTest::keyClick(combo, Key);
-            expected[row.Purpose] = Expected(items).Value;
+            QTest::keyClick(combo, key);
+            expectedValues[row.purpose] = expected(items).value;
         }
-        ASSERT_FALSE(expected.empty()) << Page.Sheet;
+        ASSERT_FALSE(expectedValues.empty()) << page.sheet;
         // Marks the page changed even when every combo box already showed that item.
-        for (TCustomWizardForm *page : Dialog->Pages())
-            if (IsControlOnPage(page, Dialog->Part(Page.Sheet)))
-                Dialog->NotifyModified(page);
-        const size_t from = Register->journal().size();
-        Click("btnApply");
-        ASSERT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
-        const std::map<int, double> written = ValuesWritten(Register->journal(), from);
-        for (const auto &[purpose, value] : expected) {
-            ASSERT_TRUE(written.count(purpose)) << Page.Sheet << " purpose " << purpose;
-            EXPECT_EQ(written.at(purpose), value) << Page.Sheet << " purpose " << purpose;
+        for (SettingsPage *shownPage : m_dialog->pages())
+            if (isControlOnPage(shownPage, m_dialog->part(page.sheet)))
+                m_dialog->notifyModified(shownPage);
+        const size_t from = virtualRegister->journal().size();
+        click("btnApply");
+        ASSERT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
+        const std::map<int, double> written = valuesWritten(virtualRegister->journal(), from);
+        for (const auto &[purpose, value] : expectedValues) {
+            ASSERT_TRUE(written.count(purpose)) << page.sheet << " purpose " << purpose;
+            EXPECT_EQ(written.at(purpose), value) << page.sheet << " purpose " << purpose;
         }
     }
 };
@@ -75,92 +75,92 @@ protected:
 TEST_F(DeclaredSettingsTest, EveryComboListsItsRowsItemsOnEveryModel)
 {
     for (const int model : {57, 122, 15, 24 + 256}) {
-        UseProfile(TRegisterProfile::builtInDefault());
-        Register->profile().identity.model = model;
-        OpenOn("TSCommon");
-        for (const TDeclaredPage &page : ValuePages) {
-            for (const TSettingRow &row : page.Rows()) {
-                const TAttachedItems items = RowItems(row, model & 0xFF);
+        useProfile(RegisterProfile::builtInDefault());
+        virtualRegister->profile().identity.model = model;
+        openOn("TSCommon");
+        for (const DeclaredPage &shownPage : ValuePages) {
+            for (const SettingRow &row : shownPage.rows()) {
+                const AttachedItems items = rowItems(row, model & 0xFF);
                 if (!items.empty()) {
-                    EXPECT_EQ(ItemTexts(Control<QComboBox>(row.Control)), declaredTexts(items))
-                        << row.Control << " on model " << model;
+                    EXPECT_EQ(itemTexts(control<QComboBox>(row.control)), declaredTexts(items))
+                        << row.control << " on model " << model;
                 }
             }
         }
-        Dialog.reset();
+        m_dialog.reset();
     }
 }
 
 TEST_F(DeclaredSettingsTest, ChoosingAnItemWritesTheValueItsRowDeclaresForIt)
 {
-    for (const TDeclaredPage &page : ValuePages) {
-        OpenOn(page.Sheet);
-        ChooseOnEveryComboAndApply(
-            page, Qt::Key_End, [](const TAttachedItems &items) -> const TComboItem & { return items.back(); });
-        ChooseOnEveryComboAndApply(
-            page, Qt::Key_Home, [](const TAttachedItems &items) -> const TComboItem & { return items.front(); });
-        Dialog.reset();
+    for (const DeclaredPage &shownPage : ValuePages) {
+        openOn(shownPage.sheet);
+        chooseOnEveryComboAndApply(
+            shownPage, Qt::Key_End, [](const AttachedItems &items) -> const ComboItem & { return items.back(); });
+        chooseOnEveryComboAndApply(
+            shownPage, Qt::Key_Home, [](const AttachedItems &items) -> const ComboItem & { return items.front(); });
+        m_dialog.reset();
     }
 }
 
 namespace {
 // A table of another kind, as a grid page declares one: it notes how far the
 // register's journal had come each time it is read or written.
-struct TRecordingTable {
-    const TVirtualRegister *Register;
-    std::vector<size_t> *RunAt;
-    void Read(const DriverRef &, THvtProgressForm *) { RunAt->push_back(Register->journal().size()); }
-    void Write(const DriverRef &, THvtProgressForm *) { RunAt->push_back(Register->journal().size()); }
-    int Count() const { return 5; }
+struct RecordingTable {
+    const VirtualRegister *virtualRegister;
+    std::vector<size_t> *runAt;
+    void read(const DriverRef &, ProgressDialog *) { runAt->push_back(virtualRegister->journal().size()); }
+    void write(const DriverRef &, ProgressDialog *) { runAt->push_back(virtualRegister->journal().size()); }
+    int count() const { return 5; }
 };
 
 // The print page's first row, then the recording table, then its second row.
-class TMixedPage : public TCustomWizardForm {
+class MixedPage : public SettingsPage {
 public:
-    TMixedPage(TWizardPageOwner *Owner, const TVirtualRegister *Register, std::vector<size_t> *RunAt)
-        : TCustomWizardForm(Owner), m_table{Register, RunAt}
+    MixedPage(PageOwner *owner, const VirtualRegister *virtualRegister, std::vector<size_t> *runAt)
+        : SettingsPage(owner), m_table{virtualRegister, runAt}
     {
         auto *layout = new QVBoxLayout(this);
-        AddControl(layout, new QLabel, "lblPrintCode");
-        AddControl(layout, new QComboBox, "cbPrintCode");
-        AddControl(layout, new QCheckBox, "chkPrintDepartment");
-        const std::vector<TSettingRow> &rows = TfrmWizard_Print2_2Prop::SettingRows();
-        DeclareSettings({rows[0]});
-        AddSettingsTable(m_table);
-        DeclareSettings({rows[1]});
+        addControl(layout, new QLabel, "lblPrintCode");
+        addControl(layout, new QComboBox, "cbPrintCode");
+        addControl(layout, new QCheckBox, "chkPrintDepartment");
+        const std::vector<SettingRow> &rows = PrintPage::settingRows();
+        declareSettings({rows[0]});
+        addSettingsTable(m_table);
+        declareSettings({rows[1]});
     }
 
 private:
-    static void AddControl(QVBoxLayout *Layout, QWidget *Control, const char *Name)
+    static void addControl(QVBoxLayout *layout, QWidget *control, const char *name)
     {
-        Control->setObjectName(QString::fromLatin1(Name));
-        Layout->addWidget(Control);
+        control->setObjectName(QString::fromLatin1(name));
+        layout->addWidget(control);
     }
 
-    TRecordingTable m_table;
+    RecordingTable m_table;
 };
 }
 
 TEST_F(DeclaredSettingsTest, APageReadsWritesAndCountsItsTablesOfAnyKindInTheirOrder)
 {
-    OpenOn("TSCommon");
+    openOn("TSCommon");
     std::vector<size_t> runAt;
-    TMixedPage page(Dialog.get(), Register.get(), &runAt);
-    EXPECT_EQ(page.OperationCount(), 1 + 5 + 1);
-    EXPECT_EQ(Control<QComboBox>("cbPrintCode")->count(), 4);
+    MixedPage shownPage(m_dialog.get(), virtualRegister.get(), &runAt);
+    EXPECT_EQ(shownPage.operationCount(), 1 + 5 + 1);
+    EXPECT_EQ(control<QComboBox>("cbPrintCode")->count(), 4);
 
     struct Case {
         std::function<void()> run;
         const char *method;
     };
-    for (const Case &c : {Case{[&] { page.ReadSettings(nullptr); }, "GetValue"},
-             Case{[&] { page.WriteSettings(nullptr); }, "SetValue"}}) {
-        const size_t from = Register->journal().size();
+    for (const Case &c : {Case{[&] { shownPage.readSettings(nullptr); }, "GetValue"},
+             Case{[&] { shownPage.writeSettings(nullptr); }, "SetValue"}}) {
+        const size_t from = virtualRegister->journal().size();
         runAt.clear();
         c.run();
         ASSERT_EQ(runAt.size(), 1u) << c.method;
         const QString method = QString::fromLatin1(c.method);
-        EXPECT_EQ(PurposesCalled(Register->journal(), method, from), (std::vector<int>{38, 39})) << c.method;
-        EXPECT_EQ(PurposesCalled(Register->journal(), method, runAt[0]), (std::vector<int>{39})) << c.method;
+        EXPECT_EQ(purposesCalled(virtualRegister->journal(), method, from), (std::vector<int>{38, 39})) << c.method;
+        EXPECT_EQ(purposesCalled(virtualRegister->journal(), method, runAt[0]), (std::vector<int>{39})) << c.method;
     }
 }

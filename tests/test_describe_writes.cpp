@@ -15,30 +15,29 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 
-using AtomicFile::TFileOperations;
+using FileAccess::FileOperations;
 
 namespace {
 const QByteArray Before = "the old sheet";
 
 class OperationsInForce {
 public:
-    explicit OperationsInForce(TFileOperations operations)
-        : m_previous(AtomicFile::setOperations(std::move(operations)))
+    explicit OperationsInForce(FileOperations operations) : m_previous(FileAccess::setOperations(std::move(operations)))
     {
     }
-    ~OperationsInForce() { AtomicFile::setOperations(std::move(m_previous)); }
+    ~OperationsInForce() { FileAccess::setOperations(std::move(m_previous)); }
     OperationsInForce(const OperationsInForce &) = delete;
     OperationsInForce &operator=(const OperationsInForce &) = delete;
 
 private:
-    TFileOperations m_previous;
+    FileOperations m_previous;
 };
 
 // Makes call number Failing (counted from 1) of every operation fail with
 // ErrorCode; returns the table and, through Calls, how many calls each made.
-TFileOperations failingCall(const std::string &name, int failing, int errorCode, std::map<std::string, int> &calls)
+FileOperations failingCall(const std::string &name, int failing, int errorCode, std::map<std::string, int> &calls)
 {
-    TFileOperations table = AtomicFile::systemOperations();
+    FileOperations table = FileAccess::systemOperations();
     const auto wrap = [&](const std::string &operationName, auto &operation) {
         auto real = operation;
         int *count = &calls[operationName];
@@ -73,43 +72,43 @@ bool pdfReads(const QString &path)
 
 struct Sheet {
     const char *what;
-    QString THostOptions::*option;
+    QString HostOptions::*option;
     std::function<bool(const QString &path, const QByteArray &complete)> isWhole;
 };
 
 const Sheet Sheets[] = {
-    {"html", &THostOptions::htmlSheet,
-        [](const QString &path, const QByteArray &complete) { return FileBytes(path) == complete; }},
-    {"pdf", &THostOptions::pdfSheet, [](const QString &path, const QByteArray &) { return pdfReads(path); }},
+    {"html", &HostOptions::htmlSheet,
+        [](const QString &path, const QByteArray &complete) { return fileBytes(path) == complete; }},
+    {"pdf", &HostOptions::pdfSheet, [](const QString &path, const QByteArray &) { return pdfReads(path); }},
 };
 
 class DescribeWrites : public ::testing::Test {
 protected:
-    QTemporaryDir Folder;
-    QString Exported;
-    QString Target;
+    QTemporaryDir m_folder;
+    QString m_exported;
+    QString m_target;
 
     void SetUp() override
     {
         ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             << "pdftotext is missing: scripts/install-deps.sh installs poppler-utils";
-        Exported = Folder.filePath(QStringLiteral("exported.xch"));
-        ASSERT_EQ(RunHost({"export", Exported}).exitCode, 0);
-        Target = Folder.filePath(QStringLiteral("sheet"));
+        m_exported = m_folder.filePath(QStringLiteral("exported.xch"));
+        ASSERT_EQ(runHost({"export", m_exported}).exitCode, 0);
+        m_target = m_folder.filePath(QStringLiteral("sheet"));
     }
 
-    int Describe(const Sheet &sheet)
+    int describe(const Sheet &sheet)
     {
-        THostOptions options;
-        options.command = THostCommand::Describe;
-        options.exchangeFile = Exported;
-        options.*sheet.option = Target;
-        return RunDescribeCommand(options);
+        HostOptions options;
+        options.command = HostCommand::Describe;
+        options.exchangeFile = m_exported;
+        options.*sheet.option = m_target;
+        return runDescribeCommand(options);
     }
 
-    QStringList FolderEntries() const
+    QStringList folderEntries() const
     {
-        return QDir(Folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        return QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 };
 }
@@ -117,33 +116,33 @@ protected:
 TEST_F(DescribeWrites, EachFailingCallEndsInAnErrorWithTheOldSheetOrInAWholeSheet)
 {
     for (const Sheet &sheet : Sheets) {
-        QFile::remove(Target);
-        ASSERT_EQ(Describe(sheet), 0) << sheet.what;
-        const QByteArray complete = FileBytes(Target);
+        QFile::remove(m_target);
+        ASSERT_EQ(describe(sheet), 0) << sheet.what;
+        const QByteArray complete = fileBytes(m_target);
         std::map<std::string, int> calls;
         {
             OperationsInForce counting(failingCall({}, 0, 0, calls));
-            ASSERT_EQ(Describe(sheet), 0) << sheet.what;
+            ASSERT_EQ(describe(sheet), 0) << sheet.what;
         }
         for (const auto &[name, count] : calls)
             for (int call = 1; call <= count; ++call)
                 for (const int errorCode : {EIO, ENOSPC}) {
                     const std::string what = std::string(sheet.what) + ", " + name + " call " + std::to_string(call) +
                         " failing with " + strerrorname_np(errorCode);
-                    StoreFile(Target, Before);
+                    storeFile(m_target, Before);
                     std::map<std::string, int> made;
                     int exitCode = -1;
                     {
                         OperationsInForce failing(failingCall(name, call, errorCode, made));
-                        exitCode = Describe(sheet);
+                        exitCode = describe(sheet);
                     }
                     // The last close is of the folder, opened for reading only to sync it.
                     const bool harmless = name == "close" && call == count;
                     EXPECT_EQ(exitCode, harmless ? 0 : 1) << what;
-                    if (exitCode == 0 || FileBytes(Target) != Before) {
-                        EXPECT_TRUE(sheet.isWhole(Target, complete)) << what << ": a broken sheet";
+                    if (exitCode == 0 || fileBytes(m_target) != Before) {
+                        EXPECT_TRUE(sheet.isWhole(m_target, complete)) << what << ": a broken sheet";
                     }
-                    EXPECT_EQ(FolderEntries(), (QStringList{"exported.xch", "sheet"})) << what;
+                    EXPECT_EQ(folderEntries(), (QStringList{"exported.xch", "sheet"})) << what;
                 }
     }
 }
@@ -160,17 +159,17 @@ TEST_F(DescribeWrites, OnAFullSmallDiskTheOldSheetStaysOrTheWholeSheetIsWritten)
             QFile::remove(sheetPath);
             disk.leaveFree(0);
             QFile::remove(disk.filePath(QStringLiteral("filler")));
-            StoreFile(sheetPath, Before);
+            storeFile(sheetPath, Before);
             disk.leaveFree(std::max<qint64>(0, 60 * 1024 - filled));
             const QString option = QStringLiteral("--") + QLatin1String(sheet.what);
-            const HostRun run = RunHost({"describe", Exported, option, sheetPath});
+            const HostRun run = runHost({"describe", m_exported, option, sheetPath});
             if (run.exitCode == 0) {
-                EXPECT_TRUE(sheet.isWhole(sheetPath, RequiredFileBytes(sheetPath)) &&
-                    (QLatin1String(sheet.what) == "pdf" || RequiredFileBytes(sheetPath).endsWith("</html>\n")))
+                EXPECT_TRUE(sheet.isWhole(sheetPath, requiredFileBytes(sheetPath)) &&
+                    (QLatin1String(sheet.what) == "pdf" || requiredFileBytes(sheetPath).endsWith("</html>\n")))
                     << what;
             } else {
                 EXPECT_EQ(run.exitCode, 1) << what;
-                EXPECT_EQ(FileBytes(sheetPath), Before) << what;
+                EXPECT_EQ(fileBytes(sheetPath), Before) << what;
                 EXPECT_TRUE(run.errors.contains(QStringLiteral("«%1»: нет места на диске").arg(sheetPath)))
                     << what << ": " << run.errors.toStdString();
             }

@@ -17,7 +17,7 @@
 
 namespace {
 // A line naming the control when its text does not fit it by font metrics.
-QString ClippedText(QWidget *control)
+QString clippedText(QWidget *control)
 {
     const QFontMetrics metrics = control->fontMetrics();
     QString text;
@@ -50,7 +50,7 @@ QString ClippedText(QWidget *control)
         .arg(room.height());
 }
 
-bool WhollyInside(const QWidget *widget, const QWidget *window)
+bool whollyInside(const QWidget *widget, const QWidget *window)
 {
     return window->rect().contains(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
 }
@@ -58,18 +58,18 @@ bool WhollyInside(const QWidget *widget, const QWidget *window)
 
 class DialogGeometryTest : public WizardFixture {
 protected:
-    QScrollArea *Sheet(int index) const { return qobject_cast<QScrollArea *>(Tabs()->widget(index)); }
-    QRect Available() const { return Dialog->screen()->availableGeometry(); }
+    QScrollArea *sheetAt(int index) const { return qobject_cast<QScrollArea *>(tabs()->widget(index)); }
+    QRect availableGeometry() const { return m_dialog->screen()->availableGeometry(); }
 
     // The dialog's texts that do not fit their controls on the current tab.
-    QStringList ClippedTexts() const
+    QStringList clippedTexts() const
     {
         QStringList clipped;
-        for (QWidget *control : Dialog->findChildren<QWidget *>())
-            if (control->isVisibleTo(Dialog.get()))
-                if (const QString line = ClippedText(control); !line.isEmpty())
+        for (QWidget *control : m_dialog->findChildren<QWidget *>())
+            if (control->isVisibleTo(m_dialog.get()))
+                if (const QString line = clippedText(control); !line.isEmpty())
                     clipped << line;
-        QTabBar *bar = Tabs()->tabBar();
+        QTabBar *bar = tabs()->tabBar();
         for (int i = 0; i < bar->count(); ++i)
             if (bar->tabRect(i).width() < bar->fontMetrics().size(Qt::TextShowMnemonic, bar->tabText(i)).width())
                 clipped << QStringLiteral("tab «%1»").arg(bar->tabText(i));
@@ -77,9 +77,9 @@ protected:
     }
 
     // Ctrl+Tab or Ctrl+Shift+Tab into the focused control, as the user presses it.
-    void PressCtrlTab(bool backwards)
+    void pressCtrlTab(bool backwards)
     {
-        QWidget *focused = Dialog->focusWidget();
+        QWidget *focused = m_dialog->focusWidget();
         ASSERT_NE(focused, nullptr);
         QTest::keyClick(focused, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
             backwards ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
@@ -88,29 +88,29 @@ protected:
 
 TEST_F(DialogGeometryTest, EveryTabFitsTheScreenShowsItsTextsWholeAndKeepsTheButtonsInView)
 {
-    Open();
-    QApplication::setActiveWindow(Dialog.get());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Dialog.get()));
-    const QRect available = Available();
-    EXPECT_EQ(Dialog->minimumSize(), Dialog->maximumSize()) << "the user cannot resize the dialog";
-    for (int index = 0; index < Tabs()->count(); ++index) {
-        Tabs()->setCurrentIndex(index);
+    open();
+    QApplication::setActiveWindow(m_dialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dialog.get()));
+    const QRect available = availableGeometry();
+    EXPECT_EQ(m_dialog->minimumSize(), m_dialog->maximumSize()) << "the user cannot resize the dialog";
+    for (int index = 0; index < tabs()->count(); ++index) {
+        tabs()->setCurrentIndex(index);
         QApplication::processEvents();
-        const QString tab = Tabs()->tabText(index);
+        const QString tab = tabs()->tabText(index);
         SCOPED_TRACE(tab.toStdString());
-        EXPECT_TRUE(available.contains(Dialog->frameGeometry()))
-            << "frame " << Dialog->frameGeometry().width() << "x" << Dialog->frameGeometry().height() << " on "
+        EXPECT_TRUE(available.contains(m_dialog->frameGeometry()))
+            << "frame " << m_dialog->frameGeometry().width() << "x" << m_dialog->frameGeometry().height() << " on "
             << available.width() << "x" << available.height();
-        EXPECT_LE(qAbs(Dialog->frameGeometry().center().x() - available.center().x()), 1);
-        const QSize picture = Dialog->grab().size();
-        EXPECT_LE(picture.width(), qCeil(available.width() * Dialog->devicePixelRatioF()));
-        EXPECT_LE(picture.height(), qCeil(available.height() * Dialog->devicePixelRatioF()));
-        EXPECT_EQ(ClippedTexts().join('\n').toStdString(), "");
-        EXPECT_TRUE(WhollyInside(Tabs()->tabBar(), Dialog.get()));
+        EXPECT_LE(qAbs(m_dialog->frameGeometry().center().x() - available.center().x()), 1);
+        const QSize picture = m_dialog->grab().size();
+        EXPECT_LE(picture.width(), qCeil(available.width() * m_dialog->devicePixelRatioF()));
+        EXPECT_LE(picture.height(), qCeil(available.height() * m_dialog->devicePixelRatioF()));
+        EXPECT_EQ(clippedTexts().join('\n').toStdString(), "");
+        EXPECT_TRUE(whollyInside(tabs()->tabBar(), m_dialog.get()));
         for (const char *button : {"btnExport", "btnImport", "btnOK", "btnCancel", "btnApply"})
-            EXPECT_TRUE(WhollyInside(Control(button), Dialog.get())) << button;
+            EXPECT_TRUE(whollyInside(control(button), m_dialog.get())) << button;
     }
-    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
 }
 
 // On a screen too small for a page, the page scrolls: its scroll bar shows,
@@ -119,20 +119,20 @@ TEST_F(DialogGeometryTest, APageTooBigForTheScreenScrollsAlsoInViewOnlyMode)
 {
     for (const bool readOnly : {false, true}) {
         SCOPED_TRACE(readOnly ? "view-only" : "editable");
-        Open(readOnly);
-        QApplication::setActiveWindow(Dialog.get());
+        open(readOnly);
+        QApplication::setActiveWindow(m_dialog.get());
         int scrolled = 0;
-        for (int index = 0; index < Tabs()->count(); ++index) {
-            Tabs()->setCurrentIndex(index);
+        for (int index = 0; index < tabs()->count(); ++index) {
+            tabs()->setCurrentIndex(index);
             QApplication::processEvents();
-            QScrollArea *sheet = Sheet(index);
+            QScrollArea *sheet = sheetAt(index);
             QWidget *content = sheet->widget();
             const QSize needed = content->minimumSizeHint();
             const QSize viewport = sheet->viewport()->size();
             if (needed.height() <= viewport.height() && needed.width() <= viewport.width())
                 continue;
             ++scrolled;
-            SCOPED_TRACE(Tabs()->tabText(index).toStdString());
+            SCOPED_TRACE(tabs()->tabText(index).toStdString());
             QScrollBar *bar = sheet->verticalScrollBar();
             for (QScrollBar *scrollBar : {sheet->verticalScrollBar(), sheet->horizontalScrollBar()}) {
                 if (!scrollBar->isVisible())
@@ -169,58 +169,58 @@ TEST_F(DialogGeometryTest, APageTooBigForTheScreenScrollsAlsoInViewOnlyMode)
         }
         if (scrolled == 0)
             GTEST_SKIP() << "every page fits this screen";
-        Dialog.reset();
+        m_dialog.reset();
     }
 }
 
 TEST_F(DialogGeometryTest, EveryTabIsReachableByKeyboard)
 {
-    Open();
-    QApplication::setActiveWindow(Dialog.get());
-    const int count = Tabs()->count();
-    QTabBar *bar = Tabs()->tabBar();
+    open();
+    QApplication::setActiveWindow(m_dialog.get());
+    const int count = tabs()->count();
+    QTabBar *bar = tabs()->tabBar();
 
     // Ctrl+Tab from the buttons below the pages and from a control on a page.
     for (const char *start : {"btnOK", "TSCommon"}) {
         SCOPED_TRACE(start);
-        Tabs()->setCurrentIndex(0);
+        tabs()->setCurrentIndex(0);
         if (QByteArray(start) == "btnOK")
-            Control(start)->setFocus();
+            control(start)->setFocus();
         else
-            Dialog->Part(start)->nextInFocusChain()->setFocus();
+            m_dialog->part(start)->nextInFocusChain()->setFocus();
         for (int step = 1; step <= count; ++step) {
-            PressCtrlTab(false);
-            EXPECT_EQ(Tabs()->currentIndex(), step % count);
+            pressCtrlTab(false);
+            EXPECT_EQ(tabs()->currentIndex(), step % count);
         }
         for (int step = 1; step <= count; ++step) {
-            PressCtrlTab(true);
-            EXPECT_EQ(Tabs()->currentIndex(), (count - step) % count);
+            pressCtrlTab(true);
+            EXPECT_EQ(tabs()->currentIndex(), (count - step) % count);
         }
     }
 
     // The arrow keys on the focused tab bar, each tab brought into view.
     bar->setFocus();
-    Tabs()->setCurrentIndex(0);
+    tabs()->setCurrentIndex(0);
     for (int index = 1; index < count; ++index) {
         QTest::keyClick(bar, Qt::Key_Right);
-        ASSERT_EQ(Tabs()->currentIndex(), index);
+        ASSERT_EQ(tabs()->currentIndex(), index);
         EXPECT_TRUE(bar->rect().intersects(bar->tabRect(index)));
     }
     for (int index = count - 2; index >= 0; --index) {
         QTest::keyClick(bar, Qt::Key_Left);
-        EXPECT_EQ(Tabs()->currentIndex(), index);
+        EXPECT_EQ(tabs()->currentIndex(), index);
     }
-    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
 }
 
 TEST_F(DialogGeometryTest, TheTabsNeitherWidenTheDialogNorHideFromTheMouse)
 {
-    Open();
-    QTabBar *bar = Tabs()->tabBar();
+    open();
+    QTabBar *bar = tabs()->tabBar();
     const int last = bar->count() - 1;
     const int allTabs = bar->tabRect(last).right() - bar->tabRect(0).left();
-    ASSERT_GT(allTabs, Dialog->width()) << "the tabs fit this dialog; nothing to scroll";
-    Tabs()->setCurrentIndex(0);
+    ASSERT_GT(allTabs, m_dialog->width()) << "the tabs fit this dialog; nothing to scroll";
+    tabs()->setCurrentIndex(0);
     QApplication::processEvents();
 
     // The scroll arrow that leads to the last tab.
@@ -238,5 +238,5 @@ TEST_F(DialogGeometryTest, TheTabsNeitherWidenTheDialogNorHideFromTheMouse)
         QTest::mouseClick(forward, Qt::LeftButton);
     ASSERT_TRUE(lastTabShown());
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(last).center());
-    EXPECT_EQ(Tabs()->currentIndex(), last);
+    EXPECT_EQ(tabs()->currentIndex(), last);
 }

@@ -23,7 +23,7 @@ const QStringList TabTitles = {
     "Основные", "Дополнительные", "Оплата/скидки", "Кассиры", "Клише/реклама", "Секции", "Налоги", "Валюта", "Печать"};
 
 // Replaces the line that starts with Start (the first one in the file) by Line; an empty Line drops it.
-QByteArray WithLine(QByteArray file, const QByteArray &start, const QByteArray &line)
+QByteArray withLine(QByteArray file, const QByteArray &start, const QByteArray &line)
 {
     const qsizetype at = file.startsWith(start) ? 0 : file.indexOf("\n" + start) + 1;
     EXPECT_GT(at, 0) << start.toStdString();
@@ -33,24 +33,24 @@ QByteArray WithLine(QByteArray file, const QByteArray &start, const QByteArray &
 
 class DiffAndDescribe : public ::testing::Test {
 protected:
-    QTemporaryDir Folder;
-    QString Exported;  // a full export of the built-in register
+    QTemporaryDir m_folder;
+    QString m_exported;  // a full export of the built-in register
 
     void SetUp() override
     {
         ASSERT_TRUE(QFileInfo::exists(HostProgram)) << "build ecr-wizard first";
-        Exported = PathOf("exported.xch");
-        const HostRun run = RunHost({"export", Exported});
+        m_exported = pathOf("exported.xch");
+        const HostRun run = runHost({"export", m_exported});
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     }
 
-    QString PathOf(const char *name) const { return Folder.filePath(QString::fromUtf8(name)); }
+    QString pathOf(const char *name) const { return m_folder.filePath(QString::fromUtf8(name)); }
 
     // A copy of the export with Start's line replaced.
-    QString Changed(const QByteArray &start, const QByteArray &line)
+    QString changedText(const QByteArray &start, const QByteArray &line)
     {
-        const QString path = PathOf("changed.xch");
-        StoreFile(path, WithLine(RequiredFileBytes(Exported), start, line));
+        const QString path = pathOf("changed.xch");
+        storeFile(path, withLine(requiredFileBytes(m_exported), start, line));
         return path;
     }
 };
@@ -69,8 +69,8 @@ TEST_F(DiffAndDescribe, EqualSettingsExitZeroWithNoOutput)
         {"the same number spelled otherwise", "34=", "34=4.0"},
     };
     for (const Case &c : cases) {
-        const QString other = c.line.isEmpty() ? Exported : Changed(c.start, c.line);
-        const HostRun run = RunHost({"diff", Exported, other});
+        const QString other = c.line.isEmpty() ? m_exported : changedText(c.start, c.line);
+        const HostRun run = runHost({"diff", m_exported, other});
         EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.output.toStdString() << run.errors.toStdString();
         EXPECT_TRUE(run.output.isEmpty()) << c.what << ": " << run.output.toStdString();
         EXPECT_FALSE(run.errors.contains("ecr-wizard:")) << c.what << ": " << run.errors.toStdString();
@@ -79,12 +79,12 @@ TEST_F(DiffAndDescribe, EqualSettingsExitZeroWithNoOutput)
 
 TEST_F(DiffAndDescribe, AChangedPortSpeedIsOneLineWithTheTabThePortAndBothSpeeds)
 {
-    const QString changed = Changed("34=", "34=8");
-    const HostRun run = RunHost({"diff", Exported, changed});
+    const QString changed = changedText("34=", "34=8");
+    const HostRun run = runHost({"diff", m_exported, changed});
     EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
     EXPECT_EQ(run.output, "Основные › Устройства › Скорость порта 1: 9600 бод → 115200 бод\n");
 
-    const HostRun json = RunHost({"diff", Exported, changed, "--json"});
+    const HostRun json = runHost({"diff", m_exported, changed, "--json"});
     EXPECT_EQ(json.exitCode, 1);
     const QJsonObject result = QJsonDocument::fromJson(json.output.toUtf8()).object();
     EXPECT_EQ(result["command"].toString(), "diff");
@@ -118,8 +118,8 @@ TEST_F(DiffAndDescribe, EachKindOfDifferenceIsShownAsTheUserSeesIt)
         {"the pictures", "[Pictures]", "[Pictures]\r\n999=AAAA", "Картинки: 2 шт. (SHA-256 "},
     };
     for (const Case &c : cases) {
-        const QString changed = Changed(c.start, c.line);
-        const HostRun run = RunHost({"diff", Exported, changed});
+        const QString changed = changedText(c.start, c.line);
+        const HostRun run = runHost({"diff", m_exported, changed});
         EXPECT_EQ(run.exitCode, 1) << c.what << ": " << run.errors.toStdString();
         EXPECT_EQ(run.output.count('\n'), 1) << c.what << ": " << run.output.toStdString();
         EXPECT_TRUE(run.output.contains(c.shown)) << c.what << ": " << run.output.toStdString();
@@ -130,52 +130,52 @@ TEST_F(DiffAndDescribe, EachKindOfDifferenceIsShownAsTheUserSeesIt)
 
 TEST_F(DiffAndDescribe, AFileAgainstTheRegisterLeavesTheStateFileAsItWas)
 {
-    const QString state = PathOf("state.xch");
-    ASSERT_EQ(RunHost({"import", Exported, "--state", state}).exitCode, 0);
-    const QByteArray saved = RequiredFileBytes(state);
+    const QString state = pathOf("state.xch");
+    ASSERT_EQ(runHost({"import", m_exported, "--state", state}).exitCode, 0);
+    const QByteArray saved = requiredFileBytes(state);
 
-    const HostRun same = RunHost({"diff", Exported, "--state", state});
+    const HostRun same = runHost({"diff", m_exported, "--state", state});
     EXPECT_EQ(same.exitCode, 0) << same.output.toStdString() << same.errors.toStdString();
     EXPECT_TRUE(same.output.isEmpty());
 
-    const QString changed = Changed("34=", "34=8");
-    const HostRun differs = RunHost({"diff", changed, "--state", state});
+    const QString changed = changedText("34=", "34=8");
+    const HostRun differs = runHost({"diff", changed, "--state", state});
     EXPECT_EQ(differs.exitCode, 1) << differs.errors.toStdString();
     EXPECT_EQ(differs.output, "Основные › Устройства › Скорость порта 1: 115200 бод → 9600 бод\n");
-    EXPECT_EQ(RequiredFileBytes(state), saved);
+    EXPECT_EQ(requiredFileBytes(state), saved);
     EXPECT_FALSE(QFileInfo::exists(state + ".lock"));
 
-    const HostRun other = RunHost({"diff", Exported, "--profile", OrdinaryProfile});
+    const HostRun other = runHost({"diff", m_exported, "--profile", OrdinaryProfile});
     EXPECT_EQ(other.exitCode, 1);
     EXPECT_TRUE(other.output.startsWith("ККМ › Модель: 57 → ")) << other.output.toStdString();
 }
 
 TEST_F(DiffAndDescribe, ErrorsExitTwoNamingTheFault)
 {
-    const QString malformed = PathOf("bad.xch");
-    StoreFile(malformed, "[Values]\r\n1=1\r\nabc=2\r\n");
-    const QString missing = PathOf("missing.xch");
+    const QString malformed = pathOf("bad.xch");
+    storeFile(malformed, "[Values]\r\n1=1\r\nabc=2\r\n");
+    const QString missing = pathOf("missing.xch");
     struct Case {
         QStringList arguments;
         QString message;
     };
     const Case cases[] = {
-        {{"diff", Exported, malformed}, "строка 3"},
-        {{"diff", missing, Exported}, missing},
-        {{"diff", Exported, Exported, "--profile", OrdinaryProfile}, "export FILE"},
+        {{"diff", m_exported, malformed}, "строка 3"},
+        {{"diff", missing, m_exported}, missing},
+        {{"diff", m_exported, m_exported, "--profile", OrdinaryProfile}, "export FILE"},
         {{"diff"}, "export FILE"},
-        {{"describe", malformed, "--html", PathOf("sheet.html")}, "строка 3"},
-        {{"describe", Exported}, "--html OUT"},
-        {{"describe", Exported, "--html", Exported}, Exported},
-        {{"describe", Exported, "--pdf", PathOf("a.pdf"), "--state", PathOf("s.xch")}, "export FILE"},
+        {{"describe", malformed, "--html", pathOf("sheet.html")}, "строка 3"},
+        {{"describe", m_exported}, "--html OUT"},
+        {{"describe", m_exported, "--html", m_exported}, m_exported},
+        {{"describe", m_exported, "--pdf", pathOf("a.pdf"), "--state", pathOf("s.xch")}, "export FILE"},
     };
     for (const Case &c : cases) {
-        const HostRun run = RunHost(c.arguments);
+        const HostRun run = runHost(c.arguments);
         EXPECT_EQ(run.exitCode, 2) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(run.errors.contains(c.message)) << run.errors.toStdString();
         EXPECT_TRUE(run.output.isEmpty()) << run.output.toStdString();
     }
-    const HostRun json = RunHost({"diff", Exported, missing, "--json"});
+    const HostRun json = runHost({"diff", m_exported, missing, "--json"});
     const QJsonObject result = QJsonDocument::fromJson(json.output.toUtf8()).object();
     EXPECT_EQ(result["exitCode"].toInt(), 2);
     EXPECT_TRUE(result["equal"].isNull());
@@ -184,10 +184,10 @@ TEST_F(DiffAndDescribe, ErrorsExitTwoNamingTheFault)
 
 TEST_F(DiffAndDescribe, TheHtmlSheetHoldsEveryTabAndTheCommonPageAsTheUserSeesIt)
 {
-    const QString sheet = PathOf("sheet.html");
-    const HostRun run = RunHost({"describe", "--html", sheet});
+    const QString sheet = pathOf("sheet.html");
+    const HostRun run = runHost({"describe", "--html", sheet});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    const QString html = QString::fromUtf8(RequiredFileBytes(sheet));
+    const QString html = QString::fromUtf8(requiredFileBytes(sheet));
     qsizetype previous = -1;
     for (const QString &title : TabTitles) {
         const qsizetype at = html.indexOf("<h2>" + title.toHtmlEscaped() + "</h2>");
@@ -215,10 +215,10 @@ TEST_F(DiffAndDescribe, ThePdfSheetIsAPdfWithEveryTab)
 {
     const QString pdfToText = QStandardPaths::findExecutable("pdftotext");
     ASSERT_FALSE(pdfToText.isEmpty()) << "pdftotext is missing: scripts/install-deps.sh installs poppler-utils";
-    const QString sheet = PathOf("sheet.pdf");
-    const HostRun run = RunHost({"describe", Exported, "--pdf", sheet});
+    const QString sheet = pathOf("sheet.pdf");
+    const HostRun run = runHost({"describe", m_exported, "--pdf", sheet});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    EXPECT_TRUE(RequiredFileBytes(sheet).startsWith("%PDF"));
+    EXPECT_TRUE(requiredFileBytes(sheet).startsWith("%PDF"));
     QProcess text;
     text.start(pdfToText, {sheet, "-"});
     ASSERT_TRUE(text.waitForFinished(60000));
@@ -231,7 +231,7 @@ TEST_F(DiffAndDescribe, ThePdfSheetIsAPdfWithEveryTab)
 
 namespace {
 // The characters below 0x20 in Text other than its line feeds.
-QString ControlCharactersBesidesLineFeeds(const QString &text)
+QString controlCharactersBesidesLineFeeds(const QString &text)
 {
     QString found;
     for (const QChar character : text)
@@ -249,22 +249,22 @@ const QString TerminalCommandsShown = QStringLiteral("\\x1b[2J\\x1b]0;title\\x07
 
 TEST_F(DiffAndDescribe, ControlCharactersInCaptionsReachNoTerminalAndEachDifferenceIsOneLine)
 {
-    const QString changed = PathOf("commands.xch");
-    StoreFile(changed,
-        WithLine(WithLine(RequiredFileBytes(Exported), "3=\"\"", CaptionWithTerminalCommands), "4=\"",
+    const QString changed = pathOf("commands.xch");
+    storeFile(changed,
+        withLine(withLine(requiredFileBytes(m_exported), "3=\"\"", CaptionWithTerminalCommands), "4=\"",
             CaptionWithALineFeed));
 
-    const HostRun text = RunHost({"diff", Exported, changed});
+    const HostRun text = runHost({"diff", m_exported, changed});
     EXPECT_EQ(text.exitCode, 1) << text.errors.toStdString();
-    EXPECT_EQ(ControlCharactersBesidesLineFeeds(text.output), QString()) << text.output.toStdString();
+    EXPECT_EQ(controlCharactersBesidesLineFeeds(text.output), QString()) << text.output.toStdString();
     const QStringList lines = text.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << text.output.toStdString();
     EXPECT_TRUE(lines[0].endsWith(": \"\" → \"" + TerminalCommandsShown + "\"")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].endsWith(" → \"A\\nB\"")) << lines[1].toStdString();
 
-    const HostRun json = RunHost({"diff", Exported, changed, "--json"});
+    const HostRun json = runHost({"diff", m_exported, changed, "--json"});
     EXPECT_EQ(json.exitCode, 1) << json.errors.toStdString();
-    EXPECT_EQ(ControlCharactersBesidesLineFeeds(json.output), QString()) << json.output.toStdString();
+    EXPECT_EQ(controlCharactersBesidesLineFeeds(json.output), QString()) << json.output.toStdString();
     EXPECT_EQ(json.output.count(QLatin1Char('\n')), 1) << json.output.toStdString();
     const QJsonArray differences = QJsonDocument::fromJson(json.output.toUtf8()).object()["differences"].toArray();
     ASSERT_EQ(differences.size(), 2) << json.output.toStdString();
@@ -276,9 +276,9 @@ TEST_F(DiffAndDescribe, ControlCharactersInCaptionsReachNoTerminalAndEachDiffere
 // on the one line of its message.
 TEST_F(DiffAndDescribe, AFileNameWithControlCharactersStaysOnItsLine)
 {
-    const QString name = PathOf("a\x1b[2J\a\r\nb.xch");
+    const QString name = pathOf("a\x1b[2J\a\r\nb.xch");
     const QString shown = QStringLiteral("a\\x1b[2J\\x07\\r\\nb.xch");
-    ASSERT_TRUE(QFile::copy(Exported, name));
+    ASSERT_TRUE(QFile::copy(m_exported, name));
     struct Case {
         QStringList arguments;
         int exitCode;
@@ -286,13 +286,13 @@ TEST_F(DiffAndDescribe, AFileNameWithControlCharactersStaysOnItsLine)
     const Case cases[] = {
         {{"check", name}, 0},
         {{"diff", name + "-missing"}, 2},
-        {{"describe", name, "--html", PathOf("no folder") + "/" + QFileInfo(name).fileName()}, 1},
+        {{"describe", name, "--html", pathOf("no folder") + "/" + QFileInfo(name).fileName()}, 1},
     };
     for (const Case &c : cases) {
-        const HostRun run = RunHost(c.arguments);
+        const HostRun run = runHost(c.arguments);
         const QString printed = run.output + run.errors;
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments[0].toStdString() << ": " << printed.toStdString();
-        EXPECT_EQ(ControlCharactersBesidesLineFeeds(printed), QString()) << printed.toStdString();
+        EXPECT_EQ(controlCharactersBesidesLineFeeds(printed), QString()) << printed.toStdString();
         EXPECT_EQ(printed.count(QLatin1Char('\n')), 1) << printed.toStdString();
         EXPECT_TRUE(printed.contains(shown)) << printed.toStdString();
     }
@@ -301,41 +301,41 @@ TEST_F(DiffAndDescribe, AFileNameWithControlCharactersStaysOnItsLine)
 // HTML has no place for control characters: the sheet shows them as escapes.
 TEST_F(DiffAndDescribe, TheHtmlSheetShowsControlCharactersAsEscapes)
 {
-    const QString sheet = PathOf("sheet.html");
-    const HostRun run = RunHost({"describe", Changed("3=\"\"", CaptionWithTerminalCommands), "--html", sheet});
+    const QString sheet = pathOf("sheet.html");
+    const HostRun run = runHost({"describe", changedText("3=\"\"", CaptionWithTerminalCommands), "--html", sheet});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    const QString html = QString::fromUtf8(RequiredFileBytes(sheet));
-    EXPECT_EQ(ControlCharactersBesidesLineFeeds(html), QString());
+    const QString html = QString::fromUtf8(requiredFileBytes(sheet));
+    EXPECT_EQ(controlCharactersBesidesLineFeeds(html), QString());
     EXPECT_TRUE(html.contains("<td>" + ("\"" + TerminalCommandsShown + "\"").toHtmlEscaped() + "</td>"));
 }
 
 TEST_F(DiffAndDescribe, ASheetOntoAFifoOrADeviceIsRefusedAndTheNodeStays)
 {
-    const QString fifo = PathOf("pipe");
+    const QString fifo = pathOf("pipe");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
     // A device of its own where it may be made, so that a fault cannot touch
     // the system's; without the right, the system's, which such a user cannot replace.
-    QString device = PathOf("full");
+    QString device = pathOf("full");
     if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
         device = QStringLiteral("/dev/full");
     const std::pair<QString, QString> nodes[] = {{fifo, "это именованный канал"}, {device, "это устройство"}};
     for (const auto &[node, kind] : nodes)
         for (const char *option : {"--html", "--pdf"}) {
-            const mode_t type = FileMode(node) & S_IFMT;
-            const HostRun run = RunHost({"describe", Exported, option, node});
+            const mode_t type = fileMode(node) & S_IFMT;
+            const HostRun run = runHost({"describe", m_exported, option, node});
             EXPECT_EQ(run.exitCode, 1) << option << " " << node.toStdString();
             EXPECT_TRUE(run.errors.contains(QStringLiteral("«%1»: %2, а не обычный файл").arg(node, kind)))
                 << run.errors.toStdString();
-            EXPECT_EQ(FileMode(node) & S_IFMT, type) << option << " " << node.toStdString();
+            EXPECT_EQ(fileMode(node) & S_IFMT, type) << option << " " << node.toStdString();
         }
 }
 
 TEST_F(DiffAndDescribe, AJournalOntoAFullDeviceFailsNamingTheReason)
 {
-    QString device = PathOf("full");
+    QString device = pathOf("full");
     if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
         device = QStringLiteral("/dev/full");
-    const HostRun run = RunHost({"describe", "--html", PathOf("sheet.html"), "--journal", device, "--json"});
+    const HostRun run = runHost({"describe", "--html", pathOf("sheet.html"), "--journal", device, "--json"});
     const QString message = QStringLiteral("Журнал «%1» записан не полностью: нет места на диске").arg(device);
     EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains(message)) << run.errors.toStdString();

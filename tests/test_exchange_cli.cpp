@@ -32,11 +32,11 @@ const QString OrdinaryProfile = QStringLiteral(WIZARD_SOURCE_DIR "/profiles/ordi
 
 class ExchangeCommandLine : public ::testing::Test {
 protected:
-    QTemporaryDir Folder;
+    QTemporaryDir m_folder;
 
     void SetUp() override { ASSERT_TRUE(QFileInfo::exists(HostProgram)) << "build ecr-wizard first"; }
 
-    QString PathOf(const QString &name) const { return Folder.filePath(name); }
+    QString pathOf(const QString &name) const { return m_folder.filePath(name); }
 };
 }
 
@@ -54,32 +54,32 @@ QByteArray withoutClock(const QByteArray &exported)
 
 TEST_F(ExchangeCommandLine, FullExportWritesEverySection)
 {
-    const QString file = PathOf(QStringLiteral("full.xch"));
-    const HostRun run = RunHost({"export", file, "--profile", OrdinaryProfile});
+    const QString file = pathOf(QStringLiteral("full.xch"));
+    const HostRun run = runHost({"export", file, "--profile", OrdinaryProfile});
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.isEmpty()) << "no progress when stderr is not a terminal: " << run.errors.toStdString();
-    const TExchangeFileReader written = TExchangeFileReader::fromFile(file);
+    const ExchangeFileReader written = ExchangeFileReader::fromFile(file);
     EXPECT_EQ(written.sections().mid(0, 3), (QStringList{"ECR", "Values", "Captions"}));
     EXPECT_EQ(written.value(Exchange::SectionECR, QStringLiteral("ModelNumber")),
-        TExchangeFileReader::fromFile(OrdinaryProfile).value(Exchange::SectionECR, QStringLiteral("ModelNumber")));
+        ExchangeFileReader::fromFile(OrdinaryProfile).value(Exchange::SectionECR, QStringLiteral("ModelNumber")));
 }
 
 TEST_F(ExchangeCommandLine, ExportAndImportLookEachMemberNameUpOnce)
 {
-    const QString file = PathOf(QStringLiteral("full.xch"));
-    const QString exportJournal = PathOf(QStringLiteral("export.txt"));
-    const QString importJournal = PathOf(QStringLiteral("import.txt"));
-    const HostRun exported = RunHost({"export", file, "--profile", OrdinaryProfile, "--journal", exportJournal});
+    const QString file = pathOf(QStringLiteral("full.xch"));
+    const QString exportJournal = pathOf(QStringLiteral("export.txt"));
+    const QString importJournal = pathOf(QStringLiteral("import.txt"));
+    const HostRun exported = runHost({"export", file, "--profile", OrdinaryProfile, "--journal", exportJournal});
     ASSERT_EQ(exported.exitCode, 0) << exported.errors.toStdString();
-    const HostRun imported = RunHost({"import", file, "--profile", OrdinaryProfile, "--journal", importJournal});
+    const HostRun imported = runHost({"import", file, "--profile", OrdinaryProfile, "--journal", importJournal});
     ASSERT_EQ(imported.exitCode, 0) << imported.errors.toStdString();
     for (const QString &journal : {exportJournal, importJournal}) {
-        const QStringList lines = HostJournalLines(journal);
-        const QMap<QString, int> lookups = LookupsPerName(lines);
+        const QStringList lines = hostJournalLines(journal);
+        const QMap<QString, int> lookups = lookupsPerName(lines);
         EXPECT_TRUE(lookups.contains(QStringLiteral("valuepurpose"))) << journal.toStdString();
         for (auto name = lookups.cbegin(); name != lookups.cend(); ++name)
             EXPECT_EQ(name.value(), 1) << journal.toStdString() << ": " << name.key().toStdString();
-        EXPECT_GT(CallLines(lines).size(), 10 * lookups.size()) << journal.toStdString();
+        EXPECT_GT(callLines(lines).size(), 10 * lookups.size()) << journal.toStdString();
     }
 }
 
@@ -99,11 +99,11 @@ TEST_F(ExchangeCommandLine, GroupsChooseWhatIsExported)
         {"Discounts", {"ECR", "Values"}},
     };
     for (const Case &c : cases) {
-        const QString file = PathOf(QStringLiteral("groups.xch"));
-        const HostRun run = RunHost({"export", file, QStringLiteral("--groups=%1").arg(QString::fromUtf8(c.groups)),
+        const QString file = pathOf(QStringLiteral("groups.xch"));
+        const HostRun run = runHost({"export", file, QStringLiteral("--groups=%1").arg(QString::fromUtf8(c.groups)),
             "--profile", OrdinaryProfile});
         EXPECT_EQ(run.exitCode, 0) << c.groups << ": " << run.errors.toStdString();
-        const TExchangeFileReader written = TExchangeFileReader::fromFile(file);
+        const ExchangeFileReader written = ExchangeFileReader::fromFile(file);
         EXPECT_EQ(written.sections(), c.sections) << c.groups;
         for (const QString &key : written.keys(Exchange::SectionCaptions))
             EXPECT_TRUE(key.toInt() >= 6 && key.toInt() <= 35) << c.groups << ": caption " << key.toStdString();
@@ -112,24 +112,24 @@ TEST_F(ExchangeCommandLine, GroupsChooseWhatIsExported)
 
 TEST_F(ExchangeCommandLine, ImportWritesIntoTheRegisterWhoseStateIsSaved)
 {
-    const QString state = PathOf(QStringLiteral("state.xch"));
-    const QString file = PathOf(QStringLiteral("in.xch"));
-    StoreFile(file, "[Captions]\r\n6=\"4321\"\r\n");
-    const HostRun run = RunHost({"import", file, "--profile", OrdinaryProfile, "--state", state});
+    const QString state = pathOf(QStringLiteral("state.xch"));
+    const QString file = pathOf(QStringLiteral("in.xch"));
+    storeFile(file, "[Captions]\r\n6=\"4321\"\r\n");
+    const HostRun run = runHost({"import", file, "--profile", OrdinaryProfile, "--state", state});
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    EXPECT_EQ(TRegisterProfile::load(state).captions.at(6), QStringLiteral("4321"));
+    EXPECT_EQ(RegisterProfile::load(state).captions.at(6), QStringLiteral("4321"));
 
-    const QString exported = PathOf(QStringLiteral("out.xch"));
-    EXPECT_EQ(RunHost({"export", exported, "--groups", "Кассиры", "--state", state}).exitCode, 0);
-    EXPECT_EQ(TExchangeFileReader::fromFile(exported).value(Exchange::SectionCaptions, QStringLiteral("6")),
+    const QString exported = pathOf(QStringLiteral("out.xch"));
+    EXPECT_EQ(runHost({"export", exported, "--groups", "Кассиры", "--state", state}).exitCode, 0);
+    EXPECT_EQ(ExchangeFileReader::fromFile(exported).value(Exchange::SectionCaptions, QStringLiteral("6")),
         QStringLiteral("4321"));
 }
 
 TEST_F(ExchangeCommandLine, ErrorsPrintTheMessageAndExitWithOne)
 {
-    const QString malformed = PathOf(QStringLiteral("bad.xch"));
-    StoreFile(malformed, "[Values]\r\n1=1\r\nabc=2\r\n");
-    const QString missing = PathOf(QStringLiteral("missing.xch"));
+    const QString malformed = pathOf(QStringLiteral("bad.xch"));
+    storeFile(malformed, "[Values]\r\n1=1\r\nabc=2\r\n");
+    const QString missing = pathOf(QStringLiteral("missing.xch"));
     struct Case {
         QStringList arguments;
         QString message;
@@ -137,10 +137,10 @@ TEST_F(ExchangeCommandLine, ErrorsPrintTheMessageAndExitWithOne)
     const Case cases[] = {
         {{"import", malformed, "--profile", OrdinaryProfile}, QStringLiteral("строка 3")},
         {{"import", missing, "--profile", OrdinaryProfile}, missing},
-        {{"export", PathOf(QStringLiteral("no/such/folder.xch"))}, PathOf(QStringLiteral("no/such/folder.xch"))},
+        {{"export", pathOf(QStringLiteral("no/such/folder.xch"))}, pathOf(QStringLiteral("no/such/folder.xch"))},
     };
     for (const Case &c : cases) {
-        const HostRun run = RunHost(c.arguments);
+        const HostRun run = runHost(c.arguments);
         EXPECT_EQ(run.exitCode, 1) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(run.errors.contains(c.message)) << run.errors.toStdString();
     }
@@ -148,8 +148,8 @@ TEST_F(ExchangeCommandLine, ErrorsPrintTheMessageAndExitWithOne)
 
 TEST_F(ExchangeCommandLine, CommandLinesItCannotRunExitWithTwo)
 {
-    const QString file = PathOf(QStringLiteral("a.xch"));
-    const QString profile = PathOf(QStringLiteral("profile.xch"));
+    const QString file = pathOf(QStringLiteral("a.xch"));
+    const QString profile = pathOf(QStringLiteral("profile.xch"));
     ASSERT_TRUE(QFile::copy(OrdinaryProfile, profile));
     const QStringList cases[] = {
         {"export"},
@@ -165,9 +165,9 @@ TEST_F(ExchangeCommandLine, CommandLinesItCannotRunExitWithTwo)
         {"export", file, "--groups", "Кассиры", "--groups", "Скидки"},
         {"import", file, "--profile", OrdinaryProfile, "--profile", OrdinaryProfile},
         {"export", file, "--state", file},
-        {"export", file, "--state", PathOf(QStringLiteral("./a.xch"))},
+        {"export", file, "--state", pathOf(QStringLiteral("./a.xch"))},
         {"export", file, "--profile", profile, "--state", profile},
-        {"export", file, "--backup", PathOf(QStringLiteral("b.xch"))},
+        {"export", file, "--backup", pathOf(QStringLiteral("b.xch"))},
         {"import", file, "--backup", file},
         {"import", file, "--backup", ""},
         {"import", file, "--state", profile, "--backup", profile},
@@ -176,7 +176,7 @@ TEST_F(ExchangeCommandLine, CommandLinesItCannotRunExitWithTwo)
         {"--read-only", "--json"},
     };
     for (const QStringList &arguments : cases) {
-        const HostRun run = RunHost(arguments);
+        const HostRun run = runHost(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(run.errors.contains(QStringLiteral("export FILE"))) << run.errors.toStdString();
     }
@@ -185,7 +185,7 @@ TEST_F(ExchangeCommandLine, CommandLinesItCannotRunExitWithTwo)
 
 TEST_F(ExchangeCommandLine, AnUnknownOptionOrAMissingValueIsNamedInTheUsersWords)
 {
-    const QString file = PathOf(QStringLiteral("a.xch"));
+    const QString file = pathOf(QStringLiteral("a.xch"));
     struct Case {
         QStringList arguments;
         QString message;
@@ -197,7 +197,7 @@ TEST_F(ExchangeCommandLine, AnUnknownOptionOrAMissingValueIsNamedInTheUsersWords
         {{"import", file, "--backup"}, QStringLiteral("ecr-wizard: Для параметра --backup не задано значение\n")},
     };
     for (const Case &c : cases) {
-        const HostRun run = RunHost(c.arguments);
+        const HostRun run = runHost(c.arguments);
         EXPECT_EQ(run.exitCode, 2) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(run.errors.startsWith(c.message)) << run.errors.toStdString();
     }
@@ -209,25 +209,25 @@ TEST_F(ExchangeCommandLine, AnExportThatFillsTheDiskFailsAndLeavesTheOldFileWhol
     if (!disk.refusal().isEmpty())
         GTEST_SKIP() << "a small tmpfs could not be mounted: " << disk.refusal().toStdString();
     // About 36 KiB of export: more than the disk has left after the first one.
-    TRegisterProfile profile = TRegisterProfile::load(OrdinaryProfile);
+    RegisterProfile profile = RegisterProfile::load(OrdinaryProfile);
     QStringList records;
     for (int record = 0; record < 400; ++record)
         records.append(QStringLiteral("%1").arg(record, 80, 16, QLatin1Char('A')));
     profile.pictures = {records};
-    const QString state = PathOf(QStringLiteral("pictures.xch"));
+    const QString state = pathOf(QStringLiteral("pictures.xch"));
     profile.save(state, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
 
     const QString file = disk.filePath(QStringLiteral("settings.xch"));
-    ASSERT_EQ(RunHost({"export", file, "--state", state}).exitCode, 0);
-    const QByteArray before = FileBytes(file);
+    ASSERT_EQ(runHost({"export", file, "--state", state}).exitCode, 0);
+    const QByteArray before = fileBytes(file);
     ASSERT_GT(before.size(), 32 * 1024);
     for (const qint64 left : {0, 8 * 1024, 16 * 1024, 20 * 1024, 24 * 1024}) {
         disk.leaveFree(left);
-        const HostRun run = RunHost({"export", file, "--state", state});
+        const HostRun run = runHost({"export", file, "--state", state});
         EXPECT_EQ(run.exitCode, 1) << left << " bytes free";
         EXPECT_TRUE(run.errors.contains(QStringLiteral("Не удалось записать файл «%1»: нет места на диске").arg(file)))
             << run.errors.toStdString();
-        EXPECT_EQ(FileBytes(file), before) << left << " bytes free";
+        EXPECT_EQ(fileBytes(file), before) << left << " bytes free";
         EXPECT_EQ(disk.entries(), (QStringList{"filler", "settings.xch"})) << left << " bytes free";
     }
 }
@@ -238,40 +238,40 @@ TEST_F(ExchangeCommandLine, AStateSaveThatFillsTheDiskFailsAndLeavesTheOldStateW
     if (!disk.refusal().isEmpty())
         GTEST_SKIP() << "a small tmpfs could not be mounted: " << disk.refusal().toStdString();
     const QString state = disk.filePath(QStringLiteral("state.xch"));
-    const QString file = PathOf(QStringLiteral("in.xch"));
-    StoreFile(file, "[Captions]\r\n6=\"4321\"\r\n");
-    ASSERT_EQ(RunHost({"import", file, "--profile", OrdinaryProfile, "--state", state}).exitCode, 0);
-    const QByteArray before = FileBytes(state);
-    StoreFile(file, "[Captions]\r\n6=\"8765\"\r\n");
+    const QString file = pathOf(QStringLiteral("in.xch"));
+    storeFile(file, "[Captions]\r\n6=\"4321\"\r\n");
+    ASSERT_EQ(runHost({"import", file, "--profile", OrdinaryProfile, "--state", state}).exitCode, 0);
+    const QByteArray before = fileBytes(state);
+    storeFile(file, "[Captions]\r\n6=\"8765\"\r\n");
     // One page left: room for the run's lock file beside the state, not for the state.
     disk.leaveFree(4096);
-    const HostRun run = RunHost({"import", file, "--state", state});
+    const HostRun run = runHost({"import", file, "--state", state});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("Не удалось записать файл «%1»: нет места на диске").arg(state)))
         << run.errors.toStdString();
-    EXPECT_EQ(FileBytes(state), before);
+    EXPECT_EQ(fileBytes(state), before);
     EXPECT_EQ(disk.entries(), (QStringList{"filler", "state.xch"}));
 }
 
 TEST_F(ExchangeCommandLine, AnExportOntoAFifoIsRefusedAndTheFifoStays)
 {
-    const QString fifo = PathOf(QStringLiteral("pipe"));
+    const QString fifo = pathOf(QStringLiteral("pipe"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
-    const HostRun run = RunHost({"export", fifo, "--profile", OrdinaryProfile});
+    const HostRun run = runHost({"export", fifo, "--profile", OrdinaryProfile});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("«%1»: это именованный канал, а не обычный файл").arg(fifo)))
         << run.errors.toStdString();
-    EXPECT_TRUE(S_ISFIFO(FileMode(fifo)));
-    EXPECT_EQ(QDir(Folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+    EXPECT_TRUE(S_ISFIFO(fileMode(fifo)));
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
         QStringList{"pipe"});
 }
 
 TEST_F(ExchangeCommandLine, FilesThatCannotBeReadAreRefusedWithTheReasonInTheUsersWords)
 {
-    const QString missing = PathOf(QStringLiteral("missing.xch"));
-    const QString folder = PathOf(QStringLiteral("folder.xch"));
+    const QString missing = pathOf(QStringLiteral("missing.xch"));
+    const QString folder = pathOf(QStringLiteral("folder.xch"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QString fifo = PathOf(QStringLiteral("pipe.xch"));  // nothing ever writes into it
+    const QString fifo = pathOf(QStringLiteral("pipe.xch"));  // nothing ever writes into it
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
     struct Case {
         QStringList arguments;
@@ -281,44 +281,44 @@ TEST_F(ExchangeCommandLine, FilesThatCannotBeReadAreRefusedWithTheReasonInTheUse
         {{"import", missing}, QStringLiteral("Не удалось открыть файл «%1»: нет такого файла").arg(missing)},
         {{"import", folder}, QStringLiteral("Не удалось открыть файл «%1»: это папка, а не файл").arg(folder)},
         {{"import", fifo}, QStringLiteral("Файл «%1» не содержит данных обмена").arg(fifo)},
-        {{"export", PathOf("out.xch"), "--profile", missing},
+        {{"export", pathOf("out.xch"), "--profile", missing},
             QStringLiteral("Не удалось открыть профиль «%1»: нет такого файла").arg(missing)},
-        {{"export", PathOf("out.xch"), "--profile", folder},
+        {{"export", pathOf("out.xch"), "--profile", folder},
             QStringLiteral("Не удалось открыть профиль «%1»: это папка, а не файл").arg(folder)},
-        {{"export", PathOf("out.xch"), "--state", folder},
+        {{"export", pathOf("out.xch"), "--state", folder},
             QStringLiteral("Не удалось открыть файл состояния «%1»: это папка, а не файл").arg(folder)},
-        {{"export", PathOf("out.xch"), "--profile", fifo}, QStringLiteral("Профиль «%1»").arg(fifo)},
-        {{"export", PathOf("out.xch"), "--profile", "/dev/zero"},
+        {{"export", pathOf("out.xch"), "--profile", fifo}, QStringLiteral("Профиль «%1»").arg(fifo)},
+        {{"export", pathOf("out.xch"), "--profile", "/dev/zero"},
             QStringLiteral("Не удалось прочитать профиль «/dev/zero»: он больше 256 МиБ")},
     };
     for (const Case &c : cases) {
-        const HostRun run = RunHost(c.arguments);
+        const HostRun run = runHost(c.arguments);
         EXPECT_EQ(run.exitCode, 1) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(run.errors.contains(c.message)) << run.errors.toStdString();
     }
-    EXPECT_FALSE(QFileInfo::exists(PathOf("out.xch")));
+    EXPECT_FALSE(QFileInfo::exists(pathOf("out.xch")));
 }
 
 TEST_F(ExchangeCommandLine, NewFilesAreTheOwnersOnlyAndAReplacedExportKeepsItsMode)
 {
-    const QString exported = PathOf(QStringLiteral("new.xch"));
-    const QString state = PathOf(QStringLiteral("state.xch"));
-    ASSERT_EQ(RunHost({"export", exported, "--profile", OrdinaryProfile, "--state", state}).exitCode, 0);
-    EXPECT_EQ(FileMode(exported) & 07777, 0600u);
-    EXPECT_EQ(FileMode(state) & 07777, 0600u);
+    const QString exported = pathOf(QStringLiteral("new.xch"));
+    const QString state = pathOf(QStringLiteral("state.xch"));
+    ASSERT_EQ(runHost({"export", exported, "--profile", OrdinaryProfile, "--state", state}).exitCode, 0);
+    EXPECT_EQ(fileMode(exported) & 07777, 0600u);
+    EXPECT_EQ(fileMode(state) & 07777, 0600u);
 
-    const QString existing = PathOf(QStringLiteral("existing.xch"));
-    StoreFile(existing, "[Values]\r\n1=1\r\n");
+    const QString existing = pathOf(QStringLiteral("existing.xch"));
+    storeFile(existing, "[Values]\r\n1=1\r\n");
     ASSERT_EQ(::chmod(QFile::encodeName(existing).constData(), 0640), 0);
-    ASSERT_EQ(RunHost({"export", existing, "--profile", OrdinaryProfile}).exitCode, 0);
-    EXPECT_EQ(FileMode(existing) & 07777, 0640u);
-    EXPECT_TRUE(FileBytes(existing).startsWith("[ECR]"));
+    ASSERT_EQ(runHost({"export", existing, "--profile", OrdinaryProfile}).exitCode, 0);
+    EXPECT_EQ(fileMode(existing) & 07777, 0640u);
+    EXPECT_TRUE(fileBytes(existing).startsWith("[ECR]"));
 }
 
 TEST_F(ExchangeCommandLine, AnUnknownGroupIsAUsageErrorListingTheGroups)
 {
-    const QString file = PathOf(QStringLiteral("x.xch"));
-    const HostRun run = RunHost({"export", file, "--groups", "Кассиры,Нет такой", "--profile", OrdinaryProfile});
+    const QString file = pathOf(QStringLiteral("x.xch"));
+    const HostRun run = runHost({"export", file, "--groups", "Кассиры,Нет такой", "--profile", OrdinaryProfile});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("«Нет такой»"))) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains(QStringLiteral("Основные, Порты, Дополнительные"))) << run.errors.toStdString();
@@ -329,22 +329,22 @@ TEST_F(ExchangeCommandLine, AnUnknownGroupIsAUsageErrorListingTheGroups)
 TEST_F(ExchangeCommandLine, InEnglishTheMessagesAndTheUsageAreEnglishAndTheFileIsTheSame)
 {
     const HostRun unknown =
-        RunHost({"export", PathOf(QStringLiteral("x.xch")), "--groups", "Cashiers,Nope", "--profile", OrdinaryProfile},
-            EnglishEnvironment());
+        runHost({"export", pathOf(QStringLiteral("x.xch")), "--groups", "Cashiers,Nope", "--profile", OrdinaryProfile},
+            englishEnvironment());
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_TRUE(unknown.errors.contains(QStringLiteral("There is no settings group “Nope”")))
         << unknown.errors.toStdString();
     EXPECT_TRUE(unknown.errors.contains(QStringLiteral("Main, Ports, Additional"))) << unknown.errors.toStdString();
     EXPECT_TRUE(unknown.errors.contains(QStringLiteral("Usage:\n"))) << unknown.errors.toStdString();
-    const HostRun unknownOption = RunHost({"--no-such-option"}, EnglishEnvironment());
+    const HostRun unknownOption = runHost({"--no-such-option"}, englishEnvironment());
     EXPECT_TRUE(unknownOption.errors.contains(QStringLiteral("Unknown option --no-such-option")))
         << unknownOption.errors.toStdString();
 
     // Section and key names, and the texts read from the register, are never translated.
-    const QString english = PathOf(QStringLiteral("english.xch"));
-    const QString russian = PathOf(QStringLiteral("russian.xch"));
-    EXPECT_EQ(RunHost({"export", english, "--profile", OrdinaryProfile}, EnglishEnvironment()).exitCode, 0);
-    EXPECT_EQ(RunHost({"export", russian, "--profile", OrdinaryProfile}).exitCode, 0);
+    const QString english = pathOf(QStringLiteral("english.xch"));
+    const QString russian = pathOf(QStringLiteral("russian.xch"));
+    EXPECT_EQ(runHost({"export", english, "--profile", OrdinaryProfile}, englishEnvironment()).exitCode, 0);
+    EXPECT_EQ(runHost({"export", russian, "--profile", OrdinaryProfile}).exitCode, 0);
     QFile englishFile(english);
     QFile russianFile(russian);
     ASSERT_TRUE(englishFile.open(QIODevice::ReadOnly) && russianFile.open(QIODevice::ReadOnly));
@@ -353,7 +353,7 @@ TEST_F(ExchangeCommandLine, InEnglishTheMessagesAndTheUsageAreEnglishAndTheFileI
 
 TEST_F(ExchangeCommandLine, AnUnknownOptionIsNamedInRussianBesideTheRestOfTheUsage)
 {
-    const HostRun run = RunHost({"--no-such-option"});
+    const HostRun run = runHost({"--no-such-option"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("Неизвестный параметр --no-such-option")))
         << run.errors.toStdString();
@@ -361,15 +361,15 @@ TEST_F(ExchangeCommandLine, AnUnknownOptionIsNamedInRussianBesideTheRestOfTheUsa
 
 TEST_F(ExchangeCommandLine, AnImportThatCannotBeReadLeavesTheStateFileAsItWas)
 {
-    const QString state = PathOf(QStringLiteral("state.xch"));
-    const QByteArray saved = TRegisterProfile::load(OrdinaryProfile)
+    const QString state = pathOf(QStringLiteral("state.xch"));
+    const QByteArray saved = RegisterProfile::load(OrdinaryProfile)
                                  .toBytes(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)))
                                  .replace("\r\n", "\n");
-    StoreFile(state, saved);
-    const QString malformed = PathOf(QStringLiteral("bad.xch"));
-    StoreFile(malformed, "[Captions]\r\n6=\"4321\"\r\nabc=2\r\n");
-    for (const QString &file : {malformed, PathOf(QStringLiteral("missing.xch"))}) {
-        const HostRun run = RunHost({"import", file, "--state", state});
+    storeFile(state, saved);
+    const QString malformed = pathOf(QStringLiteral("bad.xch"));
+    storeFile(malformed, "[Captions]\r\n6=\"4321\"\r\nabc=2\r\n");
+    for (const QString &file : {malformed, pathOf(QStringLiteral("missing.xch"))}) {
+        const HostRun run = runHost({"import", file, "--state", state});
         EXPECT_EQ(run.exitCode, 1) << file.toStdString();
         EXPECT_TRUE(run.errors.contains(file)) << run.errors.toStdString();
         QFile stored(state);
@@ -382,23 +382,23 @@ TEST_F(ExchangeCommandLine, AnImportThatCannotBeReadLeavesTheStateFileAsItWas)
 // register is touched: the journal holds no call, the state stays byte for byte.
 TEST_F(ExchangeCommandLine, EveryFaultCheckReportsStopsTheImportAndTheStateStaysAsItWas)
 {
-    const QString state = PathOf(QStringLiteral("state.xch"));
-    const QString journal = PathOf(QStringLiteral("journal.txt"));
-    ASSERT_EQ(RunHost({"export", PathOf("first.xch"), "--profile", OrdinaryProfile, "--state", state}).exitCode, 0);
-    const QByteArray saved = RequiredFileBytes(state);
-    const QString file = PathOf(QStringLiteral("in.xch"));
-    for (const TMalformedFile &malformed : MalformedFiles) {
-        StoreFile(file, malformed.Bytes);
-        const HostRun run = RunHost({"import", file, "--state", state, "--journal", journal});
-        EXPECT_EQ(run.exitCode, 1) << malformed.What;
-        EXPECT_TRUE(run.errors.contains(file)) << malformed.What << ": " << run.errors.toStdString();
-        if (malformed.Line > 0) {
-            EXPECT_TRUE(run.errors.contains(QStringLiteral("строка %1:").arg(malformed.Line)))
-                << malformed.What << ": " << run.errors.toStdString();
+    const QString state = pathOf(QStringLiteral("state.xch"));
+    const QString journal = pathOf(QStringLiteral("journal.txt"));
+    ASSERT_EQ(runHost({"export", pathOf("first.xch"), "--profile", OrdinaryProfile, "--state", state}).exitCode, 0);
+    const QByteArray saved = requiredFileBytes(state);
+    const QString file = pathOf(QStringLiteral("in.xch"));
+    for (const MalformedFile &malformed : MalformedFiles) {
+        storeFile(file, malformed.bytes);
+        const HostRun run = runHost({"import", file, "--state", state, "--journal", journal});
+        EXPECT_EQ(run.exitCode, 1) << malformed.what;
+        EXPECT_TRUE(run.errors.contains(file)) << malformed.what << ": " << run.errors.toStdString();
+        if (malformed.line > 0) {
+            EXPECT_TRUE(run.errors.contains(QStringLiteral("строка %1:").arg(malformed.line)))
+                << malformed.what << ": " << run.errors.toStdString();
         }
-        EXPECT_TRUE(run.errors.contains(malformed.Named)) << malformed.What << ": " << run.errors.toStdString();
-        EXPECT_EQ(CallLines(HostJournalLines(journal)), QStringList()) << malformed.What;
-        EXPECT_EQ(RequiredFileBytes(state), saved) << malformed.What;
+        EXPECT_TRUE(run.errors.contains(malformed.named)) << malformed.what << ": " << run.errors.toStdString();
+        EXPECT_EQ(callLines(hostJournalLines(journal)), QStringList()) << malformed.what;
+        EXPECT_EQ(requiredFileBytes(state), saved) << malformed.what;
     }
 }
 
@@ -418,15 +418,15 @@ constexpr bool AddressSanitizerBuild = false;
 #endif
 
 // The host with at most Limit bytes of address space, as prlimit --as sets it.
-HostRun RunHostWithin(rlim_t limit, const QStringList &arguments)
+HostRun runHostWithin(rlim_t limit, const QStringList &arguments)
 {
     QProcess host;
     host.setChildProcessModifier([limit] {
         const rlimit bounded{limit, limit};
         ::setrlimit(RLIMIT_AS, &bounded);
     });
-    StartHost(host, arguments);
-    return FinishHost(host);
+    startHost(host, arguments);
+    return finishHost(host);
 }
 
 // About 48 MB of pictures, which the host reads into several times that.
@@ -446,42 +446,42 @@ TEST_F(ExchangeCommandLine, RunningOutOfMemoryNamesTheFileAndLeavesTheStateAsItW
 {
     if (AddressSanitizerBuild)
         GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
-    constexpr rlim_t Limit = rlim_t(192) * 1024 * 1024;
-    const QString state = PathOf(QStringLiteral("state.xch"));
-    StoreFile(state, RequiredFileBytes(OrdinaryProfile));
-    const QString small = PathOf(QStringLiteral("small.xch"));
-    StoreFile(small, "[Values]\r\n1=1\r\n");
-    ASSERT_EQ(RunHostWithin(Limit, {"import", small, "--json"}).exitCode, 0) << "the limit leaves the host room to run";
+    constexpr rlim_t limit = rlim_t(192) * 1024 * 1024;
+    const QString state = pathOf(QStringLiteral("state.xch"));
+    storeFile(state, requiredFileBytes(OrdinaryProfile));
+    const QString small = pathOf(QStringLiteral("small.xch"));
+    storeFile(small, "[Values]\r\n1=1\r\n");
+    ASSERT_EQ(runHostWithin(limit, {"import", small, "--json"}).exitCode, 0) << "the limit leaves the host room to run";
 
-    const QString large = PathOf(QStringLiteral("large.xch"));
-    StoreFile(large, manyPictureRecords());
-    const HostRun run = RunHostWithin(Limit, {"import", large, "--state", state, "--json"});
+    const QString large = pathOf(QStringLiteral("large.xch"));
+    storeFile(large, manyPictureRecords());
+    const HostRun run = runHostWithin(limit, {"import", large, "--state", state, "--json"});
     EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
     const QString message = QStringLiteral("Не хватило памяти для работы с файлом «%1»").arg(large);
     EXPECT_TRUE(run.errors.contains(message)) << run.errors.toStdString();
     const QJsonObject result = QJsonDocument::fromJson(run.output.toUtf8()).object();
     EXPECT_FALSE(result.value("ok").toBool()) << run.output.toStdString();
     EXPECT_EQ(result.value("error").toString(), message);
-    EXPECT_EQ(FileBytes(state), RequiredFileBytes(OrdinaryProfile));
+    EXPECT_EQ(fileBytes(state), requiredFileBytes(OrdinaryProfile));
 }
 
 TEST_F(ExchangeCommandLine, TwoImportsOnOneStateAtOnceKeepBothChanges)
 {
-    const QString state = PathOf(QStringLiteral("state.xch"));
-    const QString first = PathOf(QStringLiteral("first.xch"));
-    const QString second = PathOf(QStringLiteral("second.xch"));
-    StoreFile(first, "[Captions]\r\n6=\"1111\"\r\n");
-    StoreFile(second, "[Captions]\r\n7=\"2222\"\r\n");
+    const QString state = pathOf(QStringLiteral("state.xch"));
+    const QString first = pathOf(QStringLiteral("first.xch"));
+    const QString second = pathOf(QStringLiteral("second.xch"));
+    storeFile(first, "[Captions]\r\n6=\"1111\"\r\n");
+    storeFile(second, "[Captions]\r\n7=\"2222\"\r\n");
     for (int attempt = 0; attempt < 3; ++attempt) {
         QFile::remove(state);
         QProcess one;
         QProcess other;
-        StartHost(one, {"import", first, "--profile", OrdinaryProfile, "--state", state, "--latency", "50"});
-        StartHost(other, {"import", second, "--profile", OrdinaryProfile, "--state", state, "--latency", "50"});
-        const HostRun runs[] = {FinishHost(one), FinishHost(other)};
+        startHost(one, {"import", first, "--profile", OrdinaryProfile, "--state", state, "--latency", "50"});
+        startHost(other, {"import", second, "--profile", OrdinaryProfile, "--state", state, "--latency", "50"});
+        const HostRun runs[] = {finishHost(one), finishHost(other)};
         for (const HostRun &run : runs)
             ASSERT_EQ(run.exitCode, 0) << attempt << ": " << run.errors.toStdString();
-        const TRegisterProfile saved = TRegisterProfile::load(state);
+        const RegisterProfile saved = RegisterProfile::load(state);
         EXPECT_EQ(saved.captions.at(6), QStringLiteral("1111")) << attempt;
         EXPECT_EQ(saved.captions.at(7), QStringLiteral("2222")) << attempt;
     }
@@ -489,10 +489,10 @@ TEST_F(ExchangeCommandLine, TwoImportsOnOneStateAtOnceKeepBothChanges)
 
 TEST_F(ExchangeCommandLine, AStateHeldByAnotherRunFailsNamingItAndLosesNothing)
 {
-    const QString state = PathOf(QStringLiteral("state.xch"));
-    const QString file = PathOf(QStringLiteral("in.xch"));
-    StoreFile(file, "[Captions]\r\n6=\"4321\"\r\n");
-    ASSERT_EQ(RunHost({"import", file, "--profile", OrdinaryProfile, "--state", state}).exitCode, 0);
+    const QString state = pathOf(QStringLiteral("state.xch"));
+    const QString file = pathOf(QStringLiteral("in.xch"));
+    storeFile(file, "[Captions]\r\n6=\"4321\"\r\n");
+    ASSERT_EQ(runHost({"import", file, "--profile", OrdinaryProfile, "--state", state}).exitCode, 0);
     QFile stored(state);
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     const QByteArray before = stored.readAll();
@@ -500,8 +500,8 @@ TEST_F(ExchangeCommandLine, AStateHeldByAnotherRunFailsNamingItAndLosesNothing)
 
     QLockFile otherRun(state + QStringLiteral(".lock"));
     ASSERT_TRUE(otherRun.tryLock());
-    StoreFile(file, "[Captions]\r\n6=\"9999\"\r\n");
-    const HostRun blocked = RunHost({"import", file, "--state", state});
+    storeFile(file, "[Captions]\r\n6=\"9999\"\r\n");
+    const HostRun blocked = runHost({"import", file, "--state", state});
     EXPECT_EQ(blocked.exitCode, 1);
     EXPECT_TRUE(blocked.errors.contains(QStringLiteral("Файл состояния «%1» занят").arg(state)))
         << blocked.errors.toStdString();
@@ -510,32 +510,32 @@ TEST_F(ExchangeCommandLine, AStateHeldByAnotherRunFailsNamingItAndLosesNothing)
     stored.close();
 
     otherRun.unlock();
-    ASSERT_EQ(RunHost({"import", file, "--state", state}).exitCode, 0);
-    EXPECT_EQ(TRegisterProfile::load(state).captions.at(6), QStringLiteral("9999"));
+    ASSERT_EQ(runHost({"import", file, "--state", state}).exitCode, 0);
+    EXPECT_EQ(RegisterProfile::load(state).captions.at(6), QStringLiteral("9999"));
     EXPECT_FALSE(QFileInfo::exists(state + QStringLiteral(".lock")));
 }
 
 namespace {
-const QProcessEnvironment CommaLocale = HostEnvironment({"LC_ALL=ru_RU.UTF-8"});
-const QProcessEnvironment PointLocale = HostEnvironment({"LC_ALL=C"});
+const QProcessEnvironment CommaLocale = hostEnvironment({"LC_ALL=ru_RU.UTF-8"});
+const QProcessEnvironment PointLocale = hostEnvironment({"LC_ALL=C"});
 }
 
 TEST_F(ExchangeCommandLine, TheLargestNumberImportsExportsAndImportsAgain)
 {
-    const QString state = PathOf(QStringLiteral("state.xch"));
-    const QString file = PathOf(QStringLiteral("in.xch"));
-    StoreFile(file, "[Values]\r\n0=1.7976931348623157e308\r\n");
-    HostRun run = RunHost({"import", file, "--profile", OrdinaryProfile, "--state", state});
+    const QString state = pathOf(QStringLiteral("state.xch"));
+    const QString file = pathOf(QStringLiteral("in.xch"));
+    storeFile(file, "[Values]\r\n0=1.7976931348623157e308\r\n");
+    HostRun run = runHost({"import", file, "--profile", OrdinaryProfile, "--state", state});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    const QString first = PathOf(QStringLiteral("first.xch"));
-    run = RunHost({"export", first, "--state", state});
+    const QString first = pathOf(QStringLiteral("first.xch"));
+    run = runHost({"export", first, "--state", state});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    EXPECT_EQ(TExchangeFileReader::fromFile(first).value(Exchange::SectionValues, QStringLiteral("0")),
+    EXPECT_EQ(ExchangeFileReader::fromFile(first).value(Exchange::SectionValues, QStringLiteral("0")),
         QStringLiteral("1.79769313486232e+308"));
-    const QString other = PathOf(QStringLiteral("other.xch"));
-    run = RunHost({"import", first, "--profile", OrdinaryProfile, "--state", other});
+    const QString other = pathOf(QStringLiteral("other.xch"));
+    run = runHost({"import", first, "--profile", OrdinaryProfile, "--state", other});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    EXPECT_EQ(TRegisterProfile::load(other).values.at(0), std::numeric_limits<double>::max());
+    EXPECT_EQ(RegisterProfile::load(other).values.at(0), std::numeric_limits<double>::max());
 }
 
 TEST_F(ExchangeCommandLine, NumbersReadWithEitherSeparatorAndAreWrittenWithTheUsersOwn)
@@ -550,34 +550,34 @@ TEST_F(ExchangeCommandLine, NumbersReadWithEitherSeparatorAndAreWrittenWithTheUs
         {"13=12.5", CommaLocale, "12,5"},
     };
     for (const Case &c : cases) {
-        const QString state = PathOf(QStringLiteral("state.xch"));
+        const QString state = pathOf(QStringLiteral("state.xch"));
         QFile::remove(state);
-        const QString file = PathOf(QStringLiteral("in.xch"));
-        StoreFile(file, "[Values]\r\n" + c.entry + "\r\n");
-        HostRun run = RunHost({"import", file, "--profile", OrdinaryProfile, "--state", state}, c.locale);
+        const QString file = pathOf(QStringLiteral("in.xch"));
+        storeFile(file, "[Values]\r\n" + c.entry + "\r\n");
+        HostRun run = runHost({"import", file, "--profile", OrdinaryProfile, "--state", state}, c.locale);
         ASSERT_EQ(run.exitCode, 0) << c.entry.constData() << ": " << run.errors.toStdString();
-        EXPECT_EQ(TRegisterProfile::load(state).values.at(13), 12.5) << c.entry.constData();
-        const QString exported = PathOf(QStringLiteral("out.xch"));
-        run = RunHost({"export", exported, "--state", state}, c.locale);
+        EXPECT_EQ(RegisterProfile::load(state).values.at(13), 12.5) << c.entry.constData();
+        const QString exported = pathOf(QStringLiteral("out.xch"));
+        run = runHost({"export", exported, "--state", state}, c.locale);
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
         EXPECT_EQ(
-            TExchangeFileReader::fromFile(exported).value(Exchange::SectionValues, QStringLiteral("13")), c.exported)
+            ExchangeFileReader::fromFile(exported).value(Exchange::SectionValues, QStringLiteral("13")), c.exported)
             << c.entry.constData();
     }
 }
 
 TEST_F(ExchangeCommandLine, UtfEightFilesAndProfilesStoreTheirTextsAsWritten)
 {
-    const QString profile = PathOf(QStringLiteral("profile.xch"));
-    StoreFile(profile,
+    const QString profile = pathOf(QStringLiteral("profile.xch"));
+    storeFile(profile,
         "\xEF\xBB\xBF[ECR]\r\nModelNumber=56\r\n[Values]\r\n13=1,5\r\n[Captions]\r\n6=\"Пока\"\r\n"
         "7=\"x\"\r\n");
-    const QString state = PathOf(QStringLiteral("state.xch"));
-    const QString file = PathOf(QStringLiteral("in.xch"));
-    StoreFile(file, "[Captions]\r\n7=\"Привет\"\r\n");
-    const HostRun run = RunHost({"import", file, "--profile", profile, "--state", state}, PointLocale);
+    const QString state = pathOf(QStringLiteral("state.xch"));
+    const QString file = pathOf(QStringLiteral("in.xch"));
+    storeFile(file, "[Captions]\r\n7=\"Привет\"\r\n");
+    const HostRun run = runHost({"import", file, "--profile", profile, "--state", state}, PointLocale);
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    const TRegisterProfile saved = TRegisterProfile::load(state);
+    const RegisterProfile saved = RegisterProfile::load(state);
     EXPECT_EQ(saved.captions.at(6), QStringLiteral("Пока"));
     EXPECT_EQ(saved.captions.at(7), QStringLiteral("Привет"));
     EXPECT_EQ(saved.values.at(13), 1.5);
@@ -585,46 +585,46 @@ TEST_F(ExchangeCommandLine, UtfEightFilesAndProfilesStoreTheirTextsAsWritten)
 
 TEST_F(ExchangeCommandLine, AFileWithoutExchangeDataFailsAndLeavesTheStateFileUntouched)
 {
-    const QString state = PathOf(QStringLiteral("state.xch"));
-    ASSERT_EQ(RunHost({"export", state, "--profile", OrdinaryProfile}).exitCode, 0);
-    const QByteArray before = FileBytes(state);
+    const QString state = pathOf(QStringLiteral("state.xch"));
+    ASSERT_EQ(runHost({"export", state, "--profile", OrdinaryProfile}).exitCode, 0);
+    const QByteArray before = fileBytes(state);
     const QDateTime modified = QFileInfo(state).lastModified();
-    const QString file = PathOf(QStringLiteral("in.xch"));
+    const QString file = pathOf(QStringLiteral("in.xch"));
     for (const QByteArray &contents : {QByteArray(), QByteArray("\r\n\r\n   \r\n")}) {
-        StoreFile(file, contents);
-        const HostRun run = RunHost({"import", file, "--state", state});
+        storeFile(file, contents);
+        const HostRun run = runHost({"import", file, "--state", state});
         EXPECT_EQ(run.exitCode, 1) << contents.size();
         EXPECT_TRUE(run.errors.contains(QStringLiteral("не содержит данных обмена"))) << run.errors.toStdString();
-        EXPECT_EQ(FileBytes(state), before);
+        EXPECT_EQ(fileBytes(state), before);
         EXPECT_EQ(QFileInfo(state).lastModified(), modified);
-        const QString fresh = PathOf(QStringLiteral("fresh.xch"));
-        EXPECT_EQ(RunHost({"import", file, "--profile", OrdinaryProfile, "--state", fresh}).exitCode, 1);
+        const QString fresh = pathOf(QStringLiteral("fresh.xch"));
+        EXPECT_EQ(runHost({"import", file, "--profile", OrdinaryProfile, "--state", fresh}).exitCode, 1);
         EXPECT_FALSE(QFileInfo::exists(fresh)) << "no state file is made for a file that cannot be imported";
     }
 }
 
 TEST_F(ExchangeCommandLine, AnIdentificationAloneSucceedsSayingNothingWasWritten)
 {
-    const QString state = PathOf(QStringLiteral("state.xch"));
-    const QString file = PathOf(QStringLiteral("in.xch"));
-    StoreFile(file, "[ECR]\r\nModelNumber=57\r\n");
-    const HostRun run = RunHost({"import", file, "--profile", OrdinaryProfile, "--state", state});
+    const QString state = pathOf(QStringLiteral("state.xch"));
+    const QString file = pathOf(QStringLiteral("in.xch"));
+    storeFile(file, "[ECR]\r\nModelNumber=57\r\n");
+    const HostRun run = runHost({"import", file, "--profile", OrdinaryProfile, "--state", state});
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("ничего не записано"))) << run.output.toStdString();
-    EXPECT_EQ(TRegisterProfile::load(state), TRegisterProfile::load(OrdinaryProfile));
+    EXPECT_EQ(RegisterProfile::load(state), RegisterProfile::load(OrdinaryProfile));
 }
 
 TEST_F(ExchangeCommandLine, ARefusalNamesTheEntryAndADeviceWithoutEndIsRefusedAtTheSizeLimit)
 {
-    const QString profile = PathOf(QStringLiteral("refusing.xch"));
-    StoreFile(profile, FileBytes(OrdinaryProfile) + "[Emulator]\r\nAnswer.SetCaption.7=-3837\r\n");
-    const QString file = PathOf(QStringLiteral("in.xch"));
-    StoreFile(file, "[Values]\r\n13=1\r\n[Captions]\r\n6=\"1\"\r\n7=\"2\"\r\n");
-    HostRun run = RunHost({"import", file, "--profile", profile});
+    const QString profile = pathOf(QStringLiteral("refusing.xch"));
+    storeFile(profile, fileBytes(OrdinaryProfile) + "[Emulator]\r\nAnswer.SetCaption.7=-3837\r\n");
+    const QString file = pathOf(QStringLiteral("in.xch"));
+    storeFile(file, "[Values]\r\n13=1\r\n[Captions]\r\n6=\"1\"\r\n7=\"2\"\r\n");
+    HostRun run = runHost({"import", file, "--profile", profile});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("строка 5, [Captions] 7: "))) << run.errors.toStdString();
 
-    run = RunHost({"import", "/dev/zero", "--profile", OrdinaryProfile});
+    run = runHost({"import", "/dev/zero", "--profile", OrdinaryProfile});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("256 МиБ"))) << run.errors.toStdString();
 }
@@ -639,117 +639,118 @@ const QByteArray RefusedSecondCaption = "[Values]\r\n1=5\r\n[Captions]\r\n6=\"77
 const QByteArray Applicable = "[Values]\r\n1=5\r\n7=1\r\n[Captions]\r\n6=\"77\"\r\n"
                               "[Pictures]\r\n1=AB\r\n2=CD\r\n3=\r\n";
 
-class ImportBackup : public ExchangeCommandLine {
+class ImportBackupTest : public ExchangeCommandLine {
 protected:
-    QString State = PathOf(QStringLiteral("state.xch"));
-    QString Backup = PathOf(QStringLiteral("backup.xch"));
+    QString m_state = pathOf(QStringLiteral("state.xch"));
+    QString m_backup = pathOf(QStringLiteral("backup.xch"));
 
-    void StartFrom(const QString &profile)
+    void startFrom(const QString &profile)
     {
-        const QString first = PathOf(QStringLiteral("first.xch"));
-        ASSERT_EQ(RunHost({"export", first, "--profile", profile, "--state", State}).exitCode, 0);
+        const QString first = pathOf(QStringLiteral("first.xch"));
+        ASSERT_EQ(runHost({"export", first, "--profile", profile, "--state", m_state}).exitCode, 0);
     }
 
-    QByteArray Exported()
+    QByteArray exported()
     {
-        const QString file = PathOf(QStringLiteral("exported.xch"));
-        const HostRun run = RunHost({"export", file, "--state", State});
+        const QString file = pathOf(QStringLiteral("exported.xch"));
+        const HostRun run = runHost({"export", file, "--state", m_state});
         EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-        return withoutClock(FileBytes(file));
+        return withoutClock(fileBytes(file));
     }
 
-    QString Write(const QByteArray &bytes)
+    QString write(const QByteArray &bytes)
     {
-        const QString file = PathOf(QStringLiteral("in.xch"));
-        StoreFile(file, bytes);
+        const QString file = pathOf(QStringLiteral("in.xch"));
+        storeFile(file, bytes);
         return file;
     }
 };
 }
 
-TEST_F(ImportBackup, ARefusalPartWayIsRolledBackAndTheRegisterIsAsBefore)
+TEST_F(ImportBackupTest, ARefusalPartWayIsRolledBackAndTheRegisterIsAsBefore)
 {
-    StartFrom(OrdinaryProfile);
-    const QByteArray before = Exported();
-    const HostRun run = RunHost({"import", Write(RefusedSecondCaption), "--state", State, "--backup", Backup});
+    startFrom(OrdinaryProfile);
+    const QByteArray before = exported();
+    const HostRun run = runHost({"import", write(RefusedSecondCaption), "--state", m_state, "--backup", m_backup});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("строка 5, [Captions] 37: Длина строки")))
         << run.errors.toStdString();
-    EXPECT_TRUE(run.errors.contains(QStringLiteral("возвращены из резервной копии «%1»").arg(Backup)))
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("возвращены из резервной копии «%1»").arg(m_backup)))
         << run.errors.toStdString();
-    EXPECT_EQ(Exported(), before);
+    EXPECT_EQ(exported(), before);
 
     // The same file without the backup leaves the register half changed.
-    EXPECT_EQ(RunHost({"import", Write(RefusedSecondCaption), "--state", State}).exitCode, 1);
-    EXPECT_NE(Exported(), before);
+    EXPECT_EQ(runHost({"import", write(RefusedSecondCaption), "--state", m_state}).exitCode, 1);
+    EXPECT_NE(exported(), before);
 }
 
 // A register with pictures and one without: the backup alone puts the
 // register back, clearing the imported pictures on the one that had none.
-TEST_F(ImportBackup, TheBackupImportedByHandRestoresTheRegister)
+TEST_F(ImportBackupTest, TheBackupImportedByHandRestoresTheRegister)
 {
     for (const char *profile : {"ordinary.xch", "model122.xch"}) {
-        QFile::remove(State);
-        StartFrom(QStringLiteral(WIZARD_SOURCE_DIR "/profiles/") + QLatin1String(profile));
-        const QByteArray before = Exported();
-        const HostRun applied = RunHost({"import", Write(Applicable), "--state", State, "--backup", Backup});
+        QFile::remove(m_state);
+        startFrom(QStringLiteral(WIZARD_SOURCE_DIR "/profiles/") + QLatin1String(profile));
+        const QByteArray before = exported();
+        const HostRun applied = runHost({"import", write(Applicable), "--state", m_state, "--backup", m_backup});
         ASSERT_EQ(applied.exitCode, 0) << profile << ": " << applied.errors.toStdString();
-        ASSERT_NE(Exported(), before) << profile;
+        ASSERT_NE(exported(), before) << profile;
 
-        const HostRun restored = RunHost({"import", Backup, "--state", State});
+        const HostRun restored = runHost({"import", m_backup, "--state", m_state});
         EXPECT_EQ(restored.exitCode, 0) << profile << ": " << restored.errors.toStdString();
-        EXPECT_EQ(Exported(), before) << profile;
+        EXPECT_EQ(exported(), before) << profile;
     }
 }
 
-TEST_F(ImportBackup, AMalformedFileWritesNoBackup)
+TEST_F(ImportBackupTest, AMalformedFileWritesNoBackup)
 {
-    StartFrom(OrdinaryProfile);
-    const QString malformed = Write("[Values]\r\n1=5\r\nabc=2\r\n");
-    EXPECT_EQ(RunHost({"import", malformed, "--state", State, "--backup", Backup}).exitCode, 1);
-    EXPECT_FALSE(QFileInfo::exists(Backup));
+    startFrom(OrdinaryProfile);
+    const QString malformed = write("[Values]\r\n1=5\r\nabc=2\r\n");
+    EXPECT_EQ(runHost({"import", malformed, "--state", m_state, "--backup", m_backup}).exitCode, 1);
+    EXPECT_FALSE(QFileInfo::exists(m_backup));
 
-    StoreFile(Backup, "an older backup\r\n");
-    EXPECT_EQ(RunHost({"import", malformed, "--state", State, "--backup", Backup}).exitCode, 1);
-    EXPECT_EQ(FileBytes(Backup), QByteArray("an older backup\r\n"));
+    storeFile(m_backup, "an older backup\r\n");
+    EXPECT_EQ(runHost({"import", malformed, "--state", m_state, "--backup", m_backup}).exitCode, 1);
+    EXPECT_EQ(fileBytes(m_backup), QByteArray("an older backup\r\n"));
 }
 
 // A caption the register writes but does not give back could not be put
 // back: the import stops before its first write.
-TEST_F(ImportBackup, ASettingThatCannotBeReadStopsTheImportBeforeItWrites)
+TEST_F(ImportBackupTest, ASettingThatCannotBeReadStopsTheImportBeforeItWrites)
 {
-    StartFrom(QStringLiteral(WIZARD_SOURCE_DIR "/profiles/test-advertising-3905.xch"));
-    const QByteArray before = Exported();
-    const HostRun run =
-        RunHost({"import", Write("[Captions]\r\n69=\"new\"\r\n80=\"new\"\r\n"), "--state", State, "--backup", Backup});
+    startFrom(QStringLiteral(WIZARD_SOURCE_DIR "/profiles/test-advertising-3905.xch"));
+    const QByteArray before = exported();
+    const HostRun run = runHost(
+        {"import", write("[Captions]\r\n69=\"new\"\r\n80=\"new\"\r\n"), "--state", m_state, "--backup", m_backup});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("(назначение 80) для резервной копии"))) << run.errors.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(Backup));
-    EXPECT_EQ(Exported(), before);
+    EXPECT_FALSE(QFileInfo::exists(m_backup));
+    EXPECT_EQ(exported(), before);
 }
 
-TEST_F(ImportBackup, ARollbackTheRegisterRefusesTooIsReported)
+TEST_F(ImportBackupTest, ARollbackTheRegisterRefusesTooIsReported)
 {
-    TRegisterProfile profile = TRegisterProfile::load(OrdinaryProfile);
-    profile.forceAnswer({TMember::EndAdd, {}, -3811});
-    const QString refusing = PathOf(QStringLiteral("refusing.xch"));
+    RegisterProfile profile = RegisterProfile::load(OrdinaryProfile);
+    profile.forceAnswer({Member::EndAdd, {}, -3811});
+    const QString refusing = pathOf(QStringLiteral("refusing.xch"));
     profile.save(refusing, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
-    StartFrom(refusing);
-    const HostRun run = RunHost({"import", Write(Applicable), "--state", State, "--backup", Backup, "--json"});
+    startFrom(refusing);
+    const HostRun run = runHost({"import", write(Applicable), "--state", m_state, "--backup", m_backup, "--json"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.errors.contains(QStringLiteral("Не удалось вернуть настройки из резервной копии «%1»").arg(Backup)))
+    EXPECT_TRUE(
+        run.errors.contains(QStringLiteral("Не удалось вернуть настройки из резервной копии «%1»").arg(m_backup)))
         << run.errors.toStdString();
     const QJsonObject result = QJsonDocument::fromJson(run.output.toUtf8()).object();
     EXPECT_EQ(result.value("backup").toObject().value("rollback").toString(), QStringLiteral("failed"));
-    EXPECT_TRUE(QFileInfo::exists(Backup));
+    EXPECT_TRUE(QFileInfo::exists(m_backup));
 }
 
-TEST_F(ImportBackup, JsonResultsCarryTheDocumentedKeys)
+TEST_F(ImportBackupTest, JsonResultsCarryTheDocumentedKeys)
 {
-    StartFrom(OrdinaryProfile);
-    StoreFile(PathOf(QStringLiteral("bad.xch")), "[Values]\r\nabc=2\r\n");
-    StoreFile(PathOf(QStringLiteral("refused.xch")), RefusedSecondCaption);
-    StoreFile(PathOf(QStringLiteral("good.xch")), Applicable);
+    startFrom(OrdinaryProfile);
+    storeFile(pathOf(QStringLiteral("bad.xch")), "[Values]\r\nabc=2\r\n");
+    storeFile(pathOf(QStringLiteral("refused.xch")), RefusedSecondCaption);
+    storeFile(pathOf(QStringLiteral("good.xch")), Applicable);
     struct Case {
         QStringList arguments;
         QString command;
@@ -757,26 +758,26 @@ TEST_F(ImportBackup, JsonResultsCarryTheDocumentedKeys)
         QJsonObject expected;  // keys whose values the result must hold
     };
     const QJsonObject counts{{"values", 1}, {"captions", 1}, {"pictureEntries", 3}};
-    const QString version = RunHost({"--version"}).output.remove(QStringLiteral("ecr-wizard ")).trimmed();
+    const QString version = runHost({"--version"}).output.remove(QStringLiteral("ecr-wizard ")).trimmed();
     const Case cases[] = {
         {{"--version", "--json"}, "version", 0, {{"version", version}}},
-        {{"export", PathOf("out.xch"), "--state", State, "--groups", "Кассиры", "--json"}, "export", 0,
-            {{"file", PathOf("out.xch")}, {"state", State}}},
-        {{"export", PathOf("no/such/out.xch"), "--json"}, "export", 1, {{"written", QJsonValue::Null}}},
-        {{"import", PathOf("good.xch"), "--state", State, "--backup", Backup, "--json"}, "import", 0,
+        {{"export", pathOf("out.xch"), "--state", m_state, "--groups", "Кассиры", "--json"}, "export", 0,
+            {{"file", pathOf("out.xch")}, {"state", m_state}}},
+        {{"export", pathOf("no/such/out.xch"), "--json"}, "export", 1, {{"written", QJsonValue::Null}}},
+        {{"import", pathOf("good.xch"), "--state", m_state, "--backup", m_backup, "--json"}, "import", 0,
             {{"written", counts}, {"passedOver", QJsonObject{{"values", 1}, {"captions", 0}}},
-                {"backup", QJsonObject{{"file", Backup}, {"saved", true}, {"rollback", "none"}}}}},
-        {{"import", PathOf("refused.xch"), "--state", State, "--backup", Backup, "--json"}, "import", 1,
-            {{"backup", QJsonObject{{"file", Backup}, {"saved", true}, {"rollback", "done"}}}}},
-        {{"import", PathOf("bad.xch"), "--backup", Backup, "--json"}, "import", 1,
+                {"backup", QJsonObject{{"file", m_backup}, {"saved", true}, {"rollback", "none"}}}}},
+        {{"import", pathOf("refused.xch"), "--state", m_state, "--backup", m_backup, "--json"}, "import", 1,
+            {{"backup", QJsonObject{{"file", m_backup}, {"saved", true}, {"rollback", "done"}}}}},
+        {{"import", pathOf("bad.xch"), "--backup", m_backup, "--json"}, "import", 1,
             {{"state", QJsonValue::Null},
-                {"backup", QJsonObject{{"file", Backup}, {"saved", false}, {"rollback", "none"}}}}},
-        {{"import", PathOf("good.xch"), "--json"}, "import", 0, {{"backup", QJsonValue::Null}}},
-        {{"import", PathOf("good.xch"), "--groups", "Кассиры", "--json"}, "", 2, {}},
+                {"backup", QJsonObject{{"file", m_backup}, {"saved", false}, {"rollback", "none"}}}}},
+        {{"import", pathOf("good.xch"), "--json"}, "import", 0, {{"backup", QJsonValue::Null}}},
+        {{"import", pathOf("good.xch"), "--groups", "Кассиры", "--json"}, "", 2, {}},
     };
     for (const Case &c : cases) {
         const std::string name = c.arguments.join(' ').toStdString();
-        const HostRun run = RunHost(c.arguments);
+        const HostRun run = runHost(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << name;
         EXPECT_EQ(run.output.count('\n'), 1) << name << ": one line: " << run.output.toStdString();
         QJsonParseError error;

@@ -2,9 +2,9 @@
 // holds for a full and a selective export, the result codes, and that a
 // failed export leaves the file that was there before.
 #include "ExchangeFile.h"
-#include "HvtStrUtils.h"
+#include "Export.h"
+#include "TextConversions.h"
 #include "WizardError.h"
-#include "Wizard_Export.h"
 #include "test_exchange_support.h"
 
 #include <QLabel>
@@ -14,9 +14,9 @@
 using namespace ExchangeTest;
 
 namespace {
-TRegisterProfile smallRegister()
+RegisterProfile smallRegister()
 {
-    TRegisterProfile profile;
+    RegisterProfile profile;
     profile.identity = {
         56, QStringLiteral("Касса тест"), QStringLiteral("0001"), QStringLiteral("B.1"), 42, 1251, true};
     profile.values = {{0, 1}, {5, 12.5}, {255, 3}, {256, 7}, {346, -2}};
@@ -27,14 +27,14 @@ TRegisterProfile smallRegister()
 }
 
 // A register that has every value and caption purpose, and a picture.
-TRegisterProfile fullRegister()
+RegisterProfile fullRegister()
 {
-    TRegisterProfile profile = registerWithEveryPurpose(QStringLiteral("c%1"));
+    RegisterProfile profile = registerWithEveryPurpose(QStringLiteral("c%1"));
     profile.pictures = {{"AB"}};
     return profile;
 }
 
-QStringList numbers(const TPurposeBits &set)
+QStringList numbers(const PurposeBits &set)
 {
     QStringList keys;
     for (size_t purpose = 0; purpose < set.size(); ++purpose)
@@ -54,29 +54,29 @@ QStringList numbersFrom(int first, int last, int except = -1)
 
 class Export : public ExchangeFixture {
 protected:
-    QString Target;
+    QString m_target;
 
     void SetUp() override
     {
         ExchangeFixture::SetUp();
-        Target = PathOf(QStringLiteral("settings.xch"));
-        Answer = Target;
+        m_target = pathOf(QStringLiteral("settings.xch"));
+        m_answer = m_target;
     }
 
-    bool Run(std::function<void(QDialog *)> inSelection = pressOk, const TSettingNodes &nodes = SettingNodes)
+    bool run(std::function<void(QDialog *)> inSelection = pressOk, const SettingNodeList &nodes = SettingNodes)
     {
         onNextModal(std::move(inSelection));
-        return ExportSettings(Register, nodes, LastNodeIndex(nodes));
+        return exportSettings(virtualRegister, nodes, lastNodeIndex(nodes));
     }
 
-    TExchangeFileReader Written() const { return TExchangeFileReader::fromBytes(FileBytes(Target)); }
+    ExchangeFileReader written() const { return ExchangeFileReader::fromBytes(fileBytes(m_target)); }
 
     // Runs an export that must fail; returns its message.
-    QString Failure(std::function<void(QDialog *)> inSelection = pressOk)
+    QString failure(std::function<void(QDialog *)> inSelection = pressOk)
     {
         try {
-            Run(std::move(inSelection));
-        } catch (const EWizardError &error) {
+            run(std::move(inSelection));
+        } catch (const WizardError &error) {
             return error.message();
         }
         ADD_FAILURE() << "the export did not fail";
@@ -87,8 +87,8 @@ protected:
 
 TEST_F(Export, FullExportWritesIdentificationValuesCaptionsAndPictures)
 {
-    UseProfile(smallRegister());
-    EXPECT_TRUE(Run());
+    useProfile(smallRegister());
+    EXPECT_TRUE(run());
     const QByteArray expected = QByteArray("[ECR]\r\nModelNumber=56\r\nModelDescription=") + toCp1251("Касса тест") +
         "\r\nSerialNumber=0001\r\nVersion=B.1.42\r\nCodePage=1251\r\nFiscal=Yes\r\n"
         "Date=05.03.2024\r\nTime=07:08:09\r\n"
@@ -97,77 +97,77 @@ TEST_F(Export, FullExportWritesIdentificationValuesCaptionsAndPictures)
         toCp1251("Клише") +
         "\"\r\n250=\" x \"\r\n302=\"\"\r\n"
         "[Pictures]\r\n1=AB\r\n2=\r\n";
-    EXPECT_EQ(FileBytes(Target), expected);
-    EXPECT_EQ(FolderEntries(), QStringList{"settings.xch"});
+    EXPECT_EQ(fileBytes(m_target), expected);
+    EXPECT_EQ(folderEntries(), QStringList{"settings.xch"});
 }
 
 TEST_F(Export, FullExportAsksForEveryPurposeButCaption249)
 {
-    UseProfile(smallRegister());
-    Run();
+    useProfile(smallRegister());
+    run();
     QStringList values, captions;
     for (int purpose = 0; purpose <= 346; ++purpose)
         values.append(QStringLiteral("put ValuePurpose %1").arg(purpose));
     for (int purpose = 0; purpose <= 302; ++purpose)
         if (purpose != 249)
             captions.append(QStringLiteral("put CaptionPurpose %1").arg(purpose));
-    EXPECT_EQ(CallsOf({"ValuePurpose"}), values);
-    EXPECT_EQ(CallsOf({"CaptionPurpose"}), captions);
+    EXPECT_EQ(callsOf({"ValuePurpose"}), values);
+    EXPECT_EQ(callsOf({"CaptionPurpose"}), captions);
 }
 
 TEST_F(Export, FileDialogIsASaveDialogForExchangeFiles)
 {
-    Run();
-    ASSERT_EQ(Requests.size(), 1u);
-    EXPECT_EQ(Requests[0].Kind, FileDialogs::TFileDialogKind::Save);
-    EXPECT_EQ(Requests[0].DefaultSuffix, QStringLiteral("xch"));
-    EXPECT_EQ(Requests[0].Filter, QStringLiteral("Файлы импорта/экспорта(*.xch);;Все файлы (*)"));
+    run();
+    ASSERT_EQ(m_requests.size(), 1u);
+    EXPECT_EQ(m_requests[0].kind, FileDialogs::FileDialogKind::Save);
+    EXPECT_EQ(m_requests[0].defaultSuffix, QStringLiteral("xch"));
+    EXPECT_EQ(m_requests[0].filter, QStringLiteral("Файлы импорта/экспорта(*.xch);;Все файлы (*)"));
 }
 
 TEST_F(Export, RunsUnderTheProgressDialog)
 {
     QStringList statuses;
-    Register->setJournalSink([&statuses](const TJournalEntry &entry) {
+    virtualRegister->setJournalSink([&statuses](const JournalEntry &entry) {
         if (entry.member != QStringLiteral("GetCaption") || !statuses.isEmpty())
             return;
         QWidget *modal = QApplication::activeModalWidget();
         auto *status = modal ? modal->findChild<QLabel *>(QStringLiteral("lblStatus")) : nullptr;
         statuses.append(status ? status->text() : QStringLiteral("no progress dialog"));
     });
-    Run();
+    run();
     EXPECT_EQ(statuses, QStringList{"Экспорт настроек"});
 }
 
 TEST_F(Export, SelectiveExportHoldsOnlyTheCheckedGroupsAndNoPictures)
 {
-    UseProfile(fullRegister());
-    Run([](QDialog *dialog) {
+    useProfile(fullRegister());
+    run([](QDialog *dialog) {
         QTreeWidget *tree = treeOf(dialog);
         clickBox(tree, nodeTitled(tree, "Налоги"));
         pressOk(dialog);
     });
-    TSettingsSelection expected;
-    for (const RSettingNode &row : SettingNodes)
-        if (row.Title != QStringLiteral("Налоги")) {
-            expected.ValuePurposes |= row.ValuePurposes;
-            expected.CaptionPurposes |= row.CaptionPurposes;
+    SettingsSelection expected;
+    for (const SettingNode &row : SettingNodes)
+        if (row.title != QStringLiteral("Налоги")) {
+            expected.valuePurposes |= row.valuePurposes;
+            expected.captionPurposes |= row.captionPurposes;
         }
-    const TExchangeFileReader file = Written();
+    const ExchangeFileReader file = written();
     EXPECT_EQ(file.sections(), (QStringList{"ECR", "Values", "Captions"}));
-    EXPECT_EQ(file.keys(Exchange::SectionValues), numbers(expected.ValuePurposes));
-    EXPECT_EQ(file.keys(Exchange::SectionCaptions), numbers(expected.CaptionPurposes));
+    EXPECT_EQ(file.keys(Exchange::SectionValues), numbers(expected.valuePurposes));
+    EXPECT_EQ(file.keys(Exchange::SectionCaptions), numbers(expected.captionPurposes));
     EXPECT_FALSE(file.keys(Exchange::SectionValues).contains(QStringLiteral("9")));
-    EXPECT_EQ(CallsOf({"GetStatusPictureArray"}), QStringList());
+    EXPECT_EQ(callsOf({"GetStatusPictureArray"}), QStringList());
 }
 
 TEST_F(Export, CashiersAloneGiveOnlyTheirCaptions)
 {
-    TRegisterProfile profile = fullRegister();
+    RegisterProfile profile = fullRegister();
     for (int purpose = 21; purpose <= 35; ++purpose)
         profile.captions.erase(purpose);
-    UseProfile(profile);
-    Run(checkOnly({QStringLiteral("Кассиры")}));
-    const TExchangeFileReader file = Written();
+    useProfile(profile);
+    run(checkOnly({QStringLiteral("Кассиры")}));
+    const ExchangeFileReader file = written();
     EXPECT_EQ(file.sections(), (QStringList{"ECR", "Captions"}));
     EXPECT_EQ(file.keys(Exchange::SectionCaptions), numbersFrom(6, 20));
     EXPECT_EQ(file.value(Exchange::SectionCaptions, QStringLiteral("6")), QStringLiteral("c6"));
@@ -175,40 +175,40 @@ TEST_F(Export, CashiersAloneGiveOnlyTheirCaptions)
 
 TEST_F(Export, EveryRunOfPurposesCountsOneStepSelectedOrNot)
 {
-    UseProfile(fullRegister());
-    TSettingsSelection all;
-    all.All = true;
-    const TSettingsSelection cashiers =
-        SelectSettingsByTitles(SettingNodes, LastNodeIndex(SettingNodes), true, {QStringLiteral("Кассиры")});
-    for (const TSettingsSelection &selection : {all, cashiers}) {
+    useProfile(fullRegister());
+    SettingsSelection all;
+    all.all = true;
+    const SettingsSelection cashiers =
+        selectSettingsByTitles(SettingNodes, lastNodeIndex(SettingNodes), true, {QStringLiteral("Кассиры")});
+    for (const SettingsSelection &selection : {all, cashiers}) {
         int steps = 0;
-        ExportSettingsToFile(Register, selection, Target, [&steps] { ++steps; });
+        exportSettingsToFile(virtualRegister, selection, m_target, [&steps] { ++steps; });
         EXPECT_EQ(steps, ExportStepCount);
     }
 }
 
 TEST_F(Export, CancellingTheSelectionAsksForNoFileAndWritesNothing)
 {
-    EXPECT_FALSE(Run([](QDialog *dialog) { clickButton(dialog, "btnCancel"); }));
-    EXPECT_TRUE(Requests.empty());
-    EXPECT_TRUE(FolderEntries().isEmpty());
+    EXPECT_FALSE(run([](QDialog *dialog) { clickButton(dialog, "btnCancel"); }));
+    EXPECT_TRUE(m_requests.empty());
+    EXPECT_TRUE(folderEntries().isEmpty());
 }
 
 TEST_F(Export, CancellingTheFileDialogWritesNothing)
 {
-    Answer.reset();
-    EXPECT_FALSE(Run());
-    EXPECT_EQ(Requests.size(), 1u);
-    EXPECT_TRUE(FolderEntries().isEmpty());
-    EXPECT_EQ(CallsOf({"ValuePurpose", "CaptionPurpose", "UDescription"}), QStringList());
+    m_answer.reset();
+    EXPECT_FALSE(run());
+    EXPECT_EQ(m_requests.size(), 1u);
+    EXPECT_TRUE(folderEntries().isEmpty());
+    EXPECT_EQ(callsOf({"ValuePurpose", "CaptionPurpose", "UDescription"}), QStringList());
 }
 
 TEST_F(Export, AnExistingFileIsReplacedWhole)
 {
-    StoreFile(Target, "[Values]\r\n999=1\r\n[Other]\r\nx=y\r\n");
-    UseProfile(smallRegister());
-    Run();
-    const TExchangeFileReader file = Written();
+    storeFile(m_target, "[Values]\r\n999=1\r\n[Other]\r\nx=y\r\n");
+    useProfile(smallRegister());
+    run();
+    const ExchangeFileReader file = written();
     EXPECT_EQ(file.sections().front(), QStringLiteral("ECR"));
     EXPECT_FALSE(file.keys(Exchange::SectionValues).contains(QStringLiteral("999")));
     EXPECT_FALSE(file.sections().contains(QStringLiteral("Other")));
@@ -241,22 +241,22 @@ TEST_F(Export, MissingSettingsGiveNoEntryAndOtherCodesStopTheExport)
     const QByteArray before = "[Values]\r\n1=old\r\n";
     for (const Case &c : cases) {
         const QString what = QStringLiteral("%1 %2 answering %3").arg(c.method).arg(c.purpose).arg(c.code);
-        StoreFile(Target, before);
-        UseProfile(smallRegister());
-        Register->forceAnswer(QString::fromLatin1(c.method), c.purpose, c.code);
+        storeFile(m_target, before);
+        useProfile(smallRegister());
+        virtualRegister->forceAnswer(QString::fromLatin1(c.method), c.purpose, c.code);
         const QString section =
             c.method == QByteArray("GetValue") ? Exchange::SectionValues : Exchange::SectionCaptions;
         if (c.stops) {
-            EXPECT_EQ(Failure(),
+            EXPECT_EQ(failure(),
                 QStringLiteral("Настройка [%1] %2: %3").arg(section).arg(c.purpose).arg(describeResult(c.code)))
                 << what.toStdString();
-            EXPECT_EQ(FileBytes(Target), before) << what.toStdString();
+            EXPECT_EQ(fileBytes(m_target), before) << what.toStdString();
         } else {
-            EXPECT_TRUE(Run()) << what.toStdString();
-            EXPECT_FALSE(Written().keys(section).contains(QString::number(c.purpose))) << what.toStdString();
-            EXPECT_TRUE(Written().keys(Exchange::SectionValues).contains(QStringLiteral("0"))) << what.toStdString();
+            EXPECT_TRUE(run()) << what.toStdString();
+            EXPECT_FALSE(written().keys(section).contains(QString::number(c.purpose))) << what.toStdString();
+            EXPECT_TRUE(written().keys(Exchange::SectionValues).contains(QStringLiteral("0"))) << what.toStdString();
         }
-        EXPECT_EQ(FolderEntries(), QStringList{"settings.xch"}) << what.toStdString();
+        EXPECT_EQ(folderEntries(), QStringList{"settings.xch"}) << what.toStdString();
     }
 }
 
@@ -266,62 +266,62 @@ TEST_F(Export, AFailedExportLeavesThePreviousFileByteForByteAndNoTemporaryFile)
         QByteArray("[ECR]\r\nModelNumber=1\r\n[Captions]\r\n1=\"") + toCp1251("старый") + "\"\r\n";
     struct Case {
         const char *what;
-        std::function<void(TVirtualRegister &)> breakIt;
+        std::function<void(VirtualRegister &)> breakIt;
     };
     const Case cases[] = {
-        {"identification of a wrong type", [](TVirtualRegister &r) { r.answerProperty("SerialNumber", 42); }},
-        {"picture report refused", [](TVirtualRegister &r) { r.forceAnswer("BeginReport", -3811); }},
+        {"identification of a wrong type", [](VirtualRegister &r) { r.answerProperty("SerialNumber", 42); }},
+        {"picture report refused", [](VirtualRegister &r) { r.forceAnswer("BeginReport", -3811); }},
         {"a record that the file cannot keep",
-            [](TVirtualRegister &r) { r.answerProperty("InboundStream", QString()); }},
-        {"last caption refused", [](TVirtualRegister &r) { r.forceAnswer("GetCaption", 302, -3837); }},
-        {"a member the register lacks", [](TVirtualRegister &r) { r.removeMember("UBuild"); }},
+            [](VirtualRegister &r) { r.answerProperty("InboundStream", QString()); }},
+        {"last caption refused", [](VirtualRegister &r) { r.forceAnswer("GetCaption", 302, -3837); }},
+        {"a member the register lacks", [](VirtualRegister &r) { r.removeMember("UBuild"); }},
     };
     for (const Case &c : cases) {
-        StoreFile(Target, before);
-        UseProfile(smallRegister());
-        c.breakIt(*Register);
-        EXPECT_FALSE(Failure().isEmpty()) << c.what;
-        EXPECT_EQ(FileBytes(Target), before) << c.what;
-        EXPECT_EQ(FolderEntries(), QStringList{"settings.xch"}) << c.what;
+        storeFile(m_target, before);
+        useProfile(smallRegister());
+        c.breakIt(*virtualRegister);
+        EXPECT_FALSE(failure().isEmpty()) << c.what;
+        EXPECT_EQ(fileBytes(m_target), before) << c.what;
+        EXPECT_EQ(folderEntries(), QStringList{"settings.xch"}) << c.what;
     }
 }
 
 TEST_F(Export, AFileThatCannotBeWrittenIsAnErrorNamingIt)
 {
-    const QString folderAsTarget = PathOf(QStringLiteral("folder.xch"));
-    ASSERT_TRUE(QDir(Folder.path()).mkdir(QStringLiteral("folder.xch")));
-    const QString inMissingFolder = PathOf(QStringLiteral("missing/settings.xch"));
+    const QString folderAsTarget = pathOf(QStringLiteral("folder.xch"));
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("folder.xch")));
+    const QString inMissingFolder = pathOf(QStringLiteral("missing/settings.xch"));
     for (const QString &path : {folderAsTarget, inMissingFolder}) {
-        Answer = path;
-        const QString message = Failure();
+        m_answer = path;
+        const QString message = failure();
         EXPECT_TRUE(message.contains(path)) << message.toStdString();
-        EXPECT_EQ(FolderEntries(), QStringList{"folder.xch"}) << path.toStdString();
+        EXPECT_EQ(folderEntries(), QStringList{"folder.xch"}) << path.toStdString();
     }
 }
 
 TEST_F(Export, NumbersFollowTheLocalesDecimalSeparator)
 {
-    TRegisterProfile profile;
+    RegisterProfile profile;
     profile.values = {{1, 12.5}, {2, 0.1}, {3, 1e20}, {4, -3}, {5, 123456789012345.0}, {6, 1.0 / 3}};
-    UseProfile(profile);
+    useProfile(profile);
     LocaleInForce russian{QLocale(QLocale::Russian)};
-    Run();
+    run();
     const QByteArray values = "[Values]\r\n1=12,5\r\n2=0,1\r\n3=1e+20\r\n4=-3\r\n5=123456789012345\r\n"
                               "6=0,333333333333333\r\n";
-    EXPECT_TRUE(FileBytes(Target).contains(values)) << FileBytes(Target).constData();
+    EXPECT_TRUE(fileBytes(m_target).contains(values)) << fileBytes(m_target).constData();
 }
 
 TEST_F(Export, CaptionsAreQuotedAndEscapedInWindows1251)
 {
-    TRegisterProfile profile;
+    RegisterProfile profile;
     profile.captions = {{1, QString()}, {2, QStringLiteral("  два  ")}, {3, QStringLiteral("a \"b\" c")},
         {4, QStringLiteral("tab\there")}, {5, QStringLiteral("line\r\nbreak")}, {6, QString::fromUtf8("中")}};
-    UseProfile(profile);
-    Run();
+    useProfile(profile);
+    run();
     const QByteArray captions = "[Captions]\r\n1=\"\"\r\n2=\"  " + toCp1251("два") +
         "  \"\r\n3=\"a \"b\" c\"\r\n"
         "4=\"tab\x7f)here\"\r\n5=\"line\x7f-\x7f*break\"\r\n6=\"?\"\r\n";
-    EXPECT_TRUE(FileBytes(Target).contains(captions)) << FileBytes(Target).constData();
+    EXPECT_TRUE(fileBytes(m_target).contains(captions)) << fileBytes(m_target).constData();
 }
 
 // The models whose selection dialog leaves out the rows of pictures, as
@@ -386,23 +386,23 @@ const std::set<int> NoPictureModels = {
 TEST(NoPictureModels, ExactlyTheListedModelsLeaveOutPictures)
 {
     for (int model = -1; model < 3 * 256; ++model)
-        EXPECT_EQ(IsNoPictureModel(model), NoPictureModels.contains(model)) << model;
+        EXPECT_EQ(isNoPictureModel(model), NoPictureModels.contains(model)) << model;
 }
 
 TEST_F(Export, PictureRowsAreOfferedExceptOnModelsWithoutPictures)
 {
-    TSettingNodes nodes = {SettingNodes[0], SettingNodes[1]};
-    RSettingNode pictures;
-    pictures.Title = QStringLiteral("Рисунки");
-    pictures.ParentIndex = 0;
-    pictures.Extras.Pictures = true;
+    SettingNodeList nodes = {SettingNodes[0], SettingNodes[1]};
+    SettingNode pictures;
+    pictures.title = QStringLiteral("Рисунки");
+    pictures.parentIndex = 0;
+    pictures.extras.pictures = true;
     nodes.push_back(pictures);
     for (int model : {24, 28, 29, 61, 131, 25, 56, 132, 24 + 256}) {
-        TRegisterProfile profile = smallRegister();
+        RegisterProfile profile = smallRegister();
         profile.identity.model = model;
-        UseProfile(profile);
+        useProfile(profile);
         const bool offered = !NoPictureModels.contains(model);
-        Run(
+        run(
             [offered, model](QDialog *dialog) {
                 QTreeWidget *tree = treeOf(dialog);
                 EXPECT_EQ(tree->findItems(QStringLiteral("Рисунки"), Qt::MatchRecursive).isEmpty(), !offered) << model;
@@ -412,7 +412,7 @@ TEST_F(Export, PictureRowsAreOfferedExceptOnModelsWithoutPictures)
             },
             nodes);
         if (offered) {
-            EXPECT_TRUE(Written().sections().contains(Exchange::SectionPictures))
+            EXPECT_TRUE(written().sections().contains(Exchange::SectionPictures))
                 << "a checked picture row, model " << model;
         }
     }
@@ -420,20 +420,20 @@ TEST_F(Export, PictureRowsAreOfferedExceptOnModelsWithoutPictures)
 
 TEST_F(Export, WhatIsExportedReadsBackAsTheRegistersSettings)
 {
-    TRegisterProfile profile = fullRegister();
+    RegisterProfile profile = fullRegister();
     profile.values[7] = 0.125;
     profile.values[300] = -1e-7;
     profile.captions[8] = QStringLiteral(" »\t\"x\"\x7f ");
-    UseProfile(profile);
+    useProfile(profile);
     LocaleInForce russian{QLocale(QLocale::Russian)};
-    Run();
-    const TExchangeFileReader file = Written();
+    run();
+    const ExchangeFileReader file = written();
     std::map<int, double> values;
     for (const QString &key : file.keys(Exchange::SectionValues))
-        values[key.toInt()] = ParseGeneral(file.value(Exchange::SectionValues, key));
+        values[key.toInt()] = parseGeneral(file.value(Exchange::SectionValues, key));
     std::map<int, QString> captions;
     for (const QString &key : file.keys(Exchange::SectionCaptions))
-        captions[key.toInt()] = fromCp1251(UnescapeControlChars(file.rawValue(Exchange::SectionCaptions, key)));
+        captions[key.toInt()] = fromCp1251(unescapeControlChars(file.rawValue(Exchange::SectionCaptions, key)));
     profile.captions.erase(249);
     EXPECT_EQ(values, profile.values);
     EXPECT_EQ(captions, profile.captions);

@@ -2,7 +2,7 @@
 // rule, the structure faults the reader reports, and the control-character
 // escaping that keeps texts on one line.
 #include "ExchangeFile.h"
-#include "HvtStrUtils.h"
+#include "TextConversions.h"
 #include "WizardError.h"
 
 #include <QBuffer>
@@ -16,15 +16,15 @@ QByteArray cp1251(const char *utf8)
     return toCp1251(QString::fromUtf8(utf8));
 }
 
-TExchangeFileReader readerOf(const char *bytes)
+ExchangeFileReader readerOf(const char *bytes)
 {
-    return TExchangeFileReader::fromBytes(QByteArray(bytes));
+    return ExchangeFileReader::fromBytes(QByteArray(bytes));
 }
 
 struct WrittenFile {
     QByteArray bytes;
     QBuffer buffer{&bytes};
-    TExchangeFileWriter writer{&buffer};
+    ExchangeFileWriter writer{&buffer};
     WrittenFile() { buffer.open(QIODevice::WriteOnly); }
 };
 }
@@ -76,7 +76,7 @@ TEST(ExchangeFileWriter, RefusesEntriesThatWouldBreakTheFile)
         file.writer.write(Exchange::SectionECR, QStringLiteral("ModelNumber"), "1");
         file.writer.write(Exchange::SectionValues, QStringLiteral("1"), "1");
         const QByteArray before = file.bytes;
-        EXPECT_THROW(file.writer.write(QString::fromUtf8(c.section), QString::fromUtf8(c.key), c.value), EWizardError)
+        EXPECT_THROW(file.writer.write(QString::fromUtf8(c.section), QString::fromUtf8(c.key), c.value), WizardError)
             << c.what;
         EXPECT_EQ(file.bytes, before) << c.what;
     }
@@ -89,7 +89,7 @@ TEST(ExchangeFileWriter, RefusesALineBreakAtAnyPlaceOfALongValue)
             QByteArray value(19, '\x8d');
             value[place] = lineBreak;
             WrittenFile file;
-            EXPECT_THROW(file.writer.write(Exchange::SectionCaptions, QStringLiteral("1"), value), EWizardError)
+            EXPECT_THROW(file.writer.write(Exchange::SectionCaptions, QStringLiteral("1"), value), WizardError)
                 << int(lineBreak) << " at " << place;
             EXPECT_TRUE(file.bytes.isEmpty()) << int(lineBreak) << " at " << place;
         }
@@ -131,16 +131,16 @@ TEST(ExchangeFileWriter, ANumberedKeyIsTheKeyOfItsDecimalText)
     file.writer.write(Exchange::SectionValues, 5, "1");
     file.writer.write(Exchange::SectionValues, -12, "2");
     file.writer.writeText(Exchange::SectionValues, 2147483647, QStringLiteral("3"));
-    EXPECT_THROW(file.writer.write(Exchange::SectionValues, QStringLiteral("5"), "4"), EWizardError);
-    EXPECT_THROW(file.writer.write(Exchange::SectionValues, -12, "4"), EWizardError);
-    EXPECT_THROW(file.writer.write(Exchange::SectionValues, QStringLiteral("-12"), "4"), EWizardError);
+    EXPECT_THROW(file.writer.write(Exchange::SectionValues, QStringLiteral("5"), "4"), WizardError);
+    EXPECT_THROW(file.writer.write(Exchange::SectionValues, -12, "4"), WizardError);
+    EXPECT_THROW(file.writer.write(Exchange::SectionValues, QStringLiteral("-12"), "4"), WizardError);
     EXPECT_EQ(file.bytes, QByteArray("[Values]\r\n5=1\r\n-12=2\r\n2147483647=3\r\n"));
 }
 
 TEST(ExchangeFileWriter, AnEmptySectionNameIsRefusedEvenAsTheFirstSection)
 {
     WrittenFile file;
-    EXPECT_THROW(file.writer.write(QString(), QStringLiteral("1"), "x"), EWizardError);
+    EXPECT_THROW(file.writer.write(QString(), QStringLiteral("1"), "x"), WizardError);
     EXPECT_TRUE(file.bytes.isEmpty());
 }
 
@@ -150,9 +150,9 @@ TEST(ExchangeFileWriter, KeysOutOfOrderAreCheckedForRepeatsAsWell)
     for (const char *key : {"5", "3", "10", "4", "05", "x", "X0"})
         file.writer.write(Exchange::SectionValues, QString::fromLatin1(key), "1");
     for (const char *key : {"3", "5", "10", "4", "05", "X", "x0"})
-        EXPECT_THROW(file.writer.write(Exchange::SectionValues, QString::fromLatin1(key), "2"), EWizardError) << key;
+        EXPECT_THROW(file.writer.write(Exchange::SectionValues, QString::fromLatin1(key), "2"), WizardError) << key;
     file.writer.write(Exchange::SectionCaptions, QStringLiteral("5"), "again, in another section");
-    EXPECT_EQ(TExchangeFileReader::fromBytes(file.bytes).keys(Exchange::SectionValues),
+    EXPECT_EQ(ExchangeFileReader::fromBytes(file.bytes).keys(Exchange::SectionValues),
         (QStringList{"5", "3", "10", "4", "05", "x", "X0"}));
 }
 
@@ -161,9 +161,9 @@ TEST(ExchangeFileWriter, AFailedWriteThrowsAndStaysFailed)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    TExchangeFileWriter writer(&buffer);
-    EXPECT_THROW(writer.write(Exchange::SectionECR, QStringLiteral("ModelNumber"), "1"), EWizardError);
-    EXPECT_THROW(writer.checkStatus(), EWizardError);
+    ExchangeFileWriter writer(&buffer);
+    EXPECT_THROW(writer.write(Exchange::SectionECR, QStringLiteral("ModelNumber"), "1"), WizardError);
+    EXPECT_THROW(writer.checkStatus(), WizardError);
 }
 
 TEST(ExchangeFileReader, AppliesTheReadingRuleToValues)
@@ -188,7 +188,7 @@ TEST(ExchangeFileReader, AppliesTheReadingRuleToValues)
         {" 1 =x", "x"},
     };
     for (const Case &c : cases) {
-        const auto reader = TExchangeFileReader::fromBytes("[Captions]\r\n" + c.line + "\r\n");
+        const auto reader = ExchangeFileReader::fromBytes("[Captions]\r\n" + c.line + "\r\n");
         EXPECT_EQ(reader.rawValue(Exchange::SectionCaptions, QStringLiteral("1")), c.value) << c.line.constData();
         EXPECT_TRUE(reader.fault().isEmpty()) << c.line.constData();
     }
@@ -199,7 +199,7 @@ TEST(ExchangeFileReader, ListsSectionsAndKeysInFileOrderWithLfOrCrLf)
     for (const char *lineEnd : {"\r\n", "\n"}) {
         QByteArray bytes = "[ECR]@ModelNumber=3@[Values]@10=1@2=2@@  ; note@[Pictures]@3=@1=a@";
         bytes.replace("@", lineEnd);
-        const auto reader = TExchangeFileReader::fromBytes(bytes);
+        const auto reader = ExchangeFileReader::fromBytes(bytes);
         EXPECT_EQ(reader.sections(), (QStringList{"ECR", "Values", "Pictures"})) << lineEnd;
         EXPECT_EQ(reader.keys(Exchange::SectionValues), (QStringList{"10", "2"}));
         EXPECT_EQ(reader.keys(Exchange::SectionPictures), (QStringList{"3", "1"}));
@@ -235,7 +235,7 @@ TEST(ExchangeFileReader, FindsEveryKeyOfAnAscendingRunAndOfTheKeysAfterIt)
              "NAME=second\r\n";           // line 20: the same key in another case
     for (int key = 100; key > 80; --key)  // lines 21..40: enough to grow the index
         bytes += QByteArray::number(key) + "=d" + QByteArray::number(key) + "\r\n";
-    const auto reader = TExchangeFileReader::fromBytes(bytes);
+    const auto reader = ExchangeFileReader::fromBytes(bytes);
     struct Case {
         const char *key;
         const char *value;
@@ -267,19 +267,19 @@ TEST(ExchangeFileReader, FindsEveryKeyOfAnAscendingRunAndOfTheKeysAfterIt)
 // every one; told to stop, it reads nothing past the first.
 TEST(ExchangeFileReader, KeepsTheFirstFaultsAndCountsThemAllOrStopsAtTheFirst)
 {
-    const qsizetype faults = TExchangeFileReader::ListedFaults + 500;
+    const qsizetype faults = ExchangeFileReader::ListedFaults + 500;
     QByteArray bytes = "[Values]\r\n";
     for (qsizetype line = 0; line < faults; ++line)
         bytes += "no entry\r\n";
     bytes += "1=after\r\n";
-    const auto listed = TExchangeFileReader::fromBytes(bytes, TFaultScan::ListAll);
+    const auto listed = ExchangeFileReader::fromBytes(bytes, FaultScan::ListAll);
     EXPECT_EQ(listed.faultCount(), faults);
-    ASSERT_EQ(qsizetype(listed.faults().size()), TExchangeFileReader::ListedFaults);
-    EXPECT_EQ(listed.faults().front().Line, 2);
-    EXPECT_EQ(listed.faults().back().Line, TExchangeFileReader::ListedFaults + 1);
+    ASSERT_EQ(qsizetype(listed.faults().size()), ExchangeFileReader::ListedFaults);
+    EXPECT_EQ(listed.faults().front().line, 2);
+    EXPECT_EQ(listed.faults().back().line, ExchangeFileReader::ListedFaults + 1);
     EXPECT_EQ(listed.value(Exchange::SectionValues, QStringLiteral("1")), QStringLiteral("after"));
 
-    const auto stopped = TExchangeFileReader::fromBytes(bytes);
+    const auto stopped = ExchangeFileReader::fromBytes(bytes);
     EXPECT_EQ(stopped.faultCount(), 1);
     EXPECT_EQ(stopped.faultLine(), 2);
     EXPECT_TRUE(stopped.keys(Exchange::SectionValues).isEmpty());
@@ -287,9 +287,9 @@ TEST(ExchangeFileReader, KeepsTheFirstFaultsAndCountsThemAllOrStopsAtTheFirst)
     QByteArray lossy = "[Captions]\r\n";
     for (qsizetype line = 0; line < faults; ++line)
         lossy += QByteArray::number(line) + "=\"\xE2\x82\xBF\"\r\n";  // ₿, which Windows-1251 lacks
-    const auto utf8 = TExchangeFileReader::fromBytes(lossy, TFaultScan::ListAll);
+    const auto utf8 = ExchangeFileReader::fromBytes(lossy, FaultScan::ListAll);
     EXPECT_EQ(utf8.lossyLineCount(), faults);
-    EXPECT_EQ(qsizetype(utf8.lossyLines().size()), TExchangeFileReader::ListedFaults);
+    EXPECT_EQ(qsizetype(utf8.lossyLines().size()), ExchangeFileReader::ListedFaults);
     EXPECT_EQ(utf8.value(Exchange::SectionCaptions, QString::number(faults - 1)), QStringLiteral("?"));
 }
 
@@ -302,7 +302,7 @@ TEST(ExchangeFileReader, AbsentSectionsAndKeysReadAsEmpty)
     EXPECT_TRUE(reader.value(Exchange::SectionECR, QStringLiteral("stray")).isEmpty());
     EXPECT_EQ(reader.lineOf(Exchange::SectionECR, QStringLiteral("Version")), 0);
     EXPECT_EQ(reader.sections(), QStringList{"ECR"});
-    EXPECT_TRUE(TExchangeFileReader::fromBytes(QByteArray()).sections().isEmpty());
+    EXPECT_TRUE(ExchangeFileReader::fromBytes(QByteArray()).sections().isEmpty());
 }
 
 TEST(ExchangeFileReader, ReportsTheFirstStructureFaultAndItsLine)
@@ -320,7 +320,7 @@ TEST(ExchangeFileReader, ReportsTheFirstStructureFaultAndItsLine)
         {"[Values]\r\nno equals\r\n[Captions]\r\nalso none\r\n", 2},
     };
     for (const Case &c : cases) {
-        const auto reader = TExchangeFileReader::fromBytes(c.bytes);
+        const auto reader = ExchangeFileReader::fromBytes(c.bytes);
         EXPECT_FALSE(reader.fault().isEmpty()) << c.bytes.constData();
         EXPECT_EQ(reader.faultLine(), c.line) << c.bytes.constData();
     }
@@ -338,7 +338,7 @@ TEST(ExchangeFileReader, PassesLongValuesAndManyKeysWhole)
         keys.append(QString::number(record));
         file.writer.write(Exchange::SectionPictures, keys.back(), QByteArray::number(record * 7));
     }
-    const auto reader = TExchangeFileReader::fromBytes(file.bytes);
+    const auto reader = ExchangeFileReader::fromBytes(file.bytes);
     EXPECT_EQ(reader.rawValue(Exchange::SectionCaptions, QStringLiteral("1")), longValue);
     EXPECT_EQ(reader.keys(Exchange::SectionPictures), keys);
     EXPECT_EQ(reader.value(Exchange::SectionPictures, QStringLiteral("99999")), QStringLiteral("699993"));
@@ -350,9 +350,9 @@ TEST(ExchangeFileReader, FromFileNamesAFileItCannotOpen)
     const QString missing = folder.filePath(QStringLiteral("нет такого.xch"));
     for (const QString &path : {missing, folder.path()}) {
         try {
-            TExchangeFileReader::fromFile(path);
+            ExchangeFileReader::fromFile(path);
             ADD_FAILURE() << "no error for " << path.toStdString();
-        } catch (const EWizardError &error) {
+        } catch (const WizardError &error) {
             EXPECT_TRUE(error.message().contains(path)) << error.message().toStdString();
         }
     }
@@ -360,7 +360,7 @@ TEST(ExchangeFileReader, FromFileNamesAFileItCannotOpen)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray("[Captions]\r\n1=\"") + cp1251("Привет") + "\"\r\n");
     file.close();
-    EXPECT_EQ(TExchangeFileReader::fromFile(file.fileName()).value(Exchange::SectionCaptions, QStringLiteral("1")),
+    EXPECT_EQ(ExchangeFileReader::fromFile(file.fileName()).value(Exchange::SectionCaptions, QStringLiteral("1")),
         QStringLiteral("Привет"));
 }
 
@@ -382,12 +382,12 @@ TEST(ExchangeFileRoundTrip, CaptionsComeBackAsTheyWere)
     int key = 0;
     for (const QString &caption : captions)
         file.writer.write(
-            Exchange::SectionCaptions, QString::number(key++), '"' + EscapeControlChars(toCp1251(caption)) + '"');
-    const auto reader = TExchangeFileReader::fromBytes(file.bytes);
+            Exchange::SectionCaptions, QString::number(key++), '"' + escapeControlChars(toCp1251(caption)) + '"');
+    const auto reader = ExchangeFileReader::fromBytes(file.bytes);
     key = 0;
     for (const QString &caption : captions) {
         const QByteArray raw = reader.rawValue(Exchange::SectionCaptions, QString::number(key++));
-        EXPECT_EQ(fromCp1251(UnescapeControlChars(raw)), caption) << caption.toStdString();
+        EXPECT_EQ(fromCp1251(unescapeControlChars(raw)), caption) << caption.toStdString();
     }
 }
 
@@ -407,21 +407,21 @@ TEST(ControlCharEscaping, ReplacesCodesBelow32AndDelWithDelAndAShiftedCharacter)
         {"", ""},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(EscapeControlChars(c.plain), c.escaped) << c.plain.toHex().constData();
-        EXPECT_EQ(UnescapeControlChars(c.escaped), c.plain) << c.escaped.toHex().constData();
+        EXPECT_EQ(escapeControlChars(c.plain), c.escaped) << c.plain.toHex().constData();
+        EXPECT_EQ(unescapeControlChars(c.escaped), c.plain) << c.escaped.toHex().constData();
     }
     QByteArray everyByte;
     for (int code = 0; code < 256; ++code)
         everyByte.append(char(code));
-    EXPECT_EQ(UnescapeControlChars(EscapeControlChars(everyByte)), everyByte);
-    EXPECT_FALSE(EscapeControlChars(everyByte).contains('\n'));
+    EXPECT_EQ(unescapeControlChars(escapeControlChars(everyByte)), everyByte);
+    EXPECT_FALSE(escapeControlChars(everyByte).contains('\n'));
 }
 
 TEST(ControlCharEscaping, UnescapesOldFilesAsBefore)
 {
-    EXPECT_EQ(UnescapeControlChars("a\x7f)b"), QByteArray("a\tb"));
-    EXPECT_EQ(UnescapeControlChars("ends\x7f"), QByteArray("ends\x7f"));
-    EXPECT_EQ(UnescapeControlChars("\x7f\x7f"
+    EXPECT_EQ(unescapeControlChars("a\x7f)b"), QByteArray("a\tb"));
+    EXPECT_EQ(unescapeControlChars("ends\x7f"), QByteArray("ends\x7f"));
+    EXPECT_EQ(unescapeControlChars("\x7f\x7f"
                                    "a"),
         QByteArray("_a"));
 }

@@ -1,11 +1,11 @@
 // Import through its file dialog against the virtual register: what is
 // written in which order, the codes passed over, and files that stop it.
 #include "ExchangeFile.h"
-#include "HvtStrUtils.h"
+#include "Export.h"
+#include "Import.h"
 #include "MalformedFiles.h"
+#include "TextConversions.h"
 #include "WizardError.h"
-#include "Wizard_Export.h"
-#include "Wizard_Import.h"
 #include "test_exchange_support.h"
 
 #include <QLabel>
@@ -19,9 +19,9 @@ using namespace ExchangeTest;
 namespace {
 const QStringList WriteMembers = {"SetValue", "SetCaption", "ClearPictureArray", "SetRecord"};
 
-TRegisterProfile someRegister()
+RegisterProfile someRegister()
 {
-    TRegisterProfile profile;
+    RegisterProfile profile;
     profile.identity.model = 56;
     profile.values = {{1, 0}, {2, 0}, {3, 0}, {300, 0}};
     profile.captions = {{0, QStringLiteral("old")}, {5, QStringLiteral("old")}, {250, QStringLiteral("old")}};
@@ -31,35 +31,35 @@ TRegisterProfile someRegister()
 
 class Import : public ExchangeFixture {
 protected:
-    QString Source;
+    QString m_source;
 
     void SetUp() override
     {
         ExchangeFixture::SetUp();
-        Source = PathOf(QStringLiteral("in.xch"));
-        Answer = Source;
-        UseProfile(someRegister());
+        m_source = pathOf(QStringLiteral("in.xch"));
+        m_answer = m_source;
+        useProfile(someRegister());
     }
 
-    bool Run(const QByteArray &file)
+    bool run(const QByteArray &file)
     {
-        StoreFile(Source, file);
-        return ImportSettings(Register);
+        storeFile(m_source, file);
+        return importSettings(virtualRegister);
     }
 
     // Runs an import that must fail; returns its message.
-    QString Failure(const QByteArray &file)
+    QString failure(const QByteArray &file)
     {
         try {
-            Run(file);
-        } catch (const EWizardError &error) {
+            run(file);
+        } catch (const WizardError &error) {
             return error.message();
         }
         ADD_FAILURE() << "the import did not fail";
         return QString();
     }
 
-    QStringList Writes() const { return CallsOf(WriteMembers); }
+    QStringList writes() const { return callsOf(WriteMembers); }
 };
 }
 
@@ -67,7 +67,7 @@ TEST_F(Import, WritesValuesThenCaptionsThenPicturesInFileOrder)
 {
     const QByteArray file = "[Pictures]\r\n1=AB\r\n2=\r\n[Captions]\r\n5=\"five\"\r\n0=\"zero\"\r\n"
                             "[ECR]\r\nModelNumber=99\r\n[Values]\r\n3=3.5\r\n1=1\r\n";
-    EXPECT_TRUE(Run(file));
+    EXPECT_TRUE(run(file));
     const QStringList expected = {
         "put ValuePurpose 3",
         "put Value 3.5",
@@ -84,90 +84,91 @@ TEST_F(Import, WritesValuesThenCaptionsThenPicturesInFileOrder)
         "call ClearPictureArray -> 0",
     };
     EXPECT_EQ(
-        CallsOf({"ValuePurpose", "Value", "SetValue", "CaptionPurpose", "Caption", "SetCaption", "ClearPictureArray"}),
+        callsOf({"ValuePurpose", "Value", "SetValue", "CaptionPurpose", "Caption", "SetCaption", "ClearPictureArray"}),
         expected);
-    EXPECT_EQ(Register->profile().values.at(3), 3.5);
-    EXPECT_EQ(Register->profile().captions.at(0), QStringLiteral("zero"));
-    EXPECT_EQ(Register->profile().pictures, (std::vector<QStringList>{{"AB"}}));
+    EXPECT_EQ(virtualRegister->profile().values.at(3), 3.5);
+    EXPECT_EQ(virtualRegister->profile().captions.at(0), QStringLiteral("zero"));
+    EXPECT_EQ(virtualRegister->profile().pictures, (std::vector<QStringList>{{"AB"}}));
 }
 
 TEST_F(Import, OpenDialogAsksForAnExistingExchangeFile)
 {
-    Run("[ECR]\r\nModelNumber=1\r\n");
-    ASSERT_EQ(Requests.size(), 1u);
-    EXPECT_EQ(Requests[0].Kind, FileDialogs::TFileDialogKind::Open);
-    EXPECT_EQ(Requests[0].DefaultSuffix, QStringLiteral("xch"));
-    EXPECT_EQ(Requests[0].Filter, QStringLiteral("Файлы импорта/экспорта(*.xch);;Все файлы (*)"));
+    run("[ECR]\r\nModelNumber=1\r\n");
+    ASSERT_EQ(m_requests.size(), 1u);
+    EXPECT_EQ(m_requests[0].kind, FileDialogs::FileDialogKind::Open);
+    EXPECT_EQ(m_requests[0].defaultSuffix, QStringLiteral("xch"));
+    EXPECT_EQ(m_requests[0].filter, QStringLiteral("Файлы импорта/экспорта(*.xch);;Все файлы (*)"));
 }
 
 TEST_F(Import, CancellingTheFileDialogWritesNothing)
 {
-    Answer.reset();
-    StoreFile(Source, "[Values]\r\n1=5\r\n");
-    EXPECT_FALSE(ImportSettings(Register));
-    EXPECT_TRUE(Register->journal().empty());
+    m_answer.reset();
+    storeFile(m_source, "[Values]\r\n1=5\r\n");
+    EXPECT_FALSE(importSettings(virtualRegister));
+    EXPECT_TRUE(virtualRegister->journal().empty());
 }
 
 TEST_F(Import, AFileWithOnlyIdentificationWritesNothingAndSucceeds)
 {
-    EXPECT_TRUE(Run("[ECR]\r\nModelNumber=56\r\nSerialNumber=1\r\n"));
-    EXPECT_EQ(Writes(), QStringList());
-    EXPECT_EQ(Register->profile().pictures, (std::vector<QStringList>{{"99"}}));
+    EXPECT_TRUE(run("[ECR]\r\nModelNumber=56\r\nSerialNumber=1\r\n"));
+    EXPECT_EQ(writes(), QStringList());
+    EXPECT_EQ(virtualRegister->profile().pictures, (std::vector<QStringList>{{"99"}}));
 }
 
 TEST_F(Import, RunsUnderTheProgressDialogWithAStepPerEntry)
 {
     QStringList statuses;
-    Register->setJournalSink([&statuses](const TJournalEntry &entry) {
+    virtualRegister->setJournalSink([&statuses](const JournalEntry &entry) {
         if (entry.member != QStringLiteral("SetValue"))
             return;
         QWidget *modal = QApplication::activeModalWidget();
         auto *status = modal ? modal->findChild<QLabel *>(QStringLiteral("lblStatus")) : nullptr;
         statuses.append(status ? status->text() : QStringLiteral("no progress dialog"));
     });
-    Run("[Values]\r\n1=1\r\n");
+    run("[Values]\r\n1=1\r\n");
     EXPECT_EQ(statuses, QStringList{"Импорт настроек"});
-    const TImportEntries entries = ReadImportFile(Source);
-    StoreFile(Source, "[Values]\r\n1=1\r\n2=2\r\n[Captions]\r\n0=\"a\"\r\n[Pictures]\r\n1=AB\r\n2=\r\n3=CD\r\n4=\r\n");
-    const TImportEntries three = ReadImportFile(Source);
+    const ImportEntries entries = readImportFile(m_source);
+    storeFile(
+        m_source, "[Values]\r\n1=1\r\n2=2\r\n[Captions]\r\n0=\"a\"\r\n[Pictures]\r\n1=AB\r\n2=\r\n3=CD\r\n4=\r\n");
+    const ImportEntries three = readImportFile(m_source);
     int steps = 0;
-    WriteImportEntries(Register, three, [&steps] { ++steps; });
-    EXPECT_EQ(steps, three.StepCount());
-    EXPECT_EQ(three.StepCount(), 7);
+    writeImportEntries(virtualRegister, three, [&steps] { ++steps; });
+    EXPECT_EQ(steps, three.stepCount());
+    EXPECT_EQ(three.stepCount(), 7);
 }
 
 TEST_F(Import, ReadOnlyAndMissingSettingsArePassedOverSilently)
 {
-    Register->profile().readOnlyValues = TPurposeSet{{2, 2}};
+    virtualRegister->profile().readOnlyValues = PurposeSet{{2, 2}};
     // Each code answers the value numbered by its last two digits.
     for (int code : {-3841, -3840, -3839, -12, -6})
-        Register->forceAnswer(QStringLiteral("SetValue"), -code % 100, code);
-    Register->forceAnswer(QStringLiteral("SetCaption"), 5, -4056);
-    EXPECT_TRUE(Run("[Values]\r\n2=7\r\n3=8\r\n345=1\r\n41=1\r\n40=1\r\n39=1\r\n12=1\r\n6=1\r\n"
+        virtualRegister->forceAnswer(QStringLiteral("SetValue"), -code % 100, code);
+    virtualRegister->forceAnswer(QStringLiteral("SetCaption"), 5, -4056);
+    EXPECT_TRUE(run("[Values]\r\n2=7\r\n3=8\r\n345=1\r\n41=1\r\n40=1\r\n39=1\r\n12=1\r\n6=1\r\n"
                     "[Captions]\r\n5=\"x\"\r\n0=\"y\"\r\n"));
-    EXPECT_EQ(Register->profile().values.at(2), 0);
-    EXPECT_EQ(Register->profile().values.at(3), 8);
-    EXPECT_EQ(Register->profile().captions.at(5), QStringLiteral("old"));
-    EXPECT_EQ(Register->profile().captions.at(0), QStringLiteral("y"));
+    EXPECT_EQ(virtualRegister->profile().values.at(2), 0);
+    EXPECT_EQ(virtualRegister->profile().values.at(3), 8);
+    EXPECT_EQ(virtualRegister->profile().captions.at(5), QStringLiteral("old"));
+    EXPECT_EQ(virtualRegister->profile().captions.at(0), QStringLiteral("y"));
 }
 
 TEST_F(Import, OtherCodesStopTheImportWithTheDriversMessageKeepingWhatWasWritten)
 {
     for (int code : {-3837, -3905, -3808}) {
-        UseProfile(someRegister());
-        Register->forceAnswer(QStringLiteral("SetValue"), 2, code);
-        EXPECT_EQ(Failure("[Values]\r\n1=5\r\n2=6\r\n3=7\r\n[Captions]\r\n0=\"new\"\r\n"),
+        useProfile(someRegister());
+        virtualRegister->forceAnswer(QStringLiteral("SetValue"), 2, code);
+        EXPECT_EQ(failure("[Values]\r\n1=5\r\n2=6\r\n3=7\r\n[Captions]\r\n0=\"new\"\r\n"),
             "строка 3, [Values] 2: " + describeResult(code))
             << code;
-        EXPECT_EQ(Register->profile().values.at(1), 5) << code;
-        EXPECT_EQ(Register->profile().values.at(3), 0) << code;
-        EXPECT_EQ(Register->profile().captions.at(0), QStringLiteral("old")) << code;
+        EXPECT_EQ(virtualRegister->profile().values.at(1), 5) << code;
+        EXPECT_EQ(virtualRegister->profile().values.at(3), 0) << code;
+        EXPECT_EQ(virtualRegister->profile().captions.at(0), QStringLiteral("old")) << code;
     }
-    UseProfile(someRegister());
-    Register->forceAnswer(QStringLiteral("SetCaption"), 5, -3837);
-    EXPECT_EQ(Failure("[Captions]\r\n5=\"x\"\r\n[Pictures]\r\n1=AB\r\n2=\r\n"),
+    useProfile(someRegister());
+    virtualRegister->forceAnswer(QStringLiteral("SetCaption"), 5, -3837);
+    EXPECT_EQ(failure("[Captions]\r\n5=\"x\"\r\n[Pictures]\r\n1=AB\r\n2=\r\n"),
         "строка 2, [Captions] 5: " + describeResult(-3837));
-    EXPECT_EQ(Register->profile().pictures, (std::vector<QStringList>{{"99"}}));
+    EXPECT_EQ(virtualRegister->profile().pictures, (std::vector<QStringList>{{"99"}}));
 }
 
 TEST_F(Import, ARefusedPictureRecordIsNamedByItsLineAndKey)
@@ -183,21 +184,21 @@ TEST_F(Import, ARefusedPictureRecordIsNamedByItsLineAndKey)
         {"BeginAdd", "строка 4, [Pictures] 1: "},
     };
     for (const Case &c : cases) {
-        UseProfile(someRegister());
-        Register->forceAnswer(QString::fromLatin1(c.method), -3808);
-        EXPECT_EQ(Failure(file), c.where + describeResult(-3808)) << c.method;
+        useProfile(someRegister());
+        virtualRegister->forceAnswer(QString::fromLatin1(c.method), -3808);
+        EXPECT_EQ(failure(file), c.where + describeResult(-3808)) << c.method;
     }
 }
 
 TEST_F(Import, CaptionsAreUnquotedAndUnescaped)
 {
-    Register->profile().captions = {{1, "old"}, {2, "old"}, {3, "old"}, {4, "old"}, {5, "old"}, {6, "old"}};
-    EXPECT_TRUE(Run("[Captions]\r\n1=\"\"\r\n2=\"  blanks  \"\r\n3=\"a \"b\" c\"\r\n4=\"tab\x7f)x\"\r\n"
+    virtualRegister->profile().captions = {{1, "old"}, {2, "old"}, {3, "old"}, {4, "old"}, {5, "old"}, {6, "old"}};
+    EXPECT_TRUE(run("[Captions]\r\n1=\"\"\r\n2=\"  blanks  \"\r\n3=\"a \"b\" c\"\r\n4=\"tab\x7f)x\"\r\n"
                     "5=unquoted  \r\n6=\"" +
         toCp1251("Кассир №1") + "\"\r\n"));
     const std::map<int, QString> expected = {
         {1, ""}, {2, "  blanks  "}, {3, "a \"b\" c"}, {4, "tab\tx"}, {5, "unquoted"}, {6, QStringLiteral("Кассир №1")}};
-    EXPECT_EQ(Register->profile().captions, expected);
+    EXPECT_EQ(virtualRegister->profile().captions, expected);
 }
 
 // A file travels between machines: a point or a comma reads the same under
@@ -206,14 +207,16 @@ TEST_F(Import, NumbersReadWithEitherDecimalSeparatorUnderAnyLocale)
 {
     for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::Russian)}) {
         LocaleInForce inForce{locale};
-        UseProfile(someRegister());
-        EXPECT_TRUE(Run("[Values]\r\n1=12,5\r\n2=12.5\r\n3=-1e-07\r\n")) << locale.name().toStdString();
-        EXPECT_EQ(Register->profile().values, (std::map<int, double>{{1, 12.5}, {2, 12.5}, {3, -1e-7}, {300, 0}}))
+        useProfile(someRegister());
+        EXPECT_TRUE(run("[Values]\r\n1=12,5\r\n2=12.5\r\n3=-1e-07\r\n")) << locale.name().toStdString();
+        EXPECT_EQ(
+            virtualRegister->profile().values, (std::map<int, double>{{1, 12.5}, {2, 12.5}, {3, -1e-7}, {300, 0}}))
             << locale.name().toStdString();
         for (const char *bad : {"1,5.3", "1.5,3", "1 000,5", "1,,5", ","}) {
-            const QString message = Failure(QByteArray("[Values]\r\n3=1\r\n1=") + bad + "\r\n");
+            const QString message = failure(QByteArray("[Values]\r\n3=1\r\n1=") + bad + "\r\n");
             EXPECT_TRUE(message.contains(QString::fromLatin1(bad))) << bad << ": " << message.toStdString();
-            EXPECT_EQ(Register->profile().values.at(3), -1e-7) << "nothing of a file that does not convert is written";
+            EXPECT_EQ(virtualRegister->profile().values.at(3), -1e-7)
+                << "nothing of a file that does not convert is written";
         }
     }
 }
@@ -239,27 +242,27 @@ TEST_F(Import, MalformedFilesStopBeforeAnythingIsWrittenSayingWhatAndWhere)
         {"stray line", "[Values]\r\n1=1\r\nnot an entry\r\n", "строка 3", ""},
     };
     for (const Case &c : cases) {
-        UseProfile(someRegister());
-        const QString message = Failure(c.file);
-        EXPECT_TRUE(message.contains(Source)) << c.what << ": " << message.toStdString();
+        useProfile(someRegister());
+        const QString message = failure(c.file);
+        EXPECT_TRUE(message.contains(m_source)) << c.what << ": " << message.toStdString();
         EXPECT_TRUE(message.contains(c.where)) << c.what << ": " << message.toStdString();
         EXPECT_TRUE(message.contains(c.quoted)) << c.what << ": " << message.toStdString();
-        EXPECT_EQ(Writes(), QStringList()) << c.what;
-        EXPECT_EQ(CallsOf({"ValuePurpose", "CaptionPurpose"}), QStringList()) << c.what;
+        EXPECT_EQ(writes(), QStringList()) << c.what;
+        EXPECT_EQ(callsOf({"ValuePurpose", "CaptionPurpose"}), QStringList()) << c.what;
     }
 }
 
 TEST_F(Import, AFileThatCannotBeReadIsAnErrorNamingItAndWritesNothing)
 {
-    for (const QString &path : {PathOf(QStringLiteral("missing.xch")), Folder.path()}) {
-        Answer = path;
+    for (const QString &path : {pathOf(QStringLiteral("missing.xch")), m_folder.path()}) {
+        m_answer = path;
         try {
-            ImportSettings(Register);
+            importSettings(virtualRegister);
             ADD_FAILURE() << "no error for " << path.toStdString();
-        } catch (const EWizardError &error) {
+        } catch (const WizardError &error) {
             EXPECT_TRUE(error.message().contains(path)) << error.message().toStdString();
         }
-        EXPECT_TRUE(Register->journal().empty());
+        EXPECT_TRUE(virtualRegister->journal().empty());
     }
 }
 
@@ -267,45 +270,45 @@ TEST_F(Import, AFileThatCannotBeReadIsAnErrorNamingItAndWritesNothing)
 // register is touched, naming the file, the line and the fault.
 TEST_F(Import, EveryFaultCheckReportsStopsTheImportBeforeTheRegisterIsTouched)
 {
-    for (const TMalformedFile &malformed : MalformedFiles) {
-        UseProfile(someRegister());
-        const QString message = Failure(malformed.Bytes);
-        EXPECT_TRUE(message.contains(Source)) << malformed.What << ": " << message.toStdString();
-        if (malformed.Line > 0) {
-            EXPECT_TRUE(message.contains(QStringLiteral("строка %1:").arg(malformed.Line)))
-                << malformed.What << ": " << message.toStdString();
+    for (const MalformedFile &malformed : MalformedFiles) {
+        useProfile(someRegister());
+        const QString message = failure(malformed.bytes);
+        EXPECT_TRUE(message.contains(m_source)) << malformed.what << ": " << message.toStdString();
+        if (malformed.line > 0) {
+            EXPECT_TRUE(message.contains(QStringLiteral("строка %1:").arg(malformed.line)))
+                << malformed.what << ": " << message.toStdString();
         }
-        EXPECT_TRUE(message.contains(malformed.Named)) << malformed.What << ": " << message.toStdString();
-        EXPECT_TRUE(Register->journal().empty()) << malformed.What;
+        EXPECT_TRUE(message.contains(malformed.named)) << malformed.what << ": " << message.toStdString();
+        EXPECT_TRUE(virtualRegister->journal().empty()) << malformed.what;
     }
 }
 
 TEST_F(Import, AnExportImportsIntoARegisterOfAnotherModel)
 {
-    TRegisterProfile source;
+    RegisterProfile source;
     source.identity.model = 24;
     for (int purpose = 0; purpose <= 346; ++purpose)
         source.values[purpose] = purpose + 0.5;
     for (int purpose = 0; purpose <= 302; ++purpose)
         source.captions[purpose] = QStringLiteral(" c%1\t»\"").arg(purpose);
     source.pictures = {{"AB", "CD"}, {"EF"}};
-    UseProfile(source);
-    Answer = PathOf(QStringLiteral("out.xch"));
+    useProfile(source);
+    m_answer = pathOf(QStringLiteral("out.xch"));
     onNextModal(pressOk);
-    ASSERT_TRUE(ExportSettings(Register, SettingNodes, LastNodeIndex(SettingNodes)));
+    ASSERT_TRUE(exportSettings(virtualRegister, SettingNodes, lastNodeIndex(SettingNodes)));
 
-    TRegisterProfile target = someRegister();
+    RegisterProfile target = someRegister();
     target.identity.model = 122;
-    target.readOnlyValues = TPurposeSet{{3, 3}};
+    target.readOnlyValues = PurposeSet{{3, 3}};
     target.captions[249] = QStringLiteral("kept");
-    UseProfile(target);
-    ASSERT_TRUE(ImportSettings(Register));
+    useProfile(target);
+    ASSERT_TRUE(importSettings(virtualRegister));
     const std::map<int, double> values = {{1, 1.5}, {2, 2.5}, {3, 0}, {300, 300.5}};
     const std::map<int, QString> captions = {{0, QStringLiteral(" c0\t»\"")}, {5, QStringLiteral(" c5\t»\"")},
         {249, QStringLiteral("kept")}, {250, QStringLiteral(" c250\t»\"")}};
-    EXPECT_EQ(Register->profile().values, values);
-    EXPECT_EQ(Register->profile().captions, captions);
-    EXPECT_EQ(Register->profile().pictures, source.pictures);
+    EXPECT_EQ(virtualRegister->profile().values, values);
+    EXPECT_EQ(virtualRegister->profile().captions, captions);
+    EXPECT_EQ(virtualRegister->profile().pictures, source.pictures);
 }
 
 // The largest doubles are written with 15 digits ("1.79769313486232e+308"),
@@ -315,32 +318,32 @@ TEST_F(Import, ExtremeNumbersComeBackThroughExportAndImportUnchanged)
 {
     const QByteArray file = "[Values]\r\n1=1.7976931348623157e308\r\n2=-1.7976931348623157e308\r\n"
                             "3=2.2250738585072014e-308\r\n4=4.9406564584124654e-324\r\n5=-0\r\n";
-    TRegisterProfile profile = someRegister();
+    RegisterProfile profile = someRegister();
     profile.values = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}};
     const auto exportAll = [this](const QString &name) {
-        Answer = PathOf(name);
+        m_answer = pathOf(name);
         onNextModal(pressOk);
-        EXPECT_TRUE(ExportSettings(Register, SettingNodes, 11));
-        return TExchangeFileReader::fromFile(PathOf(name));
+        EXPECT_TRUE(exportSettings(virtualRegister, SettingNodes, 11));
+        return ExchangeFileReader::fromFile(pathOf(name));
     };
-    const auto valueTexts = [](const TExchangeFileReader &written) {
+    const auto valueTexts = [](const ExchangeFileReader &written) {
         QStringList texts;
         for (const QString &key : written.keys(Exchange::SectionValues))
             texts.append(key + '=' + written.value(Exchange::SectionValues, key));
         return texts;
     };
-    UseProfile(profile);
-    ASSERT_TRUE(Run(file));
-    EXPECT_EQ(Register->profile().values.at(1), std::numeric_limits<double>::max());
-    EXPECT_TRUE(std::signbit(Register->profile().values.at(5)));
+    useProfile(profile);
+    ASSERT_TRUE(run(file));
+    EXPECT_EQ(virtualRegister->profile().values.at(1), std::numeric_limits<double>::max());
+    EXPECT_TRUE(std::signbit(virtualRegister->profile().values.at(5)));
     const QStringList first = valueTexts(exportAll(QStringLiteral("first.xch")));
     EXPECT_EQ(first,
         (QStringList{"1=1.79769313486232e+308", "2=-1.79769313486232e+308", "3=2.2250738585072e-308",
             "4=4.94065645841247e-324", "5=-0"}));
-    UseProfile(profile);
-    Answer = PathOf(QStringLiteral("first.xch"));
-    ASSERT_TRUE(ImportSettings(Register));
-    EXPECT_EQ(Register->profile().values.at(2), -std::numeric_limits<double>::max());
+    useProfile(profile);
+    m_answer = pathOf(QStringLiteral("first.xch"));
+    ASSERT_TRUE(importSettings(virtualRegister));
+    EXPECT_EQ(virtualRegister->profile().values.at(2), -std::numeric_limits<double>::max());
     EXPECT_EQ(valueTexts(exportAll(QStringLiteral("second.xch"))), first);
 }
 
@@ -364,14 +367,14 @@ TEST_F(Import, OnlyTextsWithinHalfAUnitOfTheFifteenthDigitBeyondTheRangeReadAsTh
         {"nan", std::nullopt},
     };
     for (const Case &c : cases) {
-        UseProfile(someRegister());
+        useProfile(someRegister());
         const QByteArray file = QByteArray("[Values]\r\n1=") + c.text + "\r\n";
         if (c.number) {
-            EXPECT_TRUE(Run(file)) << c.text;
-            EXPECT_EQ(Register->profile().values.at(1), *c.number) << c.text;
+            EXPECT_TRUE(run(file)) << c.text;
+            EXPECT_EQ(virtualRegister->profile().values.at(1), *c.number) << c.text;
         } else {
-            EXPECT_TRUE(Failure(file).contains(QString::fromLatin1(c.text))) << c.text;
-            EXPECT_EQ(Writes(), QStringList()) << c.text;
+            EXPECT_TRUE(failure(file).contains(QString::fromLatin1(c.text))) << c.text;
+            EXPECT_EQ(writes(), QStringList()) << c.text;
         }
     }
 }
@@ -390,18 +393,19 @@ TEST_F(Import, UtfEightFilesAreReadAsUtfEightAndWindows1251FilesAsBefore)
         {"Windows-1251", toCp1251(QString::fromUtf8(entries))},
     };
     for (const Case &c : cases) {
-        TRegisterProfile profile = someRegister();
-        profile.setCaptionLength(TPurposeSet{{0, 0}}, 6);
-        UseProfile(profile);
-        EXPECT_TRUE(Run(c.file)) << c.what;
-        EXPECT_EQ(Register->profile().captions.at(0), QStringLiteral("Привет")) << c.what;
+        RegisterProfile profile = someRegister();
+        profile.setCaptionLength(PurposeSet{{0, 0}}, 6);
+        useProfile(profile);
+        EXPECT_TRUE(run(c.file)) << c.what;
+        EXPECT_EQ(virtualRegister->profile().captions.at(0), QStringLiteral("Привет")) << c.what;
         QString typed;
-        WideToAnsi(QStringLiteral("Цена 中 😀"), typed);
-        EXPECT_EQ(Register->profile().captions.at(5), typed) << c.what << ": as the same text typed into the dialog";
+        wideToAnsi(QStringLiteral("Цена 中 😀"), typed);
+        EXPECT_EQ(virtualRegister->profile().captions.at(5), typed)
+            << c.what << ": as the same text typed into the dialog";
     }
-    UseProfile(someRegister());
-    EXPECT_TRUE(Run(bom + "[Values]\r\n1=2,5\r\n"));
-    EXPECT_EQ(Register->profile().values.at(1), 2.5) << "the mark does not end up in the first line";
+    useProfile(someRegister());
+    EXPECT_TRUE(run(bom + "[Values]\r\n1=2,5\r\n"));
+    EXPECT_EQ(virtualRegister->profile().values.at(1), 2.5) << "the mark does not end up in the first line";
 }
 
 TEST_F(Import, AFileWithoutExchangeDataIsRefusedAndWritesNothing)
@@ -417,17 +421,17 @@ TEST_F(Import, AFileWithoutExchangeDataIsRefusedAndWritesNothing)
         {"other sections", "[Settings]\r\nValues=1\r\n; [Values]\r\n"},
     };
     for (const Case &c : cases) {
-        UseProfile(someRegister());
-        const QString message = Failure(c.file);
+        useProfile(someRegister());
+        const QString message = failure(c.file);
         EXPECT_TRUE(message.contains(QStringLiteral("не содержит данных обмена")))
             << c.what << ": " << message.toStdString();
-        EXPECT_TRUE(message.contains(Source)) << c.what;
-        EXPECT_TRUE(Register->journal().empty()) << c.what;
+        EXPECT_TRUE(message.contains(m_source)) << c.what;
+        EXPECT_TRUE(virtualRegister->journal().empty()) << c.what;
     }
     for (const char *sectionOnly : {"[Values]\r\n", "[pictures]\r\n"}) {
-        UseProfile(someRegister());
-        EXPECT_TRUE(Run(sectionOnly)) << sectionOnly;
-        EXPECT_EQ(Writes(), QStringList()) << sectionOnly;
+        useProfile(someRegister());
+        EXPECT_TRUE(run(sectionOnly)) << sectionOnly;
+        EXPECT_EQ(writes(), QStringList()) << sectionOnly;
     }
 }
 
@@ -447,13 +451,13 @@ TEST_F(Import, MessagesQuoteTextsShortenedAndEscapedAndSayWhatIsWrong)
         {"lines ended by CR alone", "[Values]\r1=1\r2=2\r", "одиночный CR", "не закрыт"},
     };
     for (const Case &c : cases) {
-        UseProfile(someRegister());
-        const QString message = Failure(c.file);
+        useProfile(someRegister());
+        const QString message = failure(c.file);
         EXPECT_TRUE(message.contains(c.shown)) << c.what << ": " << message.left(300).toStdString();
         if (!c.absent.isEmpty()) {
             EXPECT_FALSE(message.contains(c.absent)) << c.what << ": " << message.left(300).toStdString();
         }
         EXPECT_LT(message.size(), 300) << c.what;
-        EXPECT_EQ(Writes(), QStringList()) << c.what;
+        EXPECT_EQ(writes(), QStringList()) << c.what;
     }
 }

@@ -1,8 +1,8 @@
 // The settings selection: the three-state tree as a user clicks and presses
 // keys in the real dialog, and the selection that comes out of it.
-#include "HvtTreeUtils.h"
+#include "CheckTree.h"
+#include "SelectSettingsDialog.h"
 #include "WizardError.h"
-#include "Wizard_SelectSettings.h"
 #include "test_exchange_support.h"
 
 #include <QAccessible>
@@ -19,30 +19,30 @@ template <size_t N> std::bitset<N> span(int first, int last)
     return set;
 }
 
-std::vector<TNodeCheck> groupChecks(QTreeWidget *tree)
+std::vector<NodeCheck> groupChecks(QTreeWidget *tree)
 {
-    std::vector<TNodeCheck> checks;
+    std::vector<NodeCheck> checks;
     QTreeWidgetItem *top = tree->topLevelItem(0);
     for (int child = 0; child < top->childCount(); ++child)
-        checks.push_back(NodeCheck(top->child(child)));
+        checks.push_back(nodeCheck(top->child(child)));
     return checks;
 }
 
-const std::vector<TNodeCheck> allChecked(11, TNodeCheck::Checked);
-const std::vector<TNodeCheck> allUnchecked(11, TNodeCheck::Unchecked);
+const std::vector<NodeCheck> allChecked(11, NodeCheck::Checked);
+const std::vector<NodeCheck> allUnchecked(11, NodeCheck::Unchecked);
 
 // Runs the dialog over SettingNodes; during it, act is called with the dialog.
-bool runSelection(std::function<void(QDialog *)> act, TSettingsSelection &selection,
-    const TSettingNodes &nodes = SettingNodes, bool allowPictures = true)
+bool runSelection(std::function<void(QDialog *)> act, SettingsSelection &selection,
+    const SettingNodeList &nodes = SettingNodes, bool allowPictures = true)
 {
     onNextModal(std::move(act));
-    return SelectSettings(nodes, LastNodeIndex(nodes), allowPictures, selection);
+    return selectSettings(nodes, lastNodeIndex(nodes), allowPictures, selection);
 }
 }
 
 TEST(SelectSettingsDialog, OpensWithEveryGroupCheckedAndOkGivesAll)
 {
-    TSettingsSelection selection;
+    SettingsSelection selection;
     const bool accepted = runSelection(
         [](QDialog *dialog) {
             QTreeWidget *tree = treeOf(dialog);
@@ -54,7 +54,7 @@ TEST(SelectSettingsDialog, OpensWithEveryGroupCheckedAndOkGivesAll)
             QTreeWidgetItem *top = tree->topLevelItem(0);
             EXPECT_EQ(top->text(0), QStringLiteral("Настройки"));
             EXPECT_TRUE(top->isExpanded());
-            EXPECT_EQ(NodeCheck(top), TNodeCheck::Checked);
+            EXPECT_EQ(nodeCheck(top), NodeCheck::Checked);
             EXPECT_EQ(top->data(0, Qt::CheckStateRole), QVariant(Qt::Checked));
             EXPECT_EQ(groupChecks(tree), allChecked);
             EXPECT_EQ(top->child(8)->text(0), QStringLiteral("Кассиры"));
@@ -63,114 +63,114 @@ TEST(SelectSettingsDialog, OpensWithEveryGroupCheckedAndOkGivesAll)
         },
         selection);
     EXPECT_TRUE(accepted);
-    EXPECT_TRUE(selection.All);
-    EXPECT_FALSE(selection.Pictures);
+    EXPECT_TRUE(selection.all);
+    EXPECT_FALSE(selection.pictures);
 }
 
 TEST(SelectSettingsDialog, ClickingAGroupsBoxLeavesItOut)
 {
-    TSettingsSelection selection;
+    SettingsSelection selection;
     runSelection(
         [](QDialog *dialog) {
             QTreeWidget *tree = treeOf(dialog);
             clickBox(tree, nodeTitled(tree, "Налоги"));
-            EXPECT_EQ(NodeCheck(nodeTitled(tree, "Налоги")), TNodeCheck::Unchecked);
-            EXPECT_EQ(NodeCheck(tree->topLevelItem(0)), TNodeCheck::PartlyChecked);
+            EXPECT_EQ(nodeCheck(nodeTitled(tree, "Налоги")), NodeCheck::Unchecked);
+            EXPECT_EQ(nodeCheck(tree->topLevelItem(0)), NodeCheck::PartlyChecked);
             EXPECT_EQ(tree->topLevelItem(0)->data(0, Qt::CheckStateRole), QVariant(Qt::PartiallyChecked));
             clickButton(dialog, "btnOK");
         },
         selection);
-    EXPECT_FALSE(selection.All);
-    TSettingsSelection expected;
-    for (const RSettingNode &row : SettingNodes)
-        if (row.Title != QStringLiteral("Налоги")) {
-            expected.ValuePurposes |= row.ValuePurposes;
-            expected.CaptionPurposes |= row.CaptionPurposes;
+    EXPECT_FALSE(selection.all);
+    SettingsSelection expected;
+    for (const SettingNode &row : SettingNodes)
+        if (row.title != QStringLiteral("Налоги")) {
+            expected.valuePurposes |= row.valuePurposes;
+            expected.captionPurposes |= row.captionPurposes;
         }
-    EXPECT_EQ(selection.ValuePurposes, expected.ValuePurposes);
-    EXPECT_EQ(selection.CaptionPurposes, expected.CaptionPurposes);
-    EXPECT_FALSE(selection.ValuePurposes.test(9));
-    EXPECT_FALSE(selection.ValuePurposes.test(100));
-    EXPECT_TRUE(selection.ValuePurposes.test(31));
-    EXPECT_TRUE(selection.ExtValuePurposes.none());
-    EXPECT_TRUE(selection.ExtCaptionPurposes.none());
+    EXPECT_EQ(selection.valuePurposes, expected.valuePurposes);
+    EXPECT_EQ(selection.captionPurposes, expected.captionPurposes);
+    EXPECT_FALSE(selection.valuePurposes.test(9));
+    EXPECT_FALSE(selection.valuePurposes.test(100));
+    EXPECT_TRUE(selection.valuePurposes.test(31));
+    EXPECT_TRUE(selection.extValuePurposes.none());
+    EXPECT_TRUE(selection.extCaptionPurposes.none());
 }
 
 TEST(SelectSettingsDialog, UncheckingEveryGroupDisablesOkUntilOneIsCheckedAgain)
 {
-    TSettingsSelection selection;
-    selection.ValuePurposes.set(300 - 256);
+    SettingsSelection selection;
+    selection.valuePurposes.set(300 - 256);
     const bool accepted = runSelection(
         [](QDialog *dialog) {
             QTreeWidget *tree = treeOf(dialog);
             QTreeWidgetItem *top = tree->topLevelItem(0);
             for (int child = 0; child < top->childCount(); ++child)
                 clickBox(tree, top->child(child));
-            EXPECT_EQ(NodeCheck(top), TNodeCheck::Unchecked);
+            EXPECT_EQ(nodeCheck(top), NodeCheck::Unchecked);
             EXPECT_FALSE(buttonOf(dialog, "btnOK")->isEnabled());
             clickBox(tree, nodeTitled(tree, "Валюта"));
-            EXPECT_EQ(NodeCheck(top), TNodeCheck::PartlyChecked);
+            EXPECT_EQ(nodeCheck(top), NodeCheck::PartlyChecked);
             EXPECT_TRUE(buttonOf(dialog, "btnOK")->isEnabled());
             clickButton(dialog, "btnCancel");
         },
         selection);
     EXPECT_FALSE(accepted);
-    EXPECT_TRUE(selection.ValuePurposes.test(300 - 256)) << "a cancelled selection is left as it was";
+    EXPECT_TRUE(selection.valuePurposes.test(300 - 256)) << "a cancelled selection is left as it was";
 }
 
 TEST(SelectSettingsDialog, SpaceOnTheTopNodeUnchecksThenChecksTheWholeTree)
 {
-    TSettingsSelection selection;
+    SettingsSelection selection;
     runSelection(
         [](QDialog *dialog) {
             QTreeWidget *tree = treeOf(dialog);
             QTreeWidgetItem *top = tree->topLevelItem(0);
             clickBox(tree, nodeTitled(tree, "Скидки"));
-            ASSERT_EQ(NodeCheck(top), TNodeCheck::PartlyChecked);
+            ASSERT_EQ(nodeCheck(top), NodeCheck::PartlyChecked);
             pressSpaceOn(tree, top);
-            EXPECT_EQ(NodeCheck(top), TNodeCheck::Unchecked);
+            EXPECT_EQ(nodeCheck(top), NodeCheck::Unchecked);
             EXPECT_EQ(groupChecks(tree), allUnchecked);
             EXPECT_FALSE(buttonOf(dialog, "btnOK")->isEnabled());
             pressSpaceOn(tree, top);
-            EXPECT_EQ(NodeCheck(top), TNodeCheck::Checked);
+            EXPECT_EQ(nodeCheck(top), NodeCheck::Checked);
             EXPECT_EQ(groupChecks(tree), allChecked);
             EXPECT_TRUE(buttonOf(dialog, "btnOK")->isEnabled());
             pressSpaceOn(tree, nodeTitled(tree, "Кассиры"));
-            EXPECT_EQ(NodeCheck(nodeTitled(tree, "Кассиры")), TNodeCheck::Unchecked);
+            EXPECT_EQ(nodeCheck(nodeTitled(tree, "Кассиры")), NodeCheck::Unchecked);
             clickButton(dialog, "btnOK");
         },
         selection);
-    EXPECT_FALSE(selection.All);
-    EXPECT_TRUE(selection.CaptionPurposes.test(0));
-    EXPECT_FALSE(selection.CaptionPurposes.test(6));
+    EXPECT_FALSE(selection.all);
+    EXPECT_TRUE(selection.captionPurposes.test(0));
+    EXPECT_FALSE(selection.captionPurposes.test(6));
 }
 
 TEST(SelectSettingsDialog, OnlyAPlainSpaceOrALeftClickOnTheBoxToggles)
 {
-    TSettingsSelection selection;
+    SettingsSelection selection;
     runSelection(
         [](QDialog *dialog) {
             QTreeWidget *tree = treeOf(dialog);
             QTreeWidgetItem *group = nodeTitled(tree, "Печать");
             for (Qt::KeyboardModifiers modifiers : {Qt::ControlModifier, Qt::ShiftModifier, Qt::AltModifier}) {
                 pressSpaceOn(tree, group, modifiers);
-                EXPECT_EQ(NodeCheck(group), TNodeCheck::Checked) << int(modifiers);
+                EXPECT_EQ(nodeCheck(group), NodeCheck::Checked) << int(modifiers);
             }
             clickBox(tree, group, Qt::RightButton);
-            EXPECT_EQ(NodeCheck(group), TNodeCheck::Checked) << "right click";
+            EXPECT_EQ(nodeCheck(group), NodeCheck::Checked) << "right click";
             const QRect row = tree->visualItemRect(group);
             QTest::mouseClick(
                 tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(row.right() - 2, row.center().y()));
-            EXPECT_EQ(NodeCheck(group), TNodeCheck::Checked) << "click beside the text";
+            EXPECT_EQ(nodeCheck(group), NodeCheck::Checked) << "click beside the text";
             EXPECT_TRUE(group->isSelected()) << "the click selects the node all the same";
             const QRect topRow = tree->visualItemRect(tree->topLevelItem(0));
             QTest::mouseClick(
                 tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(topRow.left() - 5, topRow.center().y()));
-            EXPECT_EQ(NodeCheck(tree->topLevelItem(0)), TNodeCheck::Checked) << "click on the expand button";
+            EXPECT_EQ(nodeCheck(tree->topLevelItem(0)), NodeCheck::Checked) << "click on the expand button";
             EXPECT_FALSE(tree->topLevelItem(0)->isExpanded()) << "the click hit the expand button";
             tree->expandAll();
             clickBox(tree, group);
-            EXPECT_EQ(NodeCheck(group), TNodeCheck::Unchecked) << "left click on the box";
+            EXPECT_EQ(nodeCheck(group), NodeCheck::Unchecked) << "left click on the box";
             EXPECT_EQ(group->data(0, Qt::CheckStateRole), QVariant(Qt::Unchecked)) << "and the box shows it";
             clickButton(dialog, "btnCancel");
         },
@@ -179,18 +179,18 @@ TEST(SelectSettingsDialog, OnlyAPlainSpaceOrALeftClickOnTheBoxToggles)
 
 TEST(SelectSettingsDialog, PictureRowsAreOfferedOnlyWhenAllowed)
 {
-    TSettingNodes nodes = {SettingNodes[0], SettingNodes[9]};
-    RSettingNode pictures;
-    pictures.Title = QStringLiteral("Рисунки");
-    pictures.ParentIndex = 0;
-    pictures.Extras.Pictures = true;
+    SettingNodeList nodes = {SettingNodes[0], SettingNodes[9]};
+    SettingNode pictures;
+    pictures.title = QStringLiteral("Рисунки");
+    pictures.parentIndex = 0;
+    pictures.extras.pictures = true;
     nodes.push_back(pictures);
-    RSettingNode below = pictures;
-    below.Title = QStringLiteral("Логотип");
-    below.ParentIndex = 2;
+    SettingNode below = pictures;
+    below.title = QStringLiteral("Логотип");
+    below.parentIndex = 2;
     nodes.push_back(below);
     for (bool allowed : {false, true}) {
-        TSettingsSelection selection;
+        SettingsSelection selection;
         runSelection(
             [allowed](QDialog *dialog) {
                 QTreeWidget *tree = treeOf(dialog);
@@ -201,52 +201,52 @@ TEST(SelectSettingsDialog, PictureRowsAreOfferedOnlyWhenAllowed)
                 clickButton(dialog, "btnOK");
             },
             selection, nodes, allowed);
-        EXPECT_EQ(selection.Pictures, allowed);
-        EXPECT_TRUE(selection.All);
+        EXPECT_EQ(selection.pictures, allowed);
+        EXPECT_TRUE(selection.all);
     }
 }
 
 TEST(SettingsSelectionByTitles, GivesWhatTheDialogGivesForTheseGroups)
 {
-    const TSettingsSelection cashiers =
-        SelectSettingsByTitles(SettingNodes, LastNodeIndex(SettingNodes), true, {QStringLiteral("Кассиры")});
-    EXPECT_FALSE(cashiers.All);
-    EXPECT_EQ(cashiers.CaptionPurposes, span<256>(6, 35));
-    EXPECT_TRUE(cashiers.ValuePurposes.none());
-    EXPECT_FALSE(cashiers.Pictures);
+    const SettingsSelection cashiers =
+        selectSettingsByTitles(SettingNodes, lastNodeIndex(SettingNodes), true, {QStringLiteral("Кассиры")});
+    EXPECT_FALSE(cashiers.all);
+    EXPECT_EQ(cashiers.captionPurposes, span<256>(6, 35));
+    EXPECT_TRUE(cashiers.valuePurposes.none());
+    EXPECT_FALSE(cashiers.pictures);
 
-    const TSettingsSelection two = SelectSettingsByTitles(
-        SettingNodes, LastNodeIndex(SettingNodes), true, {QStringLiteral("Скидки"), QStringLiteral("Валюта")});
-    EXPECT_EQ(two.ValuePurposes, span<256>(11, 14) | span<256>(175, 194));
-    EXPECT_EQ(two.CaptionPurposes, span<256>(191, 200));
+    const SettingsSelection two = selectSettingsByTitles(
+        SettingNodes, lastNodeIndex(SettingNodes), true, {QStringLiteral("Скидки"), QStringLiteral("Валюта")});
+    EXPECT_EQ(two.valuePurposes, span<256>(11, 14) | span<256>(175, 194));
+    EXPECT_EQ(two.captionPurposes, span<256>(191, 200));
 
     EXPECT_TRUE(
-        SelectSettingsByTitles(SettingNodes, LastNodeIndex(SettingNodes), true, {QStringLiteral("Настройки")}).All);
+        selectSettingsByTitles(SettingNodes, lastNodeIndex(SettingNodes), true, {QStringLiteral("Настройки")}).all);
     QStringList everyGroup;
     for (size_t row = 1; row < SettingNodes.size(); ++row)
-        everyGroup.append(SettingNodes[row].Title);
-    EXPECT_TRUE(SelectSettingsByTitles(SettingNodes, LastNodeIndex(SettingNodes), true, everyGroup).All);
+        everyGroup.append(SettingNodes[row].title);
+    EXPECT_TRUE(selectSettingsByTitles(SettingNodes, lastNodeIndex(SettingNodes), true, everyGroup).all);
 
-    EXPECT_THROW(SelectSettingsByTitles(SettingNodes, LastNodeIndex(SettingNodes), true, {QStringLiteral("Нет такой")}),
-        EWizardError);
-    EXPECT_THROW(SelectSettingsByTitles(SettingNodes, LastNodeIndex(SettingNodes), true, {}), EWizardError);
+    EXPECT_THROW(selectSettingsByTitles(SettingNodes, lastNodeIndex(SettingNodes), true, {QStringLiteral("Нет такой")}),
+        WizardError);
+    EXPECT_THROW(selectSettingsByTitles(SettingNodes, lastNodeIndex(SettingNodes), true, {}), WizardError);
 }
 
 TEST(SettingsSelectionByTitles, RefusesAMalformedTable)
 {
     EXPECT_THROW(
-        SelectSettingsByTitles(SettingNodes, LastNodeIndex(SettingNodes) + 1, true, {QStringLiteral("Кассиры")}),
-        EWizardError);
-    TSettingNodes forward = {SettingNodes[1], SettingNodes[0]};
-    forward[0].ParentIndex = 1;
-    EXPECT_THROW(SelectSettingsByTitles(forward, 1, true, {QStringLiteral("Настройки")}), EWizardError);
+        selectSettingsByTitles(SettingNodes, lastNodeIndex(SettingNodes) + 1, true, {QStringLiteral("Кассиры")}),
+        WizardError);
+    SettingNodeList forward = {SettingNodes[1], SettingNodes[0]};
+    forward[0].parentIndex = 1;
+    EXPECT_THROW(selectSettingsByTitles(forward, 1, true, {QStringLiteral("Настройки")}), WizardError);
 }
 
 // ---------------------------------------------------------------- tree functions
 
 TEST(TreeChecks, ParentStateFromChildStates)
 {
-    using S = TNodeCheck;
+    using S = NodeCheck;
     struct Case {
         std::vector<S> children;
         S parent;
@@ -267,10 +267,10 @@ TEST(TreeChecks, ParentStateFromChildStates)
         {{S(9)}, S::PartlyChecked},
     };
     for (const Case &c : cases) {
-        TNodeCheckSet states;
+        NodeCheckSet states;
         for (S state : c.children)
-            IncludeCheck(states, state);
-        EXPECT_EQ(CheckFromChildren(states), c.parent) << states.to_string();
+            includeCheck(states, state);
+        EXPECT_EQ(checkFromChildren(states), c.parent) << states.to_string();
     }
 }
 
@@ -280,22 +280,22 @@ TEST(TreeChecks, LockedNodesKeepTheirStateWhileTheirSubtreeChanges)
     auto *locked = new QTreeWidgetItem(&top);
     auto *belowLocked = new QTreeWidgetItem(locked);
     auto *plain = new QTreeWidgetItem(&top);
-    SetNodeCheck(&top, TNodeCheck::Checked);
-    SetNodeCheck(locked, TNodeCheck::Locked);
-    SetNodeCheck(belowLocked, TNodeCheck::Checked);
-    SetNodeCheck(plain, TNodeCheck::Checked);
+    setNodeCheck(&top, NodeCheck::Checked);
+    setNodeCheck(locked, NodeCheck::Locked);
+    setNodeCheck(belowLocked, NodeCheck::Checked);
+    setNodeCheck(plain, NodeCheck::Checked);
 
-    ToggleNodeCheck(&top);
-    EXPECT_EQ(NodeCheck(locked), TNodeCheck::Locked);
+    toggleNodeCheck(&top);
+    EXPECT_EQ(nodeCheck(locked), NodeCheck::Locked);
     EXPECT_FALSE(locked->data(0, Qt::CheckStateRole).isValid()) << "a locked node shows no box";
-    EXPECT_EQ(NodeCheck(belowLocked), TNodeCheck::Unchecked);
-    EXPECT_EQ(NodeCheck(plain), TNodeCheck::Unchecked);
-    EXPECT_EQ(NodeCheck(&top), TNodeCheck::Unchecked);
+    EXPECT_EQ(nodeCheck(belowLocked), NodeCheck::Unchecked);
+    EXPECT_EQ(nodeCheck(plain), NodeCheck::Unchecked);
+    EXPECT_EQ(nodeCheck(&top), NodeCheck::Unchecked);
 
-    ToggleNodeCheck(locked);
-    EXPECT_EQ(NodeCheck(belowLocked), TNodeCheck::Unchecked) << "toggling a locked node changes nothing below it";
+    toggleNodeCheck(locked);
+    EXPECT_EQ(nodeCheck(belowLocked), NodeCheck::Unchecked) << "toggling a locked node changes nothing below it";
 
-    ToggleNodeCheck(plain);
-    EXPECT_EQ(NodeCheck(plain), TNodeCheck::Checked);
-    EXPECT_EQ(NodeCheck(&top), TNodeCheck::Checked) << "a locked sibling does not count";
+    toggleNodeCheck(plain);
+    EXPECT_EQ(nodeCheck(plain), NodeCheck::Checked);
+    EXPECT_EQ(nodeCheck(&top), NodeCheck::Checked) << "a locked sibling does not count";
 }

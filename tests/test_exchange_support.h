@@ -3,9 +3,9 @@
 // virtual register with a fixed clock.
 #pragma once
 
+#include "CheckTree.h"
 #include "ErrorGuard.h"
 #include "FileDialogs.h"
-#include "HvtTreeUtils.h"
 #include "RegisterProfile.h"
 #include "TestFiles.h"
 #include "VirtualRegister.h"
@@ -129,9 +129,9 @@ inline void pressOk(QDialog *dialog)
 // A register of model 56 with every value purpose, each holding its own
 // number, and every caption purpose, its caption captionPattern's %1 filled
 // with the purpose.
-inline TRegisterProfile registerWithEveryPurpose(const QString &captionPattern)
+inline RegisterProfile registerWithEveryPurpose(const QString &captionPattern)
 {
-    TRegisterProfile profile;
+    RegisterProfile profile;
     profile.identity.model = 56;
     for (int purpose = 0; purpose <= 346; ++purpose)
         profile.values[purpose] = purpose;
@@ -177,19 +177,19 @@ private:
 // that answer Answer and remember what they were asked.
 class ExchangeFixture : public ::testing::Test {
 protected:
-    QTemporaryDir Folder;
-    std::shared_ptr<TVirtualRegister> Register;
-    std::optional<QString> Answer;
-    std::vector<FileDialogs::TFileDialogRequest> Requests;
-    LocaleInForce Locale{QLocale::c()};
+    QTemporaryDir m_folder;
+    std::shared_ptr<VirtualRegister> virtualRegister;
+    std::optional<QString> m_answer;
+    std::vector<FileDialogs::FileDialogRequest> m_requests;
+    LocaleInForce m_locale{QLocale::c()};
 
     void SetUp() override
     {
-        m_previousDialogs = FileDialogs::setHandler([this](QWidget *, const FileDialogs::TFileDialogRequest &request) {
-            Requests.push_back(request);
-            return Answer;
+        m_previousDialogs = FileDialogs::setHandler([this](QWidget *, const FileDialogs::FileDialogRequest &request) {
+            m_requests.push_back(request);
+            return m_answer;
         });
-        UseProfile(TRegisterProfile{});
+        useProfile(RegisterProfile{});
     }
 
     void TearDown() override
@@ -199,25 +199,25 @@ protected:
             EXPECT_FALSE(window->isVisible()) << "a window was left open: " << window->metaObject()->className();
     }
 
-    void UseProfile(TRegisterProfile profile)
+    void useProfile(RegisterProfile profile)
     {
-        Register = std::make_shared<TVirtualRegister>(std::move(profile));
-        Register->setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)); });
+        virtualRegister = std::make_shared<VirtualRegister>(std::move(profile));
+        virtualRegister->setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)); });
     }
 
-    QString PathOf(const QString &name) const { return Folder.filePath(name); }
+    QString pathOf(const QString &name) const { return m_folder.filePath(name); }
 
     // The names in the folder, temporary files included.
-    QStringList FolderEntries() const
+    QStringList folderEntries() const
     {
-        return QDir(Folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        return QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
     // The calls the register saw of these members, as journal lines.
-    QStringList CallsOf(const QStringList &members) const
+    QStringList callsOf(const QStringList &members) const
     {
         QStringList calls;
-        for (const TJournalEntry &entry : Register->journal())
+        for (const JournalEntry &entry : virtualRegister->journal())
             if (members.contains(entry.member, Qt::CaseInsensitive))
                 calls.append(entry.toText());
         return calls;

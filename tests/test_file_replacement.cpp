@@ -4,9 +4,9 @@
 // regular files, modes, read-only files and symbolic links, and the
 // temporaries of runs that were killed.
 #include "AtomicFile.h"
+#include "Export.h"
 #include "WizardError.h"
 #include "WizardFixture.h"
-#include "Wizard_Export.h"
 #include "test_exchange_support.h"
 
 #include <QFileInfo>
@@ -20,22 +20,21 @@
 #include <unistd.h>
 
 using namespace ExchangeTest;
-using AtomicFile::TFileOperations;
+using FileAccess::FileOperations;
 
 namespace {
 // Puts a table of file operations in force while it lives.
 class OperationsInForce {
 public:
-    explicit OperationsInForce(TFileOperations operations)
-        : m_previous(AtomicFile::setOperations(std::move(operations)))
+    explicit OperationsInForce(FileOperations operations) : m_previous(FileAccess::setOperations(std::move(operations)))
     {
     }
-    ~OperationsInForce() { AtomicFile::setOperations(std::move(m_previous)); }
+    ~OperationsInForce() { FileAccess::setOperations(std::move(m_previous)); }
     OperationsInForce(const OperationsInForce &) = delete;
     OperationsInForce &operator=(const OperationsInForce &) = delete;
 
 private:
-    TFileOperations m_previous;
+    FileOperations m_previous;
 };
 
 template <class Result, class... Arguments>
@@ -64,38 +63,38 @@ void countCalls(std::function<Result(Arguments...)> &operation, std::shared_ptr<
 
 struct Operation {
     const char *name;
-    std::function<void(TFileOperations &, int call, int errorCode)> fail;
-    std::function<void(TFileOperations &, std::shared_ptr<int> calls)> count;
+    std::function<void(FileOperations &, int call, int errorCode)> fail;
+    std::function<void(FileOperations &, std::shared_ptr<int> calls)> count;
 };
 
 template <auto Member> Operation operation(const char *name)
 {
-    return {name, [](TFileOperations &table, int call, int errorCode) { failCall(table.*Member, call, errorCode); },
-        [](TFileOperations &table, std::shared_ptr<int> calls) { countCalls(table.*Member, calls); }};
+    return {name, [](FileOperations &table, int call, int errorCode) { failCall(table.*Member, call, errorCode); },
+        [](FileOperations &table, std::shared_ptr<int> calls) { countCalls(table.*Member, calls); }};
 }
 
 const Operation Operations[] = {
-    operation<&TFileOperations::open>("open"),
-    operation<&TFileOperations::fchmod>("fchmod"),
-    operation<&TFileOperations::flock>("flock"),
-    operation<&TFileOperations::write>("write"),
-    operation<&TFileOperations::fsync>("fsync"),
-    operation<&TFileOperations::fstat>("fstat"),
-    operation<&TFileOperations::linkat>("linkat"),
-    operation<&TFileOperations::close>("close"),
-    operation<&TFileOperations::rename>("rename"),
+    operation<&FileOperations::open>("open"),
+    operation<&FileOperations::fchmod>("fchmod"),
+    operation<&FileOperations::flock>("flock"),
+    operation<&FileOperations::write>("write"),
+    operation<&FileOperations::fsync>("fsync"),
+    operation<&FileOperations::fstat>("fstat"),
+    operation<&FileOperations::linkat>("linkat"),
+    operation<&FileOperations::close>("close"),
+    operation<&FileOperations::rename>("rename"),
 };
 
 // The file systems a replacement meets: one with files without a name (the
 // tests' own folder), and one without, where the temporary is named at once.
 struct FileSystem {
     const char *what;
-    std::function<TFileOperations()> operations;
+    std::function<FileOperations()> operations;
 };
 
-TFileOperations withoutUnnamedFiles()
+FileOperations withoutUnnamedFiles()
 {
-    TFileOperations table = AtomicFile::systemOperations();
+    FileOperations table = FileAccess::systemOperations();
     auto real = table.open;
     table.open = [real](const char *path, int flags, mode_t mode) {
         if ((flags & O_TMPFILE) == O_TMPFILE) {
@@ -108,14 +107,14 @@ TFileOperations withoutUnnamedFiles()
 }
 
 const FileSystem FileSystems[] = {
-    {"with unnamed files", AtomicFile::systemOperations},
+    {"with unnamed files", FileAccess::systemOperations},
     {"without unnamed files", withoutUnnamedFiles},
 };
 
 // Large enough that the export is written in several pieces.
-TRegisterProfile registerWithPictures()
+RegisterProfile registerWithPictures()
 {
-    TRegisterProfile profile = registerWithEveryPurpose(QStringLiteral("Пароль %1"));
+    RegisterProfile profile = registerWithEveryPurpose(QStringLiteral("Пароль %1"));
     QStringList records;
     for (int record = 0; record < 2500; ++record)
         records.append(QStringLiteral("%1").arg(record, 80, 16, QLatin1Char('F')));
@@ -125,51 +124,51 @@ TRegisterProfile registerWithPictures()
 
 struct Writer {
     const char *what;
-    std::function<void(TVirtualRegister &, const QString &path)> write;
+    std::function<void(VirtualRegister &, const QString &path)> write;
 };
 
 const Writer Writers[] = {
     {"export",
-        [](TVirtualRegister &reg, const QString &path) {
-            TSettingsSelection all;
-            all.All = true;
-            ExportSettingsToFile(std::shared_ptr<IAutomation>(&reg, [](IAutomation *) {}), all, path, [] {});
+        [](VirtualRegister &reg, const QString &path) {
+            SettingsSelection all;
+            all.all = true;
+            exportSettingsToFile(std::shared_ptr<IAutomation>(&reg, [](IAutomation *) {}), all, path, [] {});
         }},
-    {"state save", [](TVirtualRegister &reg, const QString &path) { reg.saveState(path); }},
+    {"state save", [](VirtualRegister &reg, const QString &path) { reg.saveState(path); }},
 };
 
 class FileReplacement : public ExchangeFixture {
 protected:
-    QString Target;
-    const QByteArray Before = "[Captions]\r\n6=\"old\"\r\n";
+    QString m_target;
+    const QByteArray m_before = "[Captions]\r\n6=\"old\"\r\n";
 
     void SetUp() override
     {
         ExchangeFixture::SetUp();
-        UseProfile(registerWithPictures());
-        Target = PathOf(QStringLiteral("settings.xch"));
+        useProfile(registerWithPictures());
+        m_target = pathOf(QStringLiteral("settings.xch"));
     }
 
     // Runs the writer; returns its error message, or nothing when it succeeded.
-    std::optional<QString> Attempt(const Writer &writer)
+    std::optional<QString> attempt(const Writer &writer)
     {
         try {
-            writer.write(*Register, Target);
-        } catch (const EWizardError &error) {
+            writer.write(*virtualRegister, m_target);
+        } catch (const WizardError &error) {
             return error.message();
         }
         return std::nullopt;
     }
 
     // What the writer puts into the file when nothing fails.
-    QByteArray Complete(const Writer &writer)
+    QByteArray completeContents(const Writer &writer)
     {
-        const std::optional<QString> failure = Attempt(writer);
+        const std::optional<QString> failure = attempt(writer);
         EXPECT_FALSE(failure) << failure.value_or(QString()).toStdString();
-        return FileBytes(Target);
+        return fileBytes(m_target);
     }
 
-    std::map<std::string, int> CallsMade(const Writer &writer, TFileOperations table)
+    std::map<std::string, int> callsMade(const Writer &writer, FileOperations table)
     {
         std::map<std::string, std::shared_ptr<int>> counters;
         for (const Operation &op : Operations) {
@@ -177,7 +176,7 @@ protected:
             op.count(table, counters[op.name]);
         }
         OperationsInForce counting(table);
-        Attempt(writer);
+        attempt(writer);
         std::map<std::string, int> calls;
         for (const auto &[name, counter] : counters)
             calls[name] = *counter;
@@ -190,24 +189,24 @@ TEST_F(FileReplacement, EveryFailingCallEndsInAnErrorWithTheOldFileOrInAComplete
 {
     for (const FileSystem &fileSystem : FileSystems)
         for (const Writer &writer : Writers) {
-            const QByteArray complete = Complete(writer);
-            const std::map<std::string, int> calls = CallsMade(writer, fileSystem.operations());
+            const QByteArray complete = completeContents(writer);
+            const std::map<std::string, int> calls = callsMade(writer, fileSystem.operations());
             ASSERT_GE(calls.at("write"), 3) << writer.what << ": the file must be written in several pieces";
             for (const Operation &op : Operations)
                 for (int call = 1; call <= calls.at(op.name); ++call)
                     for (const int errorCode : {EIO, ENOSPC, EINTR}) {
                         const std::string what = std::string(fileSystem.what) + ", " + writer.what + ", " + op.name +
                             " call " + std::to_string(call) + " failing with " + strerrorname_np(errorCode);
-                        StoreFile(Target, Before);
-                        ASSERT_EQ(::chmod(QFile::encodeName(Target).constData(), 0640), 0);
-                        TFileOperations table = fileSystem.operations();
+                        storeFile(m_target, m_before);
+                        ASSERT_EQ(::chmod(QFile::encodeName(m_target).constData(), 0640), 0);
+                        FileOperations table = fileSystem.operations();
                         op.fail(table, call, errorCode);
                         std::optional<QString> failure;
                         {
                             OperationsInForce failing(table);
-                            failure = Attempt(writer);
+                            failure = attempt(writer);
                         }
-                        const QByteArray after = FileBytes(Target);
+                        const QByteArray after = fileBytes(m_target);
                         const std::string name = op.name;
                         const bool retried = errorCode == EINTR &&
                             (name == "write" || name == "fsync" || name == "open" || name == "flock");
@@ -221,17 +220,17 @@ TEST_F(FileReplacement, EveryFailingCallEndsInAnErrorWithTheOldFileOrInAComplete
                         if (!failure) {
                             EXPECT_EQ(after, complete) << what;
                         } else {
-                            EXPECT_TRUE(failure->contains(Target)) << what << ": " << failure->toStdString();
+                            EXPECT_TRUE(failure->contains(m_target)) << what << ": " << failure->toStdString();
                             if (errorCode != EINTR) {
-                                EXPECT_TRUE(failure->endsWith(AtomicFile::reasonOf(errorCode)))
+                                EXPECT_TRUE(failure->endsWith(FileAccess::reasonOf(errorCode)))
                                     << what << ": " << failure->toStdString();
                             }
-                            EXPECT_TRUE(after == Before || after == complete) << what << ": the file is cut";
-                            EXPECT_TRUE(after == Before || failure->contains(QStringLiteral("заменён")))
+                            EXPECT_TRUE(after == m_before || after == complete) << what << ": the file is cut";
+                            EXPECT_TRUE(after == m_before || failure->contains(QStringLiteral("заменён")))
                                 << what << ": replaced, yet reported as not written: " << failure->toStdString();
                         }
-                        EXPECT_EQ(FolderEntries(), QStringList{"settings.xch"}) << what;
-                        EXPECT_EQ(FileMode(Target) & 07777, 0640u) << what;
+                        EXPECT_EQ(folderEntries(), QStringList{"settings.xch"}) << what;
+                        EXPECT_EQ(fileMode(m_target) & 07777, 0640u) << what;
                     }
         }
 }
@@ -239,49 +238,49 @@ TEST_F(FileReplacement, EveryFailingCallEndsInAnErrorWithTheOldFileOrInAComplete
 TEST_F(FileReplacement, ShortWritesAreContinuedAndAWriteThatStallsIsNoSpace)
 {
     for (const Writer &writer : Writers) {
-        const QByteArray complete = Complete(writer);
-        StoreFile(Target, Before);
+        const QByteArray complete = completeContents(writer);
+        storeFile(m_target, m_before);
         {
-            TFileOperations table = AtomicFile::systemOperations();
+            FileOperations table = FileAccess::systemOperations();
             table.write = [](int fd, const void *data, size_t size) {
                 return ::write(fd, data, std::min<size_t>(size, 1000));
             };
             OperationsInForce shortWrites(table);
-            EXPECT_FALSE(Attempt(writer)) << writer.what;
+            EXPECT_FALSE(attempt(writer)) << writer.what;
         }
-        EXPECT_EQ(FileBytes(Target), complete) << writer.what;
+        EXPECT_EQ(fileBytes(m_target), complete) << writer.what;
 
-        StoreFile(Target, Before);
+        storeFile(m_target, m_before);
         {
-            TFileOperations table = AtomicFile::systemOperations();
+            FileOperations table = FileAccess::systemOperations();
             auto calls = std::make_shared<int>(0);
             table.write = [calls](int fd, const void *data, size_t size) -> ssize_t {
                 return ++*calls > 1 ? 0 : ::write(fd, data, size / 2);
             };
             OperationsInForce stalling(table);
-            EXPECT_EQ(Attempt(writer).value_or(QString()),
-                QStringLiteral("Не удалось записать файл «%1»: нет места на диске").arg(Target))
+            EXPECT_EQ(attempt(writer).value_or(QString()),
+                QStringLiteral("Не удалось записать файл «%1»: нет места на диске").arg(m_target))
                 << writer.what;
         }
-        EXPECT_EQ(FileBytes(Target), Before) << writer.what;
-        EXPECT_EQ(FolderEntries(), QStringList{"settings.xch"}) << writer.what;
+        EXPECT_EQ(fileBytes(m_target), m_before) << writer.what;
+        EXPECT_EQ(folderEntries(), QStringList{"settings.xch"}) << writer.what;
     }
 }
 
 TEST_F(FileReplacement, AFileThatLosesBytesOnDiskIsNotPutInPlace)
 {
-    TFileOperations table = AtomicFile::systemOperations();
+    FileOperations table = FileAccess::systemOperations();
     table.fstat = [](int fd, struct stat *status) {
         const int result = ::fstat(fd, status);
         status->st_size -= 1;
         return result;
     };
     for (const Writer &writer : Writers) {
-        StoreFile(Target, Before);
+        storeFile(m_target, m_before);
         OperationsInForce losing(table);
-        EXPECT_TRUE(Attempt(writer).value_or(QString()).contains(QStringLiteral("байт из"))) << writer.what;
-        EXPECT_EQ(FileBytes(Target), Before) << writer.what;
-        EXPECT_EQ(FolderEntries(), QStringList{"settings.xch"}) << writer.what;
+        EXPECT_TRUE(attempt(writer).value_or(QString()).contains(QStringLiteral("байт из"))) << writer.what;
+        EXPECT_EQ(fileBytes(m_target), m_before) << writer.what;
+        EXPECT_EQ(folderEntries(), QStringList{"settings.xch"}) << writer.what;
     }
 }
 
@@ -289,15 +288,15 @@ TEST_F(FileReplacement, NewFilesAreTheOwnersOnlyAndReplacedFilesKeepTheirMode)
 {
     const mode_t previousMask = ::umask(022);
     for (const Writer &writer : Writers) {
-        QFile::remove(Target);
-        EXPECT_FALSE(Attempt(writer)) << writer.what;
-        EXPECT_EQ(FileMode(Target) & 07777, 0600u) << writer.what << ", a new file";
+        QFile::remove(m_target);
+        EXPECT_FALSE(attempt(writer)) << writer.what;
+        EXPECT_EQ(fileMode(m_target) & 07777, 0600u) << writer.what << ", a new file";
         for (const mode_t mode : {0640, 0666, 0600, 0620}) {
-            StoreFile(Target, Before);
-            ASSERT_EQ(::chmod(QFile::encodeName(Target).constData(), mode), 0);
-            EXPECT_FALSE(Attempt(writer)) << writer.what;
-            EXPECT_NE(FileBytes(Target), Before) << writer.what;
-            EXPECT_EQ(FileMode(Target) & 07777, mode) << writer.what << std::oct << ", over a file of mode " << mode;
+            storeFile(m_target, m_before);
+            ASSERT_EQ(::chmod(QFile::encodeName(m_target).constData(), mode), 0);
+            EXPECT_FALSE(attempt(writer)) << writer.what;
+            EXPECT_NE(fileBytes(m_target), m_before) << writer.what;
+            EXPECT_EQ(fileMode(m_target) & 07777, mode) << writer.what << std::oct << ", over a file of mode " << mode;
         }
     }
     ::umask(previousMask);
@@ -317,7 +316,7 @@ TEST_F(FileReplacement, MakesItsCallsInTheOrderThatPutsTheWholeFileOnDisk)
     };
     for (const FileSystem &fileSystem : FileSystems)
         for (const Writer &writer : Writers) {
-            StoreFile(Target, Before);
+            storeFile(m_target, m_before);
             auto calls = std::make_shared<QStringList>();
             const auto record = [calls](const char *name, auto &operation) {
                 auto real = operation;
@@ -327,7 +326,7 @@ TEST_F(FileReplacement, MakesItsCallsInTheOrderThatPutsTheWholeFileOnDisk)
                     return real(arguments...);
                 };
             };
-            TFileOperations table = fileSystem.operations();
+            FileOperations table = fileSystem.operations();
             record("open", table.open);
             record("fchmod", table.fchmod);
             record("flock", table.flock);
@@ -340,7 +339,7 @@ TEST_F(FileReplacement, MakesItsCallsInTheOrderThatPutsTheWholeFileOnDisk)
             record("unlink", table.unlink);
             {
                 OperationsInForce recording(table);
-                EXPECT_FALSE(Attempt(writer)) << fileSystem.what << ", " << writer.what;
+                EXPECT_FALSE(attempt(writer)) << fileSystem.what << ", " << writer.what;
             }
             EXPECT_EQ(*calls, expected.at(fileSystem.what))
                 << fileSystem.what << ", " << writer.what << ": " << calls->join(' ').toStdString();
@@ -352,32 +351,32 @@ TEST_F(FileReplacement, AFileItsOwnerMadeReadOnlyIsRefusedWhoeverRunsTheProgram)
     for (const Writer &writer : Writers)
         for (const mode_t mode : {0444, 0400, 0555, 0404}) {
             // Made anew: one left read-only is not writable by the test itself unless it runs as root.
-            QFile::remove(Target);
-            StoreFile(Target, Before);
-            ASSERT_EQ(::chmod(QFile::encodeName(Target).constData(), mode), 0);
-            EXPECT_EQ(Attempt(writer).value_or(QString()),
-                QStringLiteral("Не удалось записать файл «%1»: файл защищён от записи").arg(Target))
+            QFile::remove(m_target);
+            storeFile(m_target, m_before);
+            ASSERT_EQ(::chmod(QFile::encodeName(m_target).constData(), mode), 0);
+            EXPECT_EQ(attempt(writer).value_or(QString()),
+                QStringLiteral("Не удалось записать файл «%1»: файл защищён от записи").arg(m_target))
                 << writer.what << std::oct << ", mode " << mode;
-            EXPECT_EQ(FileBytes(Target), Before) << writer.what;
-            EXPECT_EQ(FileMode(Target) & 07777, mode) << writer.what;
-            EXPECT_EQ(FolderEntries(), QStringList{"settings.xch"}) << writer.what;
+            EXPECT_EQ(fileBytes(m_target), m_before) << writer.what;
+            EXPECT_EQ(fileMode(m_target) & 07777, mode) << writer.what;
+            EXPECT_EQ(folderEntries(), QStringList{"settings.xch"}) << writer.what;
         }
 }
 
 TEST_F(FileReplacement, AKilledRunsTemporaryIsRemovedAndALiveRunsAndOtherFilesStay)
 {
-    const QString stale = PathOf(QStringLiteral(".settings.xch.Ab12Cd.part"));
-    const QString live = PathOf(QStringLiteral(".settings.xch.Xy98Zw.part"));
+    const QString stale = pathOf(QStringLiteral(".settings.xch.Ab12Cd.part"));
+    const QString live = pathOf(QStringLiteral(".settings.xch.Xy98Zw.part"));
     const QStringList others = {".settings.xch.backup", ".settings.xch.Ab12Cd", ".other.xch.Ab12Cd.part",
         ".settings.xch.Ab12C.part", ".settings.xch.Ab-2Cd.part", "settings.xch.Ab12Cd.part"};
     for (const FileSystem &fileSystem : FileSystems)
         for (const Writer &writer : Writers) {
-            StoreFile(Target, Before);
-            StoreFile(stale, "a killed run's");
-            StoreFile(live, "a live run's");
+            storeFile(m_target, m_before);
+            storeFile(stale, "a killed run's");
+            storeFile(live, "a live run's");
             for (const QString &other : others)
-                StoreFile(PathOf(other), "the user's");
-            const QString link = PathOf(QStringLiteral(".settings.xch.Qq11Qq.part"));
+                storeFile(pathOf(other), "the user's");
+            const QString link = pathOf(QStringLiteral(".settings.xch.Qq11Qq.part"));
             QFile::remove(link);
             ASSERT_EQ(::symlink("settings.xch", QFile::encodeName(link).constData()), 0);
             const int liveWriter = ::open(QFile::encodeName(live).constData(), O_RDONLY | O_CLOEXEC);
@@ -385,34 +384,34 @@ TEST_F(FileReplacement, AKilledRunsTemporaryIsRemovedAndALiveRunsAndOtherFilesSt
             ASSERT_EQ(::flock(liveWriter, LOCK_EX), 0);
             {
                 OperationsInForce system(fileSystem.operations());
-                EXPECT_FALSE(Attempt(writer)) << fileSystem.what << ", " << writer.what;
+                EXPECT_FALSE(attempt(writer)) << fileSystem.what << ", " << writer.what;
             }
             ::close(liveWriter);
             EXPECT_FALSE(QFileInfo::exists(stale)) << fileSystem.what << ", " << writer.what;
-            EXPECT_EQ(FileBytes(live), "a live run's") << fileSystem.what << ", " << writer.what;
+            EXPECT_EQ(fileBytes(live), "a live run's") << fileSystem.what << ", " << writer.what;
             for (const QString &other : others)
-                EXPECT_EQ(FileBytes(PathOf(other)), "the user's") << other.toStdString();
-            EXPECT_TRUE(S_ISLNK(FileMode(link))) << fileSystem.what << ", " << writer.what;
-            EXPECT_EQ(FolderEntries().size(), others.size() + 3) << FolderEntries().join(' ').toStdString();
+                EXPECT_EQ(fileBytes(pathOf(other)), "the user's") << other.toStdString();
+            EXPECT_TRUE(S_ISLNK(fileMode(link))) << fileSystem.what << ", " << writer.what;
+            EXPECT_EQ(folderEntries().size(), others.size() + 3) << folderEntries().join(' ').toStdString();
         }
 }
 
 TEST_F(FileReplacement, WhileTheFileIsWrittenNoNameOfItIsInTheFolder)
 {
-    const int probe = ::open(QFile::encodeName(Folder.path()).constData(), O_WRONLY | O_TMPFILE, 0600);
+    const int probe = ::open(QFile::encodeName(m_folder.path()).constData(), O_WRONLY | O_TMPFILE, 0600);
     if (probe < 0)
         GTEST_SKIP() << "the tests' folder has no files without a name: " << std::strerror(errno);
     ::close(probe);
     for (const Writer &writer : Writers) {
-        StoreFile(Target, Before);
+        storeFile(m_target, m_before);
         auto seen = std::make_shared<QStringList>();
-        TFileOperations table = AtomicFile::systemOperations();
+        FileOperations table = FileAccess::systemOperations();
         table.write = [this, seen](int fd, const void *data, size_t size) {
-            *seen += FolderEntries();
+            *seen += folderEntries();
             return ::write(fd, data, size);
         };
         OperationsInForce watching(table);
-        EXPECT_FALSE(Attempt(writer)) << writer.what;
+        EXPECT_FALSE(attempt(writer)) << writer.what;
         seen->removeDuplicates();
         EXPECT_EQ(*seen, QStringList{"settings.xch"}) << writer.what;
     }
@@ -421,48 +420,48 @@ TEST_F(FileReplacement, WhileTheFileIsWrittenNoNameOfItIsInTheFolder)
 TEST_F(FileReplacement, ATemporaryAnotherRunRemovedBeforeItWasLockedIsMadeAgain)
 {
     for (const Writer &writer : Writers) {
-        StoreFile(Target, Before);
-        const QByteArray complete = Complete(writer);
-        StoreFile(Target, Before);
-        TFileOperations table = withoutUnnamedFiles();
+        storeFile(m_target, m_before);
+        const QByteArray complete = completeContents(writer);
+        storeFile(m_target, m_before);
+        FileOperations table = withoutUnnamedFiles();
         auto calls = std::make_shared<int>(0);
         table.flock = [this, calls](int fd, int operation) {
             // As another run does that finds the new file unlocked.
             if (++*calls == 1)
-                for (const QString &entry : FolderEntries())
+                for (const QString &entry : folderEntries())
                     if (entry.endsWith(QLatin1String(".part")))
-                        QFile::remove(PathOf(entry));
+                        QFile::remove(pathOf(entry));
             return ::flock(fd, operation);
         };
         OperationsInForce racing(table);
-        const std::optional<QString> failure = Attempt(writer);
+        const std::optional<QString> failure = attempt(writer);
         EXPECT_FALSE(failure) << writer.what << ": " << failure.value_or(QString()).toStdString();
-        EXPECT_EQ(FileBytes(Target), complete) << writer.what;
-        EXPECT_EQ(FolderEntries(), QStringList{"settings.xch"}) << writer.what;
+        EXPECT_EQ(fileBytes(m_target), complete) << writer.what;
+        EXPECT_EQ(folderEntries(), QStringList{"settings.xch"}) << writer.what;
     }
 }
 
 TEST_F(FileReplacement, ASymbolicLinkStaysAndTheFileItLeadsToIsReplaced)
 {
-    ASSERT_TRUE(QDir(Folder.path()).mkdir(QStringLiteral("real")));
-    const QString real = PathOf(QStringLiteral("real/settings.xch"));
-    const QString link = PathOf(QStringLiteral("link.xch"));
-    const QString linkToLink = PathOf(QStringLiteral("link2.xch"));
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("real")));
+    const QString real = pathOf(QStringLiteral("real/settings.xch"));
+    const QString link = pathOf(QStringLiteral("link.xch"));
+    const QString linkToLink = pathOf(QStringLiteral("link2.xch"));
     ASSERT_EQ(::symlink("real/settings.xch", QFile::encodeName(link).constData()), 0);
     ASSERT_EQ(::symlink("link.xch", QFile::encodeName(linkToLink).constData()), 0);
     for (const Writer &writer : Writers) {
-        Target = real;
-        const QByteArray complete = Complete(writer);
+        m_target = real;
+        const QByteArray complete = completeContents(writer);
         for (const QString &through : {link, linkToLink}) {
-            StoreFile(real, Before);
+            storeFile(real, m_before);
             ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0640), 0);
-            Target = through;
-            EXPECT_FALSE(Attempt(writer)) << writer.what;
-            EXPECT_TRUE(S_ISLNK(FileMode(link)) && S_ISLNK(FileMode(linkToLink))) << writer.what;
-            EXPECT_EQ(FileBytes(real), complete) << writer.what;
-            EXPECT_EQ(FileMode(real) & 07777, 0640u) << writer.what;
+            m_target = through;
+            EXPECT_FALSE(attempt(writer)) << writer.what;
+            EXPECT_TRUE(S_ISLNK(fileMode(link)) && S_ISLNK(fileMode(linkToLink))) << writer.what;
+            EXPECT_EQ(fileBytes(real), complete) << writer.what;
+            EXPECT_EQ(fileMode(real) & 07777, 0640u) << writer.what;
             EXPECT_EQ(
-                QDir(PathOf(QStringLiteral("real"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                QDir(pathOf(QStringLiteral("real"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                 QStringList{"settings.xch"})
                 << writer.what;
         }
@@ -471,9 +470,9 @@ TEST_F(FileReplacement, ASymbolicLinkStaysAndTheFileItLeadsToIsReplaced)
 
 TEST_F(FileReplacement, ATargetThatIsNotARegularFileIsRefusedAndStaysAsItWas)
 {
-    const QString fifo = PathOf(QStringLiteral("fifo"));
+    const QString fifo = pathOf(QStringLiteral("fifo"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
-    const QString socketPath = PathOf(QStringLiteral("socket"));
+    const QString socketPath = pathOf(QStringLiteral("socket"));
     const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -481,9 +480,9 @@ TEST_F(FileReplacement, ATargetThatIsNotARegularFileIsRefusedAndStaysAsItWas)
     ASSERT_LT(size_t(socketName.size()), sizeof address.sun_path);
     std::memcpy(address.sun_path, socketName.constData(), size_t(socketName.size()));
     ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    const QString folder = PathOf(QStringLiteral("folder"));
-    ASSERT_TRUE(QDir(Folder.path()).mkdir(QStringLiteral("folder")));
-    const QString linkToFifo = PathOf(QStringLiteral("link"));
+    const QString folder = pathOf(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("folder")));
+    const QString linkToFifo = pathOf(QStringLiteral("link"));
     ASSERT_EQ(::symlink("fifo", QFile::encodeName(linkToFifo).constData()), 0);
 
     struct Case {
@@ -501,19 +500,19 @@ TEST_F(FileReplacement, ATargetThatIsNotARegularFileIsRefusedAndStaysAsItWas)
     // The device the full-disk trouble was first seen on, made here where the
     // run may, so that a fault cannot touch the real one; without that right,
     // the real one, which such a user cannot replace.
-    QString device = PathOf(QStringLiteral("full"));
+    QString device = pathOf(QStringLiteral("full"));
     if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
         device = QStringLiteral("/dev/full");
     cases.push_back({device, QStringLiteral("это устройство"), S_IFCHR, device});
-    const QStringList entries = FolderEntries();
+    const QStringList entries = folderEntries();
     for (const Writer &writer : Writers)
         for (const Case &c : cases) {
-            Target = c.path;
-            EXPECT_EQ(Attempt(writer).value_or(QString()),
+            m_target = c.path;
+            EXPECT_EQ(attempt(writer).value_or(QString()),
                 QStringLiteral("Не удалось записать файл «%1»: %2, а не обычный файл").arg(c.path, c.kind))
                 << writer.what << " onto " << c.path.toStdString();
-            EXPECT_EQ(FileMode(c.node) & S_IFMT, c.type) << writer.what << " onto " << c.path.toStdString();
-            EXPECT_EQ(FolderEntries(), entries) << writer.what;
+            EXPECT_EQ(fileMode(c.node) & S_IFMT, c.type) << writer.what << " onto " << c.path.toStdString();
+            EXPECT_EQ(folderEntries(), entries) << writer.what;
         }
     ::close(listener);
 }
@@ -531,16 +530,16 @@ TEST_F(ExportFromTheDialog, AnExportOntoAFullDiskIsShownInTheErrorBoxAndTheOldFi
         ASSERT_EQ(file.write(before), before.size());
     }
     FileDialogs::Handler previousDialogs = FileDialogs::setHandler(
-        [&target](QWidget *, const FileDialogs::TFileDialogRequest &) { return std::optional<QString>(target); });
-    TFileOperations table = AtomicFile::systemOperations();
+        [&target](QWidget *, const FileDialogs::FileDialogRequest &) { return std::optional<QString>(target); });
+    FileOperations table = FileAccess::systemOperations();
     failCall(table.write, 1, ENOSPC);
     OperationsInForce fullDisk(table);
-    UseProfileFile(QStringLiteral("ordinary.xch"));
-    Open();
+    useProfileFile(QStringLiteral("ordinary.xch"));
+    open();
     onNextModal(pressOk);
-    Click("btnExport");
+    click("btnExport");
     FileDialogs::setHandler(std::move(previousDialogs));
-    EXPECT_EQ(Errors, QStringList{QStringLiteral("Не удалось записать файл «%1»: нет места на диске").arg(target)});
+    EXPECT_EQ(m_errors, QStringList{QStringLiteral("Не удалось записать файл «%1»: нет места на диске").arg(target)});
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
@@ -550,5 +549,5 @@ TEST_F(ExportFromTheDialog, AnExportOntoAFullDiskIsShownInTheErrorBoxAndTheOldFi
 
 TEST(FileErrorReasons, ACodeTheSystemHasNoTextForIsNamedByItsNumber)
 {
-    EXPECT_EQ(AtomicFile::reasonOf(99999), QStringLiteral("системная ошибка 99999"));
+    EXPECT_EQ(FileAccess::reasonOf(99999), QStringLiteral("системная ошибка 99999"));
 }

@@ -1,10 +1,10 @@
 #include "ExchangeFile.h"
 #include "HostJournal.h"
 #include "HostRun.h"
-#include "HvtRegistry.h"
+#include "Registry.h"
+#include "RememberedTab.h"
 #include "TestFiles.h"
 #include "VirtualRegister.h"
-#include "Wizard_RememberedTab.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +35,7 @@ TEST(HostCommandLine, BadCommandLinesExitTwoWithTheUsage)
 {
     QTemporaryDir dir;
     const QString existing = dir.filePath(QStringLiteral("existing.xch"));
-    TRegisterProfile::builtInDefault().save(existing, QDateTime::currentDateTime());
+    RegisterProfile::builtInDefault().save(existing, QDateTime::currentDateTime());
     const QString absent = dir.filePath(QStringLiteral("absent.xch"));
     const QString absentOtherwise = dir.filePath(QStringLiteral("sub/../absent.xch"));
     const QString shots = dir.filePath(QStringLiteral("shots"));
@@ -65,7 +65,7 @@ TEST(HostCommandLine, BadCommandLinesExitTwoWithTheUsage)
         {QStringLiteral("--state"), QStringLiteral("a.xch"), QStringLiteral("extra")},
     };
     for (const QStringList &arguments : bad) {
-        const HostRun run = RunHost(arguments);
+        const HostRun run = runHost(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(run.errors.contains(UsageLine)) << run.errors.toStdString();
     }
@@ -93,7 +93,7 @@ TEST(HostCommandLine, HelpAndVersionNeedNoDisplay)
     };
     for (const QProcessEnvironment &environment : {bare, unreachable}) {
         for (const Case &c : cases) {
-            const HostRun run = RunHost(c.arguments, environment);
+            const HostRun run = runHost(c.arguments, environment);
             EXPECT_EQ(run.exitCode, 0) << c.arguments.join(' ').toStdString() << ": " << run.errors.toStdString();
             EXPECT_TRUE(QRegularExpression(c.shows).match(run.output).hasMatch()) << run.output.toStdString();
             EXPECT_TRUE(run.errors.isEmpty()) << run.errors.toStdString();
@@ -105,7 +105,7 @@ TEST(HostCommandLine, UnloadableProfileOrStateExitsOneAndLeavesTheStateAlone)
 {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("missing.xch"));
-    const HostRun noProfile = RunHost({QStringLiteral("--profile"), missing});
+    const HostRun noProfile = runHost({QStringLiteral("--profile"), missing});
     EXPECT_EQ(noProfile.exitCode, 1);
     EXPECT_TRUE(noProfile.errors.contains(missing)) << noProfile.errors.toStdString();
 
@@ -115,18 +115,18 @@ TEST(HostCommandLine, UnloadableProfileOrStateExitsOneAndLeavesTheStateAlone)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(broken);
     file.close();
-    const HostRun badState = RunHost({QStringLiteral("--state"), state});
+    const HostRun badState = runHost({QStringLiteral("--state"), state});
     EXPECT_EQ(badState.exitCode, 1);
     EXPECT_TRUE(badState.errors.contains(QStringLiteral("Файл состояния «%1», строка 4").arg(state)))
         << badState.errors.toStdString();
-    EXPECT_EQ(FileBytes(state), broken);
+    EXPECT_EQ(fileBytes(state), broken);
 
-    const HostRun noFolder = RunHost({QStringLiteral("--state"), dir.filePath(QStringLiteral("no/state.xch"))});
+    const HostRun noFolder = runHost({QStringLiteral("--state"), dir.filePath(QStringLiteral("no/state.xch"))});
     EXPECT_EQ(noFolder.exitCode, 1);
 }
 
 namespace {
-QVariant call(TVirtualRegister &reg, const char *member, InvokeKind kind, const QVariant &value = {})
+QVariant call(VirtualRegister &reg, const char *member, InvokeKind kind, const QVariant &value = {})
 {
     return reg.invoke(reg.memberId(QString::fromLatin1(member)), kind, value);
 }
@@ -143,7 +143,7 @@ TEST(HostState, WhatWasWrittenIsThereOnTheNextRun)
 {
     QTemporaryDir dir;
     const QString state = dir.filePath(QStringLiteral("state.xch"));
-    TVirtualRegister first(TRegisterProfile::builtInDefault());
+    VirtualRegister first(RegisterProfile::builtInDefault());
     call(first, "ValuePurpose", InvokeKind::PropertyPut, 34);
     call(first, "Value", InvokeKind::PropertyPut, 6.0);
     ASSERT_EQ(call(first, "SetValue", InvokeKind::Method).toInt(), 0);
@@ -152,7 +152,7 @@ TEST(HostState, WhatWasWrittenIsThereOnTheNextRun)
     ASSERT_EQ(call(first, "SetCaption", InvokeKind::Method).toInt(), 0);
     first.saveState(state);
 
-    TVirtualRegister next(TRegisterProfile::load(state));
+    VirtualRegister next(RegisterProfile::load(state));
     EXPECT_EQ(next.profile(), first.profile());
     call(next, "ValuePurpose", InvokeKind::PropertyPut, 34);
     ASSERT_EQ(call(next, "GetValue", InvokeKind::Method).toInt(), 0);
@@ -171,21 +171,21 @@ TEST(HostState, HostStartsFromTheStateFileAndSavesItBack)
     QTemporaryDir dir;
     const QString sparse = QStringLiteral(WIZARD_SOURCE_DIR "/profiles/sparse.xch");
     const QString state = dir.filePath(QStringLiteral("state.xch"));
-    TVirtualRegister changed(TRegisterProfile::builtInDefault());
+    VirtualRegister changed(RegisterProfile::builtInDefault());
     changed.profile().values[34] = 6;
     writeFile(state, changed.profile().toBytes(QDateTime::currentDateTime()).replace("\r\n", "\n"));
 
-    const HostRun run = RunHost({QStringLiteral("--profile"), sparse, QStringLiteral("--state"), state,
+    const HostRun run = runHost({QStringLiteral("--profile"), sparse, QStringLiteral("--state"), state,
         QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("shots"))});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    EXPECT_TRUE(FileBytes(state).contains("\r\n"));
-    EXPECT_EQ(TRegisterProfile::load(state), changed.profile());
+    EXPECT_TRUE(fileBytes(state).contains("\r\n"));
+    EXPECT_EQ(RegisterProfile::load(state), changed.profile());
 
     const QString fresh = dir.filePath(QStringLiteral("fresh.xch"));
-    const HostRun firstRun = RunHost({QStringLiteral("--profile"), sparse, QStringLiteral("--state"), fresh,
+    const HostRun firstRun = runHost({QStringLiteral("--profile"), sparse, QStringLiteral("--state"), fresh,
         QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("shots2"))});
     ASSERT_EQ(firstRun.exitCode, 0) << firstRun.errors.toStdString();
-    EXPECT_EQ(TRegisterProfile::load(fresh), TRegisterProfile::load(sparse));
+    EXPECT_EQ(RegisterProfile::load(fresh), RegisterProfile::load(sparse));
 }
 
 TEST(HostScreenshot, SavesOnePictureOfEveryTabAndJournalsEveryCall)
@@ -194,7 +194,7 @@ TEST(HostScreenshot, SavesOnePictureOfEveryTabAndJournalsEveryCall)
     QTemporaryDir dir;
     const QString shots = dir.filePath(QStringLiteral("shots"));
     const QString journal = dir.filePath(QStringLiteral("journal.txt"));
-    const HostRun run = RunHost({QStringLiteral("--screenshot"), shots, QStringLiteral("--journal"), journal,
+    const HostRun run = runHost({QStringLiteral("--screenshot"), shots, QStringLiteral("--journal"), journal,
         QStringLiteral("--latency"), QStringLiteral("0")});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
 
@@ -216,7 +216,7 @@ TEST(HostScreenshot, SavesOnePictureOfEveryTabAndJournalsEveryCall)
         EXPECT_GT(picture.width(), 100) << name.toStdString();
     }
 
-    const QStringList lines = QString::fromUtf8(FileBytes(journal)).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(fileBytes(journal)).split('\n', Qt::SkipEmptyParts);
     const QRegularExpression entry(QStringLiteral(R"(^(call|get|put|lookup) [A-Za-z]+( |$))"));
     for (const QString &line : lines)
         EXPECT_TRUE(entry.match(line).hasMatch()) << line.toStdString();
@@ -226,11 +226,11 @@ TEST(HostScreenshot, SavesOnePictureOfEveryTabAndJournalsEveryCall)
     EXPECT_TRUE(lines.contains(QStringLiteral("call GetValue -> 0")));
 
     // Each member name is looked up once for the whole run, however often it is called.
-    const QMap<QString, int> lookups = LookupsPerName(lines);
+    const QMap<QString, int> lookups = lookupsPerName(lines);
     EXPECT_TRUE(lookups.contains(QStringLiteral("getvalue")));
     for (auto name = lookups.cbegin(); name != lookups.cend(); ++name)
         EXPECT_EQ(name.value(), 1) << name.key().toStdString();
-    EXPECT_GT(CallLines(lines).size(), 10 * lookups.size());
+    EXPECT_GT(callLines(lines).size(), 10 * lookups.size());
 }
 
 // A laptop's 1024 x 768 screen at 150 %: every picture fits it with room for
@@ -240,9 +240,9 @@ TEST(HostScreenshot, AtOneAndAHalfTimesEveryPictureFitsALaptopScreen)
     ASSERT_TRUE(libraryBuilt()) << "no library at " << WizardLibrary.toStdString();
     QTemporaryDir dir;
     const QString shots = dir.filePath(QStringLiteral("shots"));
-    QProcessEnvironment scaled = HostEnvironment();
+    QProcessEnvironment scaled = hostEnvironment();
     scaled.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
-    const HostRun run = RunHost({QStringLiteral("--screenshot"), shots}, scaled);
+    const HostRun run = runHost({QStringLiteral("--screenshot"), shots}, scaled);
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const QStringList pictures = QDir(shots).entryList(QDir::Files, QDir::Name);
     ASSERT_EQ(pictures.size(), 9);
@@ -255,7 +255,7 @@ TEST(HostScreenshot, AtOneAndAHalfTimesEveryPictureFitsALaptopScreen)
 
 namespace {
 // The size of every picture a screenshot run saved, by name.
-QMap<QString, QSize> PictureSizes(const QString &shots)
+QMap<QString, QSize> pictureSizes(const QString &shots)
 {
     QMap<QString, QSize> sizes;
     for (const QString &name : QDir(shots).entryList(QDir::Files, QDir::Name))
@@ -274,32 +274,32 @@ TEST(HostScreenshot, OnAnXServerTheDialogHasTheSizeItsPagesNeed)
     QTemporaryDir dir;
     const QString offscreen = dir.filePath(QStringLiteral("offscreen"));
     const QString onX = dir.filePath(QStringLiteral("x"));
-    ASSERT_EQ(RunHost({QStringLiteral("--screenshot"), offscreen}).exitCode, 0);
-    QProcessEnvironment x = HostEnvironment();
+    ASSERT_EQ(runHost({QStringLiteral("--screenshot"), offscreen}).exitCode, 0);
+    QProcessEnvironment x = hostEnvironment();
     x.remove(QStringLiteral("QT_QPA_PLATFORM"));
     x.remove(QStringLiteral("DISPLAY"));
     QProcess host;
-    StartHost(host,
+    startHost(host,
         {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"), HostProgram,
             QStringLiteral("--screenshot"), onX},
         x, xvfbRun);
-    const HostRun run = FinishHost(host);
+    const HostRun run = finishHost(host);
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    const QMap<QString, QSize> expected = PictureSizes(offscreen);
+    const QMap<QString, QSize> expected = pictureSizes(offscreen);
     ASSERT_EQ(expected.size(), 9);
-    EXPECT_EQ(PictureSizes(onX), expected);
+    EXPECT_EQ(pictureSizes(onX), expected);
 }
 
 TEST(HostScreenshot, AnErrorBoxIsClosedAndReportedAndTheRunEndsWithOne)
 {
     ASSERT_TRUE(libraryBuilt()) << "no library at " << WizardLibrary.toStdString();
     QTemporaryDir dir;
-    TRegisterProfile failing = TRegisterProfile::builtInDefault();
-    failing.forceAnswer(TForcedAnswer{TMember::GetValue, TPurposeSet{{34, 34}}, -1});
+    RegisterProfile failing = RegisterProfile::builtInDefault();
+    failing.forceAnswer(ForcedAnswer{Member::GetValue, PurposeSet{{34, 34}}, -1});
     const QString profile = dir.filePath(QStringLiteral("failing.xch"));
     failing.save(profile, QDateTime::currentDateTime());
 
-    const HostRun run = RunHost(
+    const HostRun run = runHost(
         {QStringLiteral("--profile"), profile, QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("shots"))});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("Ошибка ККМ, код -1"))) << run.errors.toStdString();
@@ -312,18 +312,18 @@ TEST(HostScreenshot, LeavesTheRememberedTabAsItWas)
     ASSERT_TRUE(libraryBuilt()) << "no library at " << WizardLibrary.toStdString();
     const QString activePage = QStringLiteral("pagesInfo_ActivePage");
     {
-        THvtRegistry registry;
-        ASSERT_TRUE(registry.OpenKey(WizardFormKey, true));
-        ASSERT_TRUE(registry.WriteInteger(activePage, 4));
+        Registry registry;
+        ASSERT_TRUE(registry.openKey(WizardFormKey, true));
+        ASSERT_TRUE(registry.writeInteger(activePage, 4));
     }
     QTemporaryDir dir;
     const QString shots = dir.filePath(QStringLiteral("shots"));
-    const HostRun run = RunHost({QStringLiteral("--screenshot"), shots});
+    const HostRun run = runHost({QStringLiteral("--screenshot"), shots});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(QDir(shots).entryList(QDir::Files).size(), 9);
-    THvtRegistry registry;
-    ASSERT_TRUE(registry.OpenKeyReadOnly(WizardFormKey));
-    EXPECT_EQ(registry.ReadIntegerDefault(activePage, -1), 4);
+    Registry registry;
+    ASSERT_TRUE(registry.openKeyReadOnly(WizardFormKey));
+    EXPECT_EQ(registry.readIntegerDefault(activePage, -1), 4);
 }
 
 // The host loads the library by its versioned name, libMrt2_2.so.1, from its
@@ -357,10 +357,10 @@ TEST(HostLibrary, LoadsTheVersionedLibraryBesideItOrNamesIt)
         const QString searchPath = dir.filePath(QStringLiteral("search"));
         ASSERT_TRUE(QDir().mkpath(searchPath));
         ASSERT_TRUE(QFile::copy(c.onTheSearchPath, QDir(searchPath).filePath(versioned)));
-        QProcessEnvironment environment = HostEnvironment();
+        QProcessEnvironment environment = hostEnvironment();
         environment.insert(QStringLiteral("LD_LIBRARY_PATH"), searchPath);
         const HostRun run =
-            RunHost({QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("shots"))}, environment, host);
+            runHost({QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("shots"))}, environment, host);
         const std::string what = c.besideTheHost.toStdString() + " beside, " + c.onTheSearchPath.toStdString() +
             " on the search path: " + run.errors.toStdString();
         EXPECT_EQ(run.exitCode, c.exitCode) << what;
@@ -377,8 +377,8 @@ TEST(HostStartUp, WithoutARuntimeFolderCheckDiffAndDescribePrintNoStrayLine)
 {
     QTemporaryDir dir;
     const QString exported = dir.filePath(QStringLiteral("exported.xch"));
-    ASSERT_EQ(RunHost({QStringLiteral("export"), exported}).exitCode, 0);
-    QProcessEnvironment environment = HostEnvironment();
+    ASSERT_EQ(runHost({QStringLiteral("export"), exported}).exitCode, 0);
+    QProcessEnvironment environment = hostEnvironment();
     environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     const QStringList commands[] = {
         {QStringLiteral("check"), exported},
@@ -386,7 +386,7 @@ TEST(HostStartUp, WithoutARuntimeFolderCheckDiffAndDescribePrintNoStrayLine)
         {QStringLiteral("describe"), exported, QStringLiteral("--html"), dir.filePath(QStringLiteral("sheet.html"))},
     };
     for (const QStringList &command : commands) {
-        const HostRun run = RunHost(command, environment);
+        const HostRun run = runHost(command, environment);
         EXPECT_EQ(run.exitCode, 0) << command[0].toStdString() << ": " << run.errors.toStdString();
         EXPECT_EQ(run.errors, QString()) << command[0].toStdString();
     }
@@ -399,7 +399,7 @@ constexpr uid_t Nobody = 65534;
 // given to nobody, so that a file's mode holds for it as for its owner. The
 // host and its library are copied into that folder, since the build tree may
 // lie where nobody cannot enter (under /root). Returns the program to start.
-QString RunAsAnOrdinaryUser(QProcess &host, const QString &folder)
+QString runAsAnOrdinaryUser(QProcess &host, const QString &folder)
 {
     if (geteuid() != 0)
         return HostProgram;
@@ -429,20 +429,20 @@ TEST(HostExport, CountsTheEntriesItWritesAlsoIntoAFileItCannotReadBack)
 {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("written.xch"));
-    StoreFile(target, "[Values]\r\n0=1\r\n");
+    storeFile(target, "[Values]\r\n0=1\r\n");
     QProcess host;
-    const QString program = RunAsAnOrdinaryUser(host, dir.path());
+    const QString program = runAsAnOrdinaryUser(host, dir.path());
     if (geteuid() == 0) {
         ASSERT_EQ(::chown(QFile::encodeName(target).constData(), Nobody, Nobody), 0);
     }
     ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::WriteOwner));
-    StartHost(host, {QStringLiteral("export"), target, QStringLiteral("--json")}, HostEnvironment(), program);
-    const HostRun run = FinishHost(host);
+    startHost(host, {QStringLiteral("export"), target, QStringLiteral("--json")}, hostEnvironment(), program);
+    const HostRun run = finishHost(host);
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString() << run.errors.toStdString();
-    EXPECT_EQ(FileMode(target) & 0777, 0200u);
+    EXPECT_EQ(fileMode(target) & 0777, 0200u);
 
     ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    const TExchangeFileReader file = TExchangeFileReader::fromFile(target);
+    const ExchangeFileReader file = ExchangeFileReader::fromFile(target);
     const QJsonObject written = QJsonDocument::fromJson(run.output.toUtf8()).object()["written"].toObject();
     EXPECT_EQ(written["values"].toInt(-1), file.keys(Exchange::SectionValues).size());
     EXPECT_EQ(written["captions"].toInt(-1), file.keys(Exchange::SectionCaptions).size());
@@ -456,7 +456,7 @@ TEST(HostDriverErrors, ARefusalWithoutADescriptionIsReportedByItsCode)
 {
     QTemporaryDir dir;
     const QString exported = dir.filePath(QStringLiteral("exported.xch"));
-    ASSERT_EQ(RunHost({QStringLiteral("export"), exported}).exitCode, 0);
+    ASSERT_EQ(runHost({QStringLiteral("export"), exported}).exitCode, 0);
     struct Case {
         QByteArray rule;
         QString message;
@@ -467,16 +467,16 @@ TEST(HostDriverErrors, ARefusalWithoutADescriptionIsReportedByItsCode)
     };
     for (const Case &c : cases) {
         const QString profile = dir.filePath(QStringLiteral("profile.xch"));
-        StoreFile(profile, RequiredFileBytes(exported) + "[Emulator]\r\n" + c.rule + "\r\n");
+        storeFile(profile, requiredFileBytes(exported) + "[Emulator]\r\n" + c.rule + "\r\n");
         const QString state = dir.filePath(QStringLiteral("state.xch"));
         QFile::remove(state);
         const QString line = QStringLiteral("ecr-wizard: Настройка [Values] 34: %1\n").arg(c.message);
         const QString out = dir.filePath(QStringLiteral("out.xch"));
-        const HostRun first = RunHost(
+        const HostRun first = runHost(
             {QStringLiteral("export"), out, QStringLiteral("--profile"), profile, QStringLiteral("--state"), state});
         EXPECT_EQ(first.exitCode, 1) << c.rule.toStdString();
         EXPECT_EQ(first.errors, line) << c.rule.toStdString();
-        const HostRun fromState = RunHost({QStringLiteral("export"), out, QStringLiteral("--state"), state});
+        const HostRun fromState = runHost({QStringLiteral("export"), out, QStringLiteral("--state"), state});
         EXPECT_EQ(fromState.exitCode, 1) << c.rule.toStdString();
         EXPECT_EQ(fromState.errors, line) << c.rule.toStdString();
     }

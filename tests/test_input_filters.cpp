@@ -1,6 +1,6 @@
 // Input filters on real line edits: every way a user changes the text, the
 // restore rules, the user-change signal, chaining and a grid's editor.
-#include "HvtWndProcs.h"
+#include "InputFilter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,95 +24,95 @@
 namespace {
 
 // The user's locale with the decimal comma, for one test.
-class TDecimalCommaLocale {
+class DecimalCommaLocale {
 public:
-    TDecimalCommaLocale() { QLocale::setDefault(QLocale(QLocale::Russian)); }
-    ~TDecimalCommaLocale() { QLocale::setDefault(Previous); }
-    TDecimalCommaLocale(const TDecimalCommaLocale &) = delete;
-    TDecimalCommaLocale &operator=(const TDecimalCommaLocale &) = delete;
+    DecimalCommaLocale() { QLocale::setDefault(QLocale(QLocale::Russian)); }
+    ~DecimalCommaLocale() { QLocale::setDefault(m_previous); }
+    DecimalCommaLocale(const DecimalCommaLocale &) = delete;
+    DecimalCommaLocale &operator=(const DecimalCommaLocale &) = delete;
 
 private:
-    QLocale Previous;
+    QLocale m_previous;
 };
 
-struct TRange {
-    double Low;
-    double High;
+struct Range {
+    double low;
+    double high;
 };
 
-// The parameters of one filter; with a range it is a THvtDoubleFilter.
-struct TFilterSpec {
-    int MaxIntDigits;
-    int MaxFracDigits;
-    bool AllowMinus;
-    bool AllowLeadingZeros;
-    bool AllowEmpty;
-    std::optional<TRange> Range = std::nullopt;
+// The parameters of one filter; with a range it is a DoubleFilter.
+struct FilterSpec {
+    int maxIntDigits;
+    int maxFracDigits;
+    bool allowMinus;
+    bool allowLeadingZeros;
+    bool allowEmpty;
+    std::optional<Range> range = std::nullopt;
 
-    THvtNumericFilter *AttachTo(QLineEdit *Edit) const
+    NumericFilter *attachTo(QLineEdit *edit) const
     {
-        if (Range)
-            return new THvtDoubleFilter(
-                Edit, MaxIntDigits, MaxFracDigits, AllowMinus, AllowLeadingZeros, AllowEmpty, Range->Low, Range->High);
-        return new THvtNumericFilter(Edit, MaxIntDigits, MaxFracDigits, AllowMinus, AllowLeadingZeros, AllowEmpty);
+        if (range)
+            return new DoubleFilter(
+                edit, maxIntDigits, maxFracDigits, allowMinus, allowLeadingZeros, allowEmpty, range->low, range->high);
+        return new NumericFilter(edit, maxIntDigits, maxFracDigits, allowMinus, allowLeadingZeros, allowEmpty);
     }
 };
 
-const TFilterSpec TwoDigits{2, 0, false, false, false};
-const TFilterSpec FourDigits{4, 0, false, false, false};
-const TFilterSpec FourDigitsWithZeros{4, 0, false, true, false};
-const TFilterSpec ThreeDotTwo{3, 2, false, false, false};
-const TFilterSpec SignedThreeDotTwo{3, 2, true, false, false};
-const TFilterSpec ThreeDigitsOrEmpty{3, 0, false, false, true};
-const TFilterSpec Percent{3, 2, false, false, false, TRange{0.0, 100.0}};
-const TFilterSpec FiveToHundred{3, 0, false, false, false, TRange{5.0, 100.0}};
-const TFilterSpec SignedFive{1, 0, true, false, false, TRange{-5.0, 5.0}};
-const TFilterSpec PercentOrEmpty{3, 2, false, false, true, TRange{0.0, 100.0}};
+const FilterSpec TwoDigits{2, 0, false, false, false};
+const FilterSpec FourDigits{4, 0, false, false, false};
+const FilterSpec FourDigitsWithZeros{4, 0, false, true, false};
+const FilterSpec ThreeDotTwo{3, 2, false, false, false};
+const FilterSpec SignedThreeDotTwo{3, 2, true, false, false};
+const FilterSpec ThreeDigitsOrEmpty{3, 0, false, false, true};
+const FilterSpec Percent{3, 2, false, false, false, Range{0.0, 100.0}};
+const FilterSpec FiveToHundred{3, 0, false, false, false, Range{5.0, 100.0}};
+const FilterSpec SignedFive{1, 0, true, false, false, Range{-5.0, 5.0}};
+const FilterSpec PercentOrEmpty{3, 2, false, false, true, Range{0.0, 100.0}};
 
 // A shown edit with a filter and its text set by code; its user-change
 // signal is recorded.
-struct TRecordedEdit {
-    TRecordedEdit(const TFilterSpec &Spec, const QString &Text, QLineEdit::EchoMode Echo = QLineEdit::Normal)
+struct RecordedEdit {
+    RecordedEdit(const FilterSpec &spec, const QString &text, QLineEdit::EchoMode echo = QLineEdit::Normal)
     {
-        QObject::connect(&Edit, &QLineEdit::textEdited, [this](const QString &Edited) { Edits.append(Edited); });
-        Filter = Spec.AttachTo(&Edit);
-        Edit.setEchoMode(Echo);
-        Edit.setText(Text);
-        Edit.show();
+        QObject::connect(&edit, &QLineEdit::textEdited, [this](const QString &edited) { edits.append(edited); });
+        filter = spec.attachTo(&edit);
+        edit.setEchoMode(echo);
+        edit.setText(text);
+        edit.show();
     }
 
-    void Press(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::keyClick(&Edit, Key, Modifiers);
+        QTest::keyClick(&edit, key, modifiers);
     }
-    void Type(const QString &Keys) { QTest::keyClicks(&Edit, Keys); }
+    void type(const QString &keys) { QTest::keyClicks(&edit, keys); }
 
-    void ExpectWholeTextSelected(const QString &Text) const
+    void expectWholeTextSelected(const QString &text) const
     {
-        EXPECT_EQ(Edit.text(), Text);
-        EXPECT_EQ(Edit.selectedText(), Text);
-        EXPECT_EQ(Edit.selectionStart(), 0);
+        EXPECT_EQ(edit.text(), text);
+        EXPECT_EQ(edit.selectedText(), text);
+        EXPECT_EQ(edit.selectionStart(), 0);
     }
 
-    QLineEdit Edit;
-    THvtNumericFilter *Filter = nullptr;
-    QStringList Edits;
+    QLineEdit edit;
+    NumericFilter *filter = nullptr;
+    QStringList edits;
 };
 
 class FilteredEdit : public ::testing::Test {
 protected:
-    TDecimalCommaLocale Locale;
+    DecimalCommaLocale m_locale;
 };
 
-struct TFormatCase {
-    TFilterSpec Spec;
-    const char *Text;
-    bool Valid;
+struct FormatCase {
+    FilterSpec spec;
+    const char *text;
+    bool valid;
 };
 
 TEST_F(FilteredEdit, JudgesTheFormatAndRangeOfTheText)
 {
-    const TFormatCase Cases[] = {
+    const FormatCase cases[] = {
         {TwoDigits, "12", true},
         {TwoDigits, "123", false},
         {TwoDigits, "0", true},
@@ -158,79 +158,79 @@ TEST_F(FilteredEdit, JudgesTheFormatAndRangeOfTheText)
         {SignedFive, "-5", true},
         {SignedFive, "-6", false},
     };
-    for (const TFormatCase &Case : Cases) {
-        const TRecordedEdit F(Case.Spec, QString::fromUtf8(Case.Text));
-        int Length = -1;
-        EXPECT_EQ(F.Filter->IsTextValid(Length), Case.Valid) << Case.Text;
-        EXPECT_EQ(Length, F.Edit.text().size()) << Case.Text;
+    for (const FormatCase &testCase : cases) {
+        const RecordedEdit F(testCase.spec, QString::fromUtf8(testCase.text));
+        int length = -1;
+        EXPECT_EQ(F.filter->isTextValid(length), testCase.valid) << testCase.text;
+        EXPECT_EQ(length, F.edit.text().size()) << testCase.text;
     }
 }
 
-struct TDeclaredCase {
-    TInputFilter Filter;
-    const char *Text;
-    bool Valid;
+struct DeclaredCase {
+    InputFilter filter;
+    const char *text;
+    bool valid;
 };
 
 TEST_F(FilteredEdit, AFilterDeclaredAsDataJudgesAsItsKindSays)
 {
-    const TInputFilter DigitsOrEmpty{TFilterKind::Digits, 4, 0, true, std::nullopt};
-    const TInputFilter Amount{TFilterKind::Decimal, 8, 2, false, std::nullopt};
-    const TDeclaredCase Cases[] = {
-        {IntegerFilter(2), "12", true},
-        {IntegerFilter(2), "123", false},
-        {IntegerFilter(2), "0", true},
-        {IntegerFilter(2), "05", false},
-        {IntegerFilter(2), "", false},
-        {IntegerFilter(2), "-1", false},
-        {IntegerFilter(2), "1,5", false},
-        {DigitsFilter(4), "0007", true},
-        {DigitsFilter(4), "00007", false},
-        {DigitsFilter(4), "", false},
-        {DigitsFilter(4), "1,5", false},
-        {DigitsOrEmpty, "", true},
-        {DecimalFilter(3, 2, 0.0, 100.0), "100", true},
-        {DecimalFilter(3, 2, 0.0, 100.0), "12,34", true},
-        {DecimalFilter(3, 2, 0.0, 100.0), "101", false},
-        {DecimalFilter(3, 2, 0.0, 100.0), "12,345", false},
-        {DecimalFilter(3, 2, 0.0, 100.0), "05", false},
-        {DecimalFilter(3, 2, 0.0, 100.0), "-1", false},
-        {DecimalFilter(3, 2, 0.0, 100.0), "", false},
-        {Amount, "12345678,12", true},
-        {Amount, "123456789", false},
-        {Amount, "1,234", false},
+    const InputFilter digitsOrEmpty{FilterKind::Digits, 4, 0, true, std::nullopt};
+    const InputFilter amount{FilterKind::Decimal, 8, 2, false, std::nullopt};
+    const DeclaredCase cases[] = {
+        {integerFilter(2), "12", true},
+        {integerFilter(2), "123", false},
+        {integerFilter(2), "0", true},
+        {integerFilter(2), "05", false},
+        {integerFilter(2), "", false},
+        {integerFilter(2), "-1", false},
+        {integerFilter(2), "1,5", false},
+        {digitsFilter(4), "0007", true},
+        {digitsFilter(4), "00007", false},
+        {digitsFilter(4), "", false},
+        {digitsFilter(4), "1,5", false},
+        {digitsOrEmpty, "", true},
+        {decimalFilter(3, 2, 0.0, 100.0), "100", true},
+        {decimalFilter(3, 2, 0.0, 100.0), "12,34", true},
+        {decimalFilter(3, 2, 0.0, 100.0), "101", false},
+        {decimalFilter(3, 2, 0.0, 100.0), "12,345", false},
+        {decimalFilter(3, 2, 0.0, 100.0), "05", false},
+        {decimalFilter(3, 2, 0.0, 100.0), "-1", false},
+        {decimalFilter(3, 2, 0.0, 100.0), "", false},
+        {amount, "12345678,12", true},
+        {amount, "123456789", false},
+        {amount, "1,234", false},
     };
-    for (const TDeclaredCase &Case : Cases) {
-        QLineEdit Edit;
-        THvtNumericFilter *Filter = AttachInputFilter(&Edit, Case.Filter);
-        Edit.setText(QString::fromUtf8(Case.Text));
-        int Length = -1;
-        EXPECT_EQ(Filter->IsTextValid(Length), Case.Valid) << Case.Text;
+    for (const DeclaredCase &testCase : cases) {
+        QLineEdit edit;
+        NumericFilter *filter = attachInputFilter(&edit, testCase.filter);
+        edit.setText(QString::fromUtf8(testCase.text));
+        int length = -1;
+        EXPECT_EQ(filter->isTextValid(length), testCase.valid) << testCase.text;
     }
 }
 
 TEST_F(FilteredEdit, DecimalSeparatorIsTheLocales)
 {
-    TRecordedEdit F(ThreeDotTwo, QStringLiteral("1.5"));
-    int Length = 0;
-    EXPECT_FALSE(F.Filter->IsTextValid(Length));
+    RecordedEdit F(ThreeDotTwo, QStringLiteral("1.5"));
+    int length = 0;
+    EXPECT_FALSE(F.filter->isTextValid(length));
     QLocale::setDefault(QLocale::c());
-    EXPECT_TRUE(F.Filter->IsTextValid(Length));
-    F.Edit.setText(QStringLiteral("1,5"));
-    EXPECT_FALSE(F.Filter->IsTextValid(Length));
+    EXPECT_TRUE(F.filter->isTextValid(length));
+    F.edit.setText(QStringLiteral("1,5"));
+    EXPECT_FALSE(F.filter->isTextValid(length));
 }
 
-struct TTypingCase {
-    TFilterSpec Spec;
-    const char *Initial;
-    const char *Typed;
-    const char *Result;
-    QStringList Edits;
+struct TypingCase {
+    FilterSpec spec;
+    const char *initial;
+    const char *typed;
+    const char *result;
+    QStringList edits;
 };
 
 TEST_F(FilteredEdit, TypedKeysThatBreakTheTextAreUndoneAndReportNothing)
 {
-    const TTypingCase Cases[] = {
+    const TypingCase cases[] = {
         {TwoDigits, "", "123", "12", {"1", "12"}},
         {TwoDigits, "", "05", "0", {"0"}},
         {TwoDigits, "12", "a", "12", {}},
@@ -247,381 +247,382 @@ TEST_F(FilteredEdit, TypedKeysThatBreakTheTextAreUndoneAndReportNothing)
         {Percent, "", "12,345", "12,34", {"1", "12", "12,", "12,3", "12,34"}},
         {FiveToHundred, "", "10", "", {}},
     };
-    for (const TTypingCase &Case : Cases) {
-        TRecordedEdit F(Case.Spec, QString::fromUtf8(Case.Initial));
-        F.Type(QString::fromUtf8(Case.Typed));
-        EXPECT_EQ(F.Edit.text(), QString::fromUtf8(Case.Result)) << Case.Initial << " + " << Case.Typed;
-        EXPECT_EQ(F.Edits, Case.Edits) << Case.Initial << " + " << Case.Typed;
+    for (const TypingCase &testCase : cases) {
+        RecordedEdit F(testCase.spec, QString::fromUtf8(testCase.initial));
+        F.type(QString::fromUtf8(testCase.typed));
+        EXPECT_EQ(F.edit.text(), QString::fromUtf8(testCase.result)) << testCase.initial << " + " << testCase.typed;
+        EXPECT_EQ(F.edits, testCase.edits) << testCase.initial << " + " << testCase.typed;
     }
 }
 
 TEST_F(FilteredEdit, RejectedKeyPutsTheCaretOrSelectionBack)
 {
-    struct TCase {
-        int SelectionStart;
-        int SelectionLength;  // negative: selected leftwards, caret at the start
-        int Cursor;
+    struct Case {
+        int selectionStart;
+        int selectionLength;  // negative: selected leftwards, caret at the start
+        int cursor;
     };
-    const TCase Cases[] = {{1, 0, 1}, {0, 0, 0}, {1, 1, 2}, {2, -1, 1}, {0, 2, 2}};
-    TRecordedEdit F(TwoDigits, QStringLiteral("12"));
-    for (const TCase &Case : Cases) {
-        F.Edit.setSelection(Case.SelectionStart, Case.SelectionLength);
-        const QString Selected = F.Edit.selectedText();
-        F.Type(QStringLiteral("a"));
-        EXPECT_EQ(F.Edit.text(), QStringLiteral("12"));
-        EXPECT_EQ(F.Edit.cursorPosition(), Case.Cursor) << Case.SelectionStart << "," << Case.SelectionLength;
-        EXPECT_EQ(F.Edit.selectedText(), Selected) << Case.SelectionStart << "," << Case.SelectionLength;
+    const Case cases[] = {{1, 0, 1}, {0, 0, 0}, {1, 1, 2}, {2, -1, 1}, {0, 2, 2}};
+    RecordedEdit F(TwoDigits, QStringLiteral("12"));
+    for (const Case &testCase : cases) {
+        F.edit.setSelection(testCase.selectionStart, testCase.selectionLength);
+        const QString selected = F.edit.selectedText();
+        F.type(QStringLiteral("a"));
+        EXPECT_EQ(F.edit.text(), QStringLiteral("12"));
+        EXPECT_EQ(F.edit.cursorPosition(), testCase.cursor)
+            << testCase.selectionStart << "," << testCase.selectionLength;
+        EXPECT_EQ(F.edit.selectedText(), selected) << testCase.selectionStart << "," << testCase.selectionLength;
     }
-    EXPECT_TRUE(F.Edits.isEmpty());
+    EXPECT_TRUE(F.edits.isEmpty());
 }
 
 TEST_F(FilteredEdit, EmptiedTextComesBackWhollySelectedSoTheNextKeyReplacesIt)
 {
-    const std::function<void(TRecordedEdit &)> Emptyings[] = {
-        [](TRecordedEdit &F) { F.Press(Qt::Key_Backspace); },
-        [](TRecordedEdit &F) {
-            F.Edit.home(false);
-            F.Press(Qt::Key_Delete);
+    const std::function<void(RecordedEdit &)> emptyings[] = {
+        [](RecordedEdit &F) { F.press(Qt::Key_Backspace); },
+        [](RecordedEdit &F) {
+            F.edit.home(false);
+            F.press(Qt::Key_Delete);
         },
-        [](TRecordedEdit &F) {
-            F.Edit.selectAll();
-            F.Press(Qt::Key_Delete);
+        [](RecordedEdit &F) {
+            F.edit.selectAll();
+            F.press(Qt::Key_Delete);
         },
-        [](TRecordedEdit &F) {
-            F.Edit.selectAll();
-            F.Press(Qt::Key_X, Qt::ControlModifier);
+        [](RecordedEdit &F) {
+            F.edit.selectAll();
+            F.press(Qt::Key_X, Qt::ControlModifier);
         },
-        [](TRecordedEdit &F) { F.Press(Qt::Key_Backspace, Qt::ControlModifier); },
+        [](RecordedEdit &F) { F.press(Qt::Key_Backspace, Qt::ControlModifier); },
     };
-    for (const auto &Empty : Emptyings) {
-        TRecordedEdit F(TwoDigits, QStringLiteral("5"));
-        Empty(F);
-        F.ExpectWholeTextSelected(QStringLiteral("5"));
-        EXPECT_TRUE(F.Edits.isEmpty());
-        F.Type(QStringLiteral("7"));
-        EXPECT_EQ(F.Edit.text(), QStringLiteral("7"));
-        EXPECT_EQ(F.Edits, QStringList{QStringLiteral("7")});
+    for (const auto &empty : emptyings) {
+        RecordedEdit F(TwoDigits, QStringLiteral("5"));
+        empty(F);
+        F.expectWholeTextSelected(QStringLiteral("5"));
+        EXPECT_TRUE(F.edits.isEmpty());
+        F.type(QStringLiteral("7"));
+        EXPECT_EQ(F.edit.text(), QStringLiteral("7"));
+        EXPECT_EQ(F.edits, QStringList{QStringLiteral("7")});
     }
 }
 
 TEST_F(FilteredEdit, PasswordFieldKeepsItsLastCharacter)
 {
-    TRecordedEdit F(FourDigitsWithZeros, QStringLiteral("0"), QLineEdit::Password);
-    F.Press(Qt::Key_Backspace);
-    F.ExpectWholeTextSelected(QStringLiteral("0"));
-    F.Type(QStringLiteral("12"));
-    F.Press(Qt::Key_Backspace);
-    F.Press(Qt::Key_Home);
-    F.Press(Qt::Key_Delete);
-    F.ExpectWholeTextSelected(QStringLiteral("1"));
-    EXPECT_EQ(F.Edits, (QStringList{QStringLiteral("1"), QStringLiteral("12"), QStringLiteral("1")}));
+    RecordedEdit F(FourDigitsWithZeros, QStringLiteral("0"), QLineEdit::Password);
+    F.press(Qt::Key_Backspace);
+    F.expectWholeTextSelected(QStringLiteral("0"));
+    F.type(QStringLiteral("12"));
+    F.press(Qt::Key_Backspace);
+    F.press(Qt::Key_Home);
+    F.press(Qt::Key_Delete);
+    F.expectWholeTextSelected(QStringLiteral("1"));
+    EXPECT_EQ(F.edits, (QStringList{QStringLiteral("1"), QStringLiteral("12"), QStringLiteral("1")}));
 }
 
 TEST_F(FilteredEdit, EmptyTextIsAcceptedWhereAllowed)
 {
-    TRecordedEdit F(ThreeDigitsOrEmpty, QStringLiteral("5"));
-    F.Press(Qt::Key_Backspace);
-    EXPECT_EQ(F.Edit.text(), QString());
-    EXPECT_EQ(F.Edits, QStringList{QString()});
+    RecordedEdit F(ThreeDigitsOrEmpty, QStringLiteral("5"));
+    F.press(Qt::Key_Backspace);
+    EXPECT_EQ(F.edit.text(), QString());
+    EXPECT_EQ(F.edits, QStringList{QString()});
 }
 
 TEST_F(FilteredEdit, NavigationKeysPassAndReportNothing)
 {
-    TRecordedEdit F(FourDigits, QStringLiteral("123"));
-    F.Press(Qt::Key_Home);
-    F.Press(Qt::Key_Right);
-    F.Press(Qt::Key_End, Qt::ShiftModifier);
-    EXPECT_EQ(F.Edit.selectedText(), QStringLiteral("23"));
-    F.Press(Qt::Key_Left);
-    EXPECT_EQ(F.Edit.cursorPosition(), 2);
-    EXPECT_EQ(F.Edit.text(), QStringLiteral("123"));
-    EXPECT_TRUE(F.Edits.isEmpty());
+    RecordedEdit F(FourDigits, QStringLiteral("123"));
+    F.press(Qt::Key_Home);
+    F.press(Qt::Key_Right);
+    F.press(Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(F.edit.selectedText(), QStringLiteral("23"));
+    F.press(Qt::Key_Left);
+    EXPECT_EQ(F.edit.cursorPosition(), 2);
+    EXPECT_EQ(F.edit.text(), QStringLiteral("123"));
+    EXPECT_TRUE(F.edits.isEmpty());
 }
 
 TEST_F(FilteredEdit, PasteAndCutByKeyboardAreJudgedAsAWhole)
 {
-    TRecordedEdit F(FourDigits, QStringLiteral("12"));
+    RecordedEdit F(FourDigits, QStringLiteral("12"));
     QGuiApplication::clipboard()->setText(QStringLiteral("3a"));
-    F.Press(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(F.Edit.text(), QStringLiteral("12"));
-    EXPECT_EQ(F.Edit.cursorPosition(), 2);
-    EXPECT_TRUE(F.Edits.isEmpty());
+    F.press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(F.edit.text(), QStringLiteral("12"));
+    EXPECT_EQ(F.edit.cursorPosition(), 2);
+    EXPECT_TRUE(F.edits.isEmpty());
 
     QGuiApplication::clipboard()->setText(QStringLiteral("34"));
-    F.Press(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(F.Edit.text(), QStringLiteral("1234"));
-    EXPECT_EQ(F.Edits, QStringList{QStringLiteral("1234")});
+    F.press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(F.edit.text(), QStringLiteral("1234"));
+    EXPECT_EQ(F.edits, QStringList{QStringLiteral("1234")});
 
-    F.Edit.setSelection(2, 2);
-    F.Press(Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(F.Edit.text(), QStringLiteral("12"));
+    F.edit.setSelection(2, 2);
+    F.press(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(F.edit.text(), QStringLiteral("12"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("34"));
-    EXPECT_EQ(F.Edits, (QStringList{QStringLiteral("1234"), QStringLiteral("12")}));
+    EXPECT_EQ(F.edits, (QStringList{QStringLiteral("1234"), QStringLiteral("12")}));
 }
 
 // The actions of the edit's own context menu, as it pops up on a right click.
-QAction *ContextMenuAction(QLineEdit &Edit, const QString &Text)
+QAction *contextMenuAction(QLineEdit &edit, const QString &text)
 {
-    QContextMenuEvent Event(QContextMenuEvent::Mouse, QPoint(2, 2), Edit.mapToGlobal(QPoint(2, 2)));
-    QApplication::sendEvent(&Edit, &Event);
-    auto *Menu = Edit.findChild<QMenu *>();
-    if (!Menu)
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), edit.mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(&edit, &event);
+    auto *menu = edit.findChild<QMenu *>();
+    if (!menu)
         return nullptr;
-    Menu->hide();
-    for (QAction *Each : Menu->actions()) {
-        if (Each->text().remove(u'&').startsWith(Text))
-            return Each;
+    menu->hide();
+    for (QAction *each : menu->actions()) {
+        if (each->text().remove(u'&').startsWith(text))
+            return each;
     }
     return nullptr;
 }
 
 TEST_F(FilteredEdit, ContextMenuActionsAreJudged)
 {
-    TRecordedEdit F(FourDigits, QStringLiteral("12"));
+    RecordedEdit F(FourDigits, QStringLiteral("12"));
     // The menu's actions call these slots.
     QGuiApplication::clipboard()->setText(QStringLiteral("345"));
-    F.Press(Qt::Key_Home);
-    F.Edit.paste();
-    EXPECT_EQ(F.Edit.text(), QStringLiteral("12"));
-    EXPECT_EQ(F.Edit.cursorPosition(), 0);
-    F.Edit.selectAll();
-    F.Edit.cut();
-    F.ExpectWholeTextSelected(QStringLiteral("12"));
-    EXPECT_TRUE(F.Edits.isEmpty());
+    F.press(Qt::Key_Home);
+    F.edit.paste();
+    EXPECT_EQ(F.edit.text(), QStringLiteral("12"));
+    EXPECT_EQ(F.edit.cursorPosition(), 0);
+    F.edit.selectAll();
+    F.edit.cut();
+    F.expectWholeTextSelected(QStringLiteral("12"));
+    EXPECT_TRUE(F.edits.isEmpty());
 
-    QAction *Delete = ContextMenuAction(F.Edit, QStringLiteral("Delete"));
-    ASSERT_NE(Delete, nullptr);
-    Delete->trigger();
-    F.ExpectWholeTextSelected(QStringLiteral("12"));
-    F.Edit.end(false);
+    QAction *deleteAction = contextMenuAction(F.edit, QStringLiteral("Delete"));
+    ASSERT_NE(deleteAction, nullptr);
+    deleteAction->trigger();
+    F.expectWholeTextSelected(QStringLiteral("12"));
+    F.edit.end(false);
     QGuiApplication::clipboard()->setText(QStringLiteral("9"));
-    QAction *Paste = ContextMenuAction(F.Edit, QStringLiteral("Paste"));
-    ASSERT_NE(Paste, nullptr);
-    Paste->trigger();
-    EXPECT_EQ(F.Edit.text(), QStringLiteral("129"));
-    EXPECT_EQ(F.Edits, QStringList{QStringLiteral("129")});
+    QAction *paste = contextMenuAction(F.edit, QStringLiteral("Paste"));
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    EXPECT_EQ(F.edit.text(), QStringLiteral("129"));
+    EXPECT_EQ(F.edits, QStringList{QStringLiteral("129")});
 }
 
 TEST_F(FilteredEdit, DroppedTextIsJudged)
 {
-    TRecordedEdit F(TwoDigits, QStringLiteral("12"));
+    RecordedEdit F(TwoDigits, QStringLiteral("12"));
     // A drag enters the edit and drops its text at the end.
-    const auto DropText = [&F](const QString &Text) {
-        QMimeData Mime;
-        Mime.setText(Text);
-        const QPoint At(F.Edit.width() - 4, F.Edit.height() / 2);
-        QDragEnterEvent Enter(At, Qt::CopyAction, &Mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&F.Edit, &Enter);
-        QDropEvent Drop(At, Qt::CopyAction, &Mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&F.Edit, &Drop);
-        EXPECT_TRUE(Drop.isAccepted());
+    const auto dropText = [&F](const QString &text) {
+        QMimeData mime;
+        mime.setText(text);
+        const QPoint at(F.edit.width() - 4, F.edit.height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&F.edit, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&F.edit, &drop);
+        EXPECT_TRUE(drop.isAccepted());
     };
-    F.Edit.setCursorPosition(0);
-    DropText(QStringLiteral("5"));
-    EXPECT_EQ(F.Edit.text(), QStringLiteral("12"));
+    F.edit.setCursorPosition(0);
+    dropText(QStringLiteral("5"));
+    EXPECT_EQ(F.edit.text(), QStringLiteral("12"));
     // The drag moved the caret to where it hovered; there it stays.
-    EXPECT_EQ(F.Edit.cursorPosition(), 2);
-    EXPECT_TRUE(F.Edits.isEmpty());
+    EXPECT_EQ(F.edit.cursorPosition(), 2);
+    EXPECT_TRUE(F.edits.isEmpty());
 
-    F.Edit.setText(QStringLiteral("1"));
-    DropText(QStringLiteral("7"));
-    EXPECT_EQ(F.Edit.text(), QStringLiteral("17"));
-    EXPECT_EQ(F.Edits, QStringList{QStringLiteral("17")});
+    F.edit.setText(QStringLiteral("1"));
+    dropText(QStringLiteral("7"));
+    EXPECT_EQ(F.edit.text(), QStringLiteral("17"));
+    EXPECT_EQ(F.edits, QStringList{QStringLiteral("17")});
 }
 
 TEST_F(FilteredEdit, InputMethodCommitsAreJudged)
 {
-    TRecordedEdit F(FourDigits, QStringLiteral("12"));
-    const auto Commit = [&F](const QString &Text, int ReplaceFrom = 0, int ReplaceLength = 0) {
-        QInputMethodEvent Event;
-        Event.setCommitString(Text, ReplaceFrom, ReplaceLength);
-        QApplication::sendEvent(&F.Edit, &Event);
+    RecordedEdit F(FourDigits, QStringLiteral("12"));
+    const auto commit = [&F](const QString &text, int replaceFrom = 0, int replaceLength = 0) {
+        QInputMethodEvent event;
+        event.setCommitString(text, replaceFrom, replaceLength);
+        QApplication::sendEvent(&F.edit, &event);
     };
-    Commit(QStringLiteral("x"));
-    EXPECT_EQ(F.Edit.text(), QStringLiteral("12"));
-    EXPECT_EQ(F.Edit.cursorPosition(), 2);
-    Commit(QString(), -2, 2);
-    F.ExpectWholeTextSelected(QStringLiteral("12"));
-    EXPECT_TRUE(F.Edits.isEmpty());
-    F.Edit.end(false);
-    Commit(QStringLiteral("7"));
-    EXPECT_EQ(F.Edit.text(), QStringLiteral("127"));
-    EXPECT_EQ(F.Edits, QStringList{QStringLiteral("127")});
+    commit(QStringLiteral("x"));
+    EXPECT_EQ(F.edit.text(), QStringLiteral("12"));
+    EXPECT_EQ(F.edit.cursorPosition(), 2);
+    commit(QString(), -2, 2);
+    F.expectWholeTextSelected(QStringLiteral("12"));
+    EXPECT_TRUE(F.edits.isEmpty());
+    F.edit.end(false);
+    commit(QStringLiteral("7"));
+    EXPECT_EQ(F.edit.text(), QStringLiteral("127"));
+    EXPECT_EQ(F.edits, QStringList{QStringLiteral("127")});
 }
 
 TEST_F(FilteredEdit, TextSetByCodeIsNotJudgedButEditsOfItAre)
 {
-    TRecordedEdit F(Percent, QStringLiteral("12,345"));
-    EXPECT_EQ(F.Edit.text(), QStringLiteral("12,345"));
-    F.Type(QStringLiteral("6"));
-    EXPECT_EQ(F.Edit.text(), QStringLiteral("12,345"));
-    EXPECT_TRUE(F.Edits.isEmpty());
-    F.Press(Qt::Key_Backspace);
-    EXPECT_EQ(F.Edit.text(), QStringLiteral("12,34"));
-    EXPECT_EQ(F.Edits, QStringList{QStringLiteral("12,34")});
+    RecordedEdit F(Percent, QStringLiteral("12,345"));
+    EXPECT_EQ(F.edit.text(), QStringLiteral("12,345"));
+    F.type(QStringLiteral("6"));
+    EXPECT_EQ(F.edit.text(), QStringLiteral("12,345"));
+    EXPECT_TRUE(F.edits.isEmpty());
+    F.press(Qt::Key_Backspace);
+    EXPECT_EQ(F.edit.text(), QStringLiteral("12,34"));
+    EXPECT_EQ(F.edits, QStringList{QStringLiteral("12,34")});
 
     // Retyping a selected character over such a text changes nothing.
-    F.Edits.clear();
-    F.Edit.setText(QStringLiteral("12,345"));
-    F.Edit.setSelection(5, 1);
-    F.Type(QStringLiteral("5"));
-    EXPECT_EQ(F.Edit.selectedText(), QStringLiteral("5"));
-    EXPECT_EQ(F.Edit.cursorPosition(), 6);
-    EXPECT_TRUE(F.Edits.isEmpty());
+    F.edits.clear();
+    F.edit.setText(QStringLiteral("12,345"));
+    F.edit.setSelection(5, 1);
+    F.type(QStringLiteral("5"));
+    EXPECT_EQ(F.edit.selectedText(), QStringLiteral("5"));
+    EXPECT_EQ(F.edit.cursorPosition(), 6);
+    EXPECT_TRUE(F.edits.isEmpty());
 
     // An empty text that the filter would refuse does not switch it off.
-    F.Edits.clear();
-    F.Edit.setText(QString());
-    F.Type(QStringLiteral("a5"));
-    EXPECT_EQ(F.Edit.text(), QStringLiteral("5"));
-    EXPECT_EQ(F.Edits, QStringList{QStringLiteral("5")});
+    F.edits.clear();
+    F.edit.setText(QString());
+    F.type(QStringLiteral("a5"));
+    EXPECT_EQ(F.edit.text(), QStringLiteral("5"));
+    EXPECT_EQ(F.edits, QStringList{QStringLiteral("5")});
 }
 
 TEST_F(FilteredEdit, TextSetWithSignalsBlockedIsWhatARejectedChangeRestores)
 {
-    const std::function<void(TRecordedEdit &)> Changes[] = {
-        [](TRecordedEdit &F) { F.Type(QStringLiteral("a")); },
-        [](TRecordedEdit &F) {
+    const std::function<void(RecordedEdit &)> changes[] = {
+        [](RecordedEdit &F) { F.type(QStringLiteral("a")); },
+        [](RecordedEdit &F) {
             QGuiApplication::clipboard()->setText(QStringLiteral("a"));
-            if (QAction *Paste = ContextMenuAction(F.Edit, QStringLiteral("Paste")))
-                Paste->trigger();
+            if (QAction *paste = contextMenuAction(F.edit, QStringLiteral("Paste")))
+                paste->trigger();
         },
     };
-    for (const auto &Change : Changes) {
-        TRecordedEdit F(FourDigits, QStringLiteral("1"));
+    for (const auto &change : changes) {
+        RecordedEdit F(FourDigits, QStringLiteral("1"));
         {
-            const QSignalBlocker Silence(F.Edit);
-            F.Edit.setText(QStringLiteral("99"));
+            const QSignalBlocker silence(F.edit);
+            F.edit.setText(QStringLiteral("99"));
         }
-        Change(F);
-        EXPECT_EQ(F.Edit.text(), QStringLiteral("99"));
-        EXPECT_TRUE(F.Edits.isEmpty());
+        change(F);
+        EXPECT_EQ(F.edit.text(), QStringLiteral("99"));
+        EXPECT_TRUE(F.edits.isEmpty());
     }
 }
 
 TEST_F(FilteredEdit, WordDeletionThatBreaksTheTextLeavesTheCaretWhereItWas)
 {
     // The edit selects the word before it deletes it.
-    TRecordedEdit F(FourDigits, QStringLiteral("105"));
-    F.Edit.setCursorPosition(1);
-    F.Press(Qt::Key_Backspace, Qt::ControlModifier);
-    EXPECT_EQ(F.Edit.text(), QStringLiteral("105"));
-    EXPECT_EQ(F.Edit.cursorPosition(), 1);
-    EXPECT_FALSE(F.Edit.hasSelectedText());
-    EXPECT_TRUE(F.Edits.isEmpty());
+    RecordedEdit F(FourDigits, QStringLiteral("105"));
+    F.edit.setCursorPosition(1);
+    F.press(Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(F.edit.text(), QStringLiteral("105"));
+    EXPECT_EQ(F.edit.cursorPosition(), 1);
+    EXPECT_FALSE(F.edit.hasSelectedText());
+    EXPECT_TRUE(F.edits.isEmpty());
 }
 
 TEST_F(FilteredEdit, ChainedFiltersAllJudgeAndComeOffInAnyOrder)
 {
-    TRecordedEdit F(FourDigits, QString());
-    QPointer<THvtNumericFilter> Older = F.Filter;
-    QPointer<THvtNumericFilter> Newer = TFilterSpec{4, 0, false, false, false, TRange{0, 50}}.AttachTo(&F.Edit);
-    EXPECT_EQ(Newer->FilteredControl(), &F.Edit);
-    EXPECT_EQ(Newer->parent(), &F.Edit);
-    F.Type(QStringLiteral("51a"));
-    EXPECT_EQ(F.Edit.text(), QStringLiteral("5"));
-    EXPECT_EQ(F.Edits, QStringList{QStringLiteral("5")});
+    RecordedEdit F(FourDigits, QString());
+    QPointer<NumericFilter> older = F.filter;
+    QPointer<NumericFilter> newer = FilterSpec{4, 0, false, false, false, Range{0, 50}}.attachTo(&F.edit);
+    EXPECT_EQ(newer->filteredControl(), &F.edit);
+    EXPECT_EQ(newer->parent(), &F.edit);
+    F.type(QStringLiteral("51a"));
+    EXPECT_EQ(F.edit.text(), QStringLiteral("5"));
+    EXPECT_EQ(F.edits, QStringList{QStringLiteral("5")});
 
-    delete Older;
-    F.Type(QStringLiteral("1a"));
-    EXPECT_EQ(F.Edit.text(), QStringLiteral("5"));
-    F.Type(QStringLiteral("0"));
-    EXPECT_EQ(F.Edit.text(), QStringLiteral("50"));
+    delete older;
+    F.type(QStringLiteral("1a"));
+    EXPECT_EQ(F.edit.text(), QStringLiteral("5"));
+    F.type(QStringLiteral("0"));
+    EXPECT_EQ(F.edit.text(), QStringLiteral("50"));
 
-    delete Newer;
-    EXPECT_EQ(F.Edit.validator(), nullptr);
-    F.Type(QStringLiteral("1a"));
-    EXPECT_EQ(F.Edit.text(), QStringLiteral("501a"));
-    EXPECT_EQ(F.Edits,
+    delete newer;
+    EXPECT_EQ(F.edit.validator(), nullptr);
+    F.type(QStringLiteral("1a"));
+    EXPECT_EQ(F.edit.text(), QStringLiteral("501a"));
+    EXPECT_EQ(F.edits,
         (QStringList{QStringLiteral("5"), QStringLiteral("50"), QStringLiteral("501"), QStringLiteral("501a")}));
 }
 
 TEST_F(FilteredEdit, NewestFilterComingOffLeavesTheOlderOneWorking)
 {
-    TRecordedEdit F(TwoDigits, QString());
-    delete Percent.AttachTo(&F.Edit);
-    F.Type(QStringLiteral("1,23"));
-    EXPECT_EQ(F.Edit.text(), QStringLiteral("12"));
-    EXPECT_EQ(F.Edits, (QStringList{QStringLiteral("1"), QStringLiteral("12")}));
+    RecordedEdit F(TwoDigits, QString());
+    delete Percent.attachTo(&F.edit);
+    F.type(QStringLiteral("1,23"));
+    EXPECT_EQ(F.edit.text(), QStringLiteral("12"));
+    EXPECT_EQ(F.edits, (QStringList{QStringLiteral("1"), QStringLiteral("12")}));
 }
 
 TEST_F(FilteredEdit, ControlFreesItsFiltersAndTheValidatorItHadComesBack)
 {
-    QLineEdit Validated;
-    QValidator *Own = new QIntValidator(&Validated);
-    Validated.setValidator(Own);
-    delete TwoDigits.AttachTo(&Validated);
-    EXPECT_EQ(Validated.validator(), Own);
+    QLineEdit validated;
+    QValidator *own = new QIntValidator(&validated);
+    validated.setValidator(own);
+    delete TwoDigits.attachTo(&validated);
+    EXPECT_EQ(validated.validator(), own);
 
-    auto *Field = new QLineEdit;
-    QPointer<THvtNumericFilter> First = TwoDigits.AttachTo(Field);
-    QPointer<THvtNumericFilter> Second = Percent.AttachTo(Field);
-    delete Field;
-    EXPECT_TRUE(First.isNull());
-    EXPECT_TRUE(Second.isNull());
+    auto *field = new QLineEdit;
+    QPointer<NumericFilter> first = TwoDigits.attachTo(field);
+    QPointer<NumericFilter> second = Percent.attachTo(field);
+    delete field;
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(second.isNull());
 
-    const THvtNumericFilter Detached(nullptr, 2, 0, false, false, true);
-    int Length = -1;
-    EXPECT_EQ(Detached.FilteredControl(), nullptr);
-    EXPECT_TRUE(Detached.IsTextValid(Length));
-    EXPECT_EQ(Length, 0);
+    const NumericFilter detached(nullptr, 2, 0, false, false, true);
+    int length = -1;
+    EXPECT_EQ(detached.filteredControl(), nullptr);
+    EXPECT_TRUE(detached.isTextValid(length));
+    EXPECT_EQ(length, 0);
 }
 
 // The in-place editor of an item view: a plain QLineEdit made by its delegate,
 // which commits the editor only when the editor calls its text acceptable.
 class FilteredGridEditor : public ::testing::Test {
 protected:
-    FilteredGridEditor() : Grid(1, 1)
+    FilteredGridEditor() : m_grid(1, 1)
     {
-        Grid.setItem(0, 0, new QTableWidgetItem(QStringLiteral("150")));
-        Grid.show();
+        m_grid.setItem(0, 0, new QTableWidgetItem(QStringLiteral("150")));
+        m_grid.show();
     }
 
-    QLineEdit *OpenEditor(const TFilterSpec &Spec)
+    QLineEdit *openEditor(const FilterSpec &spec)
     {
-        Grid.setCurrentCell(0, 0);
-        Grid.editItem(Grid.item(0, 0));
-        auto *Editor = Grid.viewport()->findChild<QLineEdit *>();
-        if (Editor)
-            Spec.AttachTo(Editor);
-        return Editor;
+        m_grid.setCurrentCell(0, 0);
+        m_grid.editItem(m_grid.item(0, 0));
+        auto *editor = m_grid.viewport()->findChild<QLineEdit *>();
+        if (editor)
+            spec.attachTo(editor);
+        return editor;
     }
 
-    QString CellAfterEnter(QLineEdit *Editor)
+    QString cellAfterEnter(QLineEdit *editor)
     {
-        QTest::keyClick(Editor, Qt::Key_Return);
+        QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return Grid.item(0, 0)->text();
+        return m_grid.item(0, 0)->text();
     }
 
-    TDecimalCommaLocale Locale;
-    QTableWidget Grid;
+    DecimalCommaLocale m_locale;
+    QTableWidget m_grid;
 };
 
 TEST_F(FilteredGridEditor, EditorIsFilteredAndCommitsWhatTheUserLeft)
 {
-    QLineEdit *Editor = OpenEditor(TwoDigits);
-    ASSERT_NE(Editor, nullptr);
-    EXPECT_EQ(Editor->text(), QStringLiteral("150"));
-    QStringList Edits;
-    QObject::connect(Editor, &QLineEdit::textEdited, [&Edits](const QString &Text) { Edits.append(Text); });
-    QTest::keyClick(Editor, Qt::Key_End);
-    QTest::keyClicks(Editor, QStringLiteral("7"));
-    EXPECT_EQ(Editor->text(), QStringLiteral("150"));
-    QTest::keyClick(Editor, Qt::Key_Backspace);
-    QTest::keyClicks(Editor, QStringLiteral("a"));
-    EXPECT_EQ(Editor->text(), QStringLiteral("15"));
-    EXPECT_EQ(Edits, QStringList{QStringLiteral("15")});
-    EXPECT_EQ(CellAfterEnter(Editor), QStringLiteral("15"));
+    QLineEdit *editor = openEditor(TwoDigits);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("150"));
+    QStringList edits;
+    QObject::connect(editor, &QLineEdit::textEdited, [&edits](const QString &text) { edits.append(text); });
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, QStringLiteral("7"));
+    EXPECT_EQ(editor->text(), QStringLiteral("150"));
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, QStringLiteral("a"));
+    EXPECT_EQ(editor->text(), QStringLiteral("15"));
+    EXPECT_EQ(edits, QStringList{QStringLiteral("15")});
+    EXPECT_EQ(cellAfterEnter(editor), QStringLiteral("15"));
 }
 
 TEST_F(FilteredGridEditor, TextTheFilterWouldRefuseStillCommitsUntouched)
 {
-    QPointer<QLineEdit> Editor = OpenEditor(TwoDigits);
-    ASSERT_FALSE(Editor.isNull());
-    EXPECT_EQ(CellAfterEnter(Editor), QStringLiteral("150"));
-    EXPECT_TRUE(Editor.isNull());
+    QPointer<QLineEdit> editor = openEditor(TwoDigits);
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_EQ(cellAfterEnter(editor), QStringLiteral("150"));
+    EXPECT_TRUE(editor.isNull());
 }
 
 }

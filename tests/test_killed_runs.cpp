@@ -24,41 +24,41 @@ struct Command {
 
 class KilledRuns : public ::testing::Test {
 protected:
-    QTemporaryDir Folder;
+    QTemporaryDir m_folder;
 
-    void SetUp() override { ASSERT_EQ(RunHost({"export", Folder.filePath(QStringLiteral("in.xch"))}).exitCode, 0); }
+    void SetUp() override { ASSERT_EQ(runHost({"export", m_folder.filePath(QStringLiteral("in.xch"))}).exitCode, 0); }
 
-    QStringList Arguments(const Command &command) const
+    QStringList arguments(const Command &command) const
     {
         QStringList arguments;
         for (const QString &argument : command.arguments)
-            arguments.append(argument.contains(QLatin1Char('.')) ? Folder.filePath(argument) : argument);
+            arguments.append(argument.contains(QLatin1Char('.')) ? m_folder.filePath(argument) : argument);
         return arguments;
     }
 
     // How long a run takes that is not killed, in milliseconds.
-    qint64 Duration(const Command &command) const
+    qint64 duration(const Command &command) const
     {
         QElapsedTimer timer;
         timer.start();
-        const HostRun run = RunHost(Arguments(command));
+        const HostRun run = runHost(arguments(command));
         EXPECT_EQ(run.exitCode, 0) << command.what << ": " << run.errors.toStdString();
         return timer.elapsed();
     }
 
-    void KillAfter(const Command &command, qint64 milliseconds) const
+    void killAfter(const Command &command, qint64 milliseconds) const
     {
         QProcess host;
-        StartHost(host, Arguments(command));
+        startHost(host, arguments(command));
         ASSERT_TRUE(host.waitForStarted());
         QThread::msleep(static_cast<unsigned long>(milliseconds));
         host.kill();
         host.waitForFinished();
     }
 
-    QStringList Entries() const
+    QStringList entries() const
     {
-        return QDir(Folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        return QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 };
 }
@@ -73,18 +73,18 @@ TEST_F(KilledRuns, TheNextRunLeavesOnlyTheFilesTheUserNamed)
         {"describe", {"describe", "in.xch", "--pdf", "sheet.pdf", "--html", "sheet.html"}, {"sheet.pdf", "sheet.html"}},
     };
     for (const Command &command : commands) {
-        const qint64 duration = Duration(command);
+        const qint64 runTime = duration(command);
         for (int run = 0; run < RunsKilled; ++run)
-            KillAfter(command, QRandomGenerator::global()->bounded(duration + 1));
-        const HostRun last = RunHost(Arguments(command));
+            killAfter(command, QRandomGenerator::global()->bounded(runTime + 1));
+        const HostRun last = runHost(arguments(command));
         EXPECT_EQ(last.exitCode, 0) << command.what << ": " << last.errors.toStdString();
         QStringList expected = command.leftAlone + QStringList{"in.xch"};
         expected.sort();
-        QStringList entries = Entries();
-        entries.removeAll(QStringLiteral("state.xch.lock"));
+        QStringList left = entries();
+        left.removeAll(QStringLiteral("state.xch.lock"));
         expected.removeAll(QStringLiteral("state.xch.lock"));
-        EXPECT_EQ(entries, expected) << command.what;
+        EXPECT_EQ(left, expected) << command.what;
         for (const QString &entry : command.leftAlone)
-            QFile::remove(Folder.filePath(entry));
+            QFile::remove(m_folder.filePath(entry));
     }
 }

@@ -1,8 +1,8 @@
 // The dialog's language in the Russian (here the C) locale: its own texts are
 // the Russian sources, and while it is open Qt's own texts are Russian too,
 // unless the host has translated them itself.
+#include "SelectSettingsDialog.h"
 #include "ShowWizard.h"
-#include "Wizard_SelectSettings.h"
 
 #include <QApplication>
 #include <QTabWidget>
@@ -21,7 +21,7 @@ QString qtFileName()
 }
 
 // A host's own translation of Qt's texts.
-class THostsQtTranslator : public QTranslator {
+class HostsQtTranslator : public QTranslator {
 public:
     QString translate(const char *context, const char *source, const char *, int) const override
     {
@@ -36,7 +36,7 @@ public:
 TEST(Languages, QtsOwnTextsAreRussianWhileTheDialogIsOpenAndEnglishAgainAfterwards)
 {
     ASSERT_EQ(qtCancel(), QStringLiteral("Cancel"));
-    ShowWizardAndInspect([](QWidget *dialog) {
+    showWizardAndInspect([](QWidget *dialog) {
         EXPECT_EQ(qtCancel(), QStringLiteral("Отмена"));
         EXPECT_EQ(qtFileName(), QStringLiteral("&Имя файла:"));
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Параметры оборудования"));
@@ -48,9 +48,9 @@ TEST(Languages, QtsOwnTextsAreRussianWhileTheDialogIsOpenAndEnglishAgainAfterwar
 
 TEST(Languages, AHostThatTranslatedQtsTextsKeepsItsTranslator)
 {
-    THostsQtTranslator hosts;
+    HostsQtTranslator hosts;
     ASSERT_TRUE(QCoreApplication::installTranslator(&hosts));
-    ShowWizardAndInspect([](QWidget *) {
+    showWizardAndInspect([](QWidget *) {
         EXPECT_EQ(qtCancel(), QStringLiteral("Abbrechen"));
         EXPECT_EQ(qtFileName(), QStringLiteral("File &name:"));
     });
@@ -62,13 +62,13 @@ TEST(Languages, AHostThatTranslatedQtsTextsKeepsItsTranslator)
 TEST(Languages, GroupsAreShownInRussianAndFoundByEitherLanguagesTitle)
 {
     const int lastGroup = int(SettingNodes.size()) - 1;
-    const RSettingNode &cashiers = SettingNodes[9];
-    EXPECT_EQ(SettingGroupTitle(cashiers), QStringLiteral("Кассиры"));
-    const TSettingsSelection byRussian =
-        SelectSettingsByTitles(SettingNodes, lastGroup, false, {QStringLiteral("Кассиры")});
-    const TSettingsSelection byEnglish =
-        SelectSettingsByTitles(SettingNodes, lastGroup, false, {QStringLiteral("Cashiers")});
-    EXPECT_EQ(byEnglish.CaptionPurposes, byRussian.CaptionPurposes);
-    EXPECT_EQ(byEnglish.ValuePurposes, byRussian.ValuePurposes);
-    EXPECT_TRUE(byEnglish.CaptionPurposes.test(6));
+    const SettingNode &cashiers = SettingNodes[9];
+    EXPECT_EQ(settingGroupTitle(cashiers), QStringLiteral("Кассиры"));
+    const SettingsSelection byRussian =
+        selectSettingsByTitles(SettingNodes, lastGroup, false, {QStringLiteral("Кассиры")});
+    const SettingsSelection byEnglish =
+        selectSettingsByTitles(SettingNodes, lastGroup, false, {QStringLiteral("Cashiers")});
+    EXPECT_EQ(byEnglish.captionPurposes, byRussian.captionPurposes);
+    EXPECT_EQ(byEnglish.valuePurposes, byRussian.valuePurposes);
+    EXPECT_TRUE(byEnglish.captionPurposes.test(6));
 }

@@ -4,7 +4,7 @@
 #include "WizardFixture.h"
 
 #include "FileDialogs.h"
-#include "HvtProgressForm.h"
+#include "ProgressDialog.h"
 #include "RegisterProfile.h"
 
 #include <QComboBox>
@@ -34,7 +34,7 @@ constexpr bool AddressSanitizerBuild = false;
 
 // Resident memory of this process in bytes, with the heap's free tail given
 // back first, so that only memory still in use counts.
-qint64 ResidentBytes()
+qint64 residentBytes()
 {
     malloc_trim(0);
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -47,20 +47,20 @@ qint64 ResidentBytes()
 // The user's part of one run of the dialog: read the Common tab, pick the
 // other speed of port 2, read one more tab, then OK, which writes the Common
 // page and closes the dialog. Acts once the dialog is the modal window.
-class TScriptedUser : public QObject {
+class ScriptedUser : public QObject {
 public:
-    explicit TScriptedUser(const QStringList &Errors) : m_errors(Errors)
+    explicit ScriptedUser(const QStringList &errors) : m_errors(errors)
     {
-        connect(&m_poll, &QTimer::timeout, this, [this] { Act(); });
+        connect(&m_poll, &QTimer::timeout, this, [this] { act(); });
         m_poll.start(5);
     }
 
-    void StartRun(int Run)
+    void startRun(int run)
     {
-        m_run = Run;
+        m_run = run;
         m_acted = false;
     }
-    bool Acted() const { return m_acted; }
+    bool acted() const { return m_acted; }
 
 private:
     const QStringList &m_errors;
@@ -69,14 +69,14 @@ private:
     bool m_acted = false;
     bool m_acting = false;
 
-    void Act()
+    void act()
     {
-        auto *dialog = qobject_cast<TfrmWizard22fr *>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<MainDialog *>(QApplication::activeModalWidget());
         if (!dialog || m_acting || m_acted)
             return;
         m_acting = true;
         auto *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("pagesInfo"));
-        tabs->setCurrentWidget(dialog->Part("TSCommon"));
+        tabs->setCurrentWidget(dialog->part("TSCommon"));
         auto *speed = dialog->findChild<QComboBox *>(QStringLiteral("cbSpeed2"));
         speed->setFocus();
         QTest::keyClick(speed, speed->currentIndex() + 1 < speed->count() ? Qt::Key_Down : Qt::Key_Up);
@@ -90,7 +90,7 @@ private:
 };
 
 // What one progress run looked like while it was shown.
-struct TProgressRun {
+struct ProgressRun {
     QString status;
     int steps = 0;
     int position = 0;
@@ -101,36 +101,36 @@ struct TProgressRun {
 
 // Watches the progress dialog from the register's side: on every driver call
 // the shown progress dialog, if any, is sampled.
-class TProgressWatch {
+class ProgressWatch {
 public:
-    void Sample()
+    void sample()
     {
-        THvtProgressForm *form = ShownProgressForm();
+        ProgressDialog *form = shownProgressForm();
         if (!form)
             return;
         if (form != m_current) {
             m_current = form;
-            Runs.emplace_back();
+            runs.emplace_back();
         }
         auto *gauge = form->findChild<QProgressBar *>(QStringLiteral("Gauge"));
-        TProgressRun &run = Runs.back();
+        ProgressRun &run = runs.back();
         run.status = form->findChild<QLabel *>(QStringLiteral("lblStatus"))->text();
         run.steps = gauge->maximum() - gauge->minimum();
-        run.position = form->Position();
+        run.position = form->position();
         run.gaugeWidth = gauge->width();
-        run.gaugeUpdates = form->GaugeUpdates();
-        run.drawnWidth = form->DrawnWidth();
+        run.gaugeUpdates = form->gaugeUpdates();
+        run.drawnWidth = form->drawnWidth();
     }
 
-    std::vector<TProgressRun> Runs;
+    std::vector<ProgressRun> runs;
 
 private:
-    QPointer<THvtProgressForm> m_current;
+    QPointer<ProgressDialog> m_current;
 
-    static THvtProgressForm *ShownProgressForm()
+    static ProgressDialog *shownProgressForm()
     {
         for (QWidget *window : QApplication::topLevelWidgets())
-            if (auto *form = qobject_cast<THvtProgressForm *>(window); form && form->isVisible())
+            if (auto *form = qobject_cast<ProgressDialog *>(window); form && form->isVisible())
                 return form;
         return nullptr;
     }
@@ -138,12 +138,12 @@ private:
 
 // An exchange file of Count entries: one picture of Count - 1 records and
 // the empty entry that closes it.
-QByteArray ManyEntriesFile(int Count)
+QByteArray manyEntriesFile(int count)
 {
     QByteArray file = "[Pictures]\r\n";
-    for (int entry = 1; entry < Count; ++entry)
+    for (int entry = 1; entry < count; ++entry)
         file += QByteArray::number(entry) + "=AB\r\n";
-    return file + QByteArray::number(Count) + "=\r\n";
+    return file + QByteArray::number(count) + "=\r\n";
 }
 }
 
@@ -151,69 +151,69 @@ class LongRunTest : public WizardFixture { };
 
 TEST_F(LongRunTest, OpeningUsingAndClosingTheDialogManyTimesDoesNotGrowMemory)
 {
-    constexpr int WarmUpRuns = 15;
-    constexpr int MeasuredRuns = 60;
-    constexpr qint64 AllowedGrowth = 2 * 1024 * 1024;
-    Register->setJournalKept(false);
-    const DriverRef driver = Register;
+    constexpr int warmUpRuns = 15;
+    constexpr int measuredRuns = 60;
+    constexpr qint64 allowedGrowth = 2 * 1024 * 1024;
+    virtualRegister->setJournalKept(false);
+    const DriverRef driver = virtualRegister;
     const QFont font;
-    TScriptedUser user(Errors);
+    ScriptedUser user(m_errors);
     qint64 before = 0;
-    for (int run = 0; run < WarmUpRuns + MeasuredRuns; ++run) {
-        if (run == WarmUpRuns)
-            before = ResidentBytes();
-        const double speedBefore = Register->profile().values[35];
-        user.StartRun(run);
+    for (int run = 0; run < warmUpRuns + measuredRuns; ++run) {
+        if (run == warmUpRuns)
+            before = residentBytes();
+        const double speedBefore = virtualRegister->profile().values[35];
+        user.startRun(run);
         WizardShow(false, &font, &driver);
-        ASSERT_TRUE(user.Acted()) << "run " << run;
-        ASSERT_TRUE(Errors.isEmpty()) << "run " << run << ": " << Errors.join('\n').toStdString();
-        ASSERT_NE(Register->profile().values[35], speedBefore) << "run " << run << " wrote no change";
+        ASSERT_TRUE(user.acted()) << "run " << run;
+        ASSERT_TRUE(m_errors.isEmpty()) << "run " << run << ": " << m_errors.join('\n').toStdString();
+        ASSERT_NE(virtualRegister->profile().values[35], speedBefore) << "run " << run << " wrote no change";
     }
-    const qint64 after = ResidentBytes();
-    std::cout << "resident memory after " << WarmUpRuns << " warm-up runs: " << before / 1024 << " KiB, after "
-              << MeasuredRuns << " more: " << after / 1024 << " KiB\n";
+    const qint64 after = residentBytes();
+    std::cout << "resident memory after " << warmUpRuns << " warm-up runs: " << before / 1024 << " KiB, after "
+              << measuredRuns << " more: " << after / 1024 << " KiB\n";
     RecordProperty("ResidentKiBBefore", int(before / 1024));
     RecordProperty("ResidentKiBAfter", int(after / 1024));
     ASSERT_GT(before, 0);
     // The address sanitizer keeps freed memory in quarantine by design; its
     // build checks for leaks at exit instead.
     if (!AddressSanitizerBuild) {
-        EXPECT_LE(after - before, AllowedGrowth);
+        EXPECT_LE(after - before, allowedGrowth);
     }
 }
 
 TEST_F(LongRunTest, ProgressRunsOfAnyLengthRepaintTheGaugeAtMostOncePerPixel)
 {
-    TProgressWatch watch;
-    Register->setJournalKept(false);
-    Register->setJournalSink([&watch](const TJournalEntry &) { watch.Sample(); });
-    Register->setLatency(std::chrono::milliseconds(1));
+    ProgressWatch watch;
+    virtualRegister->setJournalKept(false);
+    virtualRegister->setJournalSink([&watch](const JournalEntry &) { watch.sample(); });
+    virtualRegister->setLatency(std::chrono::milliseconds(1));
 
-    OpenOn("TSCommon");
-    for (int tab = 1; tab < Tabs()->count(); ++tab)
-        Tabs()->setCurrentIndex(tab);
+    openOn("TSCommon");
+    for (int tab = 1; tab < tabs()->count(); ++tab)
+        tabs()->setCurrentIndex(tab);
     // Every page changed at once: one write run over all of them.
-    for (TCustomWizardForm *page : Dialog->Pages())
-        Dialog->NotifyModified(page);
-    Click("btnApply");
-    ASSERT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    for (SettingsPage *page : m_dialog->pages())
+        m_dialog->notifyModified(page);
+    click("btnApply");
+    ASSERT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
 
     // An import run of many more steps than the gauge has pixels.
     QTemporaryDir folder;
     const QString source = folder.filePath(QStringLiteral("many.xch"));
     QFile file(source);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(ManyEntriesFile(1000));
+    file.write(manyEntriesFile(1000));
     file.close();
     const FileDialogs::Handler previous = FileDialogs::setHandler(
-        [&source](QWidget *, const FileDialogs::TFileDialogRequest &) { return std::optional<QString>(source); });
-    Click("btnImport");
+        [&source](QWidget *, const FileDialogs::FileDialogRequest &) { return std::optional<QString>(source); });
+    click("btnImport");
     FileDialogs::setHandler(previous);
-    ASSERT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    ASSERT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
 
-    ASSERT_GE(watch.Runs.size(), size_t(Tabs()->count()));
+    ASSERT_GE(watch.runs.size(), size_t(tabs()->count()));
     bool longerThanTheGauge = false;
-    for (const TProgressRun &run : watch.Runs) {
+    for (const ProgressRun &run : watch.runs) {
         const std::string what = QStringLiteral("%1: %2 steps announced, %3 made")
                                      .arg(run.status)
                                      .arg(run.steps)
@@ -224,5 +224,5 @@ TEST_F(LongRunTest, ProgressRunsOfAnyLengthRepaintTheGaugeAtMostOncePerPixel)
         longerThanTheGauge = longerThanTheGauge || run.steps > run.gaugeWidth;
     }
     EXPECT_TRUE(longerThanTheGauge);
-    Register->setJournalSink({});
+    virtualRegister->setJournalSink({});
 }

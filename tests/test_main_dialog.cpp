@@ -3,12 +3,12 @@
 // the remembered tab and the error paths.
 #include "WizardFixture.h"
 
+#include "CommonPage.h"
+#include "ControlHelpers.h"
 #include "FileDialogs.h"
-#include "HvtControlsUtils.h"
-#include "HvtRegistry.h"
-#include "Wizard_CommonProp.h"
-#include "Wizard_Print2_2Prop.h"
-#include "Wizard_RememberedTab.h"
+#include "PrintPage.h"
+#include "Registry.h"
+#include "RememberedTab.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,11 +21,11 @@
 namespace {
 // The journal reduced to what a write sequence consists of: the purposes
 // selected, the values put and the methods called.
-QStringList WriteCalls(const std::vector<TJournalEntry> &journal, size_t from = 0)
+QStringList writeCalls(const std::vector<JournalEntry> &journal, size_t from = 0)
 {
     QStringList calls;
     for (size_t i = from; i < journal.size(); ++i) {
-        const TJournalEntry &entry = journal[i];
+        const JournalEntry &entry = journal[i];
         if (entry.kind == InvokeKind::PropertyPut)
             calls << entry.member + '=' + entry.put.toString();
         else if (entry.kind == InvokeKind::Method)
@@ -34,19 +34,19 @@ QStringList WriteCalls(const std::vector<TJournalEntry> &journal, size_t from = 
     return calls;
 }
 
-QStringList ValueWrite(int purpose, const QString &value)
+QStringList valueWrite(int purpose, const QString &value)
 {
     return {QStringLiteral("ValuePurpose=%1").arg(purpose), "Value=" + value, "SetValue"};
 }
 
-void ForgetRememberedTab()
+void forgetRememberedTab()
 {
     QSettings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Velmor/CurrentUser.ini",
         QSettings::IniFormat)
         .clear();
 }
 
-void RememberTab(const QVariant &value)
+void rememberTab(const QVariant &value)
 {
     QSettings settings(
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Velmor/CurrentUser.ini",
@@ -66,32 +66,32 @@ class MainDialogTest : public WizardFixture { };
 
 TEST_F(MainDialogTest, OkWritesTheCommonPageInOrderAndResetsTheModeOnce)
 {
-    Register->profile().values[34] = 4;
-    OpenOn("TSCommon");
-    auto *speed = Control<QComboBox>("cbSpeed1");
+    virtualRegister->profile().values[34] = 4;
+    openOn("TSCommon");
+    auto *speed = control<QComboBox>("cbSpeed1");
     ASSERT_EQ(speed->currentData().toInt(), 4);
-    EXPECT_TRUE(Control<QPushButton>("btnExport")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>("btnExport")->isEnabled());
 
     // 9600 -> 14400 -> 38400 baud, as a user steps through the drop-down list.
-    ChooseNextItem("cbSpeed1");
-    ChooseNextItem("cbSpeed1");
+    chooseNextItem("cbSpeed1");
+    chooseNextItem("cbSpeed1");
     ASSERT_EQ(speed->currentData().toInt(), 6);
-    EXPECT_TRUE(Control<QPushButton>("btnApply")->isEnabled());
-    EXPECT_FALSE(Control<QPushButton>("btnExport")->isEnabled());
-    EXPECT_FALSE(Control<QPushButton>("btnImport")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>("btnApply")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>("btnExport")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>("btnImport")->isEnabled());
 
-    const size_t before = Register->journal().size();
-    Click("btnOK");
-    const QStringList calls = WriteCalls(Register->journal(), before);
+    const size_t before = virtualRegister->journal().size();
+    click("btnOK");
+    const QStringList calls = writeCalls(virtualRegister->journal(), before);
 
     QStringList expected;
-    const TRegisterProfile &stored = Register->profile();
+    const RegisterProfile &stored = virtualRegister->profile();
     for (int purpose : CommonPurposes) {
         if (purpose == 121)
             expected << "CaptionPurpose=121"
-                     << "Caption=" + TVirtualRegister::MaskedText << "SetCaption";
+                     << "Caption=" + VirtualRegister::MaskedText << "SetCaption";
         else
-            expected << ValueWrite(purpose, QString::number(stored.values.at(purpose)));
+            expected << valueWrite(purpose, QString::number(stored.values.at(purpose)));
     }
     expected << "ResetMode"
              << "Mode=4"
@@ -99,91 +99,91 @@ TEST_F(MainDialogTest, OkWritesTheCommonPageInOrderAndResetsTheModeOnce)
              << "CaptionTable=0";
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(stored.values.at(34), 6);
-    EXPECT_FALSE(Dialog->isVisible());
-    EXPECT_EQ(Dialog->result(), QDialog::Accepted);
-    EXPECT_TRUE(Errors.isEmpty());
+    EXPECT_FALSE(m_dialog->isVisible());
+    EXPECT_EQ(m_dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(m_errors.isEmpty());
 }
 
 TEST_F(MainDialogTest, OkWithNothingChangedClosesWithoutAnyDriverCall)
 {
-    OpenOn("TSCommon");
-    const size_t before = Register->journal().size();
-    Click("btnOK");
-    EXPECT_EQ(Register->journal().size(), before);
-    EXPECT_FALSE(Dialog->isVisible());
+    openOn("TSCommon");
+    const size_t before = virtualRegister->journal().size();
+    click("btnOK");
+    EXPECT_EQ(virtualRegister->journal().size(), before);
+    EXPECT_FALSE(m_dialog->isVisible());
 }
 
 TEST_F(MainDialogTest, ApplyReturnsToTheCleanStateAndCancelKeepsWhatWasApplied)
 {
-    OpenOn("TSCommon");
-    auto *money = Control<QCheckBox>("chkMoneyHandler");
+    openOn("TSCommon");
+    auto *money = control<QCheckBox>("chkMoneyHandler");
     const bool wasChecked = money->isChecked();
     QTest::mouseClick(money, Qt::LeftButton, {}, QPoint(money->width() - 6, money->height() / 2));
     ASSERT_NE(money->isChecked(), wasChecked);
-    Click("btnApply");
-    EXPECT_FALSE(Control<QPushButton>("btnApply")->isEnabled());
-    EXPECT_TRUE(Control<QPushButton>("btnExport")->isEnabled());
-    EXPECT_TRUE(Control<QPushButton>("btnImport")->isEnabled());
-    EXPECT_EQ(Register->profile().values.at(46), wasChecked ? 0 : 1);
-    EXPECT_TRUE(Dialog->isVisible());
-    Click("btnCancel");
-    EXPECT_EQ(Dialog->result(), QDialog::Rejected);
+    click("btnApply");
+    EXPECT_FALSE(control<QPushButton>("btnApply")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>("btnExport")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>("btnImport")->isEnabled());
+    EXPECT_EQ(virtualRegister->profile().values.at(46), wasChecked ? 0 : 1);
+    EXPECT_TRUE(m_dialog->isVisible());
+    click("btnCancel");
+    EXPECT_EQ(m_dialog->result(), QDialog::Rejected);
 }
 
 TEST_F(MainDialogTest, EachTabIsReadOnceWhenFirstShown)
 {
-    OpenOn("TSCommon");
-    const size_t afterFirst = Register->journal().size();
+    openOn("TSCommon");
+    const size_t afterFirst = virtualRegister->journal().size();
     EXPECT_GT(afterFirst, 0u);
-    SelectTab("TSPrint");
-    const size_t afterPrint = Register->journal().size();
-    SelectTab("TSCommon");
-    EXPECT_EQ(Register->journal().size(), afterPrint);
-    EXPECT_TRUE(Errors.isEmpty());
+    selectTab("TSPrint");
+    const size_t afterPrint = virtualRegister->journal().size();
+    selectTab("TSCommon");
+    EXPECT_EQ(virtualRegister->journal().size(), afterPrint);
+    EXPECT_TRUE(m_errors.isEmpty());
 }
 
 TEST_F(MainDialogTest, AFailedWriteKeepsTheChangesAndTheDialogOpen)
 {
-    OpenOn("TSCommon");
-    auto *speed = Control<QComboBox>("cbSpeed2");
+    openOn("TSCommon");
+    auto *speed = control<QComboBox>("cbSpeed2");
     speed->setFocus();
     QTest::keyClick(speed, Qt::Key_Home);
-    ASSERT_TRUE(Page<TfrmWizard_CommonProp>()->Modified);
-    Register->forceAnswer("SetValue", 40, -1);
-    const size_t before = Register->journal().size();
-    Click("btnOK");
-    ASSERT_EQ(Errors.size(), 1);
-    EXPECT_FALSE(Errors.front().isEmpty());
-    EXPECT_TRUE(Dialog->isVisible());
-    EXPECT_TRUE(Control<QPushButton>("btnApply")->isEnabled());
-    EXPECT_FALSE(Control<QPushButton>("btnExport")->isEnabled());
-    EXPECT_TRUE(Page<TfrmWizard_CommonProp>()->Modified);
-    EXPECT_FALSE(WriteCalls(Register->journal(), before).contains("ResetMode"));
+    ASSERT_TRUE(findPage<CommonPage>()->modified);
+    virtualRegister->forceAnswer("SetValue", 40, -1);
+    const size_t before = virtualRegister->journal().size();
+    click("btnOK");
+    ASSERT_EQ(m_errors.size(), 1);
+    EXPECT_FALSE(m_errors.front().isEmpty());
+    EXPECT_TRUE(m_dialog->isVisible());
+    EXPECT_TRUE(control<QPushButton>("btnApply")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>("btnExport")->isEnabled());
+    EXPECT_TRUE(findPage<CommonPage>()->modified);
+    EXPECT_FALSE(writeCalls(virtualRegister->journal(), before).contains("ResetMode"));
 }
 
 TEST_F(MainDialogTest, ViewOnlyModeLeavesOnlyCancelAndExportAndStillReadsTabs)
 {
-    Open(true);
-    EXPECT_TRUE(Dialog->windowTitle().endsWith(" !!! ТОЛЬКО ПРОСМОТР !!!"));
-    SelectTab("TSCommon");
+    open(true);
+    EXPECT_TRUE(m_dialog->windowTitle().endsWith(" !!! ТОЛЬКО ПРОСМОТР !!!"));
+    selectTab("TSCommon");
     for (const char *name : {"btnOK", "btnApply", "btnImport", "btnPrintClishe", "btnPrintAdvertising"})
-        EXPECT_FALSE(Control(name)->isEnabled()) << name;
-    EXPECT_TRUE(Control("btnCancel")->isEnabled());
-    EXPECT_TRUE(Control("btnExport")->isEnabled());
-    EXPECT_TRUE(Tabs()->isEnabled());
-    EXPECT_FALSE(Control("cbSpeed1")->isEnabled());
-    EXPECT_FALSE(Page<TfrmWizard_CommonProp>()->NeedsRead);
-    QTest::keyClick(Dialog.get(), Qt::Key_Escape);
-    EXPECT_FALSE(Dialog->isVisible());
+        EXPECT_FALSE(control(name)->isEnabled()) << name;
+    EXPECT_TRUE(control("btnCancel")->isEnabled());
+    EXPECT_TRUE(control("btnExport")->isEnabled());
+    EXPECT_TRUE(tabs()->isEnabled());
+    EXPECT_FALSE(control("cbSpeed1")->isEnabled());
+    EXPECT_FALSE(findPage<CommonPage>()->needsRead);
+    QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
+    EXPECT_FALSE(m_dialog->isVisible());
 }
 
 TEST_F(MainDialogTest, ClicheTestPrintRaisesTheDriverText)
 {
-    OpenOn("TSCommon");
-    Register->forceAnswer("PrintHeader", -20);
-    Control<QPushButton>("btnPrintClishe")->click();
-    ASSERT_EQ(Errors.size(), 1);
-    EXPECT_FALSE(Errors.front().isEmpty());
+    openOn("TSCommon");
+    virtualRegister->forceAnswer("PrintHeader", -20);
+    control<QPushButton>("btnPrintClishe")->click();
+    ASSERT_EQ(m_errors.size(), 1);
+    EXPECT_FALSE(m_errors.front().isEmpty());
 }
 
 TEST_F(MainDialogTest, FooterTestPrintPutsModeFourBackOnlyAfterTheModeWasSet)
@@ -194,22 +194,22 @@ TEST_F(MainDialogTest, FooterTestPrintPutsModeFourBackOnlyAfterTheModeWasSet)
     };
     for (const Case &c : {Case{"SetMode", false}, Case{"PrintFooter", true}, Case{nullptr, true}}) {
         const char *name = c.failing ? c.failing : "none";
-        UseProfile(TRegisterProfile::builtInDefault());
-        OpenOn("TSCommon");
-        Errors.clear();
+        useProfile(RegisterProfile::builtInDefault());
+        openOn("TSCommon");
+        m_errors.clear();
         if (c.failing)
-            Register->forceAnswer(c.failing, -20);
-        const size_t before = Register->journal().size();
-        Control<QPushButton>("btnPrintAdvertising")->click();
-        const QStringList calls = WriteCalls(Register->journal(), before);
+            virtualRegister->forceAnswer(c.failing, -20);
+        const size_t before = virtualRegister->journal().size();
+        control<QPushButton>("btnPrintAdvertising")->click();
+        const QStringList calls = writeCalls(virtualRegister->journal(), before);
         EXPECT_EQ(calls.mid(0, 2), QStringList({"Mode=2", "SetMode"})) << name;
         EXPECT_EQ(calls.contains("PrintFooter"), c.failing != QStringLiteral("SetMode")) << name;
         EXPECT_EQ(calls.contains("Mode=4"), c.modeFourAfter) << name;
-        EXPECT_EQ(Errors.size(), c.failing ? 1 : 0) << name;
+        EXPECT_EQ(m_errors.size(), c.failing ? 1 : 0) << name;
         if (!c.failing) {
-            EXPECT_FALSE(Register->paperTape().isEmpty());
+            EXPECT_FALSE(virtualRegister->paperTape().isEmpty());
         }
-        Dialog.reset();
+        m_dialog.reset();
     }
 }
 
@@ -230,51 +230,51 @@ TEST_F(MainDialogTest, RemembersTheActiveTabBetweenRuns)
     };
     for (const Case &c : cases) {
         if (c.keyExists)
-            RememberTab(c.stored);
+            rememberTab(c.stored);
         else
-            ForgetRememberedTab();
-        Open();
-        EXPECT_EQ(Tabs()->currentIndex(), c.expectedIndex) << c.stored.toString().toStdString();
-        Dialog.reset();
+            forgetRememberedTab();
+        open();
+        EXPECT_EQ(tabs()->currentIndex(), c.expectedIndex) << c.stored.toString().toStdString();
+        m_dialog.reset();
     }
-    ForgetRememberedTab();
-    Open();
-    SelectTab("TSTaxes");
-    Dialog.reset();
-    THvtRegistry registry;
-    ASSERT_TRUE(registry.OpenKeyReadOnly(WizardFormKey));
-    EXPECT_EQ(registry.ReadIntegerDefault("pagesInfo_ActivePage", -5), 6);
+    forgetRememberedTab();
+    open();
+    selectTab("TSTaxes");
+    m_dialog.reset();
+    Registry registry;
+    ASSERT_TRUE(registry.openKeyReadOnly(WizardFormKey));
+    EXPECT_EQ(registry.readIntegerDefault("pagesInfo_ActivePage", -5), 6);
 }
 
 TEST_F(MainDialogTest, ATabWithNothingToReadMakesNoDriverCall)
 {
-    OpenOn("TSCommon");
-    for (TCustomWizardForm *page : Dialog->Pages())
-        page->NeedsRead = false;
-    const size_t before = Register->journal().size();
-    Dialog->InvalidatePages(false);
-    EXPECT_EQ(Register->journal().size(), before);
-    Dialog->InvalidatePages(true);
-    EXPECT_GT(Register->journal().size(), before);
-    EXPECT_FALSE(Page<TfrmWizard_CommonProp>()->NeedsRead);
+    openOn("TSCommon");
+    for (SettingsPage *page : m_dialog->pages())
+        page->needsRead = false;
+    const size_t before = virtualRegister->journal().size();
+    m_dialog->invalidatePages(false);
+    EXPECT_EQ(virtualRegister->journal().size(), before);
+    m_dialog->invalidatePages(true);
+    EXPECT_GT(virtualRegister->journal().size(), before);
+    EXPECT_FALSE(findPage<CommonPage>()->needsRead);
 }
 
 TEST_F(MainDialogTest, AnErrorWhileTheFirstTabIsReadEndsTheRunWithThatError)
 {
-    Register->forceAnswer("GetValue", 35, -20);
-    Register->profile().values[8] = 1;
-    RememberTab(0);
-    const DriverRef driver = Register;
+    virtualRegister->forceAnswer("GetValue", 35, -20);
+    virtualRegister->profile().values[8] = 1;
+    rememberTab(0);
+    const DriverRef driver = virtualRegister;
     QFont font;
     try {
         WizardShow(false, &font, &driver);
         ADD_FAILURE() << "WizardShow returned normally";
-    } catch (const EWizardError &error) {
+    } catch (const WizardError &error) {
         EXPECT_FALSE(error.message().isEmpty());
     }
     for (QWidget *window : QApplication::topLevelWidgets())
-        EXPECT_EQ(qobject_cast<TfrmWizard22fr *>(window), nullptr);
-    ForgetRememberedTab();
+        EXPECT_EQ(qobject_cast<MainDialog *>(window), nullptr);
+    forgetRememberedTab();
 }
 
 TEST_F(MainDialogTest, ACompletedImportRereadsTheActiveTabAndDropsUnappliedChanges)
@@ -286,47 +286,47 @@ TEST_F(MainDialogTest, ACompletedImportRereadsTheActiveTabAndDropsUnappliedChang
     file.write("[Values]\r\n34=6\r\n");
     file.close();
 
-    OpenOn("TSCommon");
+    openOn("TSCommon");
     std::optional<QString> answer;  // first a cancel, then the file
     const auto previous =
-        FileDialogs::setHandler([&answer](QWidget *, const FileDialogs::TFileDialogRequest &) { return answer; });
+        FileDialogs::setHandler([&answer](QWidget *, const FileDialogs::FileDialogRequest &) { return answer; });
 
-    const size_t beforeCancel = Register->journal().size();
-    Click("btnImport");
-    EXPECT_EQ(Register->journal().size(), beforeCancel);
+    const size_t beforeCancel = virtualRegister->journal().size();
+    click("btnImport");
+    EXPECT_EQ(virtualRegister->journal().size(), beforeCancel);
 
-    Control<QComboBox>("cbSpeed2")->setCurrentIndex(0);
-    Dialog->NotifyModified(Page<TfrmWizard_CommonProp>());
-    Click("btnApply");
+    control<QComboBox>("cbSpeed2")->setCurrentIndex(0);
+    m_dialog->notifyModified(findPage<CommonPage>());
+    click("btnApply");
     answer = path;
-    Click("btnImport");
+    click("btnImport");
     FileDialogs::setHandler(previous);
 
-    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
-    EXPECT_EQ(Register->profile().values.at(34), 6);
-    EXPECT_EQ(Control<QComboBox>("cbSpeed1")->currentData().toInt(), 6);
-    EXPECT_FALSE(Page<TfrmWizard_CommonProp>()->NeedsRead);
-    EXPECT_FALSE(Page<TfrmWizard_CommonProp>()->Modified);
-    for (TCustomWizardForm *page : Dialog->Pages())
-        if (!IsControlOnPage(page, Dialog->Part("TSCommon"))) {
-            EXPECT_TRUE(page->NeedsRead);
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
+    EXPECT_EQ(virtualRegister->profile().values.at(34), 6);
+    EXPECT_EQ(control<QComboBox>("cbSpeed1")->currentData().toInt(), 6);
+    EXPECT_FALSE(findPage<CommonPage>()->needsRead);
+    EXPECT_FALSE(findPage<CommonPage>()->modified);
+    for (SettingsPage *page : m_dialog->pages())
+        if (!isControlOnPage(page, m_dialog->part("TSCommon"))) {
+            EXPECT_TRUE(page->needsRead);
         }
 }
 
 TEST_F(MainDialogTest, ApplyWritesChangedPagesOfSeveralTabsInCreationOrderThenResetsOnce)
 {
-    OpenOn("TSPrint");
-    SelectTab("TSCommon");
+    openOn("TSPrint");
+    selectTab("TSCommon");
     // Changed first on the later page, so the order comes from the page table.
-    Dialog->NotifyModified(Page<TfrmWizard_Print2_2Prop>());
-    Dialog->NotifyModified(Page<TfrmWizard_CommonProp>());
-    const size_t before = Register->journal().size();
-    Click("btnApply");
-    ASSERT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    m_dialog->notifyModified(findPage<PrintPage>());
+    m_dialog->notifyModified(findPage<CommonPage>());
+    const size_t before = virtualRegister->journal().size();
+    click("btnApply");
+    ASSERT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
 
     QList<int> written;
     int selected = -1;
-    for (const QString &call : WriteCalls(Register->journal(), before)) {
+    for (const QString &call : writeCalls(virtualRegister->journal(), before)) {
         if (call.startsWith("ValuePurpose=") || call.startsWith("CaptionPurpose="))
             selected = call.section('=', 1).toInt();
         else if (call == "SetValue" || call == "SetCaption")
@@ -335,30 +335,30 @@ TEST_F(MainDialogTest, ApplyWritesChangedPagesOfSeveralTabsInCreationOrderThenRe
     const QList<int> common(CommonPurposes.begin(), CommonPurposes.end());
     const QList<int> print = {38, 39, 37, 48, 10, 169, 170, 171, 52, 53};
     EXPECT_EQ(written, common + print);
-    EXPECT_EQ(WriteCalls(Register->journal(), before).count("ResetMode"), 1);
-    EXPECT_FALSE(Page<TfrmWizard_Print2_2Prop>()->Modified);
-    EXPECT_FALSE(Page<TfrmWizard_CommonProp>()->Modified);
+    EXPECT_EQ(writeCalls(virtualRegister->journal(), before).count("ResetMode"), 1);
+    EXPECT_FALSE(findPage<PrintPage>()->modified);
+    EXPECT_FALSE(findPage<CommonPage>()->modified);
 }
 
 TEST_F(MainDialogTest, APageWhoseReadFailedTakesNoInputUntilARereadSucceeds)
 {
-    OpenOn("TSPrint");
-    Register->forceAnswer("GetValue", 36, -20);
-    SelectTab("TSCommon");
-    ASSERT_EQ(Errors.size(), 1);
-    auto *page = Page<TfrmWizard_CommonProp>();
-    EXPECT_TRUE(page->NeedsRead);
+    openOn("TSPrint");
+    virtualRegister->forceAnswer("GetValue", 36, -20);
+    selectTab("TSCommon");
+    ASSERT_EQ(m_errors.size(), 1);
+    auto *page = findPage<CommonPage>();
+    EXPECT_TRUE(page->needsRead);
     EXPECT_FALSE(page->isEnabled());
-    auto *speed = Control<QComboBox>("cbSpeed1");
+    auto *speed = control<QComboBox>("cbSpeed1");
     speed->setFocus();
     QTest::keyClick(speed, Qt::Key_Down);
-    EXPECT_FALSE(page->Modified);
-    EXPECT_FALSE(Control<QPushButton>("btnApply")->isEnabled());
+    EXPECT_FALSE(page->modified);
+    EXPECT_FALSE(control<QPushButton>("btnApply")->isEnabled());
 
-    Register->clearForcedAnswers();
-    SelectTab("TSPrint");
-    SelectTab("TSCommon");
-    EXPECT_FALSE(page->NeedsRead);
+    virtualRegister->clearForcedAnswers();
+    selectTab("TSPrint");
+    selectTab("TSCommon");
+    EXPECT_FALSE(page->needsRead);
     EXPECT_TRUE(page->isEnabled());
-    EXPECT_EQ(Errors.size(), 1);
+    EXPECT_EQ(m_errors.size(), 1);
 }

@@ -3,67 +3,67 @@
 // name, and a member the driver lacks reads as the same error.
 #include "WizardFixture.h"
 
-#include "HvtMemberCache.h"
+#include "Export.h"
+#include "MemberCache.h"
+#include "SelectSettingsDialog.h"
 #include "WizardError.h"
-#include "Wizard_Export.h"
-#include "Wizard_SelectSettings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 namespace {
 // Every lookup the register answers, by name folded to lower case.
-class TLookupCount {
+class LookupCount {
 public:
-    explicit TLookupCount(TVirtualRegister &Register)
+    explicit LookupCount(VirtualRegister &virtualRegister)
     {
-        Register.setLookupSink([this](const QString &name, int) { ++PerName[name.toLower()]; });
+        virtualRegister.setLookupSink([this](const QString &name, int) { ++perName[name.toLower()]; });
     }
 
-    std::map<QString, int> PerName;
+    std::map<QString, int> perName;
 
-    int Total() const
+    int total() const
     {
         int total = 0;
-        for (const auto &[name, count] : PerName)
+        for (const auto &[name, count] : perName)
             total += count;
         return total;
     }
 };
 
 // A fresh default register whose clock stands still, so two runs answer alike.
-std::shared_ptr<TVirtualRegister> MakeRegister()
+std::shared_ptr<VirtualRegister> makeRegister()
 {
-    auto made = std::make_shared<TVirtualRegister>(TRegisterProfile::builtInDefault());
+    auto made = std::make_shared<VirtualRegister>(RegisterProfile::builtInDefault());
     made->setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)); });
     return made;
 }
 
-QStringList JournalText(const TVirtualRegister &Register)
+QStringList journalText(const VirtualRegister &virtualRegister)
 {
     QStringList lines;
-    for (const TJournalEntry &entry : Register.journal())
+    for (const JournalEntry &entry : virtualRegister.journal())
         lines << entry.toText();
     return lines;
 }
 
-TSettingsSelection Everything()
+SettingsSelection everything()
 {
-    TSettingsSelection selection;
-    selection.All = true;
+    SettingsSelection selection;
+    selection.all = true;
     return selection;
 }
 
-QByteArray FileBytes(const QString &Path)
+QByteArray fileBytes(const QString &path)
 {
-    QFile file(Path);
+    QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QString ExportFailure(const DriverRef &Driver, const QString &Path)
+QString exportFailure(const DriverRef &driver, const QString &path)
 {
     try {
-        ExportSettingsToFile(Driver, Everything(), Path, [] {});
+        exportSettingsToFile(driver, everything(), path, [] {});
     } catch (const std::exception &error) {
         return errorMessage(error);
     }
@@ -71,21 +71,21 @@ QString ExportFailure(const DriverRef &Driver, const QString &Path)
 }
 }
 
-class MemberCache : public WizardFixture {
+class MemberCacheTest : public WizardFixture {
 protected:
     // The dialog on Driver, opened on Sheet as the entry point builds it.
-    void OpenWith(const DriverRef &Driver, const char *Sheet)
+    void openWith(const DriverRef &driver, const char *sheet)
     {
-        Dialog = BuildWizardDialog(false, nullptr, Driver);
-        Tabs()->setCurrentWidget(Dialog->Part(Sheet));
-        Dialog->show();
+        m_dialog = buildWizardDialog(false, nullptr, driver);
+        tabs()->setCurrentWidget(m_dialog->part(sheet));
+        m_dialog->show();
     }
 
-    QString FirstShowMessage() const
+    QString firstShowMessage() const
     {
         try {
-            if (Dialog->FirstShowError())
-                std::rethrow_exception(Dialog->FirstShowError());
+            if (m_dialog->firstShowError())
+                std::rethrow_exception(m_dialog->firstShowError());
         } catch (const std::exception &error) {
             return errorMessage(error);
         }
@@ -93,98 +93,98 @@ protected:
     }
 
     // Reads every tab, then writes every page, as a user who changed them all.
-    void ReadAndWriteEverything(const DriverRef &Driver)
+    void readAndWriteEverything(const DriverRef &driver)
     {
-        OpenWith(Driver, "TSCommon");
-        for (int tab = 1; tab < Tabs()->count(); ++tab)
-            Tabs()->setCurrentIndex(tab);
-        for (TCustomWizardForm *page : Dialog->Pages())
-            Dialog->NotifyModified(page);
-        Click("btnApply");
-        Dialog.reset();
+        openWith(driver, "TSCommon");
+        for (int tab = 1; tab < tabs()->count(); ++tab)
+            tabs()->setCurrentIndex(tab);
+        for (SettingsPage *page : m_dialog->pages())
+            m_dialog->notifyModified(page);
+        click("btnApply");
+        m_dialog.reset();
     }
 };
 
-TEST_F(MemberCache, TheDialogMakesTheSameCallsWithOneLookupPerName)
+TEST_F(MemberCacheTest, TheDialogMakesTheSameCallsWithOneLookupPerName)
 {
-    const auto direct = MakeRegister();
-    const TLookupCount directLookups(*direct);
-    ReadAndWriteEverything(direct);
+    const auto direct = makeRegister();
+    const LookupCount directLookups(*direct);
+    readAndWriteEverything(direct);
 
-    const auto cached = MakeRegister();
-    const TLookupCount cachedLookups(*cached);
-    ReadAndWriteEverything(THvtMemberCache::Wrap(cached));
+    const auto cached = makeRegister();
+    const LookupCount cachedLookups(*cached);
+    readAndWriteEverything(MemberCache::wrap(cached));
 
-    ASSERT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
-    EXPECT_EQ(JournalText(*cached), JournalText(*direct));
-    EXPECT_EQ(cachedLookups.PerName.size(), directLookups.PerName.size());
-    for (const auto &[name, count] : cachedLookups.PerName)
+    ASSERT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
+    EXPECT_EQ(journalText(*cached), journalText(*direct));
+    EXPECT_EQ(cachedLookups.perName.size(), directLookups.perName.size());
+    for (const auto &[name, count] : cachedLookups.perName)
         EXPECT_EQ(count, 1) << name.toStdString();
-    EXPECT_GT(directLookups.Total(), 10 * cachedLookups.Total());
+    EXPECT_GT(directLookups.total(), 10 * cachedLookups.total());
 }
 
-TEST_F(MemberCache, AFullExportMakesTheSameCallsAndBytesWithOneLookupPerName)
+TEST_F(MemberCacheTest, AFullExportMakesTheSameCallsAndBytesWithOneLookupPerName)
 {
     QTemporaryDir folder;
-    const auto direct = MakeRegister();
-    const TLookupCount directLookups(*direct);
-    ASSERT_EQ(ExportFailure(direct, folder.filePath(QStringLiteral("direct.xch"))), QString());
+    const auto direct = makeRegister();
+    const LookupCount directLookups(*direct);
+    ASSERT_EQ(exportFailure(direct, folder.filePath(QStringLiteral("direct.xch"))), QString());
 
-    const auto cached = MakeRegister();
-    const TLookupCount cachedLookups(*cached);
-    ASSERT_EQ(ExportFailure(THvtMemberCache::Wrap(cached), folder.filePath(QStringLiteral("cached.xch"))), QString());
+    const auto cached = makeRegister();
+    const LookupCount cachedLookups(*cached);
+    ASSERT_EQ(exportFailure(MemberCache::wrap(cached), folder.filePath(QStringLiteral("cached.xch"))), QString());
 
-    EXPECT_EQ(JournalText(*cached), JournalText(*direct));
-    EXPECT_EQ(FileBytes(folder.filePath(QStringLiteral("cached.xch"))),
-        FileBytes(folder.filePath(QStringLiteral("direct.xch"))));
-    for (const auto &[name, count] : cachedLookups.PerName)
+    EXPECT_EQ(journalText(*cached), journalText(*direct));
+    EXPECT_EQ(fileBytes(folder.filePath(QStringLiteral("cached.xch"))),
+        fileBytes(folder.filePath(QStringLiteral("direct.xch"))));
+    for (const auto &[name, count] : cachedLookups.perName)
         EXPECT_EQ(count, 1) << name.toStdString();
-    EXPECT_GT(directLookups.Total(), 10 * cachedLookups.Total());
+    EXPECT_GT(directLookups.total(), 10 * cachedLookups.total());
 }
 
-TEST_F(MemberCache, NamesMatchWithoutRegardToCaseAndAMissingMemberIsAskedOnce)
+TEST_F(MemberCacheTest, NamesMatchWithoutRegardToCaseAndAMissingMemberIsAskedOnce)
 {
-    const auto reg = MakeRegister();
+    const auto reg = makeRegister();
     reg->removeMember(QStringLiteral("UBuild"));
-    const TLookupCount lookups(*reg);
-    const DriverRef cached = THvtMemberCache::Wrap(reg);
+    const LookupCount lookups(*reg);
+    const DriverRef cached = MemberCache::wrap(reg);
     const int id = cached->memberId(QStringLiteral("ValuePurpose"));
     EXPECT_GE(id, 0);
     EXPECT_EQ(cached->memberId(QStringLiteral("VALUEPURPOSE")), id);
     EXPECT_EQ(cached->memberId(QStringLiteral("valuepurpose")), id);
     EXPECT_LT(cached->memberId(QStringLiteral("UBuild")), 0);
     EXPECT_LT(cached->memberId(QStringLiteral("ubuild")), 0);
-    EXPECT_EQ(lookups.PerName, (std::map<QString, int>{{"valuepurpose", 1}, {"ubuild", 1}}));
+    EXPECT_EQ(lookups.perName, (std::map<QString, int>{{"valuepurpose", 1}, {"ubuild", 1}}));
 }
 
-TEST_F(MemberCache, AMemberTheDriverLacksReadsAsTheSameErrorEveryTime)
+TEST_F(MemberCacheTest, AMemberTheDriverLacksReadsAsTheSameErrorEveryTime)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("settings.xch"));
-    const auto direct = MakeRegister();
+    const auto direct = makeRegister();
     direct->removeMember(QStringLiteral("UBuild"));
-    const QString expected = ExportFailure(direct, path);
+    const QString expected = exportFailure(direct, path);
     ASSERT_FALSE(expected.isEmpty());
-    const auto lacking = MakeRegister();
+    const auto lacking = makeRegister();
     lacking->removeMember(QStringLiteral("UBuild"));
-    const DriverRef cached = THvtMemberCache::Wrap(lacking);
-    EXPECT_EQ(ExportFailure(cached, path), expected);
-    EXPECT_EQ(ExportFailure(cached, path), expected);
+    const DriverRef cached = MemberCache::wrap(lacking);
+    EXPECT_EQ(exportFailure(cached, path), expected);
+    EXPECT_EQ(exportFailure(cached, path), expected);
 
     // The text pages read Caption through its member number: the same error again.
     const auto withoutCaption = [] {
-        auto made = MakeRegister();
+        auto made = makeRegister();
         made->removeMember(QStringLiteral("Caption"));
         return made;
     };
-    OpenWith(withoutCaption(), "TSClishe");
-    const QString firstRead = FirstShowMessage();
-    OpenWith(THvtMemberCache::Wrap(withoutCaption()), "TSClishe");
-    EXPECT_EQ(FirstShowMessage(), firstRead);
-    SelectTab("TSCommon");
-    SelectTab("TSClishe");
+    openWith(withoutCaption(), "TSClishe");
+    const QString firstRead = firstShowMessage();
+    openWith(MemberCache::wrap(withoutCaption()), "TSClishe");
+    EXPECT_EQ(firstShowMessage(), firstRead);
+    selectTab("TSCommon");
+    selectTab("TSClishe");
     ASSERT_FALSE(firstRead.isEmpty());
-    ASSERT_FALSE(Errors.isEmpty());
-    for (const QString &error : Errors)
+    ASSERT_FALSE(m_errors.isEmpty());
+    for (const QString &error : m_errors)
         EXPECT_EQ(error, firstRead);
 }

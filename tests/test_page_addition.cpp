@@ -3,7 +3,7 @@
 // its lists have no item for, lacking settings, and the edits' filters.
 #include "WizardFixture.h"
 
-#include "Wizard_Addition2_2Prop.h"
+#include "AdditionPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,19 +15,19 @@ const std::vector<int> AdditionPurposes = {5, 49, 43, 6, 1, 50, 4, 47, 167, 168,
 
 class AdditionPageTest : public WizardFixture {
 protected:
-    std::map<int, double> Apply()
+    std::map<int, double> apply()
     {
-        const size_t before = Register->journal().size();
-        Click("btnApply");
-        EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
-        EXPECT_EQ(PurposesCalled(Register->journal(), "SetValue", before), AdditionPurposes);
-        return ValuesWritten(Register->journal(), before);
+        const size_t before = virtualRegister->journal().size();
+        click("btnApply");
+        EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
+        EXPECT_EQ(purposesCalled(virtualRegister->journal(), "SetValue", before), AdditionPurposes);
+        return valuesWritten(virtualRegister->journal(), before);
     }
 };
 
 TEST_F(AdditionPageTest, ListsHoldTheirItemsInOrder)
 {
-    OpenOn("TSAddition");
+    openOn("TSAddition");
     struct Case {
         const char *combo;
         int count;
@@ -41,17 +41,17 @@ TEST_F(AdditionPageTest, ListsHoldTheirItemsInOrder)
             Case{"cbSleepTimeout", 24, "Не засыпать", "23 часа"},
             Case{"cbDepartment", 2, "Одна секция", "Несколько секций"},
             Case{"cbCountWaresInTable", 2, "100", "1000"}}) {
-        auto *combo = Control<QComboBox>(c.combo);
+        auto *combo = control<QComboBox>(c.combo);
         ASSERT_EQ(combo->count(), c.count) << c.combo;
         EXPECT_EQ(combo->itemText(0), c.first) << c.combo;
         EXPECT_EQ(combo->itemText(c.count - 1), c.last) << c.combo;
     }
-    EXPECT_EQ(Control<QComboBox>("cbSleepTimeout")->itemText(21), "21 час");
+    EXPECT_EQ(control<QComboBox>("cbSleepTimeout")->itemText(21), "21 час");
 }
 
 TEST_F(AdditionPageTest, ReadsItsSettingsInOrderWithTheirConversions)
 {
-    auto &values = Register->profile().values;
+    auto &values = virtualRegister->profile().values;
     values[5] = 3;
     values[49] = 1;
     values[43] = 12;
@@ -66,41 +66,41 @@ TEST_F(AdditionPageTest, ReadsItsSettingsInOrderWithTheirConversions)
     values[173] = 7;
     values[174] = 4;
     values[195] = 1;
-    OpenOn("TSAddition");
-    EXPECT_EQ(PurposesCalled(Register->journal(), "GetValue", 0), AdditionPurposes);
+    openOn("TSAddition");
+    EXPECT_EQ(purposesCalled(virtualRegister->journal(), "GetValue", 0), AdditionPurposes);
 
-    EXPECT_EQ(Control<QComboBox>("cbCodes")->currentText(), "Внешние коды по цене");
-    EXPECT_EQ(Control<QComboBox>("cbModeChange")->currentText(), "С помощью ключа");
-    EXPECT_EQ(Control<QComboBox>("cbSleepTimeout")->currentText(), "12 часов");
-    EXPECT_EQ(Control<QComboBox>("cbDigits")->currentText(), "8 разрядов");
-    EXPECT_EQ(Control<QComboBox>("cbDepartment")->currentText(), "Несколько секций");
-    EXPECT_EQ(Control<QComboBox>("cbLight")->currentText(), "Подсвечивать всегда");
-    EXPECT_TRUE(Control<QCheckBox>("chbFreePrice")->isChecked());
-    EXPECT_EQ(Control<QComboBox>("cbBright")->currentText(), "Нормальная");  // 2.5 rounds to the even 2
-    EXPECT_EQ(Control<QComboBox>("cbCountWaresInTable")->currentText(), "1000");
-    EXPECT_FALSE(Control<QCheckBox>("chbBeepKeyPress")->isChecked());
-    EXPECT_EQ(Control<QLineEdit>("edtHorMarginPD")->text(), "15");
-    EXPECT_EQ(Control<QLineEdit>("edtVerMarginPD")->text(), "7");
-    EXPECT_EQ(Control<QLineEdit>("edtCountClisheOnPD")->text(), "4");
-    EXPECT_TRUE(Control<QCheckBox>("chbDontWorkWitOutMP3")->isChecked());
-    EXPECT_FALSE(Page<TfrmWizard_Addition2_2Prop>()->Modified);
+    EXPECT_EQ(control<QComboBox>("cbCodes")->currentText(), "Внешние коды по цене");
+    EXPECT_EQ(control<QComboBox>("cbModeChange")->currentText(), "С помощью ключа");
+    EXPECT_EQ(control<QComboBox>("cbSleepTimeout")->currentText(), "12 часов");
+    EXPECT_EQ(control<QComboBox>("cbDigits")->currentText(), "8 разрядов");
+    EXPECT_EQ(control<QComboBox>("cbDepartment")->currentText(), "Несколько секций");
+    EXPECT_EQ(control<QComboBox>("cbLight")->currentText(), "Подсвечивать всегда");
+    EXPECT_TRUE(control<QCheckBox>("chbFreePrice")->isChecked());
+    EXPECT_EQ(control<QComboBox>("cbBright")->currentText(), "Нормальная");  // 2.5 rounds to the even 2
+    EXPECT_EQ(control<QComboBox>("cbCountWaresInTable")->currentText(), "1000");
+    EXPECT_FALSE(control<QCheckBox>("chbBeepKeyPress")->isChecked());
+    EXPECT_EQ(control<QLineEdit>("edtHorMarginPD")->text(), "15");
+    EXPECT_EQ(control<QLineEdit>("edtVerMarginPD")->text(), "7");
+    EXPECT_EQ(control<QLineEdit>("edtCountClisheOnPD")->text(), "4");
+    EXPECT_TRUE(control<QCheckBox>("chbDontWorkWitOutMP3")->isChecked());
+    EXPECT_FALSE(findPage<AdditionPage>()->modified);
 }
 
 TEST_F(AdditionPageTest, WritesEverySettingInOrderWithTheUsersChanges)
 {
-    auto &values = Register->profile().values;
+    auto &values = virtualRegister->profile().values;
     values[6] = 3;
     values[43] = 0;
-    OpenOn("TSAddition");
-    auto *digits = Control<QComboBox>("cbDigits");
+    openOn("TSAddition");
+    auto *digits = control<QComboBox>("cbDigits");
     digits->setFocus();
     QTest::keyClick(digits, Qt::Key_End);
-    Retype("edtHorMarginPD", "42");
-    ClickCheckBox("chbBeepKeyPress");
-    const bool beep = Control<QCheckBox>("chbBeepKeyPress")->isChecked();
-    EXPECT_TRUE(Page<TfrmWizard_Addition2_2Prop>()->Modified);
+    retype("edtHorMarginPD", "42");
+    clickCheckBox("chbBeepKeyPress");
+    const bool beep = control<QCheckBox>("chbBeepKeyPress")->isChecked();
+    EXPECT_TRUE(findPage<AdditionPage>()->modified);
 
-    const std::map<int, double> written = Apply();
+    const std::map<int, double> written = apply();
     EXPECT_EQ(written.at(6), 10);  // the last item, "10 разрядов"
     EXPECT_EQ(written.at(43), 0);
     EXPECT_EQ(written.at(172), 42);
@@ -111,14 +111,14 @@ TEST_F(AdditionPageTest, WritesEverySettingInOrderWithTheUsersChanges)
 
 TEST_F(AdditionPageTest, ValuesWithoutAnItemShowNoSelectionAndAreWrittenBackUnchanged)
 {
-    UseProfileFile("test-pages-outside.xch");
-    OpenOn("TSAddition");
+    useProfileFile("test-pages-outside.xch");
+    openOn("TSAddition");
     for (const char *combo : {"cbDigits", "cbSleepTimeout", "cbCodes"})
-        EXPECT_EQ(Control<QComboBox>(combo)->currentIndex(), -1) << combo;
-    EXPECT_FALSE(Control<QCheckBox>("chbFreePrice")->isChecked());
+        EXPECT_EQ(control<QComboBox>(combo)->currentIndex(), -1) << combo;
+    EXPECT_FALSE(control<QCheckBox>("chbFreePrice")->isChecked());
 
-    Retype("edtVerMarginPD", "3");
-    const std::map<int, double> written = Apply();
+    retype("edtVerMarginPD", "3");
+    const std::map<int, double> written = apply();
     EXPECT_EQ(written.at(6), 11);
     EXPECT_EQ(written.at(43), 24);
     EXPECT_EQ(written.at(5), 4);
@@ -128,30 +128,30 @@ TEST_F(AdditionPageTest, ValuesWithoutAnItemShowNoSelectionAndAreWrittenBackUnch
 
 TEST_F(AdditionPageTest, LackingSettingsGreyTheirControlsAndTheirWritesAreIgnored)
 {
-    UseProfileFile("test-pages-lacking.xch");
-    OpenOn("TSAddition");
+    useProfileFile("test-pages-lacking.xch");
+    openOn("TSAddition");
     for (const char *name : {"lblDigits", "cbDigits", "lblCountWaresInTable", "cbCountWaresInTable",
              "lblCountClisheOnPD", "edtCountClisheOnPD", "chbDontWorkWitOutMP3"})
-        EXPECT_FALSE(Control(name)->isEnabled()) << name;
+        EXPECT_FALSE(control(name)->isEnabled()) << name;
     for (const char *name : {"lblCodes", "cbCodes", "cbSleepTimeout", "chbFreePrice", "chbBeepKeyPress",
              "edtHorMarginPD", "edtVerMarginPD"})
-        EXPECT_TRUE(Control(name)->isEnabled()) << name;
-    EXPECT_EQ(Control<QComboBox>("cbDigits")->currentIndex(), -1);
-    EXPECT_EQ(Control<QComboBox>("cbCountWaresInTable")->currentText(), "100");
-    EXPECT_EQ(Control<QLineEdit>("edtCountClisheOnPD")->text(), "0");
-    EXPECT_FALSE(Control<QCheckBox>("chbDontWorkWitOutMP3")->isChecked());
-    EXPECT_TRUE(Errors.isEmpty());
+        EXPECT_TRUE(control(name)->isEnabled()) << name;
+    EXPECT_EQ(control<QComboBox>("cbDigits")->currentIndex(), -1);
+    EXPECT_EQ(control<QComboBox>("cbCountWaresInTable")->currentText(), "100");
+    EXPECT_EQ(control<QLineEdit>("edtCountClisheOnPD")->text(), "0");
+    EXPECT_FALSE(control<QCheckBox>("chbDontWorkWitOutMP3")->isChecked());
+    EXPECT_TRUE(m_errors.isEmpty());
 
-    ClickCheckBox("chbFreePrice");
-    Apply();
+    clickCheckBox("chbFreePrice");
+    apply();
     for (int lacking : {6, 167, 174, 195})
-        EXPECT_FALSE(Register->profile().values.contains(lacking)) << lacking;
+        EXPECT_FALSE(virtualRegister->profile().values.contains(lacking)) << lacking;
 }
 
 TEST_F(AdditionPageTest, EditsTakeOnlyWholeNumbersOfTheirDigitCount)
 {
-    OpenOn("TSAddition");
-    EXPECT_EQ(Control<QLineEdit>("edtCountClisheOnPD")->maxLength(), 1);
+    openOn("TSAddition");
+    EXPECT_EQ(control<QLineEdit>("edtCountClisheOnPD")->maxLength(), 1);
     struct Case {
         const char *edit;
         const char *typed;
@@ -160,10 +160,10 @@ TEST_F(AdditionPageTest, EditsTakeOnlyWholeNumbersOfTheirDigitCount)
     for (const Case &c : {Case{"edtCountClisheOnPD", "57", "5"}, Case{"edtCountClisheOnPD", "0", "0"},
              Case{"edtHorMarginPD", "99", "99"}, Case{"edtHorMarginPD", "123", "12"}, Case{"edtHorMarginPD", "-8", "8"},
              Case{"edtVerMarginPD", "05", "0"}, Case{"edtVerMarginPD", "4,5", "45"}}) {
-        Retype(c.edit, c.typed);
-        EXPECT_EQ(Control<QLineEdit>(c.edit)->text(), c.shown) << c.edit << " typed " << c.typed;
+        retype(c.edit, c.typed);
+        EXPECT_EQ(control<QLineEdit>(c.edit)->text(), c.shown) << c.edit << " typed " << c.typed;
     }
-    auto *count = Control<QLineEdit>("edtCountClisheOnPD");
+    auto *count = control<QLineEdit>("edtCountClisheOnPD");
     count->selectAll();
     QTest::keyClick(count, Qt::Key_Backspace);
     EXPECT_EQ(count->text(), "0") << "an edit is never emptied";

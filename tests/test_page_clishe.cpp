@@ -5,9 +5,9 @@
 // and the advertising-kind page.
 #include "WizardFixture.h"
 
+#include "ClisheKindPage.h"
+#include "ClishePage.h"
 #include "StringGrid.h"
-#include "Wizard_ClisheProp.h"
-#include "Wizard_KindClishe2_2Prop.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -15,7 +15,7 @@
 #include <numeric>
 
 namespace {
-std::vector<int> PurposeRun(int first, int count)
+std::vector<int> purposeRun(int first, int count)
 {
     std::vector<int> purposes(count);
     std::iota(purposes.begin(), purposes.end(), first);
@@ -23,7 +23,7 @@ std::vector<int> PurposeRun(int first, int count)
 }
 
 // The texts of the shown lines.
-QStringList Lines(const TStringGrid *grid)
+QStringList lines(const StringGrid *grid)
 {
     QStringList lines;
     for (int row = 1; row < grid->gridRowCount(); ++row)
@@ -31,7 +31,7 @@ QStringList Lines(const TStringGrid *grid)
     return lines;
 }
 
-QStringList Numbers(const TStringGrid *grid)
+QStringList numbers(const StringGrid *grid)
 {
     QStringList numbers;
     for (int row = 1; row < grid->gridRowCount(); ++row)
@@ -39,7 +39,7 @@ QStringList Numbers(const TStringGrid *grid)
     return numbers;
 }
 
-QStringList Counted(int count)
+QStringList counted(int count)
 {
     QStringList numbers;
     for (int i = 1; i <= count; ++i)
@@ -53,126 +53,123 @@ protected:
     static constexpr int Cliche = 0;
     static constexpr int Advertising = 1;
 
-    TStringGrid *Grid(int which) const
-    {
-        return ControlIn<TStringGrid>(Page<TfrmWizard_ClisheProp>(which), "SGClishe");
-    }
+    StringGrid *stringGrid(int which) const { return controlIn<StringGrid>(findPage<ClishePage>(which), "SGClishe"); }
 
-    void SetCliche(const QStringList &lines)
+    void setCliche(const QStringList &lines)
     {
         for (int i = 0; i < lines.size(); ++i)
-            Register->profile().captions[i] = lines[i];
+            virtualRegister->profile().captions[i] = lines[i];
     }
 
-    void ApplyWithoutErrors()
+    void applyWithoutErrors()
     {
-        Click("btnApply");
-        EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+        click("btnApply");
+        EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
     }
 };
 
 TEST_F(ClishePageTest, GridsGrowOneNumberedRowPerLineRead)
 {
-    OpenOn("TSClishe");
-    std::vector<int> lines = PurposeRun(0, 6);
-    const std::vector<int> advertisingLines = PurposeRun(69, 20);
+    openOn("TSClishe");
+    std::vector<int> lines = purposeRun(0, 6);
+    const std::vector<int> advertisingLines = purposeRun(69, 20);
     lines.insert(lines.end(), advertisingLines.begin(), advertisingLines.end());
-    EXPECT_EQ(PurposesCalled(Register->journal(), "GetCaption", 0, "CaptionPurpose"), lines);
-    TStringGrid *cliche = Grid(Cliche);
-    TStringGrid *advertising = Grid(Advertising);
+    EXPECT_EQ(purposesCalled(virtualRegister->journal(), "GetCaption", 0, "CaptionPurpose"), lines);
+    StringGrid *cliche = stringGrid(Cliche);
+    StringGrid *advertising = stringGrid(Advertising);
     EXPECT_EQ(cliche->gridRowCount(), 7);
     EXPECT_EQ(advertising->gridRowCount(), 21);
-    EXPECT_EQ(Numbers(cliche), Counted(6));
-    EXPECT_EQ(Numbers(advertising), Counted(20));
-    const auto &captions = Register->profile().captions;
+    EXPECT_EQ(numbers(cliche), counted(6));
+    EXPECT_EQ(numbers(advertising), counted(20));
+    const auto &captions = virtualRegister->profile().captions;
     for (int line = 1; line <= 6; ++line)
         EXPECT_EQ(cliche->cell(1, line), captions.at(line - 1)) << line;
     for (int line = 1; line <= 20; ++line)
         EXPECT_EQ(advertising->cell(1, line), captions.at(68 + line)) << line;
     EXPECT_TRUE(cliche->isEnabled());
     EXPECT_TRUE(advertising->isEnabled());
-    EXPECT_FALSE(Page<TfrmWizard_ClisheProp>(Cliche)->Modified);
+    EXPECT_FALSE(findPage<ClishePage>(Cliche)->modified);
 }
 
 TEST_F(ClishePageTest, TextColumnAndEditorFitTheRegistersLimit)
 {
-    UseProfileFile("test-pages-outside.xch");  // lines of at most 40 characters
-    OpenOn("TSClishe");
-    TStringGrid *grid = Grid(Cliche);
+    useProfileFile("test-pages-outside.xch");  // lines of at most 40 characters
+    openOn("TSClishe");
+    StringGrid *grid = stringGrid(Cliche);
     const QFontMetrics metrics(grid->font());
     EXPECT_EQ(metrics.horizontalAdvance("iiii"), metrics.horizontalAdvance("WWWW")) << "a fixed-pitch font";
     EXPECT_EQ(grid->colWidth(1), metrics.horizontalAdvance(QString(40, QLatin1Char(' '))) + 4);
 
-    QLineEdit *editor = EditCellFromStart(grid, 1, 2);
+    QLineEdit *editor = editCellFromStart(grid, 1, 2);
     ASSERT_TRUE(editor);
     editor->selectAll();
     QTest::keyClicks(editor, QString(45, QLatin1Char('x')));
     EXPECT_EQ(grid->cell(1, 2), QString(40, QLatin1Char('x')));
-    EXPECT_TRUE(Page<TfrmWizard_ClisheProp>(Cliche)->Modified);
-    ApplyWithoutErrors();
-    EXPECT_EQ(Register->profile().captions.at(1), QString(40, QLatin1Char('x')));
+    EXPECT_TRUE(findPage<ClishePage>(Cliche)->modified);
+    applyWithoutErrors();
+    EXPECT_EQ(virtualRegister->profile().captions.at(1), QString(40, QLatin1Char('x')));
 }
 
 TEST_F(ClishePageTest, LackingLinesEndTheGridAndAGridWithoutLinesIsGreyed)
 {
-    UseProfileFile("test-pages-lacking.xch");  // four cliché lines; every advertising line answers -3905
-    OpenOn("TSClishe");
-    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
-    TStringGrid *cliche = Grid(Cliche);
+    useProfileFile("test-pages-lacking.xch");  // four cliché lines; every advertising line answers -3905
+    openOn("TSClishe");
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
+    StringGrid *cliche = stringGrid(Cliche);
     EXPECT_EQ(cliche->gridRowCount(), 5);
-    EXPECT_EQ(Numbers(cliche), Counted(4));
+    EXPECT_EQ(numbers(cliche), counted(4));
     EXPECT_TRUE(cliche->isEnabled());
 
-    TStringGrid *advertising = Grid(Advertising);
+    StringGrid *advertising = stringGrid(Advertising);
     EXPECT_FALSE(advertising->isEnabled());
     EXPECT_EQ(advertising->gridRowCount(), 6) << "the rows stay as they were";
     EXPECT_EQ(advertising->colWidth(1), 4) << "no limit was ever read";
 
-    EXPECT_FALSE(Control("lblKindClishe")->isEnabled());
-    EXPECT_FALSE(Control("cbKindClishe")->isEnabled());
-    EXPECT_EQ(Control<QComboBox>("cbKindClishe")->currentText(), "Запрещена");
+    EXPECT_FALSE(control("lblKindClishe")->isEnabled());
+    EXPECT_FALSE(control("cbKindClishe")->isEnabled());
+    EXPECT_EQ(control<QComboBox>("cbKindClishe")->currentText(), "Запрещена");
 }
 
 TEST_F(ClishePageTest, AdvertisingLinesAnswering3905EndTheGridWithoutAnError)
 {
-    UseProfileFile("test-advertising-3905.xch");  // advertising lines 7 and later answer -3905
-    OpenOn("TSClishe");
-    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
-    TStringGrid *advertising = Grid(Advertising);
+    useProfileFile("test-advertising-3905.xch");  // advertising lines 7 and later answer -3905
+    openOn("TSClishe");
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
+    StringGrid *advertising = stringGrid(Advertising);
     EXPECT_TRUE(advertising->isEnabled());
-    EXPECT_EQ(Numbers(advertising), Counted(6));
+    EXPECT_EQ(numbers(advertising), counted(6));
 
-    QLineEdit *editor = EditCellFromStart(advertising, 1, 1);
+    QLineEdit *editor = editCellFromStart(advertising, 1, 1);
     ASSERT_TRUE(editor);
     QTest::keyClicks(editor, "!");
-    const size_t before = Register->journal().size();
-    ApplyWithoutErrors();
-    EXPECT_EQ(PurposesCalled(Register->journal(), "SetCaption", before, "CaptionPurpose"), PurposeRun(69, 20));
-    EXPECT_EQ(Register->profile().captions.at(69), "!Реклама 1");
+    const size_t before = virtualRegister->journal().size();
+    applyWithoutErrors();
+    EXPECT_EQ(purposesCalled(virtualRegister->journal(), "SetCaption", before, "CaptionPurpose"), purposeRun(69, 20));
+    EXPECT_EQ(virtualRegister->profile().captions.at(69), "!Реклама 1");
 }
 
 TEST_F(ClishePageTest, AClicheLineAnswering3905IsAnError)
 {
-    UseProfileFile("test-cliche-3905.xch");  // the third cliché line answers -3905
-    OpenOn("TSPrint");
-    SelectTab("TSClishe");
-    EXPECT_EQ(Errors, QStringList{describeResult(RegisterCode::Unavailable)});
-    EXPECT_EQ(Numbers(Grid(Cliche)), Counted(2)) << "reading stopped at the failing line";
-    EXPECT_TRUE(Page<TfrmWizard_ClisheProp>(Cliche)->NeedsRead);
-    EXPECT_TRUE(Page<TfrmWizard_ClisheProp>(Advertising)->NeedsRead);
+    useProfileFile("test-cliche-3905.xch");  // the third cliché line answers -3905
+    openOn("TSPrint");
+    selectTab("TSClishe");
+    EXPECT_EQ(m_errors, QStringList{describeResult(RegisterCode::Unavailable)});
+    EXPECT_EQ(numbers(stringGrid(Cliche)), counted(2)) << "reading stopped at the failing line";
+    EXPECT_TRUE(findPage<ClishePage>(Cliche)->needsRead);
+    EXPECT_TRUE(findPage<ClishePage>(Advertising)->needsRead);
 }
 
 TEST_F(ClishePageTest, AWriteSendsEveryLineAlsoEmptyAndUnshownOnes)
 {
-    UseProfileFile("test-pages-lacking.xch");  // lines 5 and 6 are not shown
-    OpenOn("TSClishe");
-    QLineEdit *editor = EditCellFromStart(Grid(Cliche), 1, 3);
+    useProfileFile("test-pages-lacking.xch");  // lines 5 and 6 are not shown
+    openOn("TSClishe");
+    QLineEdit *editor = editCellFromStart(stringGrid(Cliche), 1, 3);
     ASSERT_TRUE(editor);
     QTest::keyClicks(editor, "Kassa 1");
-    const size_t before = Register->journal().size();
-    ApplyWithoutErrors();
-    EXPECT_EQ(PurposesCalled(Register->journal(), "SetCaption", before, "CaptionPurpose"), PurposeRun(0, 6));
-    const auto &captions = Register->profile().captions;
+    const size_t before = virtualRegister->journal().size();
+    applyWithoutErrors();
+    EXPECT_EQ(purposesCalled(virtualRegister->journal(), "SetCaption", before, "CaptionPurpose"), purposeRun(0, 6));
+    const auto &captions = virtualRegister->profile().captions;
     EXPECT_EQ(captions.at(2), "Kassa 1");
     EXPECT_EQ(captions.at(1), "г. Тверь, ул. Речная, 7");
 }
@@ -209,11 +206,11 @@ TEST_F(ClishePageTest, EnterAndDeleteAtTheStartOfALineMoveTheLines)
             {}},
     };
     for (const Case &c : cases) {
-        UseProfile(TRegisterProfile::builtInDefault());
-        SetCliche(c.before);
-        OpenOn("TSClishe");
-        TStringGrid *grid = Grid(Cliche);
-        QLineEdit *editor = EditCellFromStart(grid, 1, c.line);
+        useProfile(RegisterProfile::builtInDefault());
+        setCliche(c.before);
+        openOn("TSClishe");
+        StringGrid *grid = stringGrid(Cliche);
+        QLineEdit *editor = editCellFromStart(grid, 1, c.line);
         ASSERT_TRUE(editor) << c.what;
         if (c.caret == Caret::Inside)
             QTest::keyClick(editor, Qt::Key_Right);
@@ -223,7 +220,7 @@ TEST_F(ClishePageTest, EnterAndDeleteAtTheStartOfALineMoveTheLines)
         QApplication::processEvents();
 
         const bool moved = !c.after.isEmpty();
-        EXPECT_EQ(Lines(grid), moved ? c.after : c.before) << c.what;
+        EXPECT_EQ(lines(grid), moved ? c.after : c.before) << c.what;
         EXPECT_EQ(grid->currentGridRow(), c.line) << c.what;
         if (moved) {
             ASSERT_TRUE(grid->editor()) << c.what;
@@ -231,32 +228,32 @@ TEST_F(ClishePageTest, EnterAndDeleteAtTheStartOfALineMoveTheLines)
             EXPECT_EQ(grid->editor()->cursorPosition(), 0) << c.what;
         }
         // A move is a change like typing, so OK writes it.
-        EXPECT_EQ(Page<TfrmWizard_ClisheProp>(Cliche)->Modified, moved) << c.what;
-        Dialog.reset();
+        EXPECT_EQ(findPage<ClishePage>(Cliche)->modified, moved) << c.what;
+        m_dialog.reset();
     }
 }
 
 TEST_F(ClishePageTest, DeleteOnALineWithTextOnlyDeletesACharacter)
 {
-    SetCliche({"AB", "C", "", "", "", ""});
-    OpenOn("TSClishe");
-    TStringGrid *grid = Grid(Cliche);
-    QLineEdit *editor = EditCellFromStart(grid, 1, 1);
+    setCliche({"AB", "C", "", "", "", ""});
+    openOn("TSClishe");
+    StringGrid *grid = stringGrid(Cliche);
+    QLineEdit *editor = editCellFromStart(grid, 1, 1);
     ASSERT_TRUE(editor);
     QTest::keyClick(editor, Qt::Key_Delete);
-    EXPECT_EQ(Lines(grid), (QStringList{"B", "C", "", "", "", ""}));
+    EXPECT_EQ(lines(grid), (QStringList{"B", "C", "", "", "", ""}));
 }
 
 TEST_F(ClishePageTest, OkWritesLinesMovedByEnter)
 {
-    SetCliche({"A", "B", "C", "D", "E", ""});
-    OpenOn("TSClishe");
-    QLineEdit *editor = EditCellFromStart(Grid(Cliche), 1, 1);
+    setCliche({"A", "B", "C", "D", "E", ""});
+    openOn("TSClishe");
+    QLineEdit *editor = editCellFromStart(stringGrid(Cliche), 1, 1);
     ASSERT_TRUE(editor);
     QTest::keyClick(editor, Qt::Key_Return);
-    Click("btnOK");
-    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
-    const auto &captions = Register->profile().captions;
+    click("btnOK");
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
+    const auto &captions = virtualRegister->profile().captions;
     EXPECT_EQ(
         (QStringList{captions.at(0), captions.at(1), captions.at(2), captions.at(3), captions.at(4), captions.at(5)}),
         (QStringList{"", "A", "B", "C", "D", "E"}));
@@ -264,23 +261,23 @@ TEST_F(ClishePageTest, OkWritesLinesMovedByEnter)
 
 TEST_F(ClishePageTest, AdvertisingKindReadsByPositionAndKeepsAValueWithoutAnItem)
 {
-    Register->profile().values[45] = 2;
-    OpenOn("TSClishe");
-    auto *kind = Control<QComboBox>("cbKindClishe");
+    virtualRegister->profile().values[45] = 2;
+    openOn("TSClishe");
+    auto *kind = control<QComboBox>("cbKindClishe");
     EXPECT_EQ(kind->currentText(), "Как часть клише");
     kind->setFocus();
     QTest::keyClick(kind, Qt::Key_Up);
-    EXPECT_TRUE(Page<TfrmWizard_KindClishe2_2Prop>()->Modified);
-    ApplyWithoutErrors();
-    EXPECT_EQ(Register->profile().values.at(45), 1);
-    Dialog.reset();
+    EXPECT_TRUE(findPage<ClisheKindPage>()->modified);
+    applyWithoutErrors();
+    EXPECT_EQ(virtualRegister->profile().values.at(45), 1);
+    m_dialog.reset();
 
-    UseProfileFile("test-pages-outside.xch");
-    OpenOn("TSClishe");
-    EXPECT_EQ(Control<QComboBox>("cbKindClishe")->currentIndex(), -1);
-    Dialog->NotifyModified(Page<TfrmWizard_KindClishe2_2Prop>());
-    const size_t before = Register->journal().size();
-    ApplyWithoutErrors();
-    EXPECT_EQ(WrittenFor(ValuesWritten(Register->journal(), before), 45), 3);
-    EXPECT_EQ(Register->profile().values.at(45), 3);
+    useProfileFile("test-pages-outside.xch");
+    openOn("TSClishe");
+    EXPECT_EQ(control<QComboBox>("cbKindClishe")->currentIndex(), -1);
+    m_dialog->notifyModified(findPage<ClisheKindPage>());
+    const size_t before = virtualRegister->journal().size();
+    applyWithoutErrors();
+    EXPECT_EQ(writtenFor(valuesWritten(virtualRegister->journal(), before), 45), 3);
+    EXPECT_EQ(virtualRegister->profile().values.at(45), 3);
 }

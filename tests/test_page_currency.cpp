@@ -2,9 +2,9 @@
 // in-place editor as a user works them, under a decimal point and a decimal comma.
 #include "WizardFixture.h"
 
-#include "HvtWndProcs.h"
+#include "CurrencyPage.h"
+#include "InputFilter.h"
 #include "StringGrid.h"
-#include "Wizard_CurrencyProp.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -12,13 +12,13 @@
 namespace {
 // The setting calls of the journal in order, each as "GetCaption 191" or
 // "SetValue 175": the method with the purpose selected before it.
-QStringList SettingCalls(const std::vector<TJournalEntry> &journal, size_t from = 0)
+QStringList settingCalls(const std::vector<JournalEntry> &journal, size_t from = 0)
 {
     QStringList calls;
     int valuePurpose = -1;
     int captionPurpose = -1;
     for (size_t i = from; i < journal.size(); ++i) {
-        const TJournalEntry &entry = journal[i];
+        const JournalEntry &entry = journal[i];
         if (entry.kind == InvokeKind::PropertyPut && entry.member.compare(u"ValuePurpose", Qt::CaseInsensitive) == 0)
             valuePurpose = entry.put.toInt();
         else if (entry.kind == InvokeKind::PropertyPut &&
@@ -33,7 +33,7 @@ QStringList SettingCalls(const std::vector<TJournalEntry> &journal, size_t from 
 }
 
 // Name, multiplier and divisor of each of the ten currencies, in that order.
-QStringList CurrencyCalls(const QString &captionMethod, const QString &valueMethod)
+QStringList currencyCalls(const QString &captionMethod, const QString &valueMethod)
 {
     QStringList calls;
     for (int currency = 1; currency <= 10; ++currency)
@@ -44,7 +44,7 @@ QStringList CurrencyCalls(const QString &captionMethod, const QString &valueMeth
 }
 
 // A number text with the locale's decimal separator in place of '.'.
-QString Localized(const QString &text)
+QString localized(const QString &text)
 {
     return QString(text).replace(u'.', QLocale().decimalPoint());
 }
@@ -58,16 +58,16 @@ protected:
         QLocale::setDefault(m_savedLocale);
     }
 
-    void UseDecimalComma() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+    void useDecimalComma() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
 
-    void OpenCurrency(const QString &profile)
+    void openCurrency(const QString &profile)
     {
-        UseProfileFile(profile);
-        OpenOn("TSCurrency");
+        useProfileFile(profile);
+        openOn("TSCurrency");
     }
 
-    TStringGrid *Grid() const { return Control<TStringGrid>("SGCurrency"); }
-    TfrmWizard_CurrencyProp *CurrencyPage() const { return Page<TfrmWizard_CurrencyProp>(); }
+    StringGrid *stringGrid() const { return control<StringGrid>("SGCurrency"); }
+    CurrencyPage *currencyPage() const { return findPage<CurrencyPage>(); }
 
 private:
     QLocale m_savedLocale;
@@ -80,9 +80,9 @@ struct CurrencyTableCase {
     QStringList currencies;  // "name|multiplier|divisor" from row 1 on, '.' standing for the separator
 };
 
-void PrintTo(const CurrencyTableCase &Case, std::ostream *Out)
+void PrintTo(const CurrencyTableCase &testCase, std::ostream *out)
 {
-    *Out << Case.profile;
+    *out << testCase.profile;
 }
 
 class CurrencyTableTest : public CurrencyPageTest,
@@ -92,12 +92,12 @@ TEST_P(CurrencyTableTest, ReadsNameMultiplierAndDivisorOfTenCurrencies)
 {
     const auto &[expected, decimalComma] = GetParam();
     if (decimalComma)
-        UseDecimalComma();
-    OpenCurrency(QString::fromLatin1(expected.profile));
+        useDecimalComma();
+    openCurrency(QString::fromLatin1(expected.profile));
 
-    ASSERT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
-    TStringGrid *grid = Grid();
-    EXPECT_EQ(SettingCalls(Register->journal()), CurrencyCalls("GetCaption", "GetValue"));
+    ASSERT_TRUE(m_errors.isEmpty()) << m_errors.join(u'\n').toStdString();
+    StringGrid *grid = stringGrid();
+    EXPECT_EQ(settingCalls(virtualRegister->journal()), currencyCalls("GetCaption", "GetValue"));
     EXPECT_EQ(grid->gridRowCount(), expected.gridRows);
     EXPECT_EQ(grid->isEnabled(), expected.gridEnabled);
     EXPECT_EQ(QStringList({grid->cell(1, 0), grid->cell(2, 0), grid->cell(3, 0)}),
@@ -105,20 +105,20 @@ TEST_P(CurrencyTableTest, ReadsNameMultiplierAndDivisorOfTenCurrencies)
     for (int row = 1; row <= 10; ++row) {
         EXPECT_EQ(grid->cell(0, row), QStringLiteral("Валюта %1").arg(row));
         const QStringList shown = {grid->cell(1, row), grid->cell(2, row), grid->cell(3, row)};
-        EXPECT_EQ(shown.join(u'|'), Localized(expected.currencies[row - 1])) << "row " << row;
+        EXPECT_EQ(shown.join(u'|'), localized(expected.currencies[row - 1])) << "row " << row;
     }
-    EXPECT_EQ(CurrencyPage()->OperationCount(), 10);
-    EXPECT_FALSE(CurrencyPage()->Modified);
+    EXPECT_EQ(currencyPage()->operationCount(), 10);
+    EXPECT_FALSE(currencyPage()->modified);
 }
 
 namespace {
-const QStringList Unsupported(10, QStringLiteral("|0|0"));
+const QStringList unsupported(10, QStringLiteral("|0|0"));
 const CurrencyTableCase FullRegister{"default.xch", 11, true,
     {"РУБ|1|1", "USD|92.5|1", "EUR|100.25|1", "CNY|12.8|1", "KZT|0.2|1", "BYN|28.5|1", "UAH|2.4|1", "GBP|117.75|1",
         "JPY|0.62|1", "CHF|104|1"}};
 const CurrencyTableCase FourCurrencies{"test-cur-four.xch", 5, true,
-    QStringList{"РУБ|1|1", "USD|0.5|2", "EU|92.25|100", "|12345678.99|0.01"} + Unsupported.mid(4)};
-const CurrencyTableCase NoCurrency{"test-cur-none.xch", 17, false, Unsupported};
+    QStringList{"РУБ|1|1", "USD|0.5|2", "EU|92.25|100", "|12345678.99|0.01"} + unsupported.mid(4)};
+const CurrencyTableCase NoCurrency{"test-cur-none.xch", 17, false, unsupported};
 }
 
 INSTANTIATE_TEST_SUITE_P(Registers, CurrencyTableTest,
@@ -129,19 +129,19 @@ class CurrencyWriteTest : public CurrencyPageTest, public ::testing::WithParamIn
 TEST_P(CurrencyWriteTest, WriteSendsAllTenCurrenciesWithTheTypedNumbers)
 {
     if (GetParam())
-        UseDecimalComma();
-    OpenCurrency(QStringLiteral("test-cur-four.xch"));
-    TypeIntoCell(Grid(), 1, 3, QStringLiteral("EUR"));
-    TypeIntoCell(Grid(), 2, 3, Localized("0.75"));
-    TypeIntoCell(Grid(), 3, 2, QStringLiteral("3"));
-    EXPECT_TRUE(CurrencyPage()->Modified);
-    const size_t before = Register->journal().size();
+        useDecimalComma();
+    openCurrency(QStringLiteral("test-cur-four.xch"));
+    typeIntoCell(stringGrid(), 1, 3, QStringLiteral("EUR"));
+    typeIntoCell(stringGrid(), 2, 3, localized("0.75"));
+    typeIntoCell(stringGrid(), 3, 2, QStringLiteral("3"));
+    EXPECT_TRUE(currencyPage()->modified);
+    const size_t before = virtualRegister->journal().size();
 
-    Click("btnApply");
+    click("btnApply");
 
-    ASSERT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
-    EXPECT_EQ(SettingCalls(Register->journal(), before), CurrencyCalls("SetCaption", "SetValue"));
-    const TRegisterProfile &stored = Register->profile();
+    ASSERT_TRUE(m_errors.isEmpty()) << m_errors.join(u'\n').toStdString();
+    EXPECT_EQ(settingCalls(virtualRegister->journal(), before), currencyCalls("SetCaption", "SetValue"));
+    const RegisterProfile &stored = virtualRegister->profile();
     EXPECT_EQ(stored.captions.at(193), QStringLiteral("EUR"));
     EXPECT_EQ(stored.captions.at(192), QStringLiteral("USD"));
     EXPECT_DOUBLE_EQ(stored.values.at(177), 0.75);
@@ -150,7 +150,7 @@ TEST_P(CurrencyWriteTest, WriteSendsAllTenCurrenciesWithTheTypedNumbers)
     EXPECT_DOUBLE_EQ(stored.values.at(178), 12345678.99);
     EXPECT_DOUBLE_EQ(stored.values.at(188), 0.01);
     EXPECT_FALSE(stored.values.contains(179));
-    EXPECT_FALSE(CurrencyPage()->Modified);
+    EXPECT_FALSE(currencyPage()->modified);
 }
 
 INSTANTIATE_TEST_SUITE_P(DecimalSeparators, CurrencyWriteTest, ::testing::Bool());
@@ -161,9 +161,9 @@ struct NumberTypingCase {
     QString text;   // the cell afterwards
 };
 
-void PrintTo(const NumberTypingCase &Case, std::ostream *Out)
+void PrintTo(const NumberTypingCase &testCase, std::ostream *out)
 {
-    *Out << qPrintable(Case.start) << " + \"" << qPrintable(Case.keys) << '"';
+    *out << qPrintable(testCase.start) << " + \"" << qPrintable(testCase.keys) << '"';
 }
 
 class NumberTypingTest : public CurrencyPageTest,
@@ -173,13 +173,13 @@ TEST_P(NumberTypingTest, NumberEditorTakesEightIntegerAndTwoFractionDigits)
 {
     const auto &[typing, decimalComma] = GetParam();
     if (decimalComma)
-        UseDecimalComma();
-    OpenCurrency(QStringLiteral("test-cur-four.xch"));
+        useDecimalComma();
+    openCurrency(QStringLiteral("test-cur-four.xch"));
     for (int col : {2, 3}) {
-        Grid()->setCell(col, 1, Localized(typing.start));
-        QLineEdit *editor = EditCell(Grid(), col, 1);
+        stringGrid()->setCell(col, 1, localized(typing.start));
+        QLineEdit *editor = editCell(stringGrid(), col, 1);
         editor->selectAll();
-        for (QChar key : Localized(typing.keys)) {
+        for (QChar key : localized(typing.keys)) {
             if (key == u'<')
                 QTest::keyClick(editor, Qt::Key_Backspace);
             else
@@ -187,7 +187,7 @@ TEST_P(NumberTypingTest, NumberEditorTakesEightIntegerAndTwoFractionDigits)
         }
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
-        EXPECT_EQ(Grid()->cell(col, 1), Localized(typing.text)) << "column " << col;
+        EXPECT_EQ(stringGrid()->cell(col, 1), localized(typing.text)) << "column " << col;
     }
 }
 
@@ -202,21 +202,21 @@ INSTANTIATE_TEST_SUITE_P(Keys, NumberTypingTest,
 
 TEST_F(CurrencyPageTest, NameEditorTakesThreeCharactersOfAnyKind)
 {
-    OpenCurrency(QStringLiteral("test-cur-four.xch"));
-    TypeIntoCell(Grid(), 1, 2, QStringLiteral("US$D"));
-    EXPECT_EQ(Grid()->cell(1, 2), QStringLiteral("US$"));
-    TypeIntoCell(Grid(), 1, 3, QStringLiteral("1.5"));
-    EXPECT_EQ(Grid()->cell(1, 3), QStringLiteral("1.5"));
+    openCurrency(QStringLiteral("test-cur-four.xch"));
+    typeIntoCell(stringGrid(), 1, 2, QStringLiteral("US$D"));
+    EXPECT_EQ(stringGrid()->cell(1, 2), QStringLiteral("US$"));
+    typeIntoCell(stringGrid(), 1, 3, QStringLiteral("1.5"));
+    EXPECT_EQ(stringGrid()->cell(1, 3), QStringLiteral("1.5"));
 }
 
 TEST_F(CurrencyPageTest, EachEditGetsTheFilterOfItsOwnColumn)
 {
-    OpenCurrency(QStringLiteral("test-cur-four.xch"));
-    TypeIntoCell(Grid(), 2, 1, QStringLiteral("2"));
-    TypeIntoCell(Grid(), 3, 1, QStringLiteral("4"));
-    QLineEdit *number = EditCell(Grid(), 2, 2);
-    EXPECT_EQ(number->findChildren<THvtEditFilter *>(Qt::FindDirectChildrenOnly).size(), 1);
+    openCurrency(QStringLiteral("test-cur-four.xch"));
+    typeIntoCell(stringGrid(), 2, 1, QStringLiteral("2"));
+    typeIntoCell(stringGrid(), 3, 1, QStringLiteral("4"));
+    QLineEdit *number = editCell(stringGrid(), 2, 2);
+    EXPECT_EQ(number->findChildren<EditFilter *>(Qt::FindDirectChildrenOnly).size(), 1);
     QTest::keyClick(number, Qt::Key_Escape);
-    QLineEdit *name = EditCell(Grid(), 1, 2);
-    EXPECT_TRUE(name->findChildren<THvtEditFilter *>(Qt::FindDirectChildrenOnly).isEmpty());
+    QLineEdit *name = editCell(stringGrid(), 1, 2);
+    EXPECT_TRUE(name->findChildren<EditFilter *>(Qt::FindDirectChildrenOnly).isEmpty());
 }

@@ -3,9 +3,9 @@
 // digit from 1 to 6, and the tab mark goes both ways.
 #include "WizardFixture.h"
 
-#include "HvtProgressForm.h"
+#include "DepartmentsPage.h"
+#include "ProgressDialog.h"
 #include "StringGrid.h"
-#include "Wizard_DepartmentsProp.h"
 
 // Texts in failure messages as text.
 static void PrintTo(const QString &text, std::ostream *out)
@@ -31,23 +31,23 @@ bool isDepartmentCaption(int purpose)
 
 // The page's setting accesses in the journal from entry `from` on:
 // "GetCaption 36", "GetValue 304", "SetCaption 36=text", "SetValue 304=1".
-QStringList departmentAccesses(const TVirtualRegister &reg, size_t from = 0)
+QStringList departmentAccesses(const VirtualRegister &reg, size_t from = 0)
 {
-    return SettingAccesses(reg, from, isDepartmentValue, isDepartmentCaption);
+    return settingAccesses(reg, from, isDepartmentValue, isDepartmentCaption);
 }
 }
 
 class DepartmentsPageTest : public WizardFixture {
 protected:
-    void OpenPage() { OpenOn("TSDepartments"); }
+    void openPage() { openOn("TSDepartments"); }
 
-    TfrmWizard_DepartmentsProp *ThePage() const { return Page<TfrmWizard_DepartmentsProp>(); }
-    TStringGrid *Grid() const { return ControlIn<TStringGrid>(ThePage(), "SGDepartments"); }
+    DepartmentsPage *thePage() const { return findPage<DepartmentsPage>(); }
+    StringGrid *stringGrid() const { return controlIn<StringGrid>(thePage(), "SGDepartments"); }
 
-    void Apply()
+    void apply()
     {
-        Click("btnApply");
-        ASSERT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+        click("btnApply");
+        ASSERT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
     }
 };
 
@@ -59,18 +59,18 @@ TEST_F(DepartmentsPageTest, ModelDecidesTheRowsAndTheTaxColumn)
         bool taxes;
     };
     for (const Case &c : {Case{57, 16, true}, Case{57 + 256, 16, true}, Case{254, 16, true}, Case{56, 99, false}}) {
-        UseProfile(TRegisterProfile::builtInDefault());
-        Register->profile().identity.model = c.model;
-        OpenPage();
+        useProfile(RegisterProfile::builtInDefault());
+        virtualRegister->profile().identity.model = c.model;
+        openPage();
         QStringList expected;
         for (int department = 1; department <= c.departments; ++department) {
             expected << QStringLiteral("GetCaption %1").arg(namePurpose(department));
             if (c.taxes)
                 expected << QStringLiteral("GetValue %1").arg(303 + department);
         }
-        EXPECT_EQ(departmentAccesses(*Register), expected) << c.model;
+        EXPECT_EQ(departmentAccesses(*virtualRegister), expected) << c.model;
 
-        TStringGrid *grid = Grid();
+        StringGrid *grid = stringGrid();
         EXPECT_EQ(grid->gridRowCount(), c.departments + 1) << c.model;
         EXPECT_EQ(grid->colCount(), c.taxes ? 3 : 2) << c.model;
         EXPECT_EQ(grid->cell(0, 0), "");
@@ -82,8 +82,8 @@ TEST_F(DepartmentsPageTest, ModelDecidesTheRowsAndTheTaxColumn)
             EXPECT_EQ(grid->cell(2, 3), "2");
             EXPECT_EQ(grid->cell(2, 16), "6");
         }
-        EXPECT_EQ(ThePage()->OperationCount(), 99) << c.model;
-        Dialog.reset();
+        EXPECT_EQ(thePage()->operationCount(), 99) << c.model;
+        m_dialog.reset();
     }
 }
 
@@ -95,104 +95,104 @@ TEST_F(DepartmentsPageTest, TaxCellKeepsOneDigitFromOneToSix)
         const char *kept;
         bool beforeTheDigit;
     };
-    OpenPage();
+    openPage();
     for (const Case &c : {Case{"7", "6", false}, Case{"8", "6", false}, Case{"9", "6", false}, Case{"0", "1", false},
              Case{"4", "4", false}, Case{"x", "4", true}, Case{"35", "3", false}}) {
-        QLineEdit *editor = EditCell(Grid(), 2, 5);
+        QLineEdit *editor = editCell(stringGrid(), 2, 5);
         ASSERT_NE(editor, nullptr);
         if (c.beforeTheDigit)
             QTest::keyClick(editor, Qt::Key_Home);
         QTest::keyClicks(editor, c.typed);
         EXPECT_EQ(editor->text(), QString(c.kept)) << c.typed;
         QTest::keyClick(editor, Qt::Key_Return);
-        EXPECT_EQ(Grid()->cell(2, 5), QString(c.kept)) << c.typed;
+        EXPECT_EQ(stringGrid()->cell(2, 5), QString(c.kept)) << c.typed;
     }
-    EXPECT_TRUE(ThePage()->Modified);
-    Apply();
-    EXPECT_EQ(Register->profile().values.at(308), 3);
+    EXPECT_TRUE(thePage()->modified);
+    apply();
+    EXPECT_EQ(virtualRegister->profile().values.at(308), 3);
 }
 
 TEST_F(DepartmentsPageTest, ATaxTableRegisterWithTenDepartmentsWritesOnlyThose)
 {
-    UseProfileFile("test-dep-10.xch");
-    OpenPage();
-    EXPECT_EQ(Grid()->gridRowCount(), 11);
-    EXPECT_TRUE(Grid()->isEnabled());
-    TypeIntoCell(Grid(), 1, 2, "DAIRY");
-    const size_t before = Register->journal().size();
-    Apply();
+    useProfileFile("test-dep-10.xch");
+    openPage();
+    EXPECT_EQ(stringGrid()->gridRowCount(), 11);
+    EXPECT_TRUE(stringGrid()->isEnabled());
+    typeIntoCell(stringGrid(), 1, 2, "DAIRY");
+    const size_t before = virtualRegister->journal().size();
+    apply();
     QStringList expected;
     for (int department = 1; department <= 10; ++department) {
         const QString name = department == 2 ? QStringLiteral("DAIRY") : QStringLiteral("Отдел %1").arg(department);
         expected << QStringLiteral("SetCaption %1=%2").arg(35 + department).arg(name)
                  << QStringLiteral("SetValue %1=%2").arg(303 + department).arg((department - 1) % 6 + 1);
     }
-    EXPECT_EQ(departmentAccesses(*Register, before), expected);
+    EXPECT_EQ(departmentAccesses(*virtualRegister, before), expected);
 
-    THvtProgressForm writing(0, 99);
-    ThePage()->WriteSettings(&writing);
-    EXPECT_EQ(writing.Position(), 10);
+    ProgressDialog writing(0, 99);
+    thePage()->writeSettings(&writing);
+    EXPECT_EQ(writing.position(), 10);
 }
 
 TEST_F(DepartmentsPageTest, AnOrdinaryRegisterWithFortyDepartmentsWritesFortyNames)
 {
-    UseProfileFile("test-dep-40.xch");
-    OpenPage();
-    EXPECT_EQ(Grid()->gridRowCount(), 41);
-    EXPECT_EQ(Grid()->colCount(), 2);
-    TypeIntoCell(Grid(), 1, 40, "LAST");
-    const size_t before = Register->journal().size();
-    Apply();
+    useProfileFile("test-dep-40.xch");
+    openPage();
+    EXPECT_EQ(stringGrid()->gridRowCount(), 41);
+    EXPECT_EQ(stringGrid()->colCount(), 2);
+    typeIntoCell(stringGrid(), 1, 40, "LAST");
+    const size_t before = virtualRegister->journal().size();
+    apply();
     QStringList expected;
     for (int department = 1; department <= 40; ++department) {
         const QString name = department == 40 ? QStringLiteral("LAST") : QStringLiteral("Отдел %1").arg(department);
         expected << QStringLiteral("SetCaption %1=%2").arg(namePurpose(department)).arg(name);
     }
-    EXPECT_EQ(departmentAccesses(*Register, before), expected);
-    EXPECT_EQ(Register->profile().captions.at(131), "LAST");
+    EXPECT_EQ(departmentAccesses(*virtualRegister, before), expected);
+    EXPECT_EQ(virtualRegister->profile().captions.at(131), "LAST");
 
-    THvtProgressForm writing(0, 99);
-    ThePage()->WriteSettings(&writing);
-    EXPECT_EQ(writing.Position(), 99);
+    ProgressDialog writing(0, 99);
+    thePage()->writeSettings(&writing);
+    EXPECT_EQ(writing.position(), 99);
 }
 
 TEST_F(DepartmentsPageTest, TabMarksTypedOrReadReachTheRegisterAsTabs)
 {
     for (int model : {57, 56}) {
-        UseProfile(TRegisterProfile::builtInDefault());
-        Register->profile().identity.model = model;
-        ASSERT_EQ(Register->profile().captions.at(38), "Хлеб\tвыпечка");
-        OpenPage();
-        EXPECT_EQ(Grid()->cell(1, 3), "Хлеб»выпечка") << model;
-        TypeIntoCell(Grid(), 1, 5, QStringLiteral("A»B»"));
-        Apply();
-        EXPECT_EQ(Register->profile().captions.at(40), "A\tB\t") << model;
-        EXPECT_EQ(Register->profile().captions.at(38), "Хлеб\tвыпечка") << model;
-        Dialog.reset();
+        useProfile(RegisterProfile::builtInDefault());
+        virtualRegister->profile().identity.model = model;
+        ASSERT_EQ(virtualRegister->profile().captions.at(38), "Хлеб\tвыпечка");
+        openPage();
+        EXPECT_EQ(stringGrid()->cell(1, 3), "Хлеб»выпечка") << model;
+        typeIntoCell(stringGrid(), 1, 5, QStringLiteral("A»B»"));
+        apply();
+        EXPECT_EQ(virtualRegister->profile().captions.at(40), "A\tB\t") << model;
+        EXPECT_EQ(virtualRegister->profile().captions.at(38), "Хлеб\tвыпечка") << model;
+        m_dialog.reset();
     }
 }
 
 TEST_F(DepartmentsPageTest, AMissingTaxStopsTheWriteAfterTheDepartmentsName)
 {
-    OpenPage();
-    TypeIntoCell(Grid(), 1, 3, "BREAD");
-    TypeIntoCell(Grid(), 2, 3, "");
-    EXPECT_EQ(Grid()->cell(2, 3), "");
-    const size_t before = Register->journal().size();
-    Click("btnApply");
-    EXPECT_EQ(Errors, QStringList{"Не указан налог для секции 3"});
-    const QStringList accesses = departmentAccesses(*Register, before);
+    openPage();
+    typeIntoCell(stringGrid(), 1, 3, "BREAD");
+    typeIntoCell(stringGrid(), 2, 3, "");
+    EXPECT_EQ(stringGrid()->cell(2, 3), "");
+    const size_t before = virtualRegister->journal().size();
+    click("btnApply");
+    EXPECT_EQ(m_errors, QStringList{"Не указан налог для секции 3"});
+    const QStringList accesses = departmentAccesses(*virtualRegister, before);
     ASSERT_FALSE(accesses.isEmpty());
     EXPECT_EQ(accesses.last(), "SetCaption 38=BREAD");
-    EXPECT_EQ(Register->profile().captions.at(38), "BREAD");
-    EXPECT_EQ(Register->profile().values.at(306), 2);
-    EXPECT_TRUE(ThePage()->Modified);
+    EXPECT_EQ(virtualRegister->profile().captions.at(38), "BREAD");
+    EXPECT_EQ(virtualRegister->profile().values.at(306), 2);
+    EXPECT_TRUE(thePage()->modified);
 }
 
 TEST_F(DepartmentsPageTest, NameTypingStopsAtTheRegistersLimit)
 {
-    OpenPage();
-    QLineEdit *editor = EditCell(Grid(), 1, 2);
+    openPage();
+    QLineEdit *editor = editCell(stringGrid(), 1, 2);
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     EXPECT_EQ(editor->text(), "ABCDEFGHIJKLMNOP");  // 16, the register's limit for department names
@@ -201,14 +201,14 @@ TEST_F(DepartmentsPageTest, NameTypingStopsAtTheRegistersLimit)
 TEST_F(DepartmentsPageTest, ARegisterWithoutDepartmentsLeavesTheGridDisabled)
 {
     for (int model : {57, 56}) {
-        UseProfile(TRegisterProfile::builtInDefault());
-        Register->profile().identity.model = model;
+        useProfile(RegisterProfile::builtInDefault());
+        virtualRegister->profile().identity.model = model;
         for (int department = 1; department <= 99; ++department)
-            Register->profile().captions.erase(namePurpose(department));
-        OpenPage();
-        EXPECT_FALSE(Grid()->isEnabled()) << model;
-        EXPECT_EQ(Grid()->gridRowCount(), 2) << model;
-        EXPECT_FALSE(ThePage()->Modified) << model;
-        Dialog.reset();
+            virtualRegister->profile().captions.erase(namePurpose(department));
+        openPage();
+        EXPECT_FALSE(stringGrid()->isEnabled()) << model;
+        EXPECT_EQ(stringGrid()->gridRowCount(), 2) << model;
+        EXPECT_FALSE(thePage()->modified) << model;
+        m_dialog.reset();
     }
 }

@@ -3,8 +3,8 @@
 // locale's decimal separator, the amount filters, and lacking settings.
 #include "WizardFixture.h"
 
-#include "Wizard_DiscountsProp.h"
-#include "Wizard_PaymentsProp.h"
+#include "DiscountsPage.h"
+#include "PaymentsPage.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -30,14 +30,14 @@ protected:
         QLocale::setDefault(m_locale);
     }
 
-    std::map<int, double> Apply()
+    std::map<int, double> apply()
     {
-        const size_t before = Register->journal().size();
-        Click("btnApply");
-        EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+        const size_t before = virtualRegister->journal().size();
+        click("btnApply");
+        EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
         // Only the discounts page changed, so it alone is written.
-        EXPECT_EQ(PurposesCalled(Register->journal(), "SetValue", before), DiscountPurposes);
-        return ValuesWritten(Register->journal(), before);
+        EXPECT_EQ(purposesCalled(virtualRegister->journal(), "SetValue", before), DiscountPurposes);
+        return valuesWritten(virtualRegister->journal(), before);
     }
 
 private:
@@ -46,28 +46,28 @@ private:
 
 TEST_F(DiscountsPageTest, IsReadFirstOnItsTabAndShowsAmountsInTheLocalesFormat)
 {
-    auto &values = Register->profile().values;
+    auto &values = virtualRegister->profile().values;
     values[11] = 1;
     values[12] = 3;
     values[13] = 12.5;
     values[14] = 10;
-    OpenOn("TSRasresh");
-    const std::vector<int> reads = PurposesCalled(Register->journal(), "GetValue", 0);
+    openOn("TSRasresh");
+    const std::vector<int> reads = purposesCalled(virtualRegister->journal(), "GetValue", 0);
     ASSERT_GE(reads.size(), 4u);
     EXPECT_EQ(std::vector<int>(reads.begin(), reads.begin() + 4), DiscountPurposes);
 
-    EXPECT_EQ(Control<QComboBox>("cbDiscount")->currentText(), "Разрешены на весь чек");
-    EXPECT_EQ(Control<QComboBox>("cbCharge")->currentText(), "Разрешены все");
-    EXPECT_EQ(Control<QLineEdit>("edtLeftValue")->text(), "12,5");
-    EXPECT_EQ(Control<QLineEdit>("edtRightValue")->text(), "10");
-    EXPECT_FALSE(Page<TfrmWizard_DiscountsProp>()->Modified);
+    EXPECT_EQ(control<QComboBox>("cbDiscount")->currentText(), "Разрешены на весь чек");
+    EXPECT_EQ(control<QComboBox>("cbCharge")->currentText(), "Разрешены все");
+    EXPECT_EQ(control<QLineEdit>("edtLeftValue")->text(), "12,5");
+    EXPECT_EQ(control<QLineEdit>("edtRightValue")->text(), "10");
+    EXPECT_FALSE(findPage<DiscountsPage>()->modified);
     // The page sits above the payments page on the tab.
-    EXPECT_LT(Page<TfrmWizard_DiscountsProp>()->geometry().bottom(), Page<TfrmWizard_PaymentsProp>()->geometry().top());
+    EXPECT_LT(findPage<DiscountsPage>()->geometry().bottom(), findPage<PaymentsPage>()->geometry().top());
 
-    auto *discount = Control<QComboBox>("cbDiscount");
+    auto *discount = control<QComboBox>("cbDiscount");
     discount->setFocus();
     QTest::keyClick(discount, Qt::Key_Up);
-    const std::map<int, double> written = Apply();
+    const std::map<int, double> written = apply();
     EXPECT_EQ(written.at(11), 0);
     EXPECT_EQ(written.at(13), 12.5);
     EXPECT_EQ(written.at(14), 10);
@@ -75,16 +75,16 @@ TEST_F(DiscountsPageTest, IsReadFirstOnItsTabAndShowsAmountsInTheLocalesFormat)
 
 TEST_F(DiscountsPageTest, AmountsAreWrittenBackAsNumbers)
 {
-    auto &values = Register->profile().values;
+    auto &values = virtualRegister->profile().values;
     values[14] = 10;
-    OpenOn("TSRasresh");
-    Retype("edtRightValue", "7,25");
-    EXPECT_EQ(Control<QLineEdit>("edtRightValue")->text(), "7,25");
-    EXPECT_TRUE(Page<TfrmWizard_DiscountsProp>()->Modified);
+    openOn("TSRasresh");
+    retype("edtRightValue", "7,25");
+    EXPECT_EQ(control<QLineEdit>("edtRightValue")->text(), "7,25");
+    EXPECT_TRUE(findPage<DiscountsPage>()->modified);
     // A separator not yet followed by a digit still reads as a number.
-    Retype("edtLeftValue", "12,");
-    EXPECT_EQ(Control<QLineEdit>("edtLeftValue")->text(), "12,");
-    const std::map<int, double> written = Apply();
+    retype("edtLeftValue", "12,");
+    EXPECT_EQ(control<QLineEdit>("edtLeftValue")->text(), "12,");
+    const std::map<int, double> written = apply();
     EXPECT_EQ(written.at(13), 12);
     EXPECT_EQ(written.at(14), 7.25);
     EXPECT_EQ(values.at(14), 7.25);
@@ -92,47 +92,47 @@ TEST_F(DiscountsPageTest, AmountsAreWrittenBackAsNumbers)
 
 TEST_F(DiscountsPageTest, TheFilterRefusesWhatLeavesTheRangeOrTheDigitCounts)
 {
-    OpenOn("TSRasresh");
+    openOn("TSRasresh");
     struct Case {
         const char *typed;
         const char *shown;
     };
     for (const Case &c : {Case{"100", "100"}, Case{"12,34", "12,34"}, Case{"101", "10"}, Case{"1234", "12"},
              Case{"12,345", "12,34"}, Case{"100,5", "100,"}, Case{"-5", "5"}, Case{"7.5", "75"}, Case{"05", "0"}}) {
-        Retype("edtLeftValue", c.typed);
-        EXPECT_EQ(Control<QLineEdit>("edtLeftValue")->text(), c.shown) << "typed " << c.typed;
+        retype("edtLeftValue", c.typed);
+        EXPECT_EQ(control<QLineEdit>("edtLeftValue")->text(), c.shown) << "typed " << c.typed;
     }
 }
 
 TEST_F(DiscountsPageTest, AnAmountWithMoreFractionDigitsIsShownInFull)
 {
-    UseProfileFile("test-pages-outside.xch");
-    OpenOn("TSRasresh");
-    EXPECT_EQ(Control<QLineEdit>("edtLeftValue")->text(), "12,345");
-    EXPECT_EQ(Control<QLineEdit>("edtRightValue")->text(), "100");
+    useProfileFile("test-pages-outside.xch");
+    openOn("TSRasresh");
+    EXPECT_EQ(control<QLineEdit>("edtLeftValue")->text(), "12,345");
+    EXPECT_EQ(control<QLineEdit>("edtRightValue")->text(), "100");
     // A choice without an item shows no selection and is written back unchanged.
-    EXPECT_EQ(Control<QComboBox>("cbDiscount")->currentIndex(), -1);
-    Retype("edtRightValue", "99");
-    const std::map<int, double> written = Apply();
+    EXPECT_EQ(control<QComboBox>("cbDiscount")->currentIndex(), -1);
+    retype("edtRightValue", "99");
+    const std::map<int, double> written = apply();
     EXPECT_EQ(written.at(11), 4);
     EXPECT_EQ(written.at(13), 12.345);
 }
 
 TEST_F(DiscountsPageTest, LackingSettingsGreyTheirControlsAndReadAsZero)
 {
-    UseProfileFile("test-pages-lacking.xch");
-    OpenOn("TSRasresh");
+    useProfileFile("test-pages-lacking.xch");
+    openOn("TSRasresh");
     for (const char *name : {"Label29", "cbCharge", "lblRightValue", "edtRightValue"})
-        EXPECT_FALSE(Control(name)->isEnabled()) << name;
+        EXPECT_FALSE(control(name)->isEnabled()) << name;
     for (const char *name : {"Label28", "cbDiscount", "lblLeftValue", "edtLeftValue"})
-        EXPECT_TRUE(Control(name)->isEnabled()) << name;
-    EXPECT_EQ(Control<QComboBox>("cbCharge")->currentText(), "Запрещены");
-    EXPECT_EQ(Control<QLineEdit>("edtRightValue")->text(), "0");
-    EXPECT_EQ(Control<QLineEdit>("edtLeftValue")->text(), "7,5");
-    EXPECT_TRUE(Errors.isEmpty());
+        EXPECT_TRUE(control(name)->isEnabled()) << name;
+    EXPECT_EQ(control<QComboBox>("cbCharge")->currentText(), "Запрещены");
+    EXPECT_EQ(control<QLineEdit>("edtRightValue")->text(), "0");
+    EXPECT_EQ(control<QLineEdit>("edtLeftValue")->text(), "7,5");
+    EXPECT_TRUE(m_errors.isEmpty());
 
-    Retype("edtLeftValue", "8");
-    Apply();
-    EXPECT_EQ(Register->profile().values.at(13), 8);
-    EXPECT_FALSE(Register->profile().values.contains(14));
+    retype("edtLeftValue", "8");
+    apply();
+    EXPECT_EQ(virtualRegister->profile().values.at(13), 8);
+    EXPECT_FALSE(virtualRegister->profile().values.contains(14));
 }

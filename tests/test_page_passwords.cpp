@@ -2,9 +2,9 @@
 // and its in-place editor as a user works them.
 #include "WizardFixture.h"
 
-#include "HvtWndProcs.h"
+#include "CashiersPage.h"
+#include "InputFilter.h"
 #include "StringGrid.h"
-#include "Wizard_PasswordsWithOutNamesProp.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -18,11 +18,11 @@ constexpr int LastPasswordPurpose = 35;
 
 // The setting calls of the journal in order, each as "GetCaption 6" or
 // "SetCaption 6": the method with the purpose selected before it.
-QStringList SettingCalls(const std::vector<TJournalEntry> &journal)
+QStringList settingCalls(const std::vector<JournalEntry> &journal)
 {
     QStringList calls;
     int purpose = -1;
-    for (const TJournalEntry &entry : journal) {
+    for (const JournalEntry &entry : journal) {
         if (entry.kind == InvokeKind::PropertyPut && entry.member.compare(u"CaptionPurpose", Qt::CaseInsensitive) == 0)
             purpose = entry.put.toInt();
         else if (entry.kind == InvokeKind::Method && entry.member.contains(u"Caption", Qt::CaseInsensitive))
@@ -31,7 +31,7 @@ QStringList SettingCalls(const std::vector<TJournalEntry> &journal)
     return calls;
 }
 
-QStringList PasswordCalls(const QString &method)
+QStringList passwordCalls(const QString &method)
 {
     QStringList calls;
     for (int purpose = FirstPasswordPurpose; purpose <= LastPasswordPurpose; ++purpose)
@@ -42,25 +42,25 @@ QStringList PasswordCalls(const QString &method)
 
 class PasswordsPageTest : public WizardFixture {
 protected:
-    void OpenPasswords(const QString &profile)
+    void openPasswords(const QString &profile)
     {
-        UseProfileFile(profile);
-        OpenOn("TSPasswords");
+        useProfileFile(profile);
+        openOn("TSPasswords");
     }
 
-    TStringGrid *Grid() const { return Control<TStringGrid>("SGPasswords"); }
-    QCheckBox *ShowPasswords() const { return Control<QCheckBox>("chkShowCashierPasswords"); }
+    StringGrid *stringGrid() const { return control<StringGrid>("SGPasswords"); }
+    QCheckBox *showPasswords() const { return control<QCheckBox>("chkShowCashierPasswords"); }
 
     // Clicks the box itself, where a user clicks.
-    void ClickShowPasswords()
+    void clickShowPasswords()
     {
-        QCheckBox *box = ShowPasswords();
+        QCheckBox *box = showPasswords();
         QStyleOptionButton option;
         option.initFrom(box);
         const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
         QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
     }
-    TfrmWizard_PasswordsWithOutNamesProp *PasswordsPage() const { return Page<TfrmWizard_PasswordsWithOutNamesProp>(); }
+    CashiersPage *passwordsPage() const { return findPage<CashiersPage>(); }
 };
 
 struct PasswordTableCase {
@@ -70,9 +70,9 @@ struct PasswordTableCase {
     QStringList passwords;  // as shown from row 1 on
 };
 
-void PrintTo(const PasswordTableCase &Case, std::ostream *Out)
+void PrintTo(const PasswordTableCase &testCase, std::ostream *out)
 {
-    *Out << Case.profile;
+    *out << testCase.profile;
 }
 
 class PasswordTableTest : public PasswordsPageTest, public ::testing::WithParamInterface<PasswordTableCase> { };
@@ -80,11 +80,11 @@ class PasswordTableTest : public PasswordsPageTest, public ::testing::WithParamI
 TEST_P(PasswordTableTest, ReadsTheThirtyPasswordsAndNamesTheLastTwoRowsForTheAdministrators)
 {
     const PasswordTableCase &expected = GetParam();
-    OpenPasswords(QString::fromLatin1(expected.profile));
+    openPasswords(QString::fromLatin1(expected.profile));
 
-    ASSERT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
-    TStringGrid *grid = Grid();
-    EXPECT_EQ(SettingCalls(Register->journal()), PasswordCalls(QStringLiteral("GetCaption")));
+    ASSERT_TRUE(m_errors.isEmpty()) << m_errors.join(u'\n').toStdString();
+    StringGrid *grid = stringGrid();
+    EXPECT_EQ(settingCalls(virtualRegister->journal()), passwordCalls(QStringLiteral("GetCaption")));
     EXPECT_EQ(grid->gridRowCount(), expected.gridRows);
     EXPECT_EQ(grid->isEnabled(), expected.gridEnabled);
     EXPECT_EQ(grid->cell(1, 0), QStringLiteral("Пароль"));
@@ -95,12 +95,12 @@ TEST_P(PasswordTableTest, ReadsTheThirtyPasswordsAndNamesTheLastTwoRowsForTheAdm
     EXPECT_EQ(grid->cell(0, lastRow), QStringLiteral("Сис.админ."));
     for (int row = 1; row <= expected.passwords.size(); ++row)
         EXPECT_EQ(grid->cell(1, row), expected.passwords[row - 1]) << "row " << row;
-    EXPECT_EQ(PasswordsPage()->OperationCount(), 30);
-    EXPECT_FALSE(PasswordsPage()->Modified);
+    EXPECT_EQ(passwordsPage()->operationCount(), 30);
+    EXPECT_FALSE(passwordsPage()->modified);
 }
 
 namespace {
-QStringList NumbersUpTo(int last)
+QStringList numbersUpTo(int last)
 {
     QStringList numbers;
     for (int n = 1; n <= last; ++n)
@@ -110,28 +110,29 @@ QStringList NumbersUpTo(int last)
 }
 
 INSTANTIATE_TEST_SUITE_P(Registers, PasswordTableTest,
-    ::testing::Values(PasswordTableCase{"default.xch", 31, true, NumbersUpTo(30)},
+    ::testing::Values(PasswordTableCase{"default.xch", 31, true, numbersUpTo(30)},
         PasswordTableCase{"test-pwd-eight.xch", 9, true, {"1", "0002", "000003", "44", "", "123456", "7", "30"}},
         PasswordTableCase{"test-pwd-none.xch", 31, false, QStringList(30, QString())}));
 
 TEST_F(PasswordsPageTest, WriteSendsAllThirtyPasswordsAsTheyStandWhateverTheRowsRead)
 {
-    OpenPasswords(QStringLiteral("test-pwd-eight.xch"));
-    TypeIntoCell(Grid(), 1, 3, QStringLiteral("0099"));
-    EXPECT_TRUE(PasswordsPage()->Modified);
-    const size_t before = Register->journal().size();
+    openPasswords(QStringLiteral("test-pwd-eight.xch"));
+    typeIntoCell(stringGrid(), 1, 3, QStringLiteral("0099"));
+    EXPECT_TRUE(passwordsPage()->modified);
+    const size_t before = virtualRegister->journal().size();
 
-    Click("btnApply");
+    click("btnApply");
 
-    ASSERT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
-    const std::vector<TJournalEntry> written(Register->journal().begin() + before, Register->journal().end());
-    EXPECT_EQ(SettingCalls(written), PasswordCalls(QStringLiteral("SetCaption")));
-    const std::map<int, QString> &captions = Register->profile().captions;
+    ASSERT_TRUE(m_errors.isEmpty()) << m_errors.join(u'\n').toStdString();
+    const std::vector<JournalEntry> written(
+        virtualRegister->journal().begin() + before, virtualRegister->journal().end());
+    EXPECT_EQ(settingCalls(written), passwordCalls(QStringLiteral("SetCaption")));
+    const std::map<int, QString> &captions = virtualRegister->profile().captions;
     const QStringList stored = {"1", "0002", "0099", "44", "", "123456", "7", "30"};
     for (int row = 1; row <= stored.size(); ++row)
         EXPECT_EQ(captions.at(5 + row), stored[row - 1]) << "password " << row;
     EXPECT_FALSE(captions.contains(14));
-    EXPECT_FALSE(PasswordsPage()->Modified);
+    EXPECT_FALSE(passwordsPage()->modified);
 }
 
 struct PasswordTypingCase {
@@ -139,9 +140,9 @@ struct PasswordTypingCase {
     const char *text;  // what the cell holds afterwards
 };
 
-void PrintTo(const PasswordTypingCase &Case, std::ostream *Out)
+void PrintTo(const PasswordTypingCase &testCase, std::ostream *out)
 {
-    *Out << '"' << Case.keys << '"';
+    *out << '"' << testCase.keys << '"';
 }
 
 class PasswordTypingTest : public PasswordsPageTest, public ::testing::WithParamInterface<PasswordTypingCase> { };
@@ -149,9 +150,9 @@ class PasswordTypingTest : public PasswordsPageTest, public ::testing::WithParam
 // The register of these cases takes passwords of up to six digits.
 TEST_P(PasswordTypingTest, EditorTakesDigitsUpToTheRegistersLimit)
 {
-    OpenPasswords(QStringLiteral("test-pwd-eight.xch"));
-    TypeIntoCell(Grid(), 1, 1, QString::fromLatin1(GetParam().keys));
-    EXPECT_EQ(Grid()->cell(1, 1), QString::fromLatin1(GetParam().text));
+    openPasswords(QStringLiteral("test-pwd-eight.xch"));
+    typeIntoCell(stringGrid(), 1, 1, QString::fromLatin1(GetParam().keys));
+    EXPECT_EQ(stringGrid()->cell(1, 1), QString::fromLatin1(GetParam().text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, PasswordTypingTest,
@@ -161,26 +162,26 @@ INSTANTIATE_TEST_SUITE_P(Keys, PasswordTypingTest,
 
 TEST_F(PasswordsPageTest, EditorAcceptsAnEmptyPassword)
 {
-    OpenPasswords(QStringLiteral("test-pwd-eight.xch"));
-    QLineEdit *editor = EditCell(Grid(), 1, 2);
+    openPasswords(QStringLiteral("test-pwd-eight.xch"));
+    QLineEdit *editor = editCell(stringGrid(), 1, 2);
     editor->selectAll();
     QTest::keyClick(editor, Qt::Key_Backspace);
     EXPECT_EQ(editor->text(), QString());
-    EXPECT_EQ(Grid()->cell(1, 2), QString());
-    EXPECT_TRUE(PasswordsPage()->Modified);
+    EXPECT_EQ(stringGrid()->cell(1, 2), QString());
+    EXPECT_TRUE(passwordsPage()->modified);
 }
 
 TEST_F(PasswordsPageTest, EachEditGetsOneFilterThatFollowsTheColumnsLimit)
 {
-    OpenPasswords(QStringLiteral("test-pwd-eight.xch"));
-    TypeIntoCell(Grid(), 1, 1, QStringLiteral("11"));
-    TypeIntoCell(Grid(), 1, 2, QStringLiteral("22"));
-    QLineEdit *editor = EditCell(Grid(), 1, 3);
-    EXPECT_EQ(editor->findChildren<THvtEditFilter *>(Qt::FindDirectChildrenOnly).size(), 1);
+    openPasswords(QStringLiteral("test-pwd-eight.xch"));
+    typeIntoCell(stringGrid(), 1, 1, QStringLiteral("11"));
+    typeIntoCell(stringGrid(), 1, 2, QStringLiteral("22"));
+    QLineEdit *editor = editCell(stringGrid(), 1, 3);
+    EXPECT_EQ(editor->findChildren<EditFilter *>(Qt::FindDirectChildrenOnly).size(), 1);
 
     // A read that brings a shorter limit while the editor is open replaces its filter.
-    Grid()->setCellObject(1, 0, 2);
-    EXPECT_EQ(editor->findChildren<THvtEditFilter *>(Qt::FindDirectChildrenOnly).size(), 1);
+    stringGrid()->setCellObject(1, 0, 2);
+    EXPECT_EQ(editor->findChildren<EditFilter *>(Qt::FindDirectChildrenOnly).size(), 1);
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("123"));
     EXPECT_EQ(editor->text(), QStringLiteral("12"));
@@ -188,31 +189,31 @@ TEST_F(PasswordsPageTest, EachEditGetsOneFilterThatFollowsTheColumnsLimit)
 
 TEST_F(PasswordsPageTest, EditorMasksThePasswordUnlessThePasswordsAreShown)
 {
-    OpenPasswords(QStringLiteral("test-pwd-eight.xch"));
-    EXPECT_FALSE(ShowPasswords()->isChecked());
-    QLineEdit *editor = EditCell(Grid(), 1, 2);
+    openPasswords(QStringLiteral("test-pwd-eight.xch"));
+    EXPECT_FALSE(showPasswords()->isChecked());
+    QLineEdit *editor = editCell(stringGrid(), 1, 2);
     EXPECT_EQ(editor->echoMode(), QLineEdit::Password);
     EXPECT_EQ(editor->text(), QStringLiteral("0002"));
 
-    ClickShowPasswords();
+    clickShowPasswords();
     EXPECT_EQ(editor->echoMode(), QLineEdit::Normal);
     QTest::keyClick(editor, Qt::Key_Escape);
-    EXPECT_EQ(EditCell(Grid(), 1, 3)->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(editCell(stringGrid(), 1, 3)->echoMode(), QLineEdit::Normal);
 
-    ClickShowPasswords();
-    EXPECT_EQ(Grid()->editor()->echoMode(), QLineEdit::Password);
-    EXPECT_FALSE(PasswordsPage()->Modified);
+    clickShowPasswords();
+    EXPECT_EQ(stringGrid()->editor()->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(passwordsPage()->modified);
 }
 
 // What the grid paints for masked passwords is exactly what it paints for
 // cells that hold password characters in place of the digits.
 TEST_F(PasswordsPageTest, GridShowsPasswordCharactersUnlessThePasswordsAreShown)
 {
-    OpenPasswords(QStringLiteral("test-pwd-eight.xch"));
-    TStringGrid *grid = Grid();
+    openPasswords(QStringLiteral("test-pwd-eight.xch"));
+    StringGrid *grid = stringGrid();
     const QImage masked = grid->viewport()->grab().toImage();
 
-    ClickShowPasswords();
+    clickShowPasswords();
     const QImage shown = grid->viewport()->grab().toImage();
     EXPECT_NE(shown, masked);
 
@@ -220,5 +221,5 @@ TEST_F(PasswordsPageTest, GridShowsPasswordCharactersUnlessThePasswordsAreShown)
     for (int row = 1; row < grid->gridRowCount(); ++row)
         grid->setCell(1, row, QString(grid->cell(1, row).size(), bullet));
     EXPECT_EQ(grid->viewport()->grab().toImage(), masked);
-    EXPECT_FALSE(PasswordsPage()->Modified);
+    EXPECT_FALSE(passwordsPage()->modified);
 }

@@ -3,7 +3,7 @@
 // and settings the register lacks.
 #include "WizardFixture.h"
 
-#include "Wizard_Print2_2Prop.h"
+#include "PrintPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,19 +15,19 @@ const std::vector<int> PrintPurposes = {38, 39, 37, 48, 10, 169, 170, 171, 52, 5
 class PrintPageTest : public WizardFixture {
 protected:
     // Applies the page's changes and returns what the register was sent.
-    std::map<int, double> Apply()
+    std::map<int, double> apply()
     {
-        const size_t before = Register->journal().size();
-        Click("btnApply");
-        EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
-        EXPECT_EQ(PurposesCalled(Register->journal(), "SetValue", before), PrintPurposes);
-        return ValuesWritten(Register->journal(), before);
+        const size_t before = virtualRegister->journal().size();
+        click("btnApply");
+        EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
+        EXPECT_EQ(purposesCalled(virtualRegister->journal(), "SetValue", before), PrintPurposes);
+        return valuesWritten(virtualRegister->journal(), before);
     }
 };
 
 TEST_F(PrintPageTest, ReadsItsSettingsInOrderWithTheirConversions)
 {
-    auto &values = Register->profile().values;
+    auto &values = virtualRegister->profile().values;
     values[38] = 2;
     values[39] = 1;
     values[37] = 0;
@@ -38,27 +38,27 @@ TEST_F(PrintPageTest, ReadsItsSettingsInOrderWithTheirConversions)
     values[171] = 3;
     values[52] = 0.5;
     values[53] = 1.5;
-    OpenOn("TSPrint");
-    EXPECT_EQ(PurposesCalled(Register->journal(), "GetValue", 0), PrintPurposes);
+    openOn("TSPrint");
+    EXPECT_EQ(purposesCalled(virtualRegister->journal(), "GetValue", 0), PrintPurposes);
 
-    EXPECT_EQ(Control<QComboBox>("cbPrintCode")->currentText(), "Печатать штрих-код");
-    EXPECT_TRUE(Control<QCheckBox>("chkPrintDepartment")->isChecked());
-    EXPECT_FALSE(Control<QCheckBox>("chkPrintName")->isChecked());
-    EXPECT_EQ(Control<QComboBox>("cbPrintDontZeroSumm")->currentText(), "Печатать последнюю сумму");
-    EXPECT_TRUE(Control<QCheckBox>("chkPrintmemoryRest")->isChecked());
-    EXPECT_EQ(Control<QComboBox>("cbPrintCehNumber")->currentText(), "На ЧЛ");
-    EXPECT_EQ(Control<QComboBox>("cbPrintBilNumber")->currentText(), "На КЛ");
-    EXPECT_EQ(Control<QComboBox>("cbPrintPlaceNumber")->currentText(), "На ЧЛ и КЛ");
+    EXPECT_EQ(control<QComboBox>("cbPrintCode")->currentText(), "Печатать штрих-код");
+    EXPECT_TRUE(control<QCheckBox>("chkPrintDepartment")->isChecked());
+    EXPECT_FALSE(control<QCheckBox>("chkPrintName")->isChecked());
+    EXPECT_EQ(control<QComboBox>("cbPrintDontZeroSumm")->currentText(), "Печатать последнюю сумму");
+    EXPECT_TRUE(control<QCheckBox>("chkPrintmemoryRest")->isChecked());
+    EXPECT_EQ(control<QComboBox>("cbPrintCehNumber")->currentText(), "На ЧЛ");
+    EXPECT_EQ(control<QComboBox>("cbPrintBilNumber")->currentText(), "На КЛ");
+    EXPECT_EQ(control<QComboBox>("cbPrintPlaceNumber")->currentText(), "На ЧЛ и КЛ");
     // Halves round to the even neighbour: 0.5 is 0, 1.5 is 2.
-    EXPECT_FALSE(Control<QCheckBox>("chkPrintReceiptCompactFont")->isChecked());
-    EXPECT_TRUE(Control<QCheckBox>("chkPrintJournCompactFont")->isChecked());
-    EXPECT_FALSE(Page<TfrmWizard_Print2_2Prop>()->Modified);
-    EXPECT_FALSE(Control<QPushButton>("btnApply")->isEnabled());
+    EXPECT_FALSE(control<QCheckBox>("chkPrintReceiptCompactFont")->isChecked());
+    EXPECT_TRUE(control<QCheckBox>("chkPrintJournCompactFont")->isChecked());
+    EXPECT_FALSE(findPage<PrintPage>()->modified);
+    EXPECT_FALSE(control<QPushButton>("btnApply")->isEnabled());
 }
 
 TEST_F(PrintPageTest, WritesEverySettingInOrderWithTheUsersChanges)
 {
-    auto &values = Register->profile().values;
+    auto &values = virtualRegister->profile().values;
     values[38] = 1;
     values[39] = 0;
     values[37] = 1;
@@ -69,30 +69,30 @@ TEST_F(PrintPageTest, WritesEverySettingInOrderWithTheUsersChanges)
     values[171] = 2;
     values[52] = 1;
     values[53] = 0;
-    OpenOn("TSPrint");
-    ClickCheckBox("chkPrintDepartment");
-    EXPECT_TRUE(Page<TfrmWizard_Print2_2Prop>()->Modified);
-    ChooseNextItem("cbPrintDontZeroSumm");
-    ChooseNextItem("cbPrintCehNumber");
+    openOn("TSPrint");
+    clickCheckBox("chkPrintDepartment");
+    EXPECT_TRUE(findPage<PrintPage>()->modified);
+    chooseNextItem("cbPrintDontZeroSumm");
+    chooseNextItem("cbPrintCehNumber");
 
     const std::map<int, double> expected = {
         {38, 1}, {39, 1}, {37, 1}, {48, 3}, {10, 0}, {169, 1}, {170, 1}, {171, 2}, {52, 1}, {53, 0}};
-    EXPECT_EQ(Apply(), expected);
+    EXPECT_EQ(apply(), expected);
     EXPECT_EQ(values.at(48), 3);
-    EXPECT_FALSE(Page<TfrmWizard_Print2_2Prop>()->Modified);
+    EXPECT_FALSE(findPage<PrintPage>()->modified);
 }
 
 TEST_F(PrintPageTest, ValuesWithoutAnItemShowNoSelectionAndAreWrittenBackUnchanged)
 {
-    UseProfileFile("test-pages-outside.xch");
-    OpenOn("TSPrint");
+    useProfileFile("test-pages-outside.xch");
+    openOn("TSPrint");
     for (const char *combo : {"cbPrintDontZeroSumm", "cbPrintCode", "cbPrintBilNumber"})
-        EXPECT_EQ(Control<QComboBox>(combo)->currentIndex(), -1) << combo;
-    EXPECT_FALSE(Control<QCheckBox>("chkPrintDepartment")->isChecked());
-    EXPECT_FALSE(Control<QCheckBox>("chkPrintJournCompactFont")->isChecked());
+        EXPECT_EQ(control<QComboBox>(combo)->currentIndex(), -1) << combo;
+    EXPECT_FALSE(control<QCheckBox>("chkPrintDepartment")->isChecked());
+    EXPECT_FALSE(control<QCheckBox>("chkPrintJournCompactFont")->isChecked());
 
-    ClickCheckBox("chkPrintName");
-    const std::map<int, double> written = Apply();
+    clickCheckBox("chkPrintName");
+    const std::map<int, double> written = apply();
     EXPECT_EQ(written.at(48), 2);
     EXPECT_EQ(written.at(38), 4);
     EXPECT_EQ(written.at(170), 7);
@@ -104,21 +104,21 @@ TEST_F(PrintPageTest, ValuesWithoutAnItemShowNoSelectionAndAreWrittenBackUnchang
 
 TEST_F(PrintPageTest, LackingSettingsGreyTheirControlsAndTheirWritesAreIgnored)
 {
-    UseProfileFile("test-pages-lacking.xch");
-    OpenOn("TSPrint");
+    useProfileFile("test-pages-lacking.xch");
+    openOn("TSPrint");
     for (const char *name : {"lblPrintDontZeroSumm", "cbPrintDontZeroSumm", "lblPrintBilNumber", "cbPrintBilNumber",
              "chkPrintJournCompactFont"})
-        EXPECT_FALSE(Control(name)->isEnabled()) << name;
+        EXPECT_FALSE(control(name)->isEnabled()) << name;
     for (const char *name : {"lblPrintCode", "cbPrintCode", "chkPrintDepartment", "chkPrintName", "chkPrintmemoryRest",
              "cbPrintCehNumber", "cbPrintPlaceNumber", "chkPrintReceiptCompactFont"})
-        EXPECT_TRUE(Control(name)->isEnabled()) << name;
-    EXPECT_EQ(Control<QComboBox>("cbPrintDontZeroSumm")->currentText(), "Не печатать");
-    EXPECT_EQ(Control<QComboBox>("cbPrintBilNumber")->currentText(), "Нет");
-    EXPECT_FALSE(Control<QCheckBox>("chkPrintJournCompactFont")->isChecked());
-    EXPECT_TRUE(Errors.isEmpty());
+        EXPECT_TRUE(control(name)->isEnabled()) << name;
+    EXPECT_EQ(control<QComboBox>("cbPrintDontZeroSumm")->currentText(), "Не печатать");
+    EXPECT_EQ(control<QComboBox>("cbPrintBilNumber")->currentText(), "Нет");
+    EXPECT_FALSE(control<QCheckBox>("chkPrintJournCompactFont")->isChecked());
+    EXPECT_TRUE(m_errors.isEmpty());
 
-    ClickCheckBox("chkPrintName");
-    Apply();
-    EXPECT_FALSE(Register->profile().values.contains(48));
-    EXPECT_EQ(Register->profile().values.at(37), 1);
+    clickCheckBox("chkPrintName");
+    apply();
+    EXPECT_FALSE(virtualRegister->profile().values.contains(48));
+    EXPECT_EQ(virtualRegister->profile().values.at(37), 1);
 }

@@ -7,34 +7,34 @@
 #include <QDir>
 
 namespace {
-struct TReadSetting {
-    TSettingKind Kind;
-    int Purpose;
-    QVariant Answer;
+struct ReadSetting {
+    SettingKind kind;
+    int purpose;
+    QVariant answer;
 };
 
 // The settings read from journal entry `from` on, with what the register answered.
-std::vector<TReadSetting> SettingsRead(const TVirtualRegister &reg, size_t from)
+std::vector<ReadSetting> settingsRead(const VirtualRegister &reg, size_t from)
 {
-    std::vector<TReadSetting> read;
+    std::vector<ReadSetting> read;
     int valuePurpose = -1;
     int captionPurpose = -1;
-    std::optional<TReadSetting> pending;
+    std::optional<ReadSetting> pending;
     const auto &journal = reg.journal();
     for (size_t i = from; i < journal.size(); ++i) {
-        const TJournalEntry &entry = journal[i];
+        const JournalEntry &entry = journal[i];
         const QString member = entry.member.toLower();
         if (entry.kind == InvokeKind::PropertyPut && member == "valuepurpose")
             valuePurpose = entry.put.toInt();
         else if (entry.kind == InvokeKind::PropertyPut && member == "captionpurpose")
             captionPurpose = entry.put.toInt();
         else if (entry.kind == InvokeKind::Method && member == "getvalue" && entry.answer.toInt() == 0)
-            pending = TReadSetting{TSettingKind::Value, valuePurpose, {}};
+            pending = ReadSetting{SettingKind::Value, valuePurpose, {}};
         else if (entry.kind == InvokeKind::Method && member == "getcaption" && entry.answer.toInt() == 0)
-            pending = TReadSetting{TSettingKind::Caption, captionPurpose, {}};
+            pending = ReadSetting{SettingKind::Caption, captionPurpose, {}};
         else if (pending && entry.kind == InvokeKind::PropertyGet &&
-            member == (pending->Kind == TSettingKind::Value ? "value" : "caption")) {
-            pending->Answer = entry.answer;
+            member == (pending->kind == SettingKind::Value ? "value" : "caption")) {
+            pending->answer = entry.answer;
             read.push_back(*pending);
             pending.reset();
         }
@@ -42,25 +42,25 @@ std::vector<TReadSetting> SettingsRead(const TVirtualRegister &reg, size_t from)
     return read;
 }
 
-QString RawText(const TReadSetting &setting)
+QString rawText(const ReadSetting &setting)
 {
-    return setting.Kind == TSettingKind::Value ? QString::number(setting.Answer.toDouble(), 'g', 17)
-                                               : setting.Answer.toString();
+    return setting.kind == SettingKind::Value ? QString::number(setting.answer.toDouble(), 'g', 17)
+                                              : setting.answer.toString();
 }
 
 class SettingsCatalogueTest : public WizardFixture, public ::testing::WithParamInterface<QString> {
 protected:
     // What the control of Entry shows, in the catalogue's terms.
-    QString Shown(const TCatalogueEntry &entry)
+    QString shownText(const CatalogueEntry &entry)
     {
-        QWidget *control = Dialog->findChild<QWidget *>(entry.Control);
+        QWidget *control = m_dialog->findChild<QWidget *>(entry.control);
         if (auto *combo = qobject_cast<QComboBox *>(control))
             return combo->currentIndex() < 0 ? QString() : combo->currentText();
         if (auto *check = qobject_cast<QCheckBox *>(control))
             return check->isChecked() ? QStringLiteral("включено") : QStringLiteral("выключено");
         if (auto *edit = qobject_cast<QLineEdit *>(control))
-            return entry.Kind == TSettingKind::Caption ? QLatin1Char('"') + edit->text() + QLatin1Char('"')
-                                                       : edit->text();
+            return entry.kind == SettingKind::Caption ? QLatin1Char('"') + edit->text() + QLatin1Char('"')
+                                                      : edit->text();
         return QString();
     }
 };
@@ -68,31 +68,31 @@ protected:
 
 TEST_P(SettingsCatalogueTest, MatchesTheLivePagesAfterARead)
 {
-    UseProfileFile(GetParam());
-    const int model = Register->profile().identity.model;
-    const TSettingsCatalogue &catalogue = TSettingsCatalogue::ForModel(model);
-    OpenOn("TSCommon");
-    ASSERT_EQ(catalogue.Tabs().size(), Tabs()->count());
-    for (int tab = 0; tab < Tabs()->count(); ++tab) {
-        const size_t from = Register->journal().size();
-        Tabs()->setCurrentIndex(tab);
+    useProfileFile(GetParam());
+    const int model = virtualRegister->profile().identity.model;
+    const SettingsCatalogue &catalogue = SettingsCatalogue::forModel(model);
+    openOn("TSCommon");
+    ASSERT_EQ(catalogue.tabs().size(), tabs()->count());
+    for (int tab = 0; tab < tabs()->count(); ++tab) {
+        const size_t from = virtualRegister->journal().size();
+        tabs()->setCurrentIndex(tab);
         if (tab == 0)
-            Dialog->ReadVisiblePages();
-        const QString tabText = catalogue.Tabs()[tab];
-        for (const TReadSetting &setting : SettingsRead(*Register, from)) {
-            const TCatalogueEntry *entry = catalogue.Find(setting.Kind, setting.Purpose);
-            ASSERT_NE(entry, nullptr) << setting.Purpose;
-            EXPECT_TRUE(entry->Shown) << tabText.toStdString() << " " << setting.Purpose;
-            if (entry->Tab != tabText)
+            m_dialog->readVisiblePages();
+        const QString tabText = catalogue.tabs()[tab];
+        for (const ReadSetting &setting : settingsRead(*virtualRegister, from)) {
+            const CatalogueEntry *entry = catalogue.find(setting.kind, setting.purpose);
+            ASSERT_NE(entry, nullptr) << setting.purpose;
+            EXPECT_TRUE(entry->shown) << tabText.toStdString() << " " << setting.purpose;
+            if (entry->tab != tabText)
                 continue;  // read on this tab to decide what it shows (the model, a table's size)
-            if (!entry->Row.isEmpty())
+            if (!entry->row.isEmpty())
                 continue;  // grid cells: their place is checked below
-            const QString expected = catalogue.ValueText(setting.Kind, setting.Purpose, RawText(setting));
-            const QString shown = Shown(*entry);
+            const QString expected = catalogue.valueText(setting.kind, setting.purpose, rawText(setting));
+            const QString shown = shownText(*entry);
             if (shown.isEmpty() && expected.contains(QStringLiteral("нет такого пункта")))
                 continue;  // a value without an item: the box shows no selection, the catalogue says so
             EXPECT_EQ(shown, expected) << GetParam().toStdString() << " " << tabText.toStdString() << " "
-                                       << entry->Control.toStdString();
+                                       << entry->control.toStdString();
         }
     }
 }
@@ -108,18 +108,18 @@ INSTANTIATE_TEST_SUITE_P(ShippedProfiles, SettingsCatalogueTest,
 
 TEST(SettingsCatalogue, ShowsPlacesItemsAndUnshownPurposes)
 {
-    const TSettingsCatalogue &catalogue = TSettingsCatalogue::ForModel(57);
-    EXPECT_EQ(catalogue.ValueText(TSettingKind::Value, 34, QStringLiteral("4")), QStringLiteral("9600 бод"));
-    EXPECT_TRUE(catalogue.ValueText(TSettingKind::Value, 34, QStringLiteral("99")).startsWith("99 ("));
-    EXPECT_EQ(catalogue.ValueText(TSettingKind::Caption, 121, QStringLiteral("1234")), QStringLiteral("\"1234\""));
-    const TCatalogueEntry *department = catalogue.Find(TSettingKind::Caption, 38);
+    const SettingsCatalogue &catalogue = SettingsCatalogue::forModel(57);
+    EXPECT_EQ(catalogue.valueText(SettingKind::Value, 34, QStringLiteral("4")), QStringLiteral("9600 бод"));
+    EXPECT_TRUE(catalogue.valueText(SettingKind::Value, 34, QStringLiteral("99")).startsWith("99 ("));
+    EXPECT_EQ(catalogue.valueText(SettingKind::Caption, 121, QStringLiteral("1234")), QStringLiteral("\"1234\""));
+    const CatalogueEntry *department = catalogue.find(SettingKind::Caption, 38);
     ASSERT_NE(department, nullptr);
-    EXPECT_EQ(department->Tab, QStringLiteral("Секции"));
-    EXPECT_TRUE(department->Row.contains(QStringLiteral("Секция 3"))) << department->Row.toStdString();
-    EXPECT_EQ(TSettingsCatalogue::ForModel(122).Find(TSettingKind::Value, 34)->Items.size(),
-        catalogue.Find(TSettingKind::Value, 34)->Items.size() - 1);
-    const auto unshown = std::find_if(catalogue.Entries().begin(), catalogue.Entries().end(),
-        [](const TCatalogueEntry &entry) { return !entry.Shown; });
-    ASSERT_NE(unshown, catalogue.Entries().end());
-    EXPECT_TRUE(TSettingsCatalogue::Place(*unshown).startsWith('['));
+    EXPECT_EQ(department->tab, QStringLiteral("Секции"));
+    EXPECT_TRUE(department->row.contains(QStringLiteral("Секция 3"))) << department->row.toStdString();
+    EXPECT_EQ(SettingsCatalogue::forModel(122).find(SettingKind::Value, 34)->items.size(),
+        catalogue.find(SettingKind::Value, 34)->items.size() - 1);
+    const auto unshown = std::find_if(catalogue.entries().begin(), catalogue.entries().end(),
+        [](const CatalogueEntry &entry) { return !entry.shown; });
+    ASSERT_NE(unshown, catalogue.entries().end());
+    EXPECT_TRUE(SettingsCatalogue::place(*unshown).startsWith('['));
 }

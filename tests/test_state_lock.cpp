@@ -13,7 +13,7 @@ TEST(StateLock, ALockFileThatCannotBeMadeIsNamedWithItsReasonAndTheStateStays)
 {
     QTemporaryDir folder;
     const QString input = folder.filePath(QStringLiteral("in.xch"));
-    ASSERT_EQ(RunHost({"export", input}).exitCode, 0);
+    ASSERT_EQ(runHost({"export", input}).exitCode, 0);
     const QString state = folder.filePath(QStringLiteral("state.xch"));
     const QString lock = state + QStringLiteral(".lock");
     struct Case {
@@ -27,15 +27,15 @@ TEST(StateLock, ALockFileThatCannotBeMadeIsNamedWithItsReasonAndTheStateStays)
             QStringLiteral("на его месте символическая ссылка")},
     };
     for (const Case &c : cases) {
-        StoreFile(state, "[Captions]\r\n6=\"old\"\r\n");
+        storeFile(state, "[Captions]\r\n6=\"old\"\r\n");
         c.prepare();
-        const HostRun run = RunHost({"import", input, "--state", state});
+        const HostRun run = runHost({"import", input, "--state", state});
         EXPECT_EQ(run.exitCode, 1) << c.what;
         EXPECT_TRUE(
             run.errors.contains(QStringLiteral("Не удалось заблокировать файл состояния «%1»: файл блокировки «%2»: %3")
                                     .arg(state, lock, c.reason)))
             << c.what << ": " << run.errors.toStdString();
-        EXPECT_EQ(FileBytes(state), "[Captions]\r\n6=\"old\"\r\n") << c.what;
+        EXPECT_EQ(fileBytes(state), "[Captions]\r\n6=\"old\"\r\n") << c.what;
         QDir().rmdir(lock);
         QFile::remove(lock);
     }

@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         previousHandler = ErrorBox::setHandler([this](QWidget *, const QString &message) { errors << message; });
-        grid = std::make_unique<TStringGrid>();
+        grid = std::make_unique<StringGrid>();
         grid->resize(400, 300);
         grid->show();
         grid->activateWindow();
@@ -50,13 +50,13 @@ protected:
 
     void settle() { QCoreApplication::processEvents(); }
 
-    std::unique_ptr<TStringGrid> grid;
+    std::unique_ptr<StringGrid> grid;
     QStringList errors;
     ErrorBox::Handler previousHandler;
 };
 
 // What the table shows at a grid address, read from its headers and items.
-QString shownText(const TStringGrid &grid, int col, int row)
+QString shownText(const StringGrid &grid, int col, int row)
 {
     const int bodyCol = col - grid.fixedCols();
     const int bodyRow = row - grid.fixedRows();
@@ -69,7 +69,7 @@ QString shownText(const TStringGrid &grid, int col, int row)
 }
 
 // How many body rows and columns the table shows.
-int shownBodyRows(const TStringGrid &grid)
+int shownBodyRows(const StringGrid &grid)
 {
     int shown = 0;
     for (int row = 0; row < grid.rowCount(); ++row)
@@ -77,7 +77,7 @@ int shownBodyRows(const TStringGrid &grid)
     return shown;
 }
 
-int shownBodyCols(const TStringGrid &grid)
+int shownBodyCols(const StringGrid &grid)
 {
     int shown = 0;
     for (int col = 0; col < grid.columnCount(); ++col)
@@ -104,7 +104,7 @@ class StringGridShapeTest : public ::testing::TestWithParam<FixedShape> { };
 
 TEST_P(StringGridShapeTest, EveryCellShowsWhereItsAddressSays)
 {
-    TStringGrid grid;
+    StringGrid grid;
     grid.setColCount(3);
     grid.setGridRowCount(4);
     for (int row = 0; row < 4; ++row)
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(FixedCounts, StringGridShapeTest,
 
 TEST(StringGridCells, HeadingsWithoutTextShowNoRowOrColumnNumbers)
 {
-    TStringGrid grid;
+    StringGrid grid;
     grid.setColCount(3);
     grid.setGridRowCount(4);
     grid.setCell(1, 0, QStringLiteral("Пароль"));
@@ -146,7 +146,7 @@ TEST(StringGridCells, HeadingsWithoutTextShowNoRowOrColumnNumbers)
 
 TEST(StringGridCells, ObjectsAndTextsAreSeparateSlots)
 {
-    TStringGrid grid;
+    StringGrid grid;
     grid.setCellObject(1, 0, 40);
     grid.setCell(1, 0, QStringLiteral("Наименование"));
     EXPECT_EQ(grid.cellObject(1, 0).toInt(), 40);
@@ -158,7 +158,7 @@ TEST(StringGridCells, ObjectsAndTextsAreSeparateSlots)
 
 TEST(StringGridCells, CornerCellTextIsPainted)
 {
-    TStringGrid grid;
+    StringGrid grid;
     grid.resize(300, 200);
     grid.setColWidth(0, 150);
     auto *corner = grid.findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
@@ -173,7 +173,7 @@ TEST(StringGridCells, CornerCellTextIsPainted)
 
 TEST(StringGridCells, DataOutlivesSmallerCounts)
 {
-    TStringGrid grid;
+    StringGrid grid;
     grid.setColCount(3);
     grid.setGridRowCount(6);
     for (int row = 1; row < 6; ++row) {
@@ -202,7 +202,7 @@ TEST(StringGridCells, DataOutlivesSmallerCounts)
 
 TEST(StringGridCells, CellsBeyondTheCountsAreKeptUntilShown)
 {
-    TStringGrid grid;
+    StringGrid grid;
     grid.setGridRowCount(2);
     grid.setCell(1, 4, QStringLiteral("later"));
     EXPECT_EQ(shownBodyRows(grid), 1);
@@ -213,23 +213,23 @@ TEST(StringGridCells, CellsBeyondTheCountsAreKeptUntilShown)
 
 TEST(StringGridCells, BadAddressesAndCountsAreClearErrors)
 {
-    TStringGrid grid;
-    EXPECT_THROW(grid.cell(-1, 0), EWizardError);
-    EXPECT_THROW(grid.setCell(0, -1, QString()), EWizardError);
-    EXPECT_THROW(grid.setCellObject(-1, -1, 1), EWizardError);
-    EXPECT_THROW(grid.setFixedRows(2), EWizardError);
-    EXPECT_THROW(grid.setFixedCols(-1), EWizardError);
-    EXPECT_THROW(grid.setCurrentCell(0, 1), EWizardError);
-    EXPECT_THROW(grid.setCurrentCell(1, 0), EWizardError);
-    EXPECT_THROW(grid.setCurrentCell(grid.colCount(), 1), EWizardError);
-    EXPECT_THROW(grid.setColWidth(grid.colCount(), 10), EWizardError);
+    StringGrid grid;
+    EXPECT_THROW(grid.cell(-1, 0), WizardError);
+    EXPECT_THROW(grid.setCell(0, -1, QString()), WizardError);
+    EXPECT_THROW(grid.setCellObject(-1, -1, 1), WizardError);
+    EXPECT_THROW(grid.setFixedRows(2), WizardError);
+    EXPECT_THROW(grid.setFixedCols(-1), WizardError);
+    EXPECT_THROW(grid.setCurrentCell(0, 1), WizardError);
+    EXPECT_THROW(grid.setCurrentCell(1, 0), WizardError);
+    EXPECT_THROW(grid.setCurrentCell(grid.colCount(), 1), WizardError);
+    EXPECT_THROW(grid.setColWidth(grid.colCount(), 10), WizardError);
     EXPECT_EQ(grid.fixedRows(), 1);
     EXPECT_EQ(grid.fixedCols(), 1);
 }
 
 TEST(StringGridCells, ThereIsACurrentBodyCellWheneverTheBodyHasCells)
 {
-    TStringGrid grid;
+    StringGrid grid;
     grid.setGridRowCount(1);
     EXPECT_EQ(grid.currentGridRow(), -1);
     grid.setGridRowCount(3);
@@ -242,7 +242,7 @@ TEST(StringGridCells, ThereIsACurrentBodyCellWheneverTheBodyHasCells)
 
 TEST(StringGridLayout, WidthsAndHeightsReachTheTable)
 {
-    TStringGrid grid;
+    StringGrid grid;
     grid.resize(600, 300);
     grid.setDefaultColWidth(80);
     grid.setColCount(2);
@@ -630,7 +630,7 @@ class StringGridFailingHookTest : public StringGridTest, public ::testing::WithP
 
 TEST_P(StringGridFailingHookTest, ThrowingHookShowsTheErrorAndCrashesNothing)
 {
-    const auto fail = [] { throw EWizardError(QStringLiteral("сбой обработчика")); };
+    const auto fail = [] { throw WizardError(QStringLiteral("сбой обработчика")); };
     switch (GetParam()) {
     case FailingHook::EditMask:
         grid->onGetEditMask = [&](int, int) -> QString {
@@ -693,7 +693,7 @@ protected:
         dialog = std::make_unique<QDialog>();
         auto *layout = new QVBoxLayout(dialog.get());
         before = new QLineEdit;
-        grid = new TStringGrid;
+        grid = new StringGrid;
         after = new QLineEdit;
         okButton = new QPushButton(QStringLiteral("OK"));
         okButton->setDefault(true);
@@ -714,7 +714,7 @@ protected:
 
     std::unique_ptr<QDialog> dialog;
     QLineEdit *before = nullptr;
-    TStringGrid *grid = nullptr;
+    StringGrid *grid = nullptr;
     QLineEdit *after = nullptr;
     QPushButton *okButton = nullptr;
     int okClicks = 0;

@@ -3,8 +3,8 @@
 // OK, Отмена, Применить, Экспорт, Импорт, and round to the tab bar again.
 #include "WizardFixture.h"
 
+#include "ClishePage.h"
 #include "StringGrid.h"
-#include "Wizard_ClisheProp.h"
 
 #include <QTabBar>
 
@@ -21,19 +21,19 @@ const QStringList CleanButtons = {"btnOK", "btnCancel", "btnExport", "btnImport"
 // The focused control's name. A grid's cell editor stands for its grid; a
 // name that several controls share is told apart by the panel or sheet the
 // control's page sits in.
-QString FocusName(const QWidget *dialog)
+QString focusName(const QWidget *dialog)
 {
     QWidget *focus = QApplication::focusWidget();
     if (!focus)
         return QStringLiteral("(nothing)");
     for (QWidget *widget = focus; widget; widget = widget->parentWidget())
-        if (qobject_cast<TStringGrid *>(widget))
+        if (qobject_cast<StringGrid *>(widget))
             focus = widget;
     const QString name = focus->objectName();
     if (dialog->findChildren<QWidget *>(name).size() == 1)
         return name;
     for (QWidget *widget = focus->parentWidget(); widget; widget = widget->parentWidget())
-        if (auto *page = qobject_cast<TCustomWizardForm *>(widget))
+        if (auto *page = qobject_cast<SettingsPage *>(widget))
             return page->parentWidget()->objectName() + '/' + name;
     return name;
 }
@@ -69,7 +69,7 @@ const TabCase TabCases[] = {
             "chkPrintJournCompactFont"}},
 };
 
-QStringList Reversed(QStringList names)
+QStringList reversed(QStringList names)
 {
     std::reverse(names.begin(), names.end());
     return names;
@@ -78,22 +78,22 @@ QStringList Reversed(QStringList names)
 
 class TabOrderTest : public WizardFixture {
 protected:
-    void OpenActive(const char *sheet)
+    void openActive(const char *sheet)
     {
-        OpenOn(sheet);
-        Dialog->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Dialog.get()));
+        openOn(sheet);
+        m_dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dialog.get()));
     }
 
     // Presses the key on the focused control, starting on the tab bar, until
     // the focus is back on the tab bar; the names the focus went through.
-    QStringList WalkRound(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    QStringList walkRound(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        Tabs()->tabBar()->setFocus(Qt::OtherFocusReason);
+        tabs()->tabBar()->setFocus(Qt::OtherFocusReason);
         QStringList walk;
         while (walk.size() < 60) {
             QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-            walk << FocusName(Dialog.get());
+            walk << focusName(m_dialog.get());
             if (walk.back() == TabBar)
                 break;
         }
@@ -105,39 +105,39 @@ TEST_F(TabOrderTest, TabAndShiftTabWalkEachTabInReadingOrderThenTheButtons)
 {
     for (const TabCase &c : TabCases) {
         SCOPED_TRACE(c.sheet);
-        OpenActive(c.sheet);
-        EXPECT_EQ(WalkRound(Qt::Key_Tab), c.controls + CleanButtons + QStringList{TabBar});
+        openActive(c.sheet);
+        EXPECT_EQ(walkRound(Qt::Key_Tab), c.controls + CleanButtons + QStringList{TabBar});
         EXPECT_EQ(
-            WalkRound(Qt::Key_Backtab, Qt::ShiftModifier), Reversed(c.controls + CleanButtons) + QStringList{TabBar});
-        EXPECT_TRUE(Errors.isEmpty());
-        Dialog.reset();
+            walkRound(Qt::Key_Backtab, Qt::ShiftModifier), reversed(c.controls + CleanButtons) + QStringList{TabBar});
+        EXPECT_TRUE(m_errors.isEmpty());
+        m_dialog.reset();
     }
 }
 
 TEST_F(TabOrderTest, TheDialogOpensWithTheFocusOnTheTabBar)
 {
-    OpenActive("TSCommon");
-    EXPECT_EQ(FocusName(Dialog.get()), TabBar);
+    openActive("TSCommon");
+    EXPECT_EQ(focusName(m_dialog.get()), TabBar);
 }
 
 TEST_F(TabOrderTest, ApplyFollowsCancelOnceSomethingChanged)
 {
-    OpenActive("TSCommon");
-    ChooseNextItem("cbSpeed1");
-    ASSERT_TRUE(Control<QPushButton>("btnApply")->isEnabled());
+    openActive("TSCommon");
+    chooseNextItem("cbSpeed1");
+    ASSERT_TRUE(control<QPushButton>("btnApply")->isEnabled());
     const QStringList common = TabCases[0].controls;
-    EXPECT_EQ(WalkRound(Qt::Key_Tab), common + QStringList({"btnOK", "btnCancel", "btnApply", TabBar}));
+    EXPECT_EQ(walkRound(Qt::Key_Tab), common + QStringList({"btnOK", "btnCancel", "btnApply", TabBar}));
 }
 
 TEST_F(TabOrderTest, AGridKeepsItsPlaceWhenItsCellEditorMovesOn)
 {
-    OpenActive("TSClishe");
-    auto *cliche = Page<TfrmWizard_ClisheProp>()->findChild<TStringGrid *>(QStringLiteral("SGClishe"));
+    openActive("TSClishe");
+    auto *cliche = findPage<ClishePage>()->findChild<StringGrid *>(QStringLiteral("SGClishe"));
     cliche->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     ASSERT_EQ(cliche->currentGridRow(), 3);
-    EXPECT_EQ(WalkRound(Qt::Key_Tab), TabCases[4].controls + CleanButtons + QStringList{TabBar});
-    EXPECT_EQ(WalkRound(Qt::Key_Backtab, Qt::ShiftModifier),
-        Reversed(TabCases[4].controls + CleanButtons) + QStringList{TabBar});
+    EXPECT_EQ(walkRound(Qt::Key_Tab), TabCases[4].controls + CleanButtons + QStringList{TabBar});
+    EXPECT_EQ(walkRound(Qt::Key_Backtab, Qt::ShiftModifier),
+        reversed(TabCases[4].controls + CleanButtons) + QStringList{TabBar});
 }

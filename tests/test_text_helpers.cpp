@@ -1,4 +1,4 @@
-#include "HvtStrUtils.h"
+#include "TextConversions.h"
 #include "WizardError.h"
 
 #include <QLocale>
@@ -7,42 +7,42 @@
 TEST(GeneralFormat, FormatsAndParsesUnderBothSeparators)
 {
     QLocale::setDefault(QLocale(QLocale::Russian));
-    EXPECT_EQ(FormatGeneral(12.5), QStringLiteral("12,5"));
-    EXPECT_EQ(FormatGeneral(12), QStringLiteral("12"));
-    EXPECT_DOUBLE_EQ(ParseGeneral(QStringLiteral("12,5")), 12.5);
-    EXPECT_THROW(ParseGeneral(QStringLiteral("12.5")), EWizardError);
+    EXPECT_EQ(formatGeneral(12.5), QStringLiteral("12,5"));
+    EXPECT_EQ(formatGeneral(12), QStringLiteral("12"));
+    EXPECT_DOUBLE_EQ(parseGeneral(QStringLiteral("12,5")), 12.5);
+    EXPECT_THROW(parseGeneral(QStringLiteral("12.5")), WizardError);
     QLocale::setDefault(QLocale::c());
-    EXPECT_EQ(FormatGeneral(0.1), QStringLiteral("0.1"));
-    EXPECT_EQ(FormatGeneral(1e20), QStringLiteral("1e+20"));
-    EXPECT_THROW(ParseGeneral(QStringLiteral("12,5")), EWizardError);
-    EXPECT_THROW(ParseGeneral(QStringLiteral("1 000")), EWizardError);
-    EXPECT_THROW(ParseGeneral(QString()), EWizardError);
+    EXPECT_EQ(formatGeneral(0.1), QStringLiteral("0.1"));
+    EXPECT_EQ(formatGeneral(1e20), QStringLiteral("1e+20"));
+    EXPECT_THROW(parseGeneral(QStringLiteral("12,5")), WizardError);
+    EXPECT_THROW(parseGeneral(QStringLiteral("1 000")), WizardError);
+    EXPECT_THROW(parseGeneral(QString()), WizardError);
 }
 
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour)
 {
-    EXPECT_EQ(RoundHalfEven(2.5), 2);
-    EXPECT_EQ(RoundHalfEven(3.5), 4);
-    EXPECT_EQ(RoundHalfEven(-2.5), -2);
-    EXPECT_EQ(RoundHalfEven(7.6), 8);
+    EXPECT_EQ(roundHalfEven(2.5), 2);
+    EXPECT_EQ(roundHalfEven(3.5), 4);
+    EXPECT_EQ(roundHalfEven(-2.5), -2);
+    EXPECT_EQ(roundHalfEven(7.6), 8);
 }
 
 TEST(WideToAnsi, KeepsLengthAndNulsAndFoldsForeignCharacters)
 {
     QString folded;
     const QString source = QStringLiteral("Ж") + QChar(0) + QStringLiteral("a€😀");
-    WideToAnsi(source, folded);
+    wideToAnsi(source, folded);
     EXPECT_EQ(folded, QStringLiteral("Ж") + QChar(0) + QStringLiteral("a€?"));
-    WideToAnsi(QStringLiteral("中"), folded);
+    wideToAnsi(QStringLiteral("中"), folded);
     EXPECT_EQ(folded, QStringLiteral("?"));
 }
 
 TEST(ParseInteger, AcceptsOnlyWholeDecimalText)
 {
-    EXPECT_EQ(ParseInteger(QStringLiteral("0042")), 42);
-    EXPECT_EQ(ParseInteger(QStringLiteral("-7")), -7);
+    EXPECT_EQ(parseInteger(QStringLiteral("0042")), 42);
+    EXPECT_EQ(parseInteger(QStringLiteral("-7")), -7);
     for (const char *bad : {"", "1.5", "12a", " 3", "0x10", "99999999999"})
-        EXPECT_THROW(ParseInteger(QString::fromLatin1(bad)), EWizardError) << bad;
+        EXPECT_THROW(parseInteger(QString::fromLatin1(bad)), WizardError) << bad;
 }
 
 TEST(Cp1251, ConvertsBothWaysAndMarksCharactersTheCodePageLacks)

@@ -10,7 +10,7 @@ static void PrintTo(const QString &text, std::ostream *out)
 }
 
 namespace {
-QStringList ShownSelections(const QWidget *parent)
+QStringList shownSelections(const QWidget *parent)
 {
     QStringList shown;
     for (const QComboBox *combo : parent->findChildren<QComboBox *>())
@@ -19,7 +19,7 @@ QStringList ShownSelections(const QWidget *parent)
     return shown;
 }
 
-QStringList ComboNames(const QWidget *parent)
+QStringList comboNames(const QWidget *parent)
 {
     QStringList names;
     for (const QComboBox *combo : parent->findChildren<QComboBox *>())
@@ -32,14 +32,14 @@ class UnreadComboBoxTest : public WizardFixture { };
 
 TEST_F(UnreadComboBoxTest, NoComboBoxOfAnyTabShowsAnItemBeforeItsTabIsRead)
 {
-    OpenOn("TSDepartments");
-    ASSERT_TRUE(Errors.isEmpty());
-    const QStringList names = ComboNames(Dialog.get());
+    openOn("TSDepartments");
+    ASSERT_TRUE(m_errors.isEmpty());
+    const QStringList names = comboNames(m_dialog.get());
     for (const char *onEveryPage :
         {"cbSpeed1", "cbDevice4", "cbMode", "cbBright", "cbDigits", "cbDiscount", "cbPayment2", "cbPaymentMode",
             "cbKindClishe", "cbDefaultSNO", "cbTaxRounding", "cbPrintCode", "cbPrintDontZeroSumm"})
         EXPECT_TRUE(names.contains(onEveryPage)) << onEveryPage;
-    EXPECT_EQ(ShownSelections(Dialog.get()), QStringList());
+    EXPECT_EQ(shownSelections(m_dialog.get()), QStringList());
 }
 
 TEST_F(UnreadComboBoxTest, AReadFailingAtItsFirstSettingLeavesEveryComboBoxOfTheTabWithoutAnItem)
@@ -53,22 +53,22 @@ TEST_F(UnreadComboBoxTest, AReadFailingAtItsFirstSettingLeavesEveryComboBoxOfThe
         {Case{"TSCommon", "GetValue", 34}, Case{"TSAddition", "GetValue", 5}, Case{"TSRasresh", "GetValue", 11},
             Case{"TSClishe", "GetCaption", 0}, Case{"TSTaxes", "GetCaption", 202}, Case{"TSPrint", "GetValue", 38}}) {
         SCOPED_TRACE(c.sheet);
-        Errors.clear();
-        UseProfile(TRegisterProfile::builtInDefault());
-        OpenOn("TSDepartments");
-        Register->forceAnswer(c.method, c.purpose, -20);
-        SelectTab(c.sheet);
-        ASSERT_EQ(Errors.size(), 1);
-        QWidget *sheet = Dialog->Part(c.sheet);
-        ASSERT_FALSE(ComboNames(sheet).isEmpty());
-        EXPECT_EQ(ShownSelections(sheet), QStringList());
+        m_errors.clear();
+        useProfile(RegisterProfile::builtInDefault());
+        openOn("TSDepartments");
+        virtualRegister->forceAnswer(c.method, c.purpose, -20);
+        selectTab(c.sheet);
+        ASSERT_EQ(m_errors.size(), 1);
+        QWidget *sheet = m_dialog->part(c.sheet);
+        ASSERT_FALSE(comboNames(sheet).isEmpty());
+        EXPECT_EQ(shownSelections(sheet), QStringList());
 
         // Once the read succeeds, the same boxes show what the register holds.
-        Register->clearForcedAnswers();
-        SelectTab("TSDepartments");
-        SelectTab(c.sheet);
-        ASSERT_EQ(Errors.size(), 1);
-        EXPECT_EQ(ShownSelections(sheet).size(), ComboNames(sheet).size());
-        Dialog.reset();
+        virtualRegister->clearForcedAnswers();
+        selectTab("TSDepartments");
+        selectTab(c.sheet);
+        ASSERT_EQ(m_errors.size(), 1);
+        EXPECT_EQ(shownSelections(sheet).size(), comboNames(sheet).size());
+        m_dialog.reset();
     }
 }

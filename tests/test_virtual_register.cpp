@@ -1,5 +1,5 @@
-#include "HvtStrUtils.h"
 #include "ResultCodes.h"
+#include "TextConversions.h"
 #include "VirtualRegister.h"
 #include "WizardError.h"
 
@@ -21,9 +21,9 @@ QByteArray profileBytes(const QString &text)
     return toCp1251(withCrLf);
 }
 
-TRegisterProfile profileFrom(const QString &text)
+RegisterProfile profileFrom(const QString &text)
 {
-    return TRegisterProfile::parse(profileBytes(text), QStringLiteral("test.xch"));
+    return RegisterProfile::parse(profileBytes(text), QStringLiteral("test.xch"));
 }
 
 QString shippedProfilePath(const QString &name)
@@ -34,7 +34,7 @@ QString shippedProfilePath(const QString &name)
 // Calls the register by name, as a driver program would.
 class RegisterDriver {
 public:
-    explicit RegisterDriver(TVirtualRegister &reg) : m_register(reg) { }
+    explicit RegisterDriver(VirtualRegister &reg) : m_register(reg) { }
 
     QVariant get(const QString &name) { return m_register.invoke(id(name), InvokeKind::PropertyGet); }
     void put(const QString &name, const QVariant &value)
@@ -68,13 +68,13 @@ public:
     QString description() { return get(QStringLiteral("ResultDescription")).toString(); }
 
 private:
-    TVirtualRegister &m_register;
+    VirtualRegister &m_register;
 
     int id(const QString &name)
     {
         const int id = m_register.memberId(name);
         if (id < 0)
-            throw EWizardError(QStringLiteral("no member ") + name);
+            throw WizardError(QStringLiteral("no member ") + name);
         return id;
     }
 };
@@ -107,7 +107,7 @@ const QString SmallProfile = QStringLiteral("[ECR]\n"
 
 TEST(VirtualRegisterIdentity, ComesFromTheEcrSectionAndTheClock)
 {
-    TVirtualRegister reg(profileFrom(SmallProfile));
+    VirtualRegister reg(profileFrom(SmallProfile));
     reg.setClock([] { return QDateTime(QDate(2024, 2, 29), QTime(23, 58, 7)); });
     RegisterDriver driver(reg);
     const std::vector<std::pair<QString, QVariant>> expected{
@@ -136,9 +136,9 @@ TEST(VirtualRegisterIdentity, VersionWithoutBuildAndMissingModelAreRefused)
 {
     const QString ecr = QStringLiteral("[ECR]\nModelNumber=57\nVersion=%1\n");
     EXPECT_EQ(profileFrom(ecr.arg(QStringLiteral("A.0"))).identity.romVersion, QStringLiteral("A"));
-    EXPECT_THROW(profileFrom(ecr.arg(QStringLiteral("A"))), EWizardError);
-    EXPECT_THROW(profileFrom(ecr.arg(QStringLiteral("A.x"))), EWizardError);
-    EXPECT_THROW(profileFrom(QStringLiteral("[ECR]\nSerialNumber=1\n")), EWizardError);
+    EXPECT_THROW(profileFrom(ecr.arg(QStringLiteral("A"))), WizardError);
+    EXPECT_THROW(profileFrom(ecr.arg(QStringLiteral("A.x"))), WizardError);
+    EXPECT_THROW(profileFrom(QStringLiteral("[ECR]\nSerialNumber=1\n")), WizardError);
 }
 
 namespace {
@@ -180,7 +180,7 @@ TEST(VirtualRegisterSettings, AnswerCodesAndKeepWhatTheProfileAllows)
     };
     for (const SettingCase &test : cases) {
         SCOPED_TRACE(test.what);
-        TVirtualRegister reg(profileFrom(SmallProfile));
+        VirtualRegister reg(profileFrom(SmallProfile));
         RegisterDriver driver(reg);
         int code = 0;
         switch (test.access) {
@@ -231,7 +231,7 @@ TEST(VirtualRegisterSettings, AnswerCodesAndKeepWhatTheProfileAllows)
 
 TEST(VirtualRegisterSettings, TooLongTextNamesTheLimitInItsDescription)
 {
-    TVirtualRegister reg(profileFrom(SmallProfile));
+    VirtualRegister reg(profileFrom(SmallProfile));
     RegisterDriver driver(reg);
     ASSERT_EQ(driver.writeCaption(36, QStringLiteral("1234567")), RegisterCode::TextTooLong);
     const QString description = driver.description();
@@ -242,7 +242,7 @@ TEST(VirtualRegisterSettings, TooLongTextNamesTheLimitInItsDescription)
 
 TEST(VirtualRegisterSettings, MaxCaptionLengthFollowsTheSelectedCaptionPurpose)
 {
-    TVirtualRegister reg(profileFrom(SmallProfile));
+    VirtualRegister reg(profileFrom(SmallProfile));
     RegisterDriver driver(reg);
     for (const auto &[purpose, length] : {std::pair{36, 5}, {0, 10}, {200, 10}}) {
         driver.readCaption(purpose);
@@ -254,7 +254,7 @@ TEST(VirtualRegisterSettings, MaxCaptionLengthFollowsTheSelectedCaptionPurpose)
 
 TEST(VirtualRegisterSettings, ForcedAnswersMatchMemberAndPurposeAndTheLatestRuleWins)
 {
-    TVirtualRegister reg(profileFrom(SmallProfile));
+    VirtualRegister reg(profileFrom(SmallProfile));
     RegisterDriver driver(reg);
     reg.forceAnswer(QStringLiteral("setcaption"), -3841);
     reg.forceAnswer(QStringLiteral("SetCaption"), 0, -3905);
@@ -268,13 +268,13 @@ TEST(VirtualRegisterSettings, ForcedAnswersMatchMemberAndPurposeAndTheLatestRule
     EXPECT_EQ(driver.description(), QStringLiteral("Ошибка ККМ, код -1"));
     reg.clearForcedAnswers();
     EXPECT_EQ(driver.readValue(0), 0);
-    EXPECT_THROW(reg.forceAnswer(QStringLiteral("Model"), -1), EWizardError);
-    EXPECT_THROW(reg.forceAnswer(QStringLiteral("PrintHeader"), 3, -1), EWizardError);
+    EXPECT_THROW(reg.forceAnswer(QStringLiteral("Model"), -1), WizardError);
+    EXPECT_THROW(reg.forceAnswer(QStringLiteral("PrintHeader"), 3, -1), WizardError);
 }
 
 TEST(VirtualRegisterSettings, PlainExchangeFileHoldsExactlyItsSettingsAllWritable)
 {
-    TVirtualRegister reg(profileFrom(QStringLiteral("[ECR]\nModelNumber=56\n[Values]\n34=4\n[Captions]\n5=\"\"\n")));
+    VirtualRegister reg(profileFrom(QStringLiteral("[ECR]\nModelNumber=56\n[Values]\n34=4\n[Captions]\n5=\"\"\n")));
     RegisterDriver driver(reg);
     EXPECT_EQ(driver.writeValue(34, 2), 0);
     EXPECT_EQ(driver.writeValue(35, 2), RegisterCode::MissingSetting);
@@ -289,7 +289,7 @@ TEST(VirtualRegisterSettings, PlainExchangeFileHoldsExactlyItsSettingsAllWritabl
 
 TEST(VirtualRegisterMembers, NamesMatchWithoutCaseAndBadCallsThrow)
 {
-    TVirtualRegister reg(profileFrom(SmallProfile));
+    VirtualRegister reg(profileFrom(SmallProfile));
     EXPECT_GE(reg.memberId(QStringLiteral("getvalue")), 0);
     EXPECT_GE(reg.memberId(QStringLiteral("GETVALUE")), 0);
     EXPECT_LT(reg.memberId(QStringLiteral("GetValues")), 0);
@@ -326,7 +326,7 @@ TEST(VirtualRegisterMembers, NamesMatchWithoutCaseAndBadCallsThrow)
 
 TEST(VirtualRegisterMembers, PropertyAnswersAndRemovedMembersStandInForABrokenDriver)
 {
-    TVirtualRegister reg(profileFrom(SmallProfile));
+    VirtualRegister reg(profileFrom(SmallProfile));
     RegisterDriver driver(reg);
     const int valueId = reg.memberId(QStringLiteral("GetValue"));
     reg.answerProperty(QStringLiteral("Model"), QStringLiteral("57"));
@@ -334,16 +334,16 @@ TEST(VirtualRegisterMembers, PropertyAnswersAndRemovedMembersStandInForABrokenDr
     reg.removeMember(QStringLiteral("GetValue"));
     EXPECT_LT(reg.memberId(QStringLiteral("GetValue")), 0);
     EXPECT_THROW(reg.invoke(valueId, InvokeKind::Method), std::exception);
-    EXPECT_THROW(reg.answerProperty(QStringLiteral("SetValue"), 0), EWizardError);
+    EXPECT_THROW(reg.answerProperty(QStringLiteral("SetValue"), 0), WizardError);
 }
 
 TEST(VirtualRegisterJournal, RecordsEveryCallAsSpelledWithPasswordsMasked)
 {
-    TVirtualRegister reg(profileFrom(SmallProfile));
+    VirtualRegister reg(profileFrom(SmallProfile));
     reg.profile().captions[6] = QStringLiteral("1234");
     reg.profile().captions[5] = QStringLiteral("open");
     std::vector<QString> sinkLines;
-    reg.setJournalSink([&](const TJournalEntry &entry) { sinkLines.push_back(entry.toText()); });
+    reg.setJournalSink([&](const JournalEntry &entry) { sinkLines.push_back(entry.toText()); });
     RegisterDriver driver(reg);
     driver.put(QStringLiteral("valuepurpose"), 13);
     driver.call(QStringLiteral("GetValue"));
@@ -372,7 +372,7 @@ TEST(VirtualRegisterJournal, RecordsEveryCallAsSpelledWithPasswordsMasked)
         QStringLiteral("call SetCaption -> 0"),
     };
     std::vector<QString> journalLines;
-    for (const TJournalEntry &entry : reg.journal())
+    for (const JournalEntry &entry : reg.journal())
         journalLines.push_back(entry.toText());
     EXPECT_EQ(journalLines, expected);
     EXPECT_EQ(sinkLines, expected);
@@ -390,7 +390,7 @@ TEST(VirtualRegisterJournal, RecordsEveryCallAsSpelledWithPasswordsMasked)
 
 TEST(VirtualRegisterJournal, CashierPasswordRangeIsMaskedAndItsNeighboursAreNot)
 {
-    TVirtualRegister reg(profileFrom(SmallProfile));
+    VirtualRegister reg(profileFrom(SmallProfile));
     RegisterDriver driver(reg);
     for (int purpose : {5, 6, 35, 36, 120, 121, 122}) {
         reg.clearJournal();
@@ -398,7 +398,7 @@ TEST(VirtualRegisterJournal, CashierPasswordRangeIsMaskedAndItsNeighboursAreNot)
         driver.put(QStringLiteral("Caption"), QStringLiteral("42"));
         driver.get(QStringLiteral("Caption"));
         const bool password = purpose == 121 || (purpose >= 6 && purpose <= 35);
-        const QVariant shown = password ? QVariant(TVirtualRegister::MaskedText) : QVariant(QStringLiteral("42"));
+        const QVariant shown = password ? QVariant(VirtualRegister::MaskedText) : QVariant(QStringLiteral("42"));
         EXPECT_EQ(reg.journal()[1].put, shown) << purpose;
         EXPECT_EQ(reg.journal()[2].answer, shown) << purpose;
     }
@@ -441,9 +441,9 @@ TEST(ShippedProfiles, LoadAndDescribeTheRegistersTheyStandFor)
     };
     for (const ShippedProfile &expected : shipped) {
         SCOPED_TRACE(expected.file);
-        TVirtualRegister reg(TRegisterProfile::load(shippedProfilePath(QString::fromLatin1(expected.file))));
+        VirtualRegister reg(RegisterProfile::load(shippedProfilePath(QString::fromLatin1(expected.file))));
         RegisterDriver driver(reg);
-        const TRegisterProfile &profile = reg.profile();
+        const RegisterProfile &profile = reg.profile();
         EXPECT_EQ(driver.get(QStringLiteral("Model")).toInt(), expected.model);
         EXPECT_EQ(inTaxTableModels(expected.model), expected.taxTable);
         EXPECT_EQ(
@@ -467,12 +467,12 @@ TEST(ShippedProfiles, EveryProfileInTheFolderLoads)
 {
     const QDir folder(QStringLiteral(WIZARD_SOURCE_DIR "/profiles"));
     for (const QString &name : folder.entryList({QStringLiteral("*.xch")}, QDir::Files))
-        EXPECT_NO_THROW(TRegisterProfile::load(folder.filePath(name))) << name.toStdString();
+        EXPECT_NO_THROW(RegisterProfile::load(folder.filePath(name))) << name.toStdString();
 }
 
 TEST(ShippedProfiles, ReachTheModelRulesOfThePages)
 {
-    const TRegisterProfile tax = TRegisterProfile::load(shippedProfilePath(QStringLiteral("default.xch")));
+    const RegisterProfile tax = RegisterProfile::load(shippedProfilePath(QStringLiteral("default.xch")));
     EXPECT_TRUE(tax.captions.count(263));
     EXPECT_TRUE(tax.readOnlyValues.contains(289));
     EXPECT_TRUE(tax.readOnlyCaptions.contains(66));
@@ -480,20 +480,20 @@ TEST(ShippedProfiles, ReachTheModelRulesOfThePages)
         EXPECT_TRUE(tax.values.count(purpose)) << purpose;
     EXPECT_TRUE(tax.captions.at(38).contains(QLatin1Char('\t')));
 
-    const TRegisterProfile ordinary = TRegisterProfile::load(shippedProfilePath(QStringLiteral("ordinary.xch")));
+    const RegisterProfile ordinary = RegisterProfile::load(shippedProfilePath(QStringLiteral("ordinary.xch")));
     EXPECT_EQ(heldCount(ordinary.captions, 202, 206), 5);
     EXPECT_FALSE(ordinary.captions.count(263));
 
-    const TRegisterProfile model122 = TRegisterProfile::load(shippedProfilePath(QStringLiteral("model122.xch")));
+    const RegisterProfile model122 = RegisterProfile::load(shippedProfilePath(QStringLiteral("model122.xch")));
     EXPECT_EQ(model122.values.at(34), 8.0);
 
-    TVirtualRegister model15(TRegisterProfile::load(shippedProfilePath(QStringLiteral("model15.xch"))));
+    VirtualRegister model15(RegisterProfile::load(shippedProfilePath(QStringLiteral("model15.xch"))));
     RegisterDriver driver(model15);
     EXPECT_EQ(model15.profile().values.at(8), 1.0);
     EXPECT_EQ(driver.readCaption(78), 0);
     EXPECT_EQ(driver.readCaption(79), RegisterCode::Unavailable);
 
-    const TRegisterProfile sparse = TRegisterProfile::load(shippedProfilePath(QStringLiteral("sparse.xch")));
+    const RegisterProfile sparse = RegisterProfile::load(shippedProfilePath(QStringLiteral("sparse.xch")));
     EXPECT_EQ(heldCount(sparse.captions, 191, 200), 4);
     EXPECT_LT(sparse.values.size() + sparse.captions.size(), 40u);
 }
@@ -502,8 +502,8 @@ TEST(ShippedProfiles, BuiltInDefaultIsTheShippedDefault)
 {
     QFile shipped(shippedProfilePath(QStringLiteral("default.xch")));
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-    EXPECT_EQ(TRegisterProfile::builtInDefaultBytes(), shipped.readAll());
-    EXPECT_EQ(TRegisterProfile::builtInDefault(), TRegisterProfile::load(shipped.fileName()));
+    EXPECT_EQ(RegisterProfile::builtInDefaultBytes(), shipped.readAll());
+    EXPECT_EQ(RegisterProfile::builtInDefault(), RegisterProfile::load(shipped.fileName()));
 }
 
 TEST(ProfileLoading, MalformedProfilesAreRefusedNamingSourceAndLine)
@@ -539,7 +539,7 @@ TEST(ProfileLoading, MalformedProfilesAreRefusedNamingSourceAndLine)
         try {
             profileFrom(profile.text);
             ADD_FAILURE() << profile.what << " was accepted";
-        } catch (const EWizardError &error) {
+        } catch (const WizardError &error) {
             const QString message = error.message();
             EXPECT_TRUE(message.contains(QLatin1String("test.xch"))) << profile.what << ": " << message.toStdString();
             if (profile.line) {
@@ -555,7 +555,7 @@ TEST(ProfileLoading, NumbersReadWithEitherDecimalSeparator)
     const QLocale saved;
     for (const QLocale &locale : {QLocale(QLocale::Russian), QLocale::c()}) {
         QLocale::setDefault(locale);
-        const TRegisterProfile profile =
+        const RegisterProfile profile =
             profileFrom(QStringLiteral("[ECR]\nModelNumber=1\n[Values]\n1=12.5\n2=0,25\n3=1e+20\n"));
         EXPECT_EQ(profile.values.at(1), 12.5);
         EXPECT_EQ(profile.values.at(2), 0.25);
@@ -567,16 +567,16 @@ TEST(ProfileLoading, NumbersReadWithEitherDecimalSeparator)
 TEST(ProfileLoading, MissingFileIsAnErrorNamingIt)
 {
     try {
-        TRegisterProfile::load(QStringLiteral("/nonexistent/register.xch"));
+        RegisterProfile::load(QStringLiteral("/nonexistent/register.xch"));
         FAIL() << "a missing profile loaded";
-    } catch (const EWizardError &error) {
+    } catch (const WizardError &error) {
         EXPECT_TRUE(error.message().contains(QLatin1String("/nonexistent/register.xch")));
     }
 }
 
 namespace {
 // Every kind of content the state file must carry back unchanged.
-void changeThroughTheDriver(TVirtualRegister &reg)
+void changeThroughTheDriver(VirtualRegister &reg)
 {
     RegisterDriver driver(reg);
     ASSERT_EQ(driver.writeValue(13, 0.125), 0);
@@ -600,7 +600,7 @@ void changeThroughTheDriver(TVirtualRegister &reg)
     }
     reg.forceAnswer(QStringLiteral("GetCaption"), 70, -3905);
     reg.forceAnswer(QStringLiteral("PrintFooter"), -12);
-    reg.profile().setCaptionLength(TPurposeSet{{300, 302}}, 12);
+    reg.profile().setCaptionLength(PurposeSet{{300, 302}}, 12);
     reg.profile().identity.serialNumber = QStringLiteral("Серийный 7");
 }
 }
@@ -611,12 +611,12 @@ TEST(RegisterState, SavedStateLoadsBackIdentically)
     const QLocale saved;
     for (const QLocale &locale : {QLocale(QLocale::Russian), QLocale::c()}) {
         QLocale::setDefault(locale);
-        TVirtualRegister reg(TRegisterProfile::builtInDefault());
+        VirtualRegister reg(RegisterProfile::builtInDefault());
         changeThroughTheDriver(reg);
         const QString path = dir.filePath(QStringLiteral("state.xch"));
         reg.saveState(path);
         QLocale::setDefault(QLocale(QLocale::German));
-        const TRegisterProfile loaded = TRegisterProfile::load(path);
+        const RegisterProfile loaded = RegisterProfile::load(path);
         EXPECT_EQ(loaded, reg.profile());
         EXPECT_EQ(loaded.captions.at(1), QStringLiteral("строка\r\nвторая\tтаб"));
         EXPECT_EQ(loaded.pictures.size(), 2u);
@@ -627,7 +627,7 @@ TEST(RegisterState, SavedStateLoadsBackIdentically)
 
 TEST(RegisterState, SaveIsAnExchangeFileWithTheIdentityAndAnEmptyEntryAfterEachPicture)
 {
-    TRegisterProfile profile = profileFrom(SmallProfile);
+    RegisterProfile profile = profileFrom(SmallProfile);
     profile.pictures = {{QStringLiteral("01"), QStringLiteral("02")}, {QStringLiteral("03")}};
     const QString text = fromCp1251(profile.toBytes(QDateTime(QDate(2024, 3, 1), QTime(9, 5, 0))));
     EXPECT_TRUE(text.startsWith(QStringLiteral(
@@ -643,7 +643,7 @@ TEST(RegisterState, FailedSaveLeavesTheFileThatWasThere)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("state.xch"));
-    TVirtualRegister reg(profileFrom(SmallProfile));
+    VirtualRegister reg(profileFrom(SmallProfile));
     reg.saveState(path);
     QFile before(path);
     ASSERT_TRUE(before.open(QIODevice::ReadOnly));
@@ -651,17 +651,17 @@ TEST(RegisterState, FailedSaveLeavesTheFileThatWasThere)
     before.close();
 
     reg.profile().identity.description = QStringLiteral("две\nстроки");
-    EXPECT_THROW(reg.saveState(path), EWizardError);
+    EXPECT_THROW(reg.saveState(path), WizardError);
     QFile after(path);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("state.xch")});
-    EXPECT_THROW(reg.saveState(dir.filePath(QStringLiteral("missing/state.xch"))), EWizardError);
+    EXPECT_THROW(reg.saveState(dir.filePath(QStringLiteral("missing/state.xch"))), WizardError);
 }
 
 TEST(VirtualRegisterPictures, ReportDeliversEachPictureRecordByRecord)
 {
-    TVirtualRegister reg(TRegisterProfile::builtInDefault());
+    VirtualRegister reg(RegisterProfile::builtInDefault());
     RegisterDriver driver(reg);
     ASSERT_EQ(driver.call(QStringLiteral("GetStatusPictureArray")), 0);
     const int count = driver.get(QStringLiteral("PictureNumber")).toInt();
@@ -685,7 +685,7 @@ TEST(VirtualRegisterPictures, ReportDeliversEachPictureRecordByRecord)
 
 TEST(VirtualRegisterPictures, OutOfOrderOrMalformedCallsAnswerErrors)
 {
-    TVirtualRegister reg(TRegisterProfile::builtInDefault());
+    VirtualRegister reg(RegisterProfile::builtInDefault());
     RegisterDriver driver(reg);
     driver.put(QStringLiteral("ReportType"), 21);
     EXPECT_EQ(driver.call(QStringLiteral("GetRecord")), RegisterCode::WrongSequence);
@@ -713,7 +713,7 @@ TEST(VirtualRegisterPictures, OutOfOrderOrMalformedCallsAnswerErrors)
 
 TEST(VirtualRegisterPictures, AddingReplacesThePicturesAndKeepsRecordsAsTheyArrive)
 {
-    TVirtualRegister reg(TRegisterProfile::builtInDefault());
+    VirtualRegister reg(RegisterProfile::builtInDefault());
     RegisterDriver driver(reg);
     ASSERT_EQ(driver.call(QStringLiteral("ClearPictureArray")), 0);
     EXPECT_TRUE(reg.profile().pictures.empty());
@@ -736,7 +736,7 @@ TEST(VirtualRegisterPictures, AddingReplacesThePicturesAndKeepsRecordsAsTheyArri
 
 TEST(VirtualRegisterPrints, HeaderAndFooterPrintTheirLinesOntoThePaperTape)
 {
-    TVirtualRegister reg(profileFrom(SmallProfile));
+    VirtualRegister reg(profileFrom(SmallProfile));
     reg.profile().captions[69] = QStringLiteral("Спасибо");
     reg.profile().captions[2] = QStringLiteral("третья");
     reg.profile().captions[6] = QStringLiteral("не клише");
@@ -767,7 +767,7 @@ TEST(VirtualRegisterPrints, HeaderAndFooterPrintTheirLinesOntoThePaperTape)
 
 TEST(VirtualRegisterLatency, EveryCallTakesAtLeastTheLatency)
 {
-    TVirtualRegister reg(profileFrom(SmallProfile));
+    VirtualRegister reg(profileFrom(SmallProfile));
     reg.setLatency(std::chrono::milliseconds(30));
     RegisterDriver driver(reg);
     QElapsedTimer timer;

@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ru_RU">
 <context>
-    <name>AtomicFile</name>
+    <name>FileAccess</name>
     <message>
         <source>Не удалось создать файл %1</source>
         <translation>Could not create the file %1</translation>
@@ -209,7 +209,7 @@
     </message>
 </context>
 <context>
-    <name>HvtDispatch</name>
+    <name>Dispatch</name>
     <message>
         <source>Объект драйвера не задан</source>
         <translation>No driver object is given</translation>
@@ -232,7 +232,7 @@
     </message>
 </context>
 <context>
-    <name>HvtStrUtils</name>
+    <name>TextConversions</name>
     <message>
         <source>&quot;%1&quot; не является числом</source>
         <translation>&quot;%1&quot; is not a number</translation>
@@ -757,14 +757,14 @@
     </message>
 </context>
 <context>
-    <name>THvtProgressForm</name>
+    <name>ProgressDialog</name>
     <message>
         <source>Отмена</source>
         <translation>Cancel</translation>
     </message>
 </context>
 <context>
-    <name>TfrmWizard22fr</name>
+    <name>MainDialog</name>
     <message>
         <source>Основные</source>
         <translation>Main</translation>
@@ -837,9 +837,30 @@
         <source>Применить</source>
         <translation>Apply</translation>
     </message>
+
+    <message>
+        <source>Параметры оборудования</source>
+        <translation>Equipment settings</translation>
+    </message>
+    <message>
+        <source> !!! ТОЛЬКО ПРОСМОТР !!!</source>
+        <translation> !!! VIEW ONLY !!!</translation>
+    </message>
+    <message>
+        <source>В макете диалога нет элемента %1</source>
+        <translation>The dialog layout has no element %1</translation>
+    </message>
+    <message>
+        <source>Диалог настроек требует приложения с графическим интерфейсом</source>
+        <translation>The settings dialog needs an application with a graphical user interface</translation>
+    </message>
+    <message>
+        <source>Объект драйвера не задан</source>
+        <translation>No driver object is given</translation>
+    </message>
 </context>
 <context>
-    <name>TfrmWizard_Addition2_2Prop</name>
+    <name>AdditionPage</name>
     <message>
         <source>Яркость печати:</source>
         <translation>Print brightness:</translation>
@@ -898,7 +919,7 @@
     </message>
 </context>
 <context>
-    <name>TfrmWizard_CommonProp</name>
+    <name>CommonPage</name>
     <message>
         <source>Общее</source>
         <translation>General</translation>
@@ -997,21 +1018,21 @@
     </message>
 </context>
 <context>
-    <name>TfrmWizard_CurrencyProp</name>
+    <name>CurrencyPage</name>
     <message>
         <source>Валюта</source>
         <translation>Currency</translation>
     </message>
 </context>
 <context>
-    <name>TfrmWizard_DepartmentsProp</name>
+    <name>DepartmentsPage</name>
     <message>
         <source>Секции</source>
         <translation>Departments</translation>
     </message>
 </context>
 <context>
-    <name>TfrmWizard_DiscountsProp</name>
+    <name>DiscountsPage</name>
     <message>
         <source>Скидки/надбавки</source>
         <translation>Discounts/surcharges</translation>
@@ -1034,14 +1055,14 @@
     </message>
 </context>
 <context>
-    <name>TfrmWizard_KindClishe2_2Prop</name>
+    <name>ClisheKindPage</name>
     <message>
         <source>Печать рекламного текста:</source>
         <translation>Footer text printing:</translation>
     </message>
 </context>
 <context>
-    <name>TfrmWizard_PasswordsWithOutNamesProp</name>
+    <name>CashiersPage</name>
     <message>
         <source>Кассиры</source>
         <translation>Cashiers</translation>
@@ -1050,9 +1071,18 @@
         <source>Показать пароли</source>
         <translation>Show passwords</translation>
     </message>
+
+    <message>
+        <source>Админ.</source>
+        <translation>Admin</translation>
+    </message>
+    <message>
+        <source>Сис.админ.</source>
+        <translation>Sys. admin</translation>
+    </message>
 </context>
 <context>
-    <name>TfrmWizard_PaymentsProp</name>
+    <name>PaymentsPage</name>
     <message>
         <source>Способы расчета</source>
         <translation>Payment types</translation>
@@ -1073,9 +1103,18 @@
         <source>Признак сп. расчета по умолч.:</source>
         <translation>Default payment method:</translation>
     </message>
+
+    <message>
+        <source>Сп. расчета в драйвере</source>
+        <translation>Payment type in driver</translation>
+    </message>
+    <message>
+        <source>Параметр &quot;Способ расчета %1&quot; доступен только для чтения.</source>
+        <translation>The parameter &quot;Payment type %1&quot; is read-only.</translation>
+    </message>
 </context>
 <context>
-    <name>TfrmWizard_Print2_2Prop</name>
+    <name>PrintPage</name>
     <message>
         <source>Необнуляемая сумма:</source>
         <translation>Non-resettable total:</translation>
@@ -1118,7 +1157,7 @@
     </message>
 </context>
 <context>
-    <name>TfrmWizard_SelectSettings</name>
+    <name>SelectSettingsDialog</name>
     <message>
         <source>Выбор настроек</source>
         <translation>Select settings</translation>
@@ -1135,168 +1174,7 @@
         <source>Отмена</source>
         <translation>Cancel</translation>
     </message>
-</context>
-<context>
-    <name>TfrmWizard_TaxesProp</name>
-    <message>
-        <source>Налоги</source>
-        <translation>Taxes</translation>
-    </message>
-    <message>
-        <source>СНО по умолчанию:</source>
-        <translation>Default tax system:</translation>
-    </message>
-    <message>
-        <source>Округлять сумму налога:</source>
-        <translation>Round the tax amount:</translation>
-    </message>
-    <message>
-        <source>Контролировать сумму налогов</source>
-        <translation>Check the tax total</translation>
-    </message>
-    <message>
-        <source>Пересчёт суммы налогов после скидки на итог</source>
-        <translation>Recalculate taxes after a discount on the total</translation>
-    </message>
-</context>
-<context>
-    <name>Wizard_Export</name>
-    <message>
-        <source>Экспорт настроек</source>
-        <translation>Exporting settings</translation>
-    </message>
-    <message>
-        <source>Настройка [%1] %2: %3</source>
-        <translation>Setting [%1] %2: %3</translation>
-    </message>
-    <message>
-        <source>Не удалось прочитать %1 (назначение %2) для резервной копии: %3</source>
-        <translation>Could not read the %1 (purpose %2) for the backup: %3</translation>
-    </message>
-    <message>
-        <source>значение</source>
-        <translation>value</translation>
-    </message>
-    <message>
-        <source>текст</source>
-        <translation>text</translation>
-    </message>
-</context>
-<context>
-    <name>Wizard_Import</name>
-    <message>
-        <source>Файл «%1»%2, строка %3: %4</source>
-        <translation>File “%1”%2, line %3: %4</translation>
-    </message>
-    <message>
-        <source>, раздел [%1]</source>
-        <translation>, section [%1]</translation>
-    </message>
-    <message>
-        <source> повреждён</source>
-        <translation> is damaged</translation>
-    </message>
-    <message>
-        <source>Импорт настроек</source>
-        <translation>Importing settings</translation>
-    </message>
-    <message>
-        <source>строка %1, </source>
-        <translation>line %1, </translation>
-    </message>
-    <message>
-        <source>Файл «%1» %2; ничего не записано</source>
-        <translation>The file “%1” %2; nothing was written</translation>
-    </message>
-</context>
-<context>
-    <name>Wizard_MainForm</name>
-    <message>
-        <source>Чтение настроек</source>
-        <translation>Reading settings</translation>
-    </message>
-    <message>
-        <source>Запись настроек</source>
-        <translation>Writing settings</translation>
-    </message>
-</context>
-<context>
-    <name>Wizard_Models_2_2_FR_Pos</name>
-    <message>
-        <source>Параметры оборудования</source>
-        <translation>Equipment settings</translation>
-    </message>
-    <message>
-        <source> !!! ТОЛЬКО ПРОСМОТР !!!</source>
-        <translation> !!! VIEW ONLY !!!</translation>
-    </message>
-    <message>
-        <source>В макете диалога нет элемента %1</source>
-        <translation>The dialog layout has no element %1</translation>
-    </message>
-    <message>
-        <source>Диалог настроек требует приложения с графическим интерфейсом</source>
-        <translation>The settings dialog needs an application with a graphical user interface</translation>
-    </message>
-    <message>
-        <source>Объект драйвера не задан</source>
-        <translation>No driver object is given</translation>
-    </message>
-</context>
-<context>
-    <name>Wizard_PasswordsWithOutNamesProp</name>
-    <message>
-        <source>Админ.</source>
-        <translation>Admin</translation>
-    </message>
-    <message>
-        <source>Сис.админ.</source>
-        <translation>Sys. admin</translation>
-    </message>
-</context>
-<context>
-    <name>Wizard_PaymentsProp</name>
-    <message>
-        <source>Сп. расчета в драйвере</source>
-        <translation>Payment type in driver</translation>
-    </message>
-    <message>
-        <source>Параметр &quot;Способ расчета %1&quot; доступен только для чтения.</source>
-        <translation>The parameter &quot;Payment type %1&quot; is read-only.</translation>
-    </message>
-</context>
-<context>
-    <name>Wizard_Pictures</name>
-    <message>
-        <source>Запись %1 картинки %2 не может быть сохранена в файле обмена без искажения</source>
-        <translation>Record %1 of picture %2 cannot be saved in the exchange file without distortion</translation>
-    </message>
-</context>
-<context>
-    <name>Wizard_Routines</name>
-    <message>
-        <source>Недопустимое приведение типа: владелец страницы не является главной формой</source>
-        <translation>Invalid type cast: the page&apos;s owner is not the main form</translation>
-    </message>
-    <message>
-        <source>Страница настроек размещается вне главной формы</source>
-        <translation>The settings page is placed outside the main form</translation>
-    </message>
-    <message>
-        <source>Драйвер не поддерживает член &quot;Caption&quot;</source>
-        <translation>The driver does not support the member &quot;Caption&quot;</translation>
-    </message>
-    <message>
-        <source>Ошибка вызова &quot;Caption&quot;: %1</source>
-        <translation>Error calling &quot;Caption&quot;: %1</translation>
-    </message>
-    <message>
-        <source>Драйвер не вернул значение свойства &quot;Caption&quot;</source>
-        <translation>The driver returned no value for the property &quot;Caption&quot;</translation>
-    </message>
-</context>
-<context>
-    <name>Wizard_SelectSettings</name>
+
     <message>
         <source>Настройки</source>
         <translation>Settings</translation>
@@ -1360,6 +1238,120 @@
     <message>
         <source>Не указано ни одной группы настроек</source>
         <translation>No settings group is given</translation>
+    </message>
+</context>
+<context>
+    <name>TaxesPage</name>
+    <message>
+        <source>Налоги</source>
+        <translation>Taxes</translation>
+    </message>
+    <message>
+        <source>СНО по умолчанию:</source>
+        <translation>Default tax system:</translation>
+    </message>
+    <message>
+        <source>Округлять сумму налога:</source>
+        <translation>Round the tax amount:</translation>
+    </message>
+    <message>
+        <source>Контролировать сумму налогов</source>
+        <translation>Check the tax total</translation>
+    </message>
+    <message>
+        <source>Пересчёт суммы налогов после скидки на итог</source>
+        <translation>Recalculate taxes after a discount on the total</translation>
+    </message>
+</context>
+<context>
+    <name>Export</name>
+    <message>
+        <source>Экспорт настроек</source>
+        <translation>Exporting settings</translation>
+    </message>
+    <message>
+        <source>Настройка [%1] %2: %3</source>
+        <translation>Setting [%1] %2: %3</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать %1 (назначение %2) для резервной копии: %3</source>
+        <translation>Could not read the %1 (purpose %2) for the backup: %3</translation>
+    </message>
+    <message>
+        <source>значение</source>
+        <translation>value</translation>
+    </message>
+    <message>
+        <source>текст</source>
+        <translation>text</translation>
+    </message>
+</context>
+<context>
+    <name>Import</name>
+    <message>
+        <source>Файл «%1»%2, строка %3: %4</source>
+        <translation>File “%1”%2, line %3: %4</translation>
+    </message>
+    <message>
+        <source>, раздел [%1]</source>
+        <translation>, section [%1]</translation>
+    </message>
+    <message>
+        <source> повреждён</source>
+        <translation> is damaged</translation>
+    </message>
+    <message>
+        <source>Импорт настроек</source>
+        <translation>Importing settings</translation>
+    </message>
+    <message>
+        <source>строка %1, </source>
+        <translation>line %1, </translation>
+    </message>
+    <message>
+        <source>Файл «%1» %2; ничего не записано</source>
+        <translation>The file “%1” %2; nothing was written</translation>
+    </message>
+</context>
+<context>
+    <name>MainDialogBase</name>
+    <message>
+        <source>Чтение настроек</source>
+        <translation>Reading settings</translation>
+    </message>
+    <message>
+        <source>Запись настроек</source>
+        <translation>Writing settings</translation>
+    </message>
+</context>
+<context>
+    <name>Pictures</name>
+    <message>
+        <source>Запись %1 картинки %2 не может быть сохранена в файле обмена без искажения</source>
+        <translation>Record %1 of picture %2 cannot be saved in the exchange file without distortion</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPage</name>
+    <message>
+        <source>Недопустимое приведение типа: владелец страницы не является главной формой</source>
+        <translation>Invalid type cast: the page&apos;s owner is not the main form</translation>
+    </message>
+    <message>
+        <source>Страница настроек размещается вне главной формы</source>
+        <translation>The settings page is placed outside the main form</translation>
+    </message>
+    <message>
+        <source>Драйвер не поддерживает член &quot;Caption&quot;</source>
+        <translation>The driver does not support the member &quot;Caption&quot;</translation>
+    </message>
+    <message>
+        <source>Ошибка вызова &quot;Caption&quot;: %1</source>
+        <translation>Error calling &quot;Caption&quot;: %1</translation>
+    </message>
+    <message>
+        <source>Драйвер не вернул значение свойства &quot;Caption&quot;</source>
+        <translation>The driver returned no value for the property &quot;Caption&quot;</translation>
     </message>
 </context>
 </TS>

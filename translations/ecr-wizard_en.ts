@@ -411,7 +411,7 @@ Exit codes: 0 done, 1 an error, 2 a wrong command line.
     </message>
 </context>
 <context>
-    <name>TCheckCommand</name>
+    <name>CheckCommand</name>
     <message>
         <source>… и ещё ошибок и предупреждений: %1 (показаны первые %2)
 </source>
@@ -458,7 +458,7 @@ Exit codes: 0 done, 1 an error, 2 a wrong command line.
     </message>
 </context>
 <context>
-    <name>TSettingsCatalogue</name>
+    <name>SettingsCatalogue</name>
     <message>
         <source>включено</source>
         <translation>on</translation>

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-template <class Widget> QString TextOf(QWidget *dialog, const char *name)
+template <class Widget> QString textOf(QWidget *dialog, const char *name)
 {
     auto *widget = dialog->findChild<Widget *>(QString::fromLatin1(name));
     if (!widget) {
@@ -28,7 +28,7 @@ template <class Widget> QString TextOf(QWidget *dialog, const char *name)
 
 TEST(EnglishDialog, TabTitlesButtonsAndTheCommonPageAreEnglish)
 {
-    ShowWizardAndInspect([](QWidget *dialog) {
+    showWizardAndInspect([](QWidget *dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Equipment settings"));
         auto *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("pagesInfo"));
         ASSERT_NE(tabs, nullptr);
@@ -38,8 +38,8 @@ TEST(EnglishDialog, TabTitlesButtonsAndTheCommonPageAreEnglish)
         EXPECT_EQ(titles,
             QStringList({"Main", "Additional", "Payment/discounts", "Cashiers", "Header/footer", "Departments", "Taxes",
                 "Currency", "Printing"}));
-        EXPECT_EQ(TextOf<QPushButton>(dialog, "btnApply"), QStringLiteral("Apply"));
-        EXPECT_EQ(TextOf<QPushButton>(dialog, "btnCancel"), QStringLiteral("Cancel"));
+        EXPECT_EQ(textOf<QPushButton>(dialog, "btnApply"), QStringLiteral("Apply"));
+        EXPECT_EQ(textOf<QPushButton>(dialog, "btnCancel"), QStringLiteral("Cancel"));
 
         struct Label {
             const char *name;
@@ -53,9 +53,9 @@ TEST(EnglishDialog, TabTitlesButtonsAndTheCommonPageAreEnglish)
             {"lblSpeed1", "Speed:"},
         };
         for (const Label &label : labels)
-            EXPECT_EQ(TextOf<QLabel>(dialog, label.name), QString::fromUtf8(label.english)) << label.name;
-        EXPECT_EQ(TextOf<QCheckBox>(dialog, "chkShowPasswords"), QStringLiteral("Show passwords"));
-        EXPECT_EQ(TextOf<QGroupBox>(dialog, "gbDevices"), QStringLiteral("Devices"));
+            EXPECT_EQ(textOf<QLabel>(dialog, label.name), QString::fromUtf8(label.english)) << label.name;
+        EXPECT_EQ(textOf<QCheckBox>(dialog, "chkShowPasswords"), QStringLiteral("Show passwords"));
+        EXPECT_EQ(textOf<QGroupBox>(dialog, "gbDevices"), QStringLiteral("Devices"));
         auto *speed = dialog->findChild<QComboBox *>(QStringLiteral("cbSpeed1"));
         ASSERT_NE(speed, nullptr);
         EXPECT_EQ(speed->itemText(3), QStringLiteral("9600 baud"));
@@ -65,9 +65,9 @@ TEST(EnglishDialog, TabTitlesButtonsAndTheCommonPageAreEnglish)
 
 TEST(EnglishDialog, QtsOwnTextsStayEnglishAndTheLibrarysAreRemovedWhenItCloses)
 {
-    ShowWizardAndInspect([](QWidget *) {
+    showWizardAndInspect([](QWidget *) {
         EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
-        EXPECT_EQ(QCoreApplication::translate("TfrmWizard22fr", "Применить"), QStringLiteral("Apply"));
+        EXPECT_EQ(QCoreApplication::translate("MainDialog", "Применить"), QStringLiteral("Apply"));
     });
-    EXPECT_EQ(QCoreApplication::translate("TfrmWizard22fr", "Применить"), QStringLiteral("Применить"));
+    EXPECT_EQ(QCoreApplication::translate("MainDialog", "Применить"), QStringLiteral("Применить"));
 }

@@ -37,9 +37,9 @@ void closeDialogSoon()
 int withoutApplication()
 {
     std::setlocale(LC_ALL, "C");
-    auto reg = std::make_shared<TVirtualRegister>(TRegisterProfile::builtInDefault());
+    auto reg = std::make_shared<VirtualRegister>(RegisterProfile::builtInDefault());
     bool scheduled = false;
-    reg->setJournalSink([&scheduled](const TJournalEntry &) {
+    reg->setJournalSink([&scheduled](const JournalEntry &) {
         if (!scheduled && QCoreApplication::instance()) {
             scheduled = true;
             closeDialogSoon();
@@ -61,11 +61,11 @@ int withoutApplication()
 int withCoreApplication(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    auto reg = std::make_shared<TVirtualRegister>(TRegisterProfile::builtInDefault());
+    auto reg = std::make_shared<VirtualRegister>(RegisterProfile::builtInDefault());
     const DriverRef driver = reg;
     try {
         WizardShow(false, nullptr, &driver);
-    } catch (const EWizardError &error) {
+    } catch (const WizardError &error) {
         return error.message().isEmpty() ? fail("empty message") : 0;
     }
     return fail("WizardShow ran without a GUI application");

@@ -2,7 +2,7 @@
 // under the dialog library's versioned name, first on the loader's search
 // path: it stands in for whatever copy the system holds, so a test sees which
 // copy the host took and what it says when none beside it will do.
-extern "C" __attribute__((visibility("default"))) int LibraryWithoutWizard()
+extern "C" __attribute__((visibility("default"))) int libraryWithoutWizard()
 {
     return 0;
 }

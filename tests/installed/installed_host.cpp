@@ -51,7 +51,7 @@ int main(int argc, char **argv)
     bool seen = false;
     QStringList errors;
     closeDialogAndErrorBoxes(&seen, &errors);
-    const DriverRef driver = std::make_shared<TMemoryDriver>();
+    const DriverRef driver = std::make_shared<MemoryDriver>();
     const QFont font = QApplication::font();
     try {
         show(false, &font, &driver);

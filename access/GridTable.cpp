@@ -1,0 +1,249 @@
+#include "GridTable.h"
+
+#include "DeclaredTables.h"
+#include "GridHelpers.h"
+#include "ProgressDialog.h"
+#include "SettingsPage.h"
+#include "StringGrid.h"
+#include "TextConversions.h"
+#include "WizardError.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+QWidget *findControl(QWidget *page, const char *name)
+{
+    auto *widget = page->findChild<QWidget *>(QString::fromLatin1(name));
+    if (!widget)
+        throw std::logic_error(std::string("no control named ") + name);
+    return widget;
+}
+
+StringGrid *findGrid(QWidget *page, const char *name)
+{
+    auto *grid = qobject_cast<StringGrid *>(findControl(page, name));
+    if (!grid)
+        throw std::logic_error(std::string("not a string grid: ") + name);
+    return grid;
+}
+
+QString shownCaption(const GridColumn &column, const QString &text)
+{
+    return column.conversion == CellConversion::TabMarks ? tabsToMarks(text) : text;
+}
+
+QString storedCaption(const GridColumn &column, const QString &shown)
+{
+    return column.conversion == CellConversion::Text ? shown : marksToTabs(shown);
+}
+
+QString shownValue(const GridColumn &column, double value)
+{
+    switch (column.conversion) {
+    case CellConversion::IntegerText:
+        return QString::number(roundHalfEven(value));
+    case CellConversion::FloatText:
+        return formatGeneral(value);
+    case CellConversion::HundredthsText:
+        return formatGeneral(value / 100);
+    default:
+        throw std::logic_error("a value column needs a number conversion");
+    }
+}
+
+double parsedValue(const GridColumn &column, const QString &shown)
+{
+    switch (column.conversion) {
+    case CellConversion::IntegerText:
+        return parseInteger(shown);
+    case CellConversion::FloatText:
+        return parseGeneral(shown);
+    default:
+        throw std::logic_error("a column that is never written was written");
+    }
+}
+}
+
+GridTable::GridTable(QWidget *page, const GridDeclaration &declaration)
+    : m_declaration(declaration), m_grid(findGrid(page, declaration.grid))
+{
+    m_columns.reserve(m_declaration.columns.size());
+    for (const GridColumn &column : m_declaration.columns) {
+        BoundColumn bound{&column, {m_grid}};
+        for (const char *name : column.disabled)
+            bound.controls.append(findControl(page, name));
+        m_columns.push_back(std::move(bound));
+        if (column.heading)
+            m_grid->setCell(column.column, 0, QCoreApplication::translate("SettingTables", column.heading));
+    }
+    recordDeclaredTable(page, this);
+}
+
+void GridTable::connectChanges(const std::function<void()> &onChange)
+{
+    m_grid->onSetEditText = [onChange](int, int, const QString &) { onChange(); };
+}
+
+int GridTable::count() const
+{
+    switch (m_declaration.steps) {
+    case GridSteps::PerRow:
+        return rowCount();
+    case GridSteps::PerCell:
+        return rowCount() * int(m_columns.size());
+    case GridSteps::None:
+        return 0;
+    }
+    return 0;
+}
+
+int GridTable::purposeOf(const GridColumn &column, int row) const
+{
+    for (const PurposeSpan &span : column.purpose) {
+        if (row <= span.lastRow)
+            return span.base + row;
+    }
+    throw std::logic_error("a grid row without a purpose");
+}
+
+int GridTable::editorLimit(int column) const
+{
+    for (const BoundColumn &bound : m_columns) {
+        if (bound.column->column != column)
+            continue;
+        switch (bound.column->limit) {
+        case LimitSource::None:
+            return 0;
+        case LimitSource::Heading:
+            return columnCaptionLimit(m_grid, column);
+        case LimitSource::Fixed:
+            return bound.column->fixedLimit;
+        }
+    }
+    return 0;
+}
+
+void GridTable::read(const DriverRef &driver, ProgressDialog *progress)
+{
+    prepareGrid();
+    for (int row = m_declaration.firstRow; row <= m_declaration.lastRow; ++row) {
+        if (m_declaration.rowLabel)
+            m_grid->setCell(0, row, QCoreApplication::translate("SettingTables", m_declaration.rowLabel).arg(row));
+        for (const BoundColumn &bound : m_columns) {
+            readCell(bound, row, driver);
+            if (m_declaration.steps == GridSteps::PerCell)
+                step(progress);
+        }
+        if (m_declaration.steps == GridSteps::PerRow)
+            step(progress);
+    }
+}
+
+void GridTable::write(const DriverRef &driver, ProgressDialog *progress)
+{
+    const bool stepsEveryRow = m_declaration.written != RowsWritten::Shown;
+    for (int row = m_declaration.firstRow; row <= m_declaration.lastRow; ++row) {
+        const bool written = rowIsWritten(row);
+        if (!written && !stepsEveryRow)
+            continue;
+        for (const BoundColumn &bound : m_columns) {
+            if (written)
+                writeCell(bound, row, driver);
+            if (m_declaration.steps == GridSteps::PerCell)
+                step(progress);
+        }
+        if (m_declaration.steps == GridSteps::PerRow)
+            step(progress);
+    }
+}
+
+void GridTable::prepareGrid()
+{
+    if (m_declaration.start == GridStart::NewTable)
+        m_grid->setTag(0);
+    if (m_declaration.start == GridStart::OnAddedRows)
+        m_grid->setGridRowCount(m_grid->gridRowCount() + rowCount());
+    int columns = m_grid->colCount();
+    for (const BoundColumn &bound : m_columns)
+        columns = std::max(columns, bound.column->column + 1);
+    if (columns != m_grid->colCount())
+        m_grid->setColCount(columns);
+    if (m_declaration.rowLabel)
+        fitRowLabels();
+}
+
+// The fixed column is at least as wide as the longest row label in its font,
+// in whatever language the labels are.
+void GridTable::fitRowLabels()
+{
+    const QFontMetrics metrics(m_grid->verticalHeader()->font());
+    const QString longest =
+        QCoreApplication::translate("SettingTables", m_declaration.rowLabel).arg(m_declaration.lastRow);
+    const int needed = metrics.horizontalAdvance(longest) + 2 * metrics.averageCharWidth();
+    if (needed > m_grid->colWidth(0))
+        m_grid->setColWidth(0, needed);
+}
+
+// The access layer reads the cell and keeps the column's limit in its
+// heading; a row is counted here, once its first data column has been read.
+void GridTable::readCell(const BoundColumn &bound, int row, const DriverRef &driver)
+{
+    const GridColumn &column = *bound.column;
+    const int purpose = purposeOf(column, row);
+    if (column.kind == CellKind::Caption) {
+        QString text;
+        if (readSettingCaption(purpose, driver, bound.controls, column.column, text))
+            countRowRead(column.column);
+        m_grid->setCell(column.column, row, shownCaption(column, text));
+        return;
+    }
+    double value = 0;
+    if (readSettingValue(purpose, driver, bound.controls, column.column, value))
+        countRowRead(column.column);
+    m_grid->setCell(column.column, row, shownValue(column, value));
+}
+
+void GridTable::writeCell(const BoundColumn &bound, int row, const DriverRef &driver)
+{
+    const GridColumn &column = *bound.column;
+    const QString shown = m_grid->cell(column.column, row);
+    if (overrideWrite && overrideWrite(column, row, shown, driver))
+        return;
+    const int purpose = purposeOf(column, row);
+    if (column.kind == CellKind::Caption) {
+        writeSettingCaption(purpose, storedCaption(column, shown), driver);
+        return;
+    }
+    double value = 0;
+    try {
+        value = parsedValue(column, shown);
+    } catch (const WizardError &) {
+        if (!column.unparsedError)
+            throw;
+        throw WizardError(QCoreApplication::translate("SettingTables", column.unparsedError).arg(row));
+    }
+    writeSettingValue(purpose, driver, value);
+}
+
+void GridTable::countRowRead(int column)
+{
+    if (column != m_grid->fixedCols())
+        return;
+    m_grid->setTag(m_grid->tag() + 1);
+    m_grid->setGridRowCount(m_grid->tag() + m_grid->fixedRows());
+}
+
+bool GridTable::rowIsWritten(int row) const
+{
+    return m_declaration.written == RowsWritten::All || row < m_grid->gridRowCount();
+}
+
+void GridTable::step(ProgressDialog *progress) const
+{
+    if (progress)
+        progress->step(1);
+}

@@ -1,0 +1,36 @@
+// The cashiers' access passwords: thirty numeric passwords, shown masked
+// unless the user asks to see them.
+#pragma once
+
+#include "SettingsPage.h"
+
+#include <memory>
+
+namespace Ui {
+class CashiersPage;
+}
+class GridTable;
+class PasswordMaskStyle;
+
+class CashiersPage : public SettingsPage {
+    Q_OBJECT
+public:
+    explicit CashiersPage(PageOwner *owner);
+    ~CashiersPage() override;
+
+    void readSettings(ProgressDialog *progress) override;
+    void writeSettings(ProgressDialog *progress) override;
+    int operationCount() override;
+
+private:
+    std::unique_ptr<Ui::CashiersPage> ui;
+    PasswordMaskStyle *m_maskStyle;
+    std::unique_ptr<GridTable> m_passwords;
+
+    void prepareGrid();
+    QString passwordEditMask(int col, int row);
+    void labelAdministrators();
+    void showCashierPasswords();
+    bool passwordsShown() const;
+    void showPasswords(bool shown);
+};

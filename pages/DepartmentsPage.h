@@ -1,0 +1,36 @@
+// The departments (sections): their names and, on registers that keep a tax
+// table, the tax number of each department.
+#pragma once
+
+#include "SettingsPage.h"
+
+#include <memory>
+
+class GridTable;
+class StringGrid;
+namespace Ui {
+class DepartmentsPage;
+}
+
+class DepartmentsPage : public SettingsPage {
+    Q_OBJECT
+public:
+    explicit DepartmentsPage(PageOwner *owner);
+    ~DepartmentsPage() override;
+
+    void readSettings(ProgressDialog *progress) override;
+    void writeSettings(ProgressDialog *progress) override;
+    int operationCount() override;
+
+private:
+    void prepareGrid();
+    // The departments' table the register keeps: with a tax column or names only.
+    GridTable &tableOf(const DriverRef &driver) const;
+    QString departmentEditMask(int col, int row);
+    void departmentCellEdited(int col, int row, const QString &text);
+
+    std::unique_ptr<Ui::DepartmentsPage> ui;
+    StringGrid *m_grid;
+    std::unique_ptr<GridTable> m_taxed;
+    std::unique_ptr<GridTable> m_named;
+};

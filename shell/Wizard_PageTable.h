@@ -1,6 +1,0 @@
-// The settings pages of the main dialog, created in the order they are read and written.
-#pragma once
-
-class TfrmWizard22fr;
-
-void CreateSettingsPages(TfrmWizard22fr *Dialog);

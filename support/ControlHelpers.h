@@ -1,0 +1,22 @@
+// Small operations on controls shared by the dialog and its pages.
+#pragma once
+
+#include <QList>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+// Selects the first item whose attached integer equals Value; none matching selects nothing.
+void selectComboByValue(QComboBox *combo, int value);
+// The selected item's attached integer; with nothing selected the first item's, 0 for an empty list.
+int comboValue(QComboBox *combo);
+// Fill a control without any change notification.
+void setCheckedSilently(QCheckBox *checkBox, bool state);
+void setTextSilently(QLineEdit *edit, const QString &text);
+// Enables or disables Parent's children recursively, leaving the Except controls
+// and everything inside them alone; panels and group boxes keep their own state.
+void enableControlsExcept(QWidget *parent, const QList<QWidget *> &except, bool enable);
+// True when Container is one of Control's ancestors (Control itself is not compared).
+bool isControlOnPage(const QWidget *control, const QWidget *container);
