@@ -1,6 +1,6 @@
 // The result of one ecr-wizard command as --json prints it: one JSON object
-// on one line of standard output, with keys that stay as they are (see the
-// README, "Scripts and fleets"). Every result has "command", "ok",
+// on one line of standard output, with keys that stay as they are (see
+// docs/host.md, "Scripts and fleets"). Every result has "command", "ok",
 // "exitCode" and "error"; each command adds keys of its own with set().
 #pragma once
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Regenerates the README's pictures of every tab: the dialog on the default
+# Regenerates the pictures of every tab (README, docs/development.md): the dialog on the default
 # virtual register, drawn by the offscreen platform.
 set -euo pipefail
 cd "$(dirname "$0")/.."
