@@ -3,6 +3,7 @@
 // a broken or missing sheet, and a failure leaves the old sheet as it was.
 #include "AtomicFile.h"
 #include "DescribeCommand.h"
+#include "FileOperationsInForce.h"
 #include "HostRun.h"
 #include "SmallDisk.h"
 #include "TestFiles.h"
@@ -19,19 +20,6 @@ using FileAccess::FileOperations;
 
 namespace {
 const QByteArray Before = "the old sheet";
-
-class OperationsInForce {
-public:
-    explicit OperationsInForce(FileOperations operations) : m_previous(FileAccess::setOperations(std::move(operations)))
-    {
-    }
-    ~OperationsInForce() { FileAccess::setOperations(std::move(m_previous)); }
-    OperationsInForce(const OperationsInForce &) = delete;
-    OperationsInForce &operator=(const OperationsInForce &) = delete;
-
-private:
-    FileOperations m_previous;
-};
 
 // Makes call number Failing (counted from 1) of every operation fail with
 // ErrorCode; returns the table and, through Calls, how many calls each made.

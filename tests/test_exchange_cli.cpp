@@ -5,6 +5,7 @@
 #include "HostRun.h"
 #include "MalformedFiles.h"
 #include "RegisterProfile.h"
+#include "SanitizerBuild.h"
 #include "SmallDisk.h"
 #include "TestFiles.h"
 
@@ -405,18 +406,6 @@ TEST_F(ExchangeCommandLine, EveryFaultCheckReportsStopsTheImportAndTheStateStays
 // Each run holds the state from loading it to saving it, so the second one
 // starts from what the first one saved.
 namespace {
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSanitizerBuild = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool AddressSanitizerBuild = true;
-#else
-constexpr bool AddressSanitizerBuild = false;
-#endif
-#else
-constexpr bool AddressSanitizerBuild = false;
-#endif
-
 // The host with at most Limit bytes of address space, as prlimit --as sets it.
 HostRun runHostWithin(rlim_t limit, const QStringList &arguments)
 {

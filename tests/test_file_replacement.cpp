@@ -5,6 +5,7 @@
 // temporaries of runs that were killed.
 #include "AtomicFile.h"
 #include "Export.h"
+#include "FileOperationsInForce.h"
 #include "WizardError.h"
 #include "WizardFixture.h"
 #include "test_exchange_support.h"
@@ -23,20 +24,6 @@ using namespace ExchangeTest;
 using FileAccess::FileOperations;
 
 namespace {
-// Puts a table of file operations in force while it lives.
-class OperationsInForce {
-public:
-    explicit OperationsInForce(FileOperations operations) : m_previous(FileAccess::setOperations(std::move(operations)))
-    {
-    }
-    ~OperationsInForce() { FileAccess::setOperations(std::move(m_previous)); }
-    OperationsInForce(const OperationsInForce &) = delete;
-    OperationsInForce &operator=(const OperationsInForce &) = delete;
-
-private:
-    FileOperations m_previous;
-};
-
 template <class Result, class... Arguments>
 void failCall(std::function<Result(Arguments...)> &operation, int failingCall, int errorCode)
 {

@@ -1,6 +1,7 @@
 // Long runs: the dialog opened, used and closed many times through the entry
 // point without its memory growing, and progress runs of any length against a
 // slow register that repaint the gauge at most once per pixel.
+#include "SanitizerBuild.h"
 #include "WizardFixture.h"
 
 #include "FileDialogs.h"
@@ -20,18 +21,6 @@
 #include <unistd.h>
 
 namespace {
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSanitizerBuild = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool AddressSanitizerBuild = true;
-#else
-constexpr bool AddressSanitizerBuild = false;
-#endif
-#else
-constexpr bool AddressSanitizerBuild = false;
-#endif
-
 // Resident memory of this process in bytes, with the heap's free tail given
 // back first, so that only memory still in use counts.
 qint64 residentBytes()
