@@ -4,7 +4,8 @@
 #   find-package builds the host in this folder against PREFIX and runs it
 #   doc-example  builds the host example of docs/installing.md against PREFIX and runs it
 #   pkg-config   asks pkg-config about mrt2_2 in PREFIX
-#   ecr-wizard   runs the installed ecr-wizard, which loads the installed library
+#   ecr-wizard   runs the installed ecr-wizard, which loads the installed library and names
+#                its profiles in --help
 #   library      the library's soname and exports
 #   packages     builds the .deb packages into WORK and reads their control fields
 
@@ -121,6 +122,9 @@ function(check_pkg_config)
 endfunction()
 
 function(check_ecr_wizard)
+    run(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${PREFIX}/bin/ecr-wizard --help OUTPUT help)
+    file(REAL_PATH ${PREFIX}/${DATA_DIR}/ecr-wizard/profiles profiles)
+    expect_match("${help}" "профили ККМ этой установки лежат в ${profiles}\n" "the installed ecr-wizard's help")
     set(shots ${WORK}/screenshots)
     file(REMOVE_RECURSE ${shots})
     run(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=${WORK}/config --unset=LD_LIBRARY_PATH
