@@ -17,7 +17,7 @@ QDBusConnection connectToBus(const QString &address)
         ? QCoreApplication::translate("BusConnection", "сеансовой шине D-Bus")
         : QCoreApplication::translate("BusConnection", "шине D-Bus «%1»").arg(address);
     throw WizardError(QCoreApplication::translate("BusConnection", "Не удалось подключиться к %1: %2")
-                       .arg(where, bus.lastError().message()));
+                          .arg(where, bus.lastError().message()));
 }
 
 void keepBusChecksNonFatal()

@@ -1,7 +1,7 @@
 #include "BusDriver.h"
 
-#include "WizardError.h"
 #include "BusValue.h"
+#include "WizardError.h"
 
 #include <QCoreApplication>
 #include <QDBusError>
@@ -73,7 +73,8 @@ QVariant BusDriver::invoke(int memberId, InvokeKind kind, const QVariant &value)
 {
     const std::optional<QDBusVariant> sent = toBusValue(value);
     if (!sent)
-        throw WizardError(tr("Драйверу «%1» по шине D-Bus не передаётся %2").arg(m_service, untravelledValueText(value)));
+        throw WizardError(
+            tr("Драйверу «%1» по шине D-Bus не передаётся %2").arg(m_service, untravelledValueText(value)));
     const QDBusMessage reply =
         call(DriverBus::InvokeMethod, {memberId, static_cast<int>(kind), QVariant::fromValue(*sent)});
     if (reply.signature() != QLatin1String("v"))

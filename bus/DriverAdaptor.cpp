@@ -1,7 +1,7 @@
 #include "DriverAdaptor.h"
 
-#include "WizardError.h"
 #include "BusValue.h"
+#include "WizardError.h"
 
 #include <QDBusError>
 #include <QDBusMessage>
@@ -105,8 +105,9 @@ bool DriverAdaptor::admits(const QString &caller, const QDBusConnection &connect
 // has just left, so a refusal first asks the bus itself.
 bool DriverAdaptor::holderIsOnBus(const QDBusConnection &connection) const
 {
-    QDBusMessage query = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-        QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    QDBusMessage query =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
     query << m_holder;
     const QDBusMessage reply = connection.call(query, QDBus::Block, BusQueryTimeoutMs);
     return reply.type() != QDBusMessage::ReplyMessage || reply.arguments().value(0).toBool();

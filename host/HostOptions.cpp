@@ -39,8 +39,8 @@ struct HostOptionSet {
 
     QList<QCommandLineOption> all() const
     {
-        return {bus, busAddress, busTimeout, profile, state, readOnly, latency, journal, screenshot, groups, backup, html,
-            pdf, model, json, help, version};
+        return {bus, busAddress, busTimeout, profile, state, readOnly, latency, journal, screenshot, groups, backup,
+            html, pdf, model, json, help, version};
     }
     QList<QCommandLineOption> withValues() const
     {

@@ -27,8 +27,8 @@ struct HostOptions {
     QString bus;                        // the driver served on D-Bus under this name; serve: the name to serve under
     QString busAddress;                 // empty: the session bus
     int busTimeoutMs = DriverBus::DefaultTimeoutMs;
-    QString profile;                    // empty: the built-in default profile
-    QString state;                      // the register starts from it when it exists and is saved back into it
+    QString profile;  // empty: the built-in default profile
+    QString state;    // the register starts from it when it exists and is saved back into it
     bool readOnly = false;
     int latencyMs = 0;
     QString journal;           // every driver call, one a line

@@ -56,7 +56,7 @@ public:
     static constexpr int StateLockWaitMs = 5000;
 
 private:
-    std::unique_ptr<StateLock> m_stateLock;  // held from loading the state to saving it
+    std::unique_ptr<StateLock> m_stateLock;       // held from loading the state to saving it
     std::shared_ptr<VirtualRegister> m_register;  // none for a driver on the bus
     DriverRef m_driver;
     QString m_statePath;
