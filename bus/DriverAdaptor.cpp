@@ -17,7 +17,7 @@ constexpr int BusQueryTimeoutMs = 5000;
 // connection adds the standard interfaces around it.
 QString interfaceXml()
 {
-    QFile file(QStringLiteral(":/bus/org.ecrwizard.Driver1.xml"));
+    QFile file(QStringLiteral(":/interface/org.ecrwizard.Driver1.xml"));
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     const QString xml = QString::fromUtf8(file.readAll());
