@@ -1,0 +1,216 @@
+// ecr-wizard --bus against drivers served by other programs on a private bus:
+// the virtual register served by ecr-wizard serve is asked exactly what the
+// register in process is asked, a server killed mid-run or too slow or wrong
+// ends the run with exit 1 and the reason, and the Python example driver
+// exports and imports what the host gave it.
+#include "HostJournal.h"
+#include "HostRun.h"
+#include "PrivateBus.h"
+#include "TestFiles.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+const QString RegisterName = QStringLiteral("org.ecrwizard.VirtualRegister");
+const QString PythonName = QStringLiteral("org.ecrwizard.PythonDriver");
+constexpr int ShortTimeoutMs = 3000;
+// A killed server is noticed at once; a run gets the timeout and a bus query on top.
+constexpr int KilledRunLimitMs = ShortTimeoutMs + 5000;
+
+QStringList shippedProfiles()
+{
+    QStringList profiles;
+    const QDir folder(QStringLiteral(WIZARD_SOURCE_DIR "/profiles"));
+    for (const QString &name : folder.entryList({QStringLiteral("*.xch")}, QDir::Files, QDir::Name))
+        if (!name.startsWith(QStringLiteral("test-")))
+            profiles.append(folder.filePath(name));
+    return profiles;
+}
+
+// The calls of a journal, without the lookups and the clock's reads, which
+// differ from run to run.
+QStringList comparableCalls(const QString &journal)
+{
+    static const QRegularExpression clock(QStringLiteral("^get (Day|Month|Year|Hour|Minute|Second) "));
+    QStringList calls = callLines(hostJournalLines(journal));
+    calls.removeIf([](const QString &line) { return clock.match(line).hasMatch(); });
+    return calls;
+}
+
+// An export without the date and time it was written.
+QByteArray withoutWhen(const QByteArray &exported)
+{
+    QList<QByteArray> lines = exported.split('\n');
+    lines.removeIf([](const QByteArray &line) { return line.startsWith("Date=") || line.startsWith("Time="); });
+    return lines.join('\n');
+}
+
+QStringList busArguments(const PrivateBus &bus, const QString &name, const QStringList &more = {})
+{
+    return more + QStringList{QStringLiteral("--bus"), name, QStringLiteral("--bus-address"), bus.address()};
+}
+
+// Runs the host on the virtual register served under its own bus for this
+// one run, and answers the journal the server kept.
+QStringList servedRunJournal(const QString &profile, const QStringList &arguments, const QString &journal)
+{
+    PrivateBus bus;
+    QProcess &server = bus.serve(HostProgram,
+        {QStringLiteral("serve"), QStringLiteral("--bus"), RegisterName, QStringLiteral("--bus-address"), bus.address(),
+            QStringLiteral("--profile"), profile, QStringLiteral("--journal"), journal},
+        RegisterName);
+    const HostRun run = runHost(busArguments(bus, RegisterName, arguments));
+    EXPECT_EQ(run.exitCode, 0) << arguments.join(' ').toStdString() << run.errors.toStdString();
+    server.terminate();
+    EXPECT_TRUE(server.waitForFinished(5000));
+    EXPECT_EQ(server.exitCode(), 0);
+    return comparableCalls(journal);
+}
+
+QStringList inProcessRunJournal(const QString &profile, const QStringList &arguments, const QString &journal)
+{
+    const HostRun run =
+        runHost(arguments + QStringList{QStringLiteral("--profile"), profile, QStringLiteral("--journal"), journal});
+    EXPECT_EQ(run.exitCode, 0) << arguments.join(' ').toStdString() << run.errors.toStdString();
+    const QStringList calls = comparableCalls(journal);
+    EXPECT_FALSE(calls.isEmpty());
+    return calls;
+}
+
+TEST(HostOnTheBus, EveryShippedProfileIsAskedWhatItIsAskedInProcess)
+{
+    const QStringList profiles = shippedProfiles();
+    ASSERT_FALSE(profiles.isEmpty());
+    for (const QString &profile : profiles) {
+        SCOPED_TRACE(profile.toStdString());
+        const QTemporaryDir work;
+        const auto file = [&work](const char *name) { return work.filePath(QString::fromLatin1(name)); };
+        const QStringList screenshot = {QStringLiteral("--screenshot"), file("shots")};
+        EXPECT_EQ(servedRunJournal(profile, screenshot, file("bus-shots.journal")),
+            inProcessRunJournal(profile, screenshot, file("shots.journal")));
+
+        EXPECT_EQ(servedRunJournal(profile, {QStringLiteral("export"), file("bus.xch")}, file("bus-export.journal")),
+            inProcessRunJournal(profile, {QStringLiteral("export"), file("local.xch")}, file("export.journal")));
+        const QByteArray exported = requiredFileBytes(file("local.xch"));
+        EXPECT_FALSE(exported.isEmpty());
+        EXPECT_EQ(withoutWhen(requiredFileBytes(file("bus.xch"))), withoutWhen(exported));
+
+        const QStringList import = {QStringLiteral("import"), file("local.xch")};
+        EXPECT_EQ(servedRunJournal(profile, import, file("bus-import.journal")),
+            inProcessRunJournal(profile, import, file("import.journal")));
+    }
+}
+
+// A server the test kills after Delay, or once Ready holds.
+class KilledServer {
+public:
+    KilledServer(PrivateBus &bus, int latencyMs)
+        : m_server(bus.serve(HostProgram,
+              {QStringLiteral("serve"), QStringLiteral("--bus"), RegisterName, QStringLiteral("--bus-address"),
+                  bus.address(), QStringLiteral("--latency"), QString::number(latencyMs)},
+              RegisterName))
+    {
+    }
+
+    // Runs the host and kills the server once ready() holds; the run's time is kept.
+    HostRun runKillingWhen(const QStringList &arguments, const std::function<bool()> &ready)
+    {
+        QProcess host;
+        QElapsedTimer clock;
+        clock.start();
+        startHost(host, arguments);
+        const QDeadlineTimer deadline(20000);
+        while (!ready() && !deadline.hasExpired() && host.state() != QProcess::NotRunning)
+            QThread::msleep(10);
+        m_server.kill();
+        HostRun run = finishHost(host);
+        m_elapsedMs = clock.elapsed();
+        return run;
+    }
+
+    qint64 elapsedMs() const { return m_elapsedMs; }
+
+private:
+    QProcess &m_server;
+    qint64 m_elapsedMs = 0;
+};
+
+TEST(HostOnTheBus, AServerKilledWhileATabIsReadEndsTheDialogWithTheReason)
+{
+    PrivateBus bus;
+    KilledServer server(bus, 20);
+    const QTemporaryDir work;
+    QElapsedTimer started;
+    started.start();
+    const HostRun run =
+        server.runKillingWhen(busArguments(bus, RegisterName,
+                                  {QStringLiteral("--screenshot"), work.filePath(QStringLiteral("shots")),
+                                      QStringLiteral("--bus-timeout"), QString::number(ShortTimeoutMs)}),
+            [&started] { return started.elapsed() > 1500; });
+    EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("ушёл с шины D-Bus"))) << run.errors.toStdString();
+    EXPECT_LT(server.elapsedMs(), 1500 + KilledRunLimitMs);
+}
+
+TEST(HostOnTheBus, AServerKilledDuringAnImportWithABackupEndsItWithWhatWasWritten)
+{
+    const QTemporaryDir work;
+    const QString settings = work.filePath(QStringLiteral("settings.xch"));
+    ASSERT_EQ(runHost({QStringLiteral("export"), settings}).exitCode, 0);
+    PrivateBus bus;
+    KilledServer server(bus, 3);
+    const QString backup = work.filePath(QStringLiteral("backup.xch"));
+    QDeadlineTimer writing(QDeadlineTimer::Forever);
+    const HostRun run =
+        server.runKillingWhen(busArguments(bus, RegisterName,
+                                  {QStringLiteral("import"), settings, QStringLiteral("--backup"), backup,
+                                      QStringLiteral("--bus-timeout"), QString::number(ShortTimeoutMs)}),
+            [&] {
+                if (writing.isForever() && QFileInfo::exists(backup))
+                    writing.setRemainingTime(300);
+                return writing.hasExpired();
+            });
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("ушёл с шины D-Bus"))) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("Не удалось вернуть настройки из резервной копии")))
+        << run.errors.toStdString();
+    EXPECT_FALSE(fileBytes(backup).isEmpty());
+}
+
+TEST(HostOnTheBus, ADriverNotThereTooSlowOrWrongIsAnError)
+{
+    PrivateBus bus;
+    const QString slowName = QStringLiteral("org.ecrwizard.Slow");
+    bus.serve(HostProgram,
+        {QStringLiteral("serve"), QStringLiteral("--bus"), slowName, QStringLiteral("--bus-address"), bus.address(),
+            QStringLiteral("--latency"), QStringLiteral("2000")},
+        slowName);
+    const QString rogueName = QStringLiteral("org.ecrwizard.Rogue");
+    bus.serve(QStringLiteral(BUS_TEST_DRIVER), {QStringLiteral("rogue"), bus.address(), rogueName}, rogueName);
+    const QTemporaryDir work;
+    const QString exported = work.filePath(QStringLiteral("out.xch"));
+    const std::pair<QStringList, QString> cases[] = {
+        {busArguments(bus, QStringLiteral("org.ecrwizard.Nobody"), {QStringLiteral("export"), exported}),
+            QStringLiteral("«org.ecrwizard.Nobody» не найден на шине D-Bus")},
+        {busArguments(bus, slowName, {QStringLiteral("export"), exported, QStringLiteral("--bus-timeout=300")}),
+            QStringLiteral("не ответил на вызов Invoke за 300 мс")},
+        {busArguments(bus, rogueName, {QStringLiteral("export"), exported}),
+            QStringLiteral("значением неподходящего типа")}};
+    for (const auto &[arguments, expected] : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        const HostRun run = runHost(arguments);
+        EXPECT_EQ(run.exitCode, 1) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.errors.contains(expected)) << run.errors.toStdString();
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_FALSE(QFileInfo::exists(exported));
+    }
+}
+}
