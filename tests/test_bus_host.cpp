@@ -213,4 +213,92 @@ TEST(HostOnTheBus, ADriverNotThereTooSlowOrWrongIsAnError)
         EXPECT_FALSE(QFileInfo::exists(exported));
     }
 }
+
+using PurposeValues = QList<std::pair<int, double>>;
+
+// The [Values] section of an exchange file, in the file's order.
+PurposeValues valuesOfFile(const QByteArray &bytes)
+{
+    PurposeValues values;
+    bool inValues = false;
+    for (const QByteArray &line : bytes.split('\n')) {
+        const QByteArray entry = line.trimmed();
+        if (entry.startsWith('['))
+            inValues = entry == "[Values]";
+        else if (inValues && entry.contains('='))
+            values.append({entry.left(entry.indexOf('=')).toInt(), entry.mid(entry.indexOf('=') + 1).toDouble()});
+    }
+    return values;
+}
+
+// From the Python driver's record: the value purposes read (ValuePurpose put,
+// then GetValue) with the value the driver had, and those written (ValuePurpose
+// and Value put, then SetValue), in the order asked.
+struct RecordedValues {
+    QList<int> read;
+    PurposeValues written;
+};
+
+RecordedValues recordedValues(const QStringList &record)
+{
+    static const QRegularExpression purpose(QStringLiteral(R"(^put ValuePurpose (-?\d+)$)"));
+    static const QRegularExpression value(QStringLiteral(R"(^put Value (\S+)$)"));
+    RecordedValues recorded;
+    int currentPurpose = 0;
+    double currentValue = 0;
+    for (const QString &line : record) {
+        if (const QRegularExpressionMatch match = purpose.match(line); match.hasMatch())
+            currentPurpose = match.captured(1).toInt();
+        else if (const QRegularExpressionMatch put = value.match(line); put.hasMatch())
+            currentValue = put.captured(1).toDouble();
+        else if (line == QLatin1String("call GetValue"))
+            recorded.read.append(currentPurpose);
+        else if (line == QLatin1String("call SetValue"))
+            recorded.written.append({currentPurpose, currentValue});
+    }
+    return recorded;
+}
+
+QList<int> purposesOf(const PurposeValues &values)
+{
+    QList<int> purposes;
+    for (const auto &[purpose, value] : values)
+        purposes.append(purpose);
+    return purposes;
+}
+
+// The example driver program in Python, run as its README shows: the host's
+// export and import go through it, and its record holds what the host asked.
+TEST(PythonDriver, ExportsAndImportsThroughTheHostAndRecordsWhatItWasAsked)
+{
+    PrivateBus bus;
+    const QString record = bus.path(QStringLiteral("record.txt"));
+    QProcess &driver = bus.serve(QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral(PYTHON_DRIVER), QStringLiteral("--name"), PythonName, QStringLiteral("--bus-address"),
+            bus.address(), QStringLiteral("--record"), record},
+        PythonName);
+    const QTemporaryDir work;
+    const QString first = work.filePath(QStringLiteral("first.xch"));
+    const HostRun exported = runHost(busArguments(bus, PythonName, {QStringLiteral("export"), first}));
+    ASSERT_EQ(exported.exitCode, 0) << exported.errors.toStdString();
+    const QStringList exportRecord = hostJournalLines(record);
+    const PurposeValues inFile = valuesOfFile(requiredFileBytes(first));
+    ASSERT_FALSE(inFile.isEmpty());
+    EXPECT_EQ(recordedValues(exportRecord).read, purposesOf(inFile));
+
+    QByteArray changed = requiredFileBytes(first);
+    changed.replace("\n3=0", "\n3=7").replace("\n5=0", "\n5=2");
+    const QString changedFile = work.filePath(QStringLiteral("changed.xch"));
+    storeFile(changedFile, changed);
+    const HostRun imported = runHost(busArguments(bus, PythonName, {QStringLiteral("import"), changedFile}));
+    ASSERT_EQ(imported.exitCode, 0) << imported.errors.toStdString();
+    EXPECT_EQ(recordedValues(hostJournalLines(record).mid(exportRecord.size())).written, valuesOfFile(changed));
+
+    const QString second = work.filePath(QStringLiteral("second.xch"));
+    ASSERT_EQ(runHost(busArguments(bus, PythonName, {QStringLiteral("export"), second})).exitCode, 0);
+    EXPECT_EQ(withoutWhen(requiredFileBytes(second)), withoutWhen(changed));
+    driver.terminate();
+    ASSERT_TRUE(driver.waitForFinished(5000));
+    EXPECT_EQ(driver.exitCode(), 0);
+}
 }

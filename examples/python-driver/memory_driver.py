@@ -82,6 +82,7 @@ class MemoryRegister:
         self.caption = ""
         self.values = {}
         self.captions = {}
+        self.result_code = 0  # of the last method called
 
     def put(self, member, value):
         if member == "ValuePurpose":
@@ -95,12 +96,16 @@ class MemoryRegister:
         return None
 
     def get(self, member):
-        answers = {"Value": self.value, "Caption": self.caption, "MaxCaptionLength": 40, "ResultCode": 0,
+        answers = {"Value": self.value, "Caption": self.caption, "MaxCaptionLength": 40, "ResultCode": self.result_code,
                    "ResultDescription": "", "Fiscal": False, "UDescription": "Регистратор на Python",
                    "SerialNumber": "PY-0001", "ROMVersion": "1.0", "Model": 1}
         return answers.get(member, 0)
 
     def call(self, member):
+        self.result_code = self.answer_call(member)
+        return self.result_code
+
+    def answer_call(self, member):
         if member == "GetValue":
             self.value = self.values.get(self.value_purpose, 0.0)
         elif member == "SetValue":
@@ -110,7 +115,7 @@ class MemoryRegister:
         elif member == "SetCaption":
             self.captions[self.caption_purpose] = self.caption
         elif member in ("GetStatusPictureArray", "ClearPictureArray"):
-            return -12
+            return -12  # no pictures: the host then passes them over
         return 0
 
 
