@@ -57,6 +57,35 @@ QStringList busArguments(const PrivateBus &bus, const QString &name, const QStri
     return more + QStringList{QStringLiteral("--bus"), name, QStringLiteral("--bus-address"), bus.address()};
 }
 
+TEST(HostOnTheBus, BusOptionsThatDoNotGoTogetherAreUsageErrors)
+{
+    const QTemporaryDir work;
+    const QString file = work.filePath(QStringLiteral("a.xch"));
+    const QString other = work.filePath(QStringLiteral("b.xch"));
+    const QString shots = work.filePath(QStringLiteral("shots"));
+    const QString bus = QStringLiteral("--bus=org.ecrwizard.Any");
+    const QString virtualOnly = QStringLiteral("относятся к виртуальной ККМ");
+    const std::pair<QStringList, QString> cases[] = {
+        {{bus, QStringLiteral("--profile"), file, QStringLiteral("--screenshot"), shots}, virtualOnly},
+        {{QStringLiteral("export"), file, bus, QStringLiteral("--state"), other}, virtualOnly},
+        {{QStringLiteral("import"), file, bus, QStringLiteral("--journal"), other}, virtualOnly},
+        {{bus, QStringLiteral("--latency=5"), QStringLiteral("--screenshot"), shots}, virtualOnly},
+        {{QStringLiteral("--bus-address=unix:path=/x"), QStringLiteral("--screenshot"), shots},
+            QStringLiteral("задайте --bus NAME")},
+        {{QStringLiteral("export"), file, QStringLiteral("--bus-timeout=100")}, QStringLiteral("задайте --bus NAME")},
+        {{QStringLiteral("export"), file, bus, QStringLiteral("--bus-timeout=0")}, QStringLiteral("Время ожидания")},
+        {{QStringLiteral("check"), file, bus}, QStringLiteral("параметр --bus к ней не относится")},
+        {{QStringLiteral("diff"), file, other, bus}, QStringLiteral("не то и другое")},
+        {{QStringLiteral("serve")}, QStringLiteral("Команде serve нужно имя")},
+        {{QStringLiteral("serve"), bus, QStringLiteral("extra")}, QStringLiteral("Лишний аргумент «extra»")},
+        {{QStringLiteral("serve"), bus, QStringLiteral("--bus-timeout=100")}, QStringLiteral("к ней не относятся")}};
+    for (const auto &[arguments, expected] : cases) {
+        const HostRun run = runHost(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.errors.contains(expected)) << run.errors.toStdString();
+    }
+}
+
 // Runs the host on the virtual register served under its own bus for this
 // one run, and answers the journal the server kept.
 QStringList servedRunJournal(const QString &profile, const QStringList &arguments, const QString &journal)
