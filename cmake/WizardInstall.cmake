@@ -3,7 +3,8 @@
 #   Development  the unversioned link, the driver header, the CMake package,
 #                the pkg-config file, the driver contract and the D-Bus
 #                interface's description (libmrt2-2-dev)
-#   Host         ecr-wizard and the register profiles (ecr-wizard)
+#   Host         ecr-wizard, the register profiles and the system bus policy
+#                for drivers (ecr-wizard)
 include(CMakePackageConfigHelpers)
 
 set(WIZARD_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Mrt2_2)
@@ -23,6 +24,13 @@ if(TARGET ecr-wizard)
     install(TARGETS ecr-wizard RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Host)
     install(DIRECTORY profiles/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ecr-wizard/profiles COMPONENT Host
         PATTERN "test-*" EXCLUDE)
+    # On the system bus a driver (ecr-wizard serve or a driver program of its
+    # own) runs as the service user and takes org.ecrwizard.Driver or a name
+    # beneath it; only members of the group may call it. dbus reads a
+    # package's policy from share/dbus-1/system.d, /etc is the administrator's.
+    configure_file(bus/org.ecrwizard.Driver.conf.in ${CMAKE_BINARY_DIR}/org.ecrwizard.Driver.conf @ONLY)
+    install(FILES ${CMAKE_BINARY_DIR}/org.ecrwizard.Driver.conf DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/system.d
+        COMPONENT Host)
 endif()
 
 # find_package(Mrt2_2): the paths are relative to where the package file
@@ -76,6 +84,9 @@ and the description of the driver interface on D-Bus.")
 set(CPACK_DEBIAN_HOST_PACKAGE_NAME ecr-wizard)
 set(CPACK_DEBIAN_HOST_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_HOST_PACKAGE_DEPENDS "${wizard_library_package} ${wizard_exact_version}")
+configure_file(cmake/postinst.in ${CMAKE_BINARY_DIR}/host-package/postinst @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_DEBIAN_HOST_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/host-package/postinst)
 set(CPACK_DEBIAN_HOST_DESCRIPTION
     "Host of the settings dialog of a fiscal cash register driver\n\
 Shows the dialog on a virtual register or on a driver served on D-Bus, exports\n\

@@ -17,11 +17,15 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <pwd.h>
 #include <thread>
 #include <tuple>
+#include <unistd.h>
 
 namespace {
 const QString EchoName = QStringLiteral("org.ecrwizard.Test");
@@ -366,5 +370,66 @@ TEST(ServeCommand, TheRegisterOnTheBusAnswersAsInProcessAndSavesItsStateOnASigna
     EXPECT_EQ(server.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(server.exitCode(), 0);
     EXPECT_EQ(RegisterProfile::load(state, ProfileRole::State), inProcess.profile());
+}
+
+const QString SystemDriverName = QStringLiteral("org.ecrwizard.Driver.ttyS0");
+
+// A group this process is not in, neither by its ids nor by the group file.
+QString foreignGroup()
+{
+    std::vector<gid_t> own(getgroups(0, nullptr));
+    getgroups(int(own.size()), own.data());
+    own.push_back(getgid());
+    const QByteArray user = getpwuid(getuid())->pw_name;
+    setgrent();
+    QString found;
+    while (const group *entry = getgrent()) {
+        bool listed = std::find(own.begin(), own.end(), entry->gr_gid) != own.end();
+        for (char **member = entry->gr_mem; *member && !listed; ++member)
+            listed = user == *member;
+        if (!listed) {
+            found = QString::fromLocal8Bit(entry->gr_name);
+            break;
+        }
+    }
+    endgrent();
+    return found;
+}
+
+// The policy file as the package installs it, for this user and that group.
+QString writePolicy(const QTemporaryDir &directory, const QString &group)
+{
+    QFile source(QStringLiteral(POLICY_TEMPLATE));
+    if (!source.open(QIODevice::ReadOnly))
+        return {};
+    QString policy = QString::fromUtf8(source.readAll());
+    policy.replace(QStringLiteral("@WIZARD_BUS_GROUP@"), group);
+    policy.replace(QStringLiteral("@WIZARD_BUS_SERVICE_USER@"), QString::fromLocal8Bit(getpwuid(getuid())->pw_name));
+    return writeFile(directory, QStringLiteral("policy.conf"), policy.toUtf8());
+}
+
+// On a bus run like the system bus with the shipped policy for that group:
+// the member number of Model, or the error.
+std::string firstCallOn(const QString &group)
+{
+    const QTemporaryDir directory;
+    PrivateBus bus(writePolicy(directory, group));
+    bus.serve(HostProgram,
+        {QStringLiteral("serve"), QStringLiteral("--bus"), SystemDriverName, QStringLiteral("--bus-address"),
+            bus.address()},
+        SystemDriverName);
+    return textOf([&] {
+        BusDriver driver(bus.connect(), SystemDriverName);
+        throw WizardError(QString::number(driver.memberId(QStringLiteral("Model"))));
+    });
+}
+
+TEST(Policy, OnlyTheGroupIsServed)
+{
+    const QString outside = foreignGroup();
+    ASSERT_FALSE(outside.isEmpty());
+    const std::string refused = firstCallOn(outside);
+    EXPECT_NE(refused.find("не пускает к драйверу"), std::string::npos) << refused;
+    EXPECT_EQ(firstCallOn(QString::fromLocal8Bit(getgrgid(getgid())->gr_name)), "0");
 }
 }
