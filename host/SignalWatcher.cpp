@@ -35,8 +35,6 @@ SignalWatcher::SignalWatcher(QObject *parent) : QObject(parent)
 void SignalWatcher::readSignal()
 {
     unsigned char byte = 0;
-    if (::read(SignalSockets[1], &byte, 1) == 1) {
-        m_caught = byte;
+    if (::read(SignalSockets[1], &byte, 1) == 1)
         emit caught();
-    }
 }

@@ -12,14 +12,11 @@ public:
     // Throws WizardError when the signals cannot be watched.
     explicit SignalWatcher(QObject *parent = nullptr);
 
-    int caughtSignal() const { return m_caught; }
-
 signals:
     void caught();
 
 private:
     QSocketNotifier *m_notifier = nullptr;
-    int m_caught = 0;
 
     void readSignal();
 };
