@@ -1,8 +1,10 @@
 # What an installation holds, in three parts that become the Debian packages:
 #   Library      the shared library with its soname (libmrt2-2-1)
 #   Development  the unversioned link, the driver header, the CMake package,
-#                the pkg-config file and the driver contract (libmrt2-2-dev)
-#   Host         ecr-wizard and the register profiles (ecr-wizard)
+#                the pkg-config file, the driver contract and the D-Bus
+#                interface's description (libmrt2-2-dev)
+#   Host         ecr-wizard, the register profiles and the system bus policy
+#                for drivers (ecr-wizard)
 include(CMakePackageConfigHelpers)
 
 set(WIZARD_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Mrt2_2)
@@ -14,10 +16,21 @@ install(TARGETS Mrt2_2 LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
     COMPONENT Library NAMELINK_COMPONENT Development)
 install(FILES driver/DriverAutomation.h DESTINATION ${WIZARD_INCLUDE_DIR} COMPONENT Development)
 install(FILES docs/driver-contract.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT Development)
+# For those who write a driver program: ecr-wizard has it compiled in and
+# serves it as its introspection.
+install(FILES bus/org.ecrwizard.Driver1.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/interfaces
+    COMPONENT Development)
 if(TARGET ecr-wizard)
     install(TARGETS ecr-wizard RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Host)
     install(DIRECTORY profiles/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ecr-wizard/profiles COMPONENT Host
         PATTERN "test-*" EXCLUDE)
+    # On the system bus a driver (ecr-wizard serve or a driver program of its
+    # own) runs as the service user and takes org.ecrwizard.Driver or a name
+    # beneath it; only members of the group may call it. dbus reads a
+    # package's policy from share/dbus-1/system.d, /etc is the administrator's.
+    configure_file(bus/org.ecrwizard.Driver.conf.in ${CMAKE_BINARY_DIR}/org.ecrwizard.Driver.conf @ONLY)
+    install(FILES ${CMAKE_BINARY_DIR}/org.ecrwizard.Driver.conf DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/system.d
+        COMPONENT Host)
 endif()
 
 # find_package(Mrt2_2): the paths are relative to where the package file
@@ -65,12 +78,17 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "${wizard_library_package} ${wizard_exact_version}, qt6-base-dev")
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
     "Settings dialog of a fiscal cash register driver (development files)\n\
-The driver header, the CMake package and pkg-config file, and the driver contract.")
+The driver header, the CMake package and pkg-config file, the driver contract\n\
+and the description of the driver interface on D-Bus.")
 
 set(CPACK_DEBIAN_HOST_PACKAGE_NAME ecr-wizard)
 set(CPACK_DEBIAN_HOST_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_HOST_PACKAGE_DEPENDS "${wizard_library_package} ${wizard_exact_version}")
+configure_file(cmake/postinst.in ${CMAKE_BINARY_DIR}/host-package/postinst @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_DEBIAN_HOST_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/host-package/postinst)
 set(CPACK_DEBIAN_HOST_DESCRIPTION
     "Host of the settings dialog of a fiscal cash register driver\n\
-Shows the dialog on a virtual register and exports and imports its settings.")
+Shows the dialog on a virtual register or on a driver served on D-Bus, exports\n\
+and imports the settings, and serves the virtual register on D-Bus.")
 include(CPack)

@@ -4,7 +4,7 @@
 # each folder's target to those beneath it only, and CheckLayers.cmake scans
 # the sources for an include that breaks the order.
 set(WIZARD_LIBRARY_LAYERS driver format platform support access pages exchange shell)
-set(WIZARD_LAYERS ${WIZARD_LIBRARY_LAYERS} emulator host)
+set(WIZARD_LAYERS ${WIZARD_LIBRARY_LAYERS} bus emulator host)
 set(WIZARD_LAYER_BELOW_driver)
 set(WIZARD_LAYER_BELOW_format driver)
 set(WIZARD_LAYER_BELOW_platform driver)
@@ -14,10 +14,14 @@ set(WIZARD_LAYER_BELOW_pages access)
 set(WIZARD_LAYER_BELOW_exchange access)
 set(WIZARD_LAYER_BELOW_shell pages exchange)
 set(WIZARD_LAYER_BELOW_emulator driver format)
+# The driver interface over D-Bus, both ways: a client that is a driver and an
+# adaptor that serves one. Not part of the library; the host links it.
+set(WIZARD_LAYER_BELOW_bus driver)
 # The host shows the dialog through the library's one export, as a driver
 # program does; its command-line export and import use the exchange layer,
-# and its check, diff and describe build the dialog's pages offscreen to catalogue them.
-set(WIZARD_LAYER_BELOW_host emulator shell)
+# its check, diff and describe build the dialog's pages offscreen to catalogue
+# them, and --bus and serve reach a driver on D-Bus.
+set(WIZARD_LAYER_BELOW_host emulator shell bus)
 
 # Every folder beneath Layer, directly or further down, into OutVar.
 function(wizard_layers_beneath Layer OutVar)

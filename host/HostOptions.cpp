@@ -16,8 +16,12 @@ const QString ImportCommand = QStringLiteral("import");
 const QString CheckCommand = QStringLiteral("check");
 const QString DiffCommand = QStringLiteral("diff");
 const QString DescribeCommand = QStringLiteral("describe");
+const QString ServeCommand = QStringLiteral("serve");
 
 struct HostOptionSet {
+    QCommandLineOption bus{QStringLiteral("bus"), QString(), QStringLiteral("NAME")};
+    QCommandLineOption busAddress{QStringLiteral("bus-address"), QString(), QStringLiteral("ADDR")};
+    QCommandLineOption busTimeout{QStringLiteral("bus-timeout"), QString(), QStringLiteral("MS")};
     QCommandLineOption profile{QStringLiteral("profile"), QString(), QStringLiteral("FILE")};
     QCommandLineOption state{QStringLiteral("state"), QString(), QStringLiteral("FILE")};
     QCommandLineOption readOnly{QStringLiteral("read-only")};
@@ -35,12 +39,13 @@ struct HostOptionSet {
 
     QList<QCommandLineOption> all() const
     {
-        return {profile, state, readOnly, latency, journal, screenshot, groups, backup, html, pdf, model, json, help,
-            version};
+        return {bus, busAddress, busTimeout, profile, state, readOnly, latency, journal, screenshot, groups, backup,
+            html, pdf, model, json, help, version};
     }
     QList<QCommandLineOption> withValues() const
     {
-        return {profile, state, latency, journal, screenshot, groups, backup, html, pdf, model};
+        return {bus, busAddress, busTimeout, profile, state, latency, journal, screenshot, groups, backup, html, pdf,
+            model};
     }
 };
 
@@ -94,6 +99,18 @@ int latencyFrom(const QString &text)
     return latency;
 }
 
+int busTimeoutFrom(const QString &text)
+{
+    bool ok = false;
+    const int timeout = text.toInt(&ok);
+    if (!ok || timeout < 1 || timeout > MaxBusTimeoutMs || text.startsWith(QLatin1Char('+')))
+        throw UsageError(QCoreApplication::translate(
+            "HostOptions", "Время ожидания драйвера «%1» должно быть целым числом миллисекунд от 1 до %2")
+                             .arg(text)
+                             .arg(MaxBusTimeoutMs));
+    return timeout;
+}
+
 int modelFrom(const QString &text)
 {
     bool ok = false;
@@ -113,6 +130,8 @@ HostCommand commandNamed(const QString &name)
         return HostCommand::Import;
     if (name == CheckCommand)
         return HostCommand::Check;
+    if (name == ServeCommand)
+        return HostCommand::Serve;
     throw UsageError(QCoreApplication::translate("HostOptions", "Лишний аргумент «%1»").arg(name));
 }
 
@@ -188,6 +207,10 @@ void readCommand(const QStringList &positional, HostOptions &options)
     if (name == DiffCommand || name == DescribeCommand)
         return readComparingCommand(name, positional.mid(1), options);
     options.command = commandNamed(name);
+    if (options.command == HostCommand::Serve && positional.size() == 1)
+        return;
+    if (options.command == HostCommand::Serve)
+        throw UsageError(QCoreApplication::translate("HostOptions", "Лишний аргумент «%1»").arg(positional.at(1)));
     if (positional.size() != 2)
         throw UsageError(QCoreApplication::translate("HostOptions", "Команде %1 нужен ровно один файл").arg(name));
     options.exchangeFile = positional.back();
@@ -201,10 +224,10 @@ void checkComparingOptions(const HostOptions &options)
     if (sheet && options.command != HostCommand::Describe)
         throw UsageError(
             QCoreApplication::translate("HostOptions", "Параметры --html и --pdf есть только у команды describe"));
-    const bool registerGiven = !options.profile.isEmpty() || !options.state.isEmpty();
+    const bool registerGiven = !options.profile.isEmpty() || !options.state.isEmpty() || !options.bus.isEmpty();
     if (options.command == HostCommand::Diff && !options.otherFile.isEmpty() && registerGiven)
         throw UsageError(QCoreApplication::translate("HostOptions",
-            "Команда diff сравнивает два файла или файл с ККМ из --profile или --state, "
+            "Команда diff сравнивает два файла или файл с ККМ из --profile, --state или --bus, "
             "но не то и другое"));
     if (options.command != HostCommand::Describe)
         return;
@@ -213,7 +236,7 @@ void checkComparingOptions(const HostOptions &options)
             "HostOptions", "Команде describe нужен файл листа настроек: --html OUT или --pdf OUT"));
     if (!options.exchangeFile.isEmpty() && registerGiven)
         throw UsageError(QCoreApplication::translate("HostOptions",
-            "Команда describe описывает файл или ККМ из --profile или --state, "
+            "Команда describe описывает файл или ККМ из --profile, --state или --bus, "
             "но не то и другое"));
 }
 
@@ -261,6 +284,39 @@ void checkExchangeOptions(const HostOptions &options)
         throw UsageError(QCoreApplication::translate("HostOptions",
             "Параметры --read-only и --screenshot относятся к диалогу, "
             "а не к командам export, import, diff и describe"));
+}
+
+// serve puts the virtual register on the bus; it shows no dialog and reads no file.
+void checkServeOptions(const HostOptions &options)
+{
+    if (options.command != HostCommand::Serve)
+        return;
+    if (options.bus.isEmpty())
+        throw UsageError(
+            QCoreApplication::translate("HostOptions", "Команде serve нужно имя, под которым служить: --bus NAME"));
+    if (options.readOnly || !options.screenshotDir.isEmpty() || options.json ||
+        options.busTimeoutMs != DriverBus::DefaultTimeoutMs)
+        throw UsageError(QCoreApplication::translate("HostOptions",
+            "Команда serve служит виртуальной ККМ на шине D-Bus: параметры --read-only, --screenshot, "
+            "--json и --bus-timeout к ней не относятся"));
+}
+
+// --bus names a driver served by another program in place of the virtual
+// register, so the options of the virtual register do not go with it.
+void checkBusOptions(const HostOptions &options, bool busTimeoutGiven)
+{
+    if (options.bus.isEmpty() && (!options.busAddress.isEmpty() || busTimeoutGiven))
+        throw UsageError(QCoreApplication::translate(
+            "HostOptions", "Параметры --bus-address и --bus-timeout относятся к драйверу на шине: задайте --bus NAME"));
+    if (options.bus.isEmpty() || options.command == HostCommand::Serve)
+        return;
+    if (options.command == HostCommand::Check)
+        throw UsageError(QCoreApplication::translate(
+            "HostOptions", "Команда check читает файл без ККМ: параметр --bus к ней не относится"));
+    if (!options.profile.isEmpty() || !options.state.isEmpty() || !options.journal.isEmpty() || options.latencyMs != 0)
+        throw UsageError(QCoreApplication::translate("HostOptions",
+            "Параметр --bus называет драйвер другой программы: параметры --profile, --state, "
+            "--latency и --journal относятся к виртуальной ККМ и с ним не задаются"));
 }
 
 // A run must not read and overwrite one file in two roles.
@@ -313,6 +369,10 @@ HostOptions parseHostOptions(const QStringList &arguments)
         return options;
     refuseEmptyValues(parser, set);
     readCommand(parser.positionalArguments(), options);
+    options.bus = parser.value(set.bus);
+    options.busAddress = parser.value(set.busAddress);
+    if (parser.isSet(set.busTimeout))
+        options.busTimeoutMs = busTimeoutFrom(parser.value(set.busTimeout));
     options.profile = parser.value(set.profile);
     options.state = parser.value(set.state);
     options.readOnly = parser.isSet(set.readOnly);
@@ -327,6 +387,8 @@ HostOptions parseHostOptions(const QStringList &arguments)
     options.pdfSheet = parser.value(set.pdf);
     if (parser.isSet(set.model))
         options.model = modelFrom(parser.value(set.model));
+    checkServeOptions(options);
+    checkBusOptions(options, parser.isSet(set.busTimeout));
     checkExchangeOptions(options);
     checkComparingOptions(options);
     checkDistinctFiles(options);
@@ -360,6 +422,10 @@ QString usageText()
         "  ecr-wizard check FILE [--model N] [--profile FILE] [--json]\n"
         "  ecr-wizard diff A [B] [--profile FILE] [--state FILE] [--json]\n"
         "  ecr-wizard describe [FILE] (--html OUT | --pdf OUT) [--profile FILE] [--state FILE] [--json]\n"
+        "  ecr-wizard --bus NAME [--bus-address ADDR] [--bus-timeout MS] [диалог или команда без --profile,\n"
+        "             --state, --latency и --journal]\n"
+        "  ecr-wizard serve --bus NAME [--bus-address ADDR] [--profile FILE] [--state FILE] [--latency MS]\n"
+        "             [--journal FILE]\n"
         "  ecr-wizard --help | --version [--json]\n"
         "\n"
         "Показывает диалог «Параметры оборудования» с виртуальной ККМ.\n"
@@ -372,6 +438,15 @@ QString usageText()
         "  --journal FILE     записывать в FILE каждый вызов драйвера и каждый поиск члена по имени,\n"
         "                     по одному в строке\n"
         "  --screenshot DIR   сохранить по снимку каждой вкладки в DIR и выйти\n"
+        "  --bus NAME         вместо виртуальной ККМ — драйвер, которому служит другая программа\n"
+        "                     на шине D-Bus под именем NAME (для диалога и команд export, import,\n"
+        "                     diff и describe)\n"
+        "  --bus-address ADDR шина D-Bus по адресу ADDR (по умолчанию сеансовая шина)\n"
+        "  --bus-timeout MS   сколько ждать ответа драйвера на один вызов (по умолчанию 15000)\n"
+        "\n"
+        "serve служит виртуальной ККМ на шине D-Bus под именем из --bus (интерфейс\n"
+        "org.ecrwizard.Driver1), пока не получит SIGTERM или SIGINT; тогда сохраняет состояние\n"
+        "в --state и завершается с кодом 0.\n"
         "\n"
         "export записывает настройки виртуальной ККМ в файл обмена FILE, import записывает\n"
         "настройки из FILE в ККМ.\n"

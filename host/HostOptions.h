@@ -3,6 +3,8 @@
 // the command line shows to its user.
 #pragma once
 
+#include "BusInterface.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -15,15 +17,18 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
-enum class HostCommand { Dialog, Export, Import, Check, Diff, Describe };
+enum class HostCommand { Dialog, Export, Import, Check, Diff, Describe, Serve };
 
 struct HostOptions {
     HostCommand command = HostCommand::Dialog;
     QString exchangeFile;               // the file an export writes, an import reads, diff or describe reads
     QString otherFile;                  // diff only: the second file; empty: compare with the register
     std::optional<QStringList> groups;  // export only; none: a full export
-    QString profile;                    // empty: the built-in default profile
-    QString state;                      // the register starts from it when it exists and is saved back into it
+    QString bus;                        // the driver served on D-Bus under this name; serve: the name to serve under
+    QString busAddress;                 // empty: the session bus
+    int busTimeoutMs = DriverBus::DefaultTimeoutMs;
+    QString profile;  // empty: the built-in default profile
+    QString state;    // the register starts from it when it exists and is saved back into it
     bool readOnly = false;
     int latencyMs = 0;
     QString journal;           // every driver call, one a line
@@ -43,6 +48,7 @@ constexpr int ExitUsage = 2;
 // diff: the two sides differ; an error there exits with ExitUsage, as diff(1) does.
 constexpr int ExitDiffers = 1;
 constexpr int MaxLatencyMs = 60000;
+constexpr int MaxBusTimeoutMs = 600000;
 constexpr int MaxModelNumber = 255;
 
 // The arguments after the program name: options in any order, as

@@ -1,6 +1,8 @@
 #include "RegisterSession.h"
 
 #include "AtomicFile.h"
+#include "BusConnection.h"
+#include "BusDriver.h"
 #include "CommandResult.h"
 #include "TextConversions.h"
 #include "WizardError.h"
@@ -107,9 +109,11 @@ void StateLock::failWith(int errorCode) const
 }
 
 RegisterSession::RegisterSession(const HostOptions &options)
-    : m_stateLock(lockState(options.state)), m_register(std::make_shared<VirtualRegister>(startingProfile(options))),
-      m_statePath(options.state)
+    : m_stateLock(lockState(options.state)), m_register(virtualRegisterFor(options)),
+      m_driver(m_register ? DriverRef(m_register) : busDriverFor(options)), m_statePath(options.state)
 {
+    if (!m_register)
+        return;
     m_register->setJournalKept(false);
     m_register->setLatency(std::chrono::milliseconds(options.latencyMs));
     m_register->setPaperTapeSink(showOnPaperTape);
@@ -133,6 +137,19 @@ std::unique_ptr<StateLock> RegisterSession::lockState(const QString &path)
         throw WizardError(
             QCoreApplication::translate("RegisterSession", "Нет папки для файла состояния «%1»").arg(path));
     return std::make_unique<StateLock>(path, StateLockWaitMs);
+}
+
+std::shared_ptr<VirtualRegister> RegisterSession::virtualRegisterFor(const HostOptions &options)
+{
+    if (!options.bus.isEmpty())
+        return nullptr;
+    return std::make_shared<VirtualRegister>(startingProfile(options));
+}
+
+DriverRef RegisterSession::busDriverFor(const HostOptions &options)
+{
+    return std::make_shared<BusDriver>(
+        connectToBus(options.busAddress), options.bus, DriverBus::ObjectPath, options.busTimeoutMs);
 }
 
 RegisterProfile RegisterSession::startingProfile(const HostOptions &options)
@@ -187,7 +204,7 @@ void RegisterSession::writeJournalLine(const QString &line)
 
 void RegisterSession::finish()
 {
-    if (!m_statePath.isEmpty())
+    if (m_register && !m_statePath.isEmpty())
         m_register->saveState(m_statePath);
     closeJournal();
 }

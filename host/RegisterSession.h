@@ -1,5 +1,7 @@
-// The virtual register as the host's options set it up, and what the host
-// owes it when it ends: the saved state and a complete journal.
+// The driver a run works on, as the host's options set it up: the virtual
+// register, with what the host owes it when it ends (the saved state and a
+// complete journal), or with --bus a driver another program serves on D-Bus,
+// which keeps its own state.
 #pragma once
 
 #include "HostOptions.h"
@@ -35,14 +37,14 @@ public:
     // Locks the state file (when there is one) for the whole run, so that two
     // runs on one state take turns: waits up to StateLockWaitMs for another
     // run to end. Throws WizardError when the state stays locked, the profile
-    // or state cannot be loaded or the journal cannot be created.
+    // or state cannot be loaded or the journal cannot be created, or when the
+    // bus or the driver named by --bus cannot be reached.
     explicit RegisterSession(const HostOptions &options);
     ~RegisterSession();
     RegisterSession(const RegisterSession &) = delete;
     RegisterSession &operator=(const RegisterSession &) = delete;
 
-    DriverRef driver() const { return m_register; }
-    VirtualRegister &virtualRegister() { return *m_register; }
+    DriverRef driver() const { return m_driver; }
 
     // Saves the state back into the state file (when there is one) and
     // reports a journal that could not be written in full; throws WizardError.
@@ -54,14 +56,17 @@ public:
     static constexpr int StateLockWaitMs = 5000;
 
 private:
-    std::unique_ptr<StateLock> m_stateLock;  // held from loading the state to saving it
-    std::shared_ptr<VirtualRegister> m_register;
+    std::unique_ptr<StateLock> m_stateLock;       // held from loading the state to saving it
+    std::shared_ptr<VirtualRegister> m_register;  // none for a driver on the bus
+    DriverRef m_driver;
     QString m_statePath;
     QString m_journalPath;
     int m_journalFd = -1;
     int m_journalError = 0;  // of the first line that could not be written
 
     static std::unique_ptr<StateLock> lockState(const QString &path);
+    static std::shared_ptr<VirtualRegister> virtualRegisterFor(const HostOptions &options);
+    static DriverRef busDriverFor(const HostOptions &options);
     static RegisterProfile startingProfile(const HostOptions &options);
     void openJournal(const QString &path);
     void writeJournalLine(const QString &line);

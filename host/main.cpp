@@ -1,6 +1,8 @@
 // ecr-wizard: plays the register driver program. It owns the application,
 // loads the settings dialog's library and shows the dialog with a virtual
-// register, or exports and imports the register's settings without a window.
+// register or a driver on D-Bus, exports and imports the register's settings
+// without a window, or serves the virtual register on D-Bus.
+#include "BusConnection.h"
 #include "CheckCommand.h"
 #include "CommandResult.h"
 #include "DescribeCommand.h"
@@ -9,6 +11,7 @@
 #include "HostOptions.h"
 #include "RegisterSession.h"
 #include "ScreenshotRunner.h"
+#include "ServeCommand.h"
 #include "WizardError.h"
 #include "WizardLanguage.h"
 #include "WizardLibrary.h"
@@ -110,6 +113,8 @@ int runExchange(const HostOptions &options, char *programName)
     char *qtArgv[] = {programName, nullptr};
     QCoreApplication application(qtArgc, qtArgv);
     const WizardTranslators translators(hostCatalogues());
+    if (options.command == HostCommand::Serve)
+        return runServeCommand(options);
     return runExchangeCommand(options);
 }
 
@@ -203,6 +208,8 @@ QString commandName(HostCommand command)
         return QStringLiteral("diff");
     case HostCommand::Describe:
         return QStringLiteral("describe");
+    case HostCommand::Serve:
+        return QStringLiteral("serve");
     default:
         return QString();
     }
@@ -227,6 +234,7 @@ int reportEscapedFailure(const std::exception &error, const HostOptions &options
 
 int main(int argc, char **argv)
 {
+    keepBusChecksNonFatal();
     HostOptions options;
     if (const std::optional<int> exitCode = readOptions(argc, argv, options))
         return *exitCode;

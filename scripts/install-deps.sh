@@ -11,6 +11,7 @@ packages=(
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     xvfb xauth fonts-dejavu-core
     poppler-utils time
+    dbus-daemon python3-dbus python3-gi
 )
 
 missing=()

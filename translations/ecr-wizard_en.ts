@@ -2,6 +2,146 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ru_RU">
 <context>
+    <name>BusConnection</name>
+    <message>
+        <source>сеансовой шине D-Bus</source>
+        <translation>the D-Bus session bus</translation>
+    </message>
+    <message>
+        <source>шине D-Bus «%1»</source>
+        <translation>the D-Bus bus “%1”</translation>
+    </message>
+    <message>
+        <source>Не удалось подключиться к %1: %2</source>
+        <translation>Could not connect to %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>BusDriver</name>
+    <message>
+        <source>%1 с</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 мс</source>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>Нет связи с шиной D-Bus: %1</source>
+        <translation>Not connected to the D-Bus bus: %1</translation>
+    </message>
+    <message>
+        <source>Драйвер «%1» не найден на шине D-Bus: ни одна программа не служит под этим именем</source>
+        <translation>Driver “%1” was not found on the D-Bus bus: no program serves under this name</translation>
+    </message>
+    <message>
+        <source>Не удалось найти драйвер «%1» на шине D-Bus: %2</source>
+        <translation>Could not look up driver “%1” on the D-Bus bus: %2</translation>
+    </message>
+    <message>
+        <source>Шина D-Bus ответила на поиск драйвера «%1» значением неподходящего типа</source>
+        <translation>The D-Bus bus answered the lookup of driver “%1” with a value of the wrong type</translation>
+    </message>
+    <message>
+        <source>Драйверу «%1» по шине D-Bus не передаётся %2</source>
+        <translation>Driver “%1” cannot be passed %2 over D-Bus</translation>
+    </message>
+    <message>
+        <source>Драйвер «%1» не ответил на вызов %2 за %3</source>
+        <translation>Driver “%1” did not answer the call %2 within %3</translation>
+    </message>
+    <message>
+        <source>Связь с шиной D-Bus потеряна: драйвер «%1» недоступен</source>
+        <translation>The connection to the D-Bus bus is lost: driver “%1” cannot be reached</translation>
+    </message>
+    <message>
+        <source>Программа «%1» на шине D-Bus не служит драйвером: у неё нет объекта %2 с интерфейсом %3</source>
+        <translation>Program “%1” on the D-Bus bus does not serve a driver: it has no object %2 with interface %3</translation>
+    </message>
+    <message>
+        <source>Шина D-Bus не пускает к драйверу «%1»: %2</source>
+        <translation>The D-Bus bus denies access to driver “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Драйвер «%1» не принял вызов %2: %3</source>
+        <translation>Driver “%1” rejected the call %2: %3</translation>
+    </message>
+    <message>
+        <source>Вызов %1 драйвера «%2» по шине D-Bus не удался: %3</source>
+        <translation>The call %1 of driver “%2” over D-Bus failed: %3</translation>
+    </message>
+    <message>
+        <source>Драйвер «%1» ушёл с шины D-Bus: программа, которая его обслуживала, завершилась</source>
+        <translation>Driver “%1” left the D-Bus bus: the program serving it has ended</translation>
+    </message>
+    <message>
+        <source>Драйвер «%1» ответил на вызов %2 без значения</source>
+        <translation>Driver “%1” answered the call %2 without a value</translation>
+    </message>
+    <message>
+        <source>Драйвер «%1» ответил на вызов %2 значением неподходящего типа «%3»</source>
+        <translation>Driver “%1” answered the call %2 with a value of the wrong type “%3”</translation>
+    </message>
+</context>
+<context>
+    <name>BusValue</name>
+    <message>
+        <source>строка с нулевым символом или непарным суррогатом UTF-16</source>
+        <translation>a string with a NUL character or an unpaired UTF-16 surrogate</translation>
+    </message>
+    <message>
+        <source>значение типа %1</source>
+        <translation>a value of type %1</translation>
+    </message>
+</context>
+<context>
+    <name>CheckCommand</name>
+    <message>
+        <source>… и ещё ошибок и предупреждений: %1 (показаны первые %2)
+</source>
+        <translation>… and more errors and warnings: %1 (the first %2 are shown)
+</translation>
+    </message>
+    <message>
+        <source>текст длиной %1 символов длиннее предела ККМ в %2 символов</source>
+        <translation>a text of %1 characters is longer than the register&apos;s limit of %2 characters</translation>
+    </message>
+    <message>
+        <source>ошибка</source>
+        <translation>error</translation>
+    </message>
+    <message>
+        <source>предупреждение</source>
+        <translation>warning</translation>
+    </message>
+    <message>
+        <source>строка %1</source>
+        <translation>line %1</translation>
+    </message>
+    <message>
+        <source>файл</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>Файл «%1»: ошибок %2, предупреждений %3</source>
+        <translation>File “%1”: %2 errors, %3 warnings</translation>
+    </message>
+    <message>
+        <source>%1: модель %2, ошибок %3, предупреждений %4
+</source>
+        <translation>%1: model %2, %3 errors, %4 warnings
+</translation>
+    </message>
+    <message>
+        <source>раздел [%1] уже начат в строке %2; записи отсюда продолжают его</source>
+        <translation>section [%1] already began on line %2; the entries from here continue it</translation>
+    </message>
+    <message>
+        <source>ключ уже задан в строке %1 этого раздела; действует первое значение</source>
+        <translation>the key is already given on line %1 of this section; the first value counts</translation>
+    </message>
+</context>
+<context>
     <name>CommandResult</name>
     <message>
         <source>Не хватило памяти для работы с файлом «%1»</source>
@@ -44,6 +184,49 @@
     <message>
         <source>Картинки</source>
         <translation>Pictures</translation>
+    </message>
+</context>
+<context>
+    <name>DriverAdaptor</name>
+    <message>
+        <source>Драйвер завершил вызов исключением неизвестного типа</source>
+        <translation>The driver ended the call with an exception of an unknown type</translation>
+    </message>
+    <message>
+        <source>Не удалось выставить драйвер на шину D-Bus: путь %1 уже занят</source>
+        <translation>Could not serve the driver on the D-Bus bus: path %1 is taken</translation>
+    </message>
+    <message>
+        <source>Не удалось занять имя «%1» на шине D-Bus: %2</source>
+        <translation>Could not take the name “%1” on the D-Bus bus: %2</translation>
+    </message>
+    <message>
+        <source>Драйвер занят другой программой (%1 на шине D-Bus): он служит ей, пока она не завершится</source>
+        <translation>The driver is busy with another program (%1 on the D-Bus bus): it serves that program until it ends</translation>
+    </message>
+    <message>
+        <source>У драйвера нет метода %1: есть MemberId и Invoke</source>
+        <translation>The driver has no method %1: there are MemberId and Invoke</translation>
+    </message>
+    <message>
+        <source>MemberId ждёт имя члена (тип s), а пришло «%1»</source>
+        <translation>MemberId takes a member name (type s), but got “%1”</translation>
+    </message>
+    <message>
+        <source>Invoke ждёт номер члена, вид вызова и значение (типы iiv), а пришло «%1»</source>
+        <translation>Invoke takes a member number, a kind of call and a value (types iiv), but got “%1”</translation>
+    </message>
+    <message>
+        <source>Неизвестный вид вызова %1: бывают 0 (метод), 1 (чтение) и 2 (запись)</source>
+        <translation>Unknown kind of call %1: there are 0 (method), 1 (get) and 2 (put)</translation>
+    </message>
+    <message>
+        <source>Значение типа «%1» не передаётся драйверу</source>
+        <translation>A value of type “%1” cannot be passed to the driver</translation>
+    </message>
+    <message>
+        <source>Ответ драйвера не передаётся по шине D-Bus: %1</source>
+        <translation>The driver&apos;s answer cannot travel over D-Bus: %1</translation>
     </message>
 </context>
 <context>
@@ -166,16 +349,8 @@
         <translation>Only the describe command takes --html and --pdf</translation>
     </message>
     <message>
-        <source>Команда diff сравнивает два файла или файл с ККМ из --profile или --state, но не то и другое</source>
-        <translation>The diff command compares two files, or a file with the register from --profile or --state, not both</translation>
-    </message>
-    <message>
         <source>Команде describe нужен файл листа настроек: --html OUT или --pdf OUT</source>
         <translation>The describe command needs a file for the settings sheet: --html OUT or --pdf OUT</translation>
-    </message>
-    <message>
-        <source>Команда describe описывает файл или ККМ из --profile или --state, но не то и другое</source>
-        <translation>The describe command describes a file or the register from --profile or --state, not both</translation>
     </message>
     <message>
         <source>Лист настроек и %1 — один файл «%2»</source>
@@ -214,6 +389,42 @@
         <translation>an installation puts the register profiles in %1 from the program’s folder</translation>
     </message>
     <message>
+        <source>Неизвестный параметр %1</source>
+        <translation>Unknown option %1</translation>
+    </message>
+    <message>
+        <source>Время ожидания драйвера «%1» должно быть целым числом миллисекунд от 1 до %2</source>
+        <translation>The driver timeout “%1” must be a whole number of milliseconds from 1 to %2</translation>
+    </message>
+    <message>
+        <source>Команда diff сравнивает два файла или файл с ККМ из --profile, --state или --bus, но не то и другое</source>
+        <translation>The diff command compares two files, or a file with the register from --profile, --state or --bus, not both</translation>
+    </message>
+    <message>
+        <source>Команда describe описывает файл или ККМ из --profile, --state или --bus, но не то и другое</source>
+        <translation>The describe command describes a file or the register from --profile, --state or --bus, not both</translation>
+    </message>
+    <message>
+        <source>Команде serve нужно имя, под которым служить: --bus NAME</source>
+        <translation>The serve command needs the name to serve under: --bus NAME</translation>
+    </message>
+    <message>
+        <source>Команда serve служит виртуальной ККМ на шине D-Bus: параметры --read-only, --screenshot, --json и --bus-timeout к ней не относятся</source>
+        <translation>The serve command serves the virtual register on the D-Bus bus: the options --read-only, --screenshot, --json and --bus-timeout do not apply to it</translation>
+    </message>
+    <message>
+        <source>Параметры --bus-address и --bus-timeout относятся к драйверу на шине: задайте --bus NAME</source>
+        <translation>The options --bus-address and --bus-timeout belong to a driver on the bus: give --bus NAME</translation>
+    </message>
+    <message>
+        <source>Команда check читает файл без ККМ: параметр --bus к ней не относится</source>
+        <translation>The check command reads a file without a register: the option --bus does not apply to it</translation>
+    </message>
+    <message>
+        <source>Параметр --bus называет драйвер другой программы: параметры --profile, --state, --latency и --journal относятся к виртуальной ККМ и с ним не задаются</source>
+        <translation>The option --bus names a driver of another program: the options --profile, --state, --latency and --journal belong to the virtual register and are not given with it</translation>
+    </message>
+    <message>
         <source>Использование:
   ecr-wizard [--profile FILE] [--state FILE] [--read-only] [--latency MS] [--journal FILE]
   ecr-wizard --screenshot DIR [те же параметры]
@@ -222,6 +433,10 @@
   ecr-wizard check FILE [--model N] [--profile FILE] [--json]
   ecr-wizard diff A [B] [--profile FILE] [--state FILE] [--json]
   ecr-wizard describe [FILE] (--html OUT | --pdf OUT) [--profile FILE] [--state FILE] [--json]
+  ecr-wizard --bus NAME [--bus-address ADDR] [--bus-timeout MS] [диалог или команда без --profile,
+             --state, --latency и --journal]
+  ecr-wizard serve --bus NAME [--bus-address ADDR] [--profile FILE] [--state FILE] [--latency MS]
+             [--journal FILE]
   ecr-wizard --help | --version [--json]
 
 Показывает диалог «Параметры оборудования» с виртуальной ККМ.
@@ -234,6 +449,15 @@
   --journal FILE     записывать в FILE каждый вызов драйвера и каждый поиск члена по имени,
                      по одному в строке
   --screenshot DIR   сохранить по снимку каждой вкладки в DIR и выйти
+  --bus NAME         вместо виртуальной ККМ — драйвер, которому служит другая программа
+                     на шине D-Bus под именем NAME (для диалога и команд export, import,
+                     diff и describe)
+  --bus-address ADDR шина D-Bus по адресу ADDR (по умолчанию сеансовая шина)
+  --bus-timeout MS   сколько ждать ответа драйвера на один вызов (по умолчанию 15000)
+
+serve служит виртуальной ККМ на шине D-Bus под именем из --bus (интерфейс
+org.ecrwizard.Driver1), пока не получит SIGTERM или SIGINT; тогда сохраняет состояние
+в --state и завершается с кодом 0.
 
 export записывает настройки виртуальной ККМ в файл обмена FILE, import записывает
 настройки из FILE в ККМ.
@@ -268,6 +492,10 @@ export, import, check, diff, describe и --version:
   ecr-wizard check FILE [--model N] [--profile FILE] [--json]
   ecr-wizard diff A [B] [--profile FILE] [--state FILE] [--json]
   ecr-wizard describe [FILE] (--html OUT | --pdf OUT) [--profile FILE] [--state FILE] [--json]
+  ecr-wizard --bus NAME [--bus-address ADDR] [--bus-timeout MS] [the dialog or a command without --profile,
+             --state, --latency and --journal]
+  ecr-wizard serve --bus NAME [--bus-address ADDR] [--profile FILE] [--state FILE] [--latency MS]
+             [--journal FILE]
   ecr-wizard --help | --version [--json]
 
 Shows the “Equipment settings” dialog with a virtual register.
@@ -280,6 +508,15 @@ Shows the “Equipment settings” dialog with a virtual register.
   --journal FILE     write every driver call and every lookup of a member by name to FILE,
                      one per line
   --screenshot DIR   save a picture of every tab in DIR, then exit
+  --bus NAME         instead of the virtual register, the driver that another program serves on
+                     the D-Bus bus under the name NAME (for the dialog and the commands export,
+                     import, diff and describe)
+  --bus-address ADDR the D-Bus bus at the address ADDR (the session bus by default)
+  --bus-timeout MS   how long to wait for the driver to answer one call (15000 by default)
+
+serve serves the virtual register on the D-Bus bus under the name given by --bus (interface
+org.ecrwizard.Driver1) until it gets SIGTERM or SIGINT; then it saves the state to
+--state and exits with 0.
 
 export writes the virtual register&apos;s settings to the exchange file FILE; import writes
 the settings from FILE to the register.
@@ -308,10 +545,6 @@ export, import, check, diff, describe and --version:
 
 Exit codes: 0 done, 1 error, 2 invalid command line.
 </translation>
-    </message>
-    <message>
-        <source>Неизвестный параметр %1</source>
-        <translation>Unknown option %1</translation>
     </message>
 </context>
 <context>
@@ -384,6 +617,33 @@ Exit codes: 0 done, 1 error, 2 invalid command line.
     </message>
 </context>
 <context>
+    <name>SettingsCatalogue</name>
+    <message>
+        <source>включено</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>выключено</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>%1 (не число)</source>
+        <translation>%1 (not a number)</translation>
+    </message>
+    <message>
+        <source>%1 (нет такого пункта в списке)</source>
+        <translation>%1 (no such item in the list)</translation>
+    </message>
+    <message>
+        <source>значение %1 не соответствует ни одному пункту списка «%2»</source>
+        <translation>the value %1 matches no item of the list “%2”</translation>
+    </message>
+    <message>
+        <source>значение %1 вне пределов %2…%3 поля «%4»</source>
+        <translation>the value %1 lies outside %2…%3 of the field “%4”</translation>
+    </message>
+</context>
+<context>
     <name>SettingsSnapshot</name>
     <message>
         <source>Модель</source>
@@ -427,77 +687,10 @@ Exit codes: 0 done, 1 error, 2 invalid command line.
     </message>
 </context>
 <context>
-    <name>CheckCommand</name>
+    <name>SignalWatcher</name>
     <message>
-        <source>… и ещё ошибок и предупреждений: %1 (показаны первые %2)
-</source>
-        <translation>… and more errors and warnings: %1 (the first %2 are shown)
-</translation>
-    </message>
-    <message>
-        <source>текст длиной %1 символов длиннее предела ККМ в %2 символов</source>
-        <translation>a text of %1 characters is longer than the register&apos;s limit of %2 characters</translation>
-    </message>
-    <message>
-        <source>ошибка</source>
-        <translation>error</translation>
-    </message>
-    <message>
-        <source>предупреждение</source>
-        <translation>warning</translation>
-    </message>
-    <message>
-        <source>строка %1</source>
-        <translation>line %1</translation>
-    </message>
-    <message>
-        <source>файл</source>
-        <translation>file</translation>
-    </message>
-    <message>
-        <source>Файл «%1»: ошибок %2, предупреждений %3</source>
-        <translation>File “%1”: %2 errors, %3 warnings</translation>
-    </message>
-    <message>
-        <source>%1: модель %2, ошибок %3, предупреждений %4
-</source>
-        <translation>%1: model %2, %3 errors, %4 warnings
-</translation>
-    </message>
-    <message>
-        <source>раздел [%1] уже начат в строке %2; записи отсюда продолжают его</source>
-        <translation>section [%1] already began on line %2; the entries from here continue it</translation>
-    </message>
-    <message>
-        <source>ключ уже задан в строке %1 этого раздела; действует первое значение</source>
-        <translation>the key is already given on line %1 of this section; the first value counts</translation>
-    </message>
-</context>
-<context>
-    <name>SettingsCatalogue</name>
-    <message>
-        <source>включено</source>
-        <translation>on</translation>
-    </message>
-    <message>
-        <source>выключено</source>
-        <translation>off</translation>
-    </message>
-    <message>
-        <source>%1 (не число)</source>
-        <translation>%1 (not a number)</translation>
-    </message>
-    <message>
-        <source>%1 (нет такого пункта в списке)</source>
-        <translation>%1 (no such item in the list)</translation>
-    </message>
-    <message>
-        <source>значение %1 не соответствует ни одному пункту списка «%2»</source>
-        <translation>the value %1 matches no item of the list “%2”</translation>
-    </message>
-    <message>
-        <source>значение %1 вне пределов %2…%3 поля «%4»</source>
-        <translation>the value %1 lies outside %2…%3 of the field “%4”</translation>
+        <source>Не удалось подготовить обработку сигналов завершения</source>
+        <translation>Could not prepare the handling of termination signals</translation>
     </message>
 </context>
 <context>

@@ -173,15 +173,21 @@ function(check_packages)
     read_package(libmrt2-2-dev fields files)
     expect_match("${fields}" "\nDepends: libmrt2-2-1 \\(= ${VERSION}\\)" "libmrt2-2-dev needs its library")
     foreach(file "/lib/libMrt2_2\\.so -> libMrt2_2\\.so\\.1\n" "/include/Mrt2_2/DriverAutomation\\.h\n"
-            "/cmake/Mrt2_2/Mrt2_2Config\\.cmake\n" "/pkgconfig/mrt2_2\\.pc\n" "/driver-contract\\.md\n")
+            "/cmake/Mrt2_2/Mrt2_2Config\\.cmake\n" "/pkgconfig/mrt2_2\\.pc\n" "/driver-contract\\.md\n"
+            "/share/dbus-1/interfaces/org\\.ecrwizard\\.Driver1\\.xml\n")
         expect_match("${files}" "${file}" "libmrt2-2-dev")
     endforeach()
 
     read_package(ecr-wizard fields files)
     expect_match("${fields}" "\nDepends: [^\n]*libmrt2-2-1 \\(= ${VERSION}\\)" "ecr-wizard needs the library it loads")
     expect_match("${fields}" "\nDepends: [^\n]*libqt6widgets6 \\(>= " "ecr-wizard needs Qt Widgets (dpkg-shlibdeps)")
+    expect_match("${fields}" "\nDepends: [^\n]*libqt6dbus6 \\(>= " "ecr-wizard needs Qt D-Bus (dpkg-shlibdeps)")
     expect_match("${files}" "/bin/ecr-wizard\n" "ecr-wizard")
     expect_match("${files}" "/profiles/default\\.xch\n" "ecr-wizard holds the profiles")
+    expect_match("${files}" "/share/dbus-1/system\\.d/org\\.ecrwizard\\.Driver\\.conf\n" "ecr-wizard holds the bus policy")
+    file(GLOB host_deb ${WORK}/debs/ecr-wizard_*.deb)
+    run(COMMAND dpkg-deb --info ${host_deb} postinst OUTPUT postinst)
+    expect_match("${postinst}" "addgroup --system ecrwizard" "ecr-wizard creates the policy's group")
     expect_no_match("${files}" "test-[^/\n]*\\.xch" "ecr-wizard leaves out the tests' profiles")
 endfunction()
 
