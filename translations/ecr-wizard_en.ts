@@ -402,6 +402,14 @@ Exit codes: 0 done, 1 an error, 2 a wrong command line.
         <translation>Export time</translation>
     </message>
     <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>no</translation>
+    </message>
+    <message>
         <source>ККМ</source>
         <translation>Register</translation>
     </message>
@@ -493,6 +501,109 @@ Exit codes: 0 done, 1 an error, 2 a wrong command line.
     <message>
         <source>%1: нет функции WizardShow</source>
         <translation>%1: no function WizardShow</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterProfile</name>
+    <message>
+        <source>Файл состояния «%1»</source>
+        <translation>State file “%1”</translation>
+    </message>
+    <message>
+        <source>Профиль «%1»</source>
+        <translation>Profile “%1”</translation>
+    </message>
+    <message>
+        <source>%1, строка %2: %3</source>
+        <translation>%1, line %2: %3</translation>
+    </message>
+    <message>
+        <source>ключ «%1»: %2</source>
+        <translation>key “%1”: %2</translation>
+    </message>
+    <message>
+        <source>ключ «%1» раздела «%2» не является номером назначения</source>
+        <translation>the key “%1” of section “%2” is not a purpose number</translation>
+    </message>
+    <message>
+        <source>нет номера модели (ключ «ModelNumber» раздела «ECR»)</source>
+        <translation>no model number (key “ModelNumber” of section “ECR”)</translation>
+    </message>
+    <message>
+        <source>версия «%1» не оканчивается точкой и номером сборки</source>
+        <translation>the version “%1” does not end with a dot and the build number</translation>
+    </message>
+    <message>
+        <source>признак фискализации «%1» не равен Yes или No</source>
+        <translation>the fiscal flag “%1” is neither Yes nor No</translation>
+    </message>
+    <message>
+        <source>назначение %1 раздела «%2» указано дважды</source>
+        <translation>purpose %1 of section “%2” is given twice</translation>
+    </message>
+    <message>
+        <source>значение %1: %2</source>
+        <translation>value %1: %2</translation>
+    </message>
+    <message>
+        <source>запись картинки «%1» не состоит из пар шестнадцатеричных цифр</source>
+        <translation>the picture record “%1” is not made of pairs of hexadecimal digits</translation>
+    </message>
+    <message>
+        <source>неизвестный ключ «%1» раздела «%2»</source>
+        <translation>unknown key “%1” of section “%2”</translation>
+    </message>
+    <message>
+        <source>длина строки %1 меньше нуля</source>
+        <translation>the line length %1 is below zero</translation>
+    </message>
+    <message>
+        <source>«%1» не является методом ККМ</source>
+        <translation>“%1” is not a method of the register</translation>
+    </message>
+    <message>
+        <source>метод «%1» не выбирает параметр по назначению</source>
+        <translation>the method “%1” does not choose a setting by purpose</translation>
+    </message>
+    <message>
+        <source>в ключе «%1» не указаны назначения</source>
+        <translation>the key “%1” names no purposes</translation>
+    </message>
+    <message>
+        <source>«%1» не является списком номеров и диапазонов вида «0-5,121»</source>
+        <translation>“%1” is not a list of numbers and ranges such as “0-5,121”</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл состояния «%1»: %2</source>
+        <translation>Could not open the state file “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть профиль «%1»: %2</source>
+        <translation>Could not open the profile “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать файл состояния «%1»: %2</source>
+        <translation>Could not read the state file “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать профиль «%1»: %2</source>
+        <translation>Could not read the profile “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать файл состояния «%1»: он больше %2 МиБ</source>
+        <translation>Could not read the state file “%1”: it is larger than %2 MiB</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать профиль «%1»: он больше %2 МиБ</source>
+        <translation>Could not read the profile “%1”: it is larger than %2 MiB</translation>
+    </message>
+    <message>
+        <source>Встроенный профиль по умолчанию недоступен</source>
+        <translation>The built-in default profile is not available</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл «%1»: %2</source>
+        <translation>Could not write the file “%1”: %2</translation>
     </message>
 </context>
 </TS>
