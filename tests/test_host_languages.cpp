@@ -5,7 +5,6 @@
 #include "HostRun.h"
 #include "TestFiles.h"
 
-#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -159,7 +158,7 @@ protected:
 const QList<Command> &commands()
 {
     static const QList<Command> list = {
-        {"check", {"check", "@/latin.xch"}, {}, "модель 57", "model 57"},
+        {"check", {"check", "@/latin.xch"}, {}, "модель 57, ошибок 0", "model 57, errors: 0"},
         {"check with faults", {"check", "@/faults.xch"}, {}, "не является целым числом", "is not an integer"},
         {"diff", {"diff", "@/latin.xch", "@/changed.xch"}, {}, "Фискализирована: да → нет", "Fiscalised: yes → no"},
         {"diff as JSON", {"diff", "@/latin.xch", "@/changed.xch", "--json"}, {}, "\"да\"", "\"yes\""},

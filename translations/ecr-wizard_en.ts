@@ -448,12 +448,12 @@ Exit codes: 0 done, 1 an error, 2 a wrong command line.
     </message>
     <message>
         <source>Файл «%1»: ошибок %2, предупреждений %3</source>
-        <translation>File “%1”: %2 errors, %3 warnings</translation>
+        <translation>File “%1”: errors: %2, warnings: %3</translation>
     </message>
     <message>
         <source>%1: модель %2, ошибок %3, предупреждений %4
 </source>
-        <translation>%1: model %2, %3 errors, %4 warnings
+        <translation>%1: model %2, errors: %3, warnings: %4
 </translation>
     </message>
     <message>
