@@ -6,8 +6,10 @@
 #include "TestFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -60,9 +62,22 @@ QSet<QString> englishOnlyWords()
     return english.subtract(russian);
 }
 
-// The text a reader of the sheet sees: no style sheet, no tags, no entities.
+// The text of a PDF sheet, as pdftotext reads it.
+QString pdfText(const QString &path)
+{
+    const QString pdfToText = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    EXPECT_FALSE(pdfToText.isEmpty()) << "pdftotext is missing: scripts/install-deps.sh installs poppler-utils";
+    QProcess reader;
+    reader.start(pdfToText, {path, QStringLiteral("-")});
+    EXPECT_TRUE(reader.waitForFinished(60000)) << path.toStdString();
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+// The text a reader of the sheet sees: of HTML, no style sheet, no tags, no entities.
 QString sheetText(const QString &path)
 {
+    if (path.endsWith(QLatin1String(".pdf")))
+        return pdfText(path);
     QString html = QString::fromUtf8(fileBytes(path));
     html.remove(QRegularExpression(QStringLiteral("<style>.*</style>"),
         QRegularExpression::DotMatchesEverythingOption | QRegularExpression::InvertedGreedinessOption));
@@ -150,7 +165,9 @@ protected:
             text += sheetText(written);
         }
         // The names of the test's files and the keys of a JSON result are no one's language.
-        text.remove(QRegularExpression(QRegularExpression::escape(m_folder.path()) + QStringLiteral("/[\\w./]*")));
+        // A sheet may break a long name at its folder, so the folder's own name is enough.
+        const QString folderName = QFileInfo(m_folder.path()).fileName();
+        text.remove(QRegularExpression(QRegularExpression::escape(folderName) + QStringLiteral("/[\\w./]*")));
         return text.remove(QRegularExpression(QStringLiteral("\"\\w+\":")));
     }
 };
@@ -163,6 +180,8 @@ const QList<Command> &commands()
         {"diff", {"diff", "@/latin.xch", "@/changed.xch"}, {}, "Фискализирована: да → нет", "Fiscalised: yes → no"},
         {"diff as JSON", {"diff", "@/latin.xch", "@/changed.xch", "--json"}, {}, "\"да\"", "\"yes\""},
         {"describe", {"describe", "@/latin.xch", "--html", "@/sheet.html"}, "sheet.html", "Фискализирована",
+            "Fiscalised"},
+        {"describe as PDF", {"describe", "@/latin.xch", "--pdf", "@/sheet.pdf"}, "sheet.pdf", "Фискализирована",
             "Fiscalised"},
         {"export", {"export", "@/out.xch", "--json", "--state", "@/register.xch"}, {}, {}, {}},
         {"import", {"import", "@/latin.xch", "--json", "--state", "@/register.xch"}, {}, {}, {}},
