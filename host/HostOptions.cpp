@@ -335,6 +335,20 @@ HostOptions parseHostOptions(const QStringList &arguments)
     return options;
 }
 
+// Where the installation of this program holds the register profiles, found
+// from the program's own folder so that a relocated installation names its
+// own; a program run from its build tree has none there.
+QString installedProfilesNote()
+{
+    const QString relative = QStringLiteral(WIZARD_PROFILES_DIR_FROM_HOST);
+    const QString folder = QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(relative));
+    if (QFileInfo(folder).isDir())
+        return QCoreApplication::translate("HostOptions", "профили ККМ этой установки лежат в %1")
+            .arg(QDir::toNativeSeparators(folder));
+    return QCoreApplication::translate("HostOptions", "при установке профили ККМ ставятся в %1 от папки программы")
+        .arg(QDir::toNativeSeparators(relative));
+}
+
 QString usageText()
 {
     return QCoreApplication::translate("HostOptions",
@@ -349,7 +363,8 @@ QString usageText()
         "  ecr-wizard --help | --version [--json]\n"
         "\n"
         "Показывает диалог «Параметры оборудования» с виртуальной ККМ.\n"
-        "  --profile FILE     профиль ККМ (по умолчанию встроенный)\n"
+        "  --profile FILE     профиль ККМ (по умолчанию встроенный);\n"
+        "                     %1\n"
         "  --state FILE       начать с состояния из FILE, если он есть, и сохранить состояние в него в конце;\n"
         "                     пока программа работает, файл заблокирован для других её запусков\n"
         "  --read-only        только просмотр\n"
@@ -370,7 +385,6 @@ QString usageText()
         "завершающей пустой записи; предупреждает о значениях, которые поле настройки не может\n"
         "показать на этой модели. Код 0 без ошибок (предупреждения выводятся), 1 с ошибками.\n"
         "  --model N          модель ККМ (по умолчанию ModelNumber из раздела [ECR] файла)\n"
-        "  --json             вывести итог команды одним объектом JSON в стандартный вывод\n"
         "\n"
         "diff показывает настройки, которыми различаются файлы A и B или файл A и ККМ\n"
         "(без B; ККМ задают --profile и --state, как для export); дата и время выгрузки\n"
@@ -379,7 +393,11 @@ QString usageText()
         "  --html OUT         лист в формате HTML\n"
         "  --pdf OUT          лист в формате PDF\n"
         "\n"
-        "Коды завершения: 0 готово, 1 ошибка, 2 неверная командная строка.\n");
+        "export, import, check, diff, describe и --version:\n"
+        "  --json             вывести итог команды одним объектом JSON в стандартный вывод\n"
+        "\n"
+        "Коды завершения: 0 готово, 1 ошибка, 2 неверная командная строка.\n")
+        .arg(installedProfilesNote());
 }
 
 QString versionText()

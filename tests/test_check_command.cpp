@@ -241,3 +241,57 @@ TEST_F(CheckCommand, EveryExportOfEveryShippedProfileIsSound)
                                    << run.output.toStdString() << run.errors.toStdString();
     }
 }
+
+namespace {
+// The example of docs/host.md: the file `cat` shows, the command's arguments
+// and what the document says it prints.
+struct DocumentedCheck {
+    QByteArray file;
+    QStringList arguments;
+    QString output;
+};
+
+DocumentedCheck documentedCheck()
+{
+    const QString document = QString::fromUtf8(requiredFileBytes(QStringLiteral(WIZARD_SOURCE_DIR "/docs/host.md")));
+    const qsizetype section = document.indexOf(QStringLiteral("## Checking a file before it is imported"));
+    const qsizetype start = document.indexOf(QStringLiteral("```sh\n"), section) + 6;
+    const QStringList lines = document.mid(start, document.indexOf(QStringLiteral("```"), start) - start)
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    DocumentedCheck check;
+    QStringList *into = nullptr;
+    QStringList fileLines, outputLines;
+    for (const QString &line : lines) {
+        if (line == QStringLiteral("$ cat settings.xch")) {
+            into = &fileLines;
+        } else if (line.startsWith(QStringLiteral("$ ecr-wizard "))) {
+            check.arguments = QProcess::splitCommand(line.mid(13));
+            into = &outputLines;
+        } else if (into) {
+            into->append(line);
+        }
+    }
+    check.file = (fileLines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    check.output = outputLines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    return check;
+}
+}
+
+// Run from a folder that holds the file and the shipped profiles, the example
+// prints exactly what the document shows.
+TEST_F(CheckCommand, PrintsWhatTheExampleOfTheHostDocumentShows)
+{
+    const DocumentedCheck check = documentedCheck();
+    ASSERT_FALSE(check.file.trimmed().isEmpty());
+    ASSERT_EQ(check.arguments.value(0), QStringLiteral("check"));
+    write(QStringLiteral("settings.xch"), check.file);
+    ASSERT_TRUE(QFile::link(QStringLiteral(WIZARD_SOURCE_DIR "/profiles"), m_dir.filePath(QStringLiteral("profiles"))));
+    QProcessEnvironment russian = hostEnvironment({QStringLiteral("LC_ALL=C")});
+    russian.remove(QStringLiteral("LANGUAGE"));
+    QProcess host;
+    host.setWorkingDirectory(m_dir.path());
+    startHost(host, check.arguments, russian);
+    const HostRun run = finishHost(host);
+    EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+    EXPECT_EQ(run.output, check.output);
+}

@@ -101,6 +101,38 @@ TEST(HostCommandLine, HelpAndVersionNeedNoDisplay)
     }
 }
 
+// The command of a usage line: "export" of "  ecr-wizard export FILE ...",
+// "--version" of "  ecr-wizard --help | --version [--json]".
+namespace {
+QString usedCommand(const QString &usageLine)
+{
+    const QStringList words = usageLine.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return words.value(2) == QStringLiteral("|") ? words.value(3) : words.value(1);
+}
+}
+
+// In either language the description of --json is introduced by the list of
+// the commands whose usage line offers it, and names each of them.
+TEST(HostCommandLine, HelpNamesEveryCommandThatTakesJson)
+{
+    QProcessEnvironment russian = hostEnvironment({QStringLiteral("LC_ALL=C")});
+    russian.remove(QStringLiteral("LANGUAGE"));
+    for (const QProcessEnvironment &environment : {russian, englishEnvironment()}) {
+        const HostRun run = runHost({QStringLiteral("--help")}, environment);
+        const QStringList lines = run.output.split(QLatin1Char('\n'));
+        QStringList takingJson;
+        for (const QString &line : lines)
+            if (line.startsWith(QStringLiteral("  ecr-wizard ")) && line.contains(QStringLiteral("[--json]")))
+                takingJson.append(usedCommand(line));
+        ASSERT_EQ(takingJson.size(), 6) << run.output.toStdString();
+        const qsizetype described = lines.indexOf(QRegularExpression(QStringLiteral("  --json .*")));
+        ASSERT_GT(described, 0) << run.output.toStdString();
+        for (const QString &command : takingJson)
+            EXPECT_TRUE(lines[described - 1].contains(command))
+                << command.toStdString() << " in " << lines[described - 1].toStdString();
+    }
+}
+
 TEST(HostCommandLine, UnloadableProfileOrStateExitsOneAndLeavesTheStateAlone)
 {
     QTemporaryDir dir;

@@ -206,6 +206,14 @@
         <translation>--read-only and --screenshot belong to the dialog, not to the export, import, diff and describe commands</translation>
     </message>
     <message>
+        <source>профили ККМ этой установки лежат в %1</source>
+        <translation>the register profiles of this installation are in %1</translation>
+    </message>
+    <message>
+        <source>при установке профили ККМ ставятся в %1 от папки программы</source>
+        <translation>an installation puts the register profiles in %1 from the program’s folder</translation>
+    </message>
+    <message>
         <source>Использование:
   ecr-wizard [--profile FILE] [--state FILE] [--read-only] [--latency MS] [--journal FILE]
   ecr-wizard --screenshot DIR [те же параметры]
@@ -217,7 +225,8 @@
   ecr-wizard --help | --version [--json]
 
 Показывает диалог «Параметры оборудования» с виртуальной ККМ.
-  --profile FILE     профиль ККМ (по умолчанию встроенный)
+  --profile FILE     профиль ККМ (по умолчанию встроенный);
+                     %1
   --state FILE       начать с состояния из FILE, если он есть, и сохранить состояние в него в конце;
                      пока программа работает, файл заблокирован для других её запусков
   --read-only        только просмотр
@@ -238,7 +247,6 @@ check читает файл обмена FILE без ККМ и сообщает 
 завершающей пустой записи; предупреждает о значениях, которые поле настройки не может
 показать на этой модели. Код 0 без ошибок (предупреждения выводятся), 1 с ошибками.
   --model N          модель ККМ (по умолчанию ModelNumber из раздела [ECR] файла)
-  --json             вывести итог команды одним объектом JSON в стандартный вывод
 
 diff показывает настройки, которыми различаются файлы A и B или файл A и ККМ
 (без B; ККМ задают --profile и --state, как для export); дата и время выгрузки
@@ -246,6 +254,9 @@ diff показывает настройки, которыми различаю�
 describe записывает лист настроек файла FILE или ККМ (без FILE) для печати:
   --html OUT         лист в формате HTML
   --pdf OUT          лист в формате PDF
+
+export, import, check, diff, describe и --version:
+  --json             вывести итог команды одним объектом JSON в стандартный вывод
 
 Коды завершения: 0 готово, 1 ошибка, 2 неверная командная строка.
 </source>
@@ -259,38 +270,43 @@ describe записывает лист настроек файла FILE или �
   ecr-wizard describe [FILE] (--html OUT | --pdf OUT) [--profile FILE] [--state FILE] [--json]
   ecr-wizard --help | --version [--json]
 
-Shows the dialog “Equipment settings” with a virtual register.
-  --profile FILE     the register&apos;s profile (the built-in one by default)
-  --state FILE       start from the state in FILE when it exists and save the state into it at the end;
-                     while the program runs, the file is locked against its other runs
-  --read-only        view only
-  --latency MS       every driver call takes MS milliseconds
-  --journal FILE     write every driver call and every member lookup by name to FILE,
-                     one a line
-  --screenshot DIR   save a picture of every tab in DIR and exit
+Shows the “Equipment settings” dialog with a virtual register.
+  --profile FILE     the register&apos;s profile (the built-in one by default);
+                     %1
+  --state FILE       start from the state saved in FILE if it exists, and save the state to it at the end;
+                     while the program runs, other runs of it cannot use the file
+  --read-only        view the settings without changing them
+  --latency MS       make every driver call take MS milliseconds
+  --journal FILE     write every driver call and every lookup of a member by name to FILE,
+                     one per line
+  --screenshot DIR   save a picture of every tab in DIR, then exit
 
-export writes the virtual register&apos;s settings to the exchange file FILE, import writes
+export writes the virtual register&apos;s settings to the exchange file FILE; import writes
 the settings from FILE to the register.
-  --groups TITLES    only these settings groups, separated by commas (&quot;Main,Cashiers&quot;);
-                     without it every setting and picture is exported
+  --groups TITLES    only these groups of settings, separated by commas (&quot;Main,Cashiers&quot;);
+                     without it, every setting and picture is exported
   --backup FILE      before the first write, save to FILE what the import will overwrite; if the
                      register refuses an entry part-way, write what was saved back to the register
 
-check reads the exchange file FILE without a register and reports every error with its line:
-syntax, encoding, keys, texts longer than the limits of the register from --profile, pictures
-without their closing empty entry; it warns of values that the setting&apos;s control cannot show
-on this model. Exit code 0 without errors (warnings are printed), 1 with errors.
-  --model N          the register&apos;s model (by default ModelNumber of the file&apos;s [ECR] section)
+check reads the exchange file FILE without a register and reports every error with its line
+number: syntax, encoding, keys, texts longer than the limits of the register from --profile,
+pictures without their closing empty entry. It warns of values that the setting&apos;s control
+cannot show on this model. It exits with 0 if there are no errors (warnings are printed) and
+1 if there are.
+  --model N          the register&apos;s model (by default, ModelNumber in the file&apos;s [ECR] section)
+
+diff shows the settings that differ between the files A and B, or between the file A and the
+register (without B; --profile and --state give the register, as for export). The date and
+time of the export are not compared. diff exits with 0 if there are no differences, 1 if there
+are, and 2 on an error.
+describe writes a printable sheet of the settings of FILE, or of the register (without FILE):
+  --html OUT         write the sheet as HTML
+  --pdf OUT          write the sheet as PDF
+
+export, import, check, diff, describe and --version:
   --json             print the command&apos;s result as one JSON object on standard output
 
-diff shows the settings in which the files A and B differ, or the file A and the register
-(without B; the register is given by --profile and --state, as for export); the date and time
-of the export are not compared. Exit codes of diff: 0 no differences, 1 differences, 2 an error.
-describe writes a printable sheet of the settings of FILE or of the register (without FILE):
-  --html OUT         the sheet as HTML
-  --pdf OUT          the sheet as PDF
-
-Exit codes: 0 done, 1 an error, 2 a wrong command line.
+Exit codes: 0 done, 1 error, 2 invalid command line.
 </translation>
     </message>
     <message>

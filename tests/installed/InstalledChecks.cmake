@@ -2,8 +2,10 @@
 # as `cmake -DCHECK=<name> ... -P InstalledChecks.cmake`:
 #   install      installs the build into PREFIX (the other installed checks use it)
 #   find-package builds the host in this folder against PREFIX and runs it
+#   doc-example  builds the host example of docs/installing.md against PREFIX and runs it
 #   pkg-config   asks pkg-config about mrt2_2 in PREFIX
-#   ecr-wizard   runs the installed ecr-wizard, which loads the installed library
+#   ecr-wizard   runs the installed ecr-wizard, which loads the installed library and names
+#                its profiles in --help
 #   library      the library's soname and exports
 #   packages     builds the .deb packages into WORK and reads their control fields
 
@@ -49,6 +51,58 @@ function(check_find_package)
         ${host_build}/installed_host)
 endfunction()
 
+# The one block of Language in Document, as it stands (found by position:
+# a block's semicolons would split a regular expression's list of matches).
+function(fenced_block document language out_var)
+    file(READ ${document} text)
+    set(opening "```${language}\n")
+    string(FIND "${text}" "${opening}" start)
+    if(start EQUAL -1)
+        message(FATAL_ERROR "${document} has no block of ${language}")
+    endif()
+    string(LENGTH "${opening}" opening_length)
+    math(EXPR start "${start} + ${opening_length}")
+    string(SUBSTRING "${text}" ${start} -1 rest)
+    string(FIND "${rest}" "```" length)
+    string(SUBSTRING "${rest}" 0 ${length} block)
+    string(SUBSTRING "${rest}" ${length} -1 after)
+    string(FIND "${after}" "${opening}" another)
+    if(NOT another EQUAL -1)
+        message(FATAL_ERROR "${document} has more than one block of ${language}")
+    endif()
+    set(${out_var} "${block}" PARENT_SCOPE)
+endfunction()
+
+# host.cpp and CMakeLists.txt from docs/installing.md, MemoryDriver.h from the
+# installed driver contract; the test adds only CloseTheDialog.cpp to every
+# program the example makes.
+function(check_doc_example)
+    set(example ${WORK}/doc-example)
+    file(REMOVE_RECURSE ${example})
+    fenced_block(${SOURCE_DIR}/docs/installing.md cpp host_code)
+    fenced_block(${SOURCE_DIR}/docs/installing.md cmake host_lists)
+    file(READ ${PREFIX}/${DOC_DIR}/driver-contract.md contract)
+    string(REGEX MATCH "## A minimal driver[^`]*```cpp\n([^`]*)```" found "${contract}")
+    if(NOT found)
+        message(FATAL_ERROR "the installed driver-contract.md has no minimal driver")
+    endif()
+    file(WRITE ${example}/MemoryDriver.h "${CMAKE_MATCH_1}")
+    file(WRITE ${example}/host.cpp "${host_code}")
+    file(WRITE ${example}/CMakeLists.txt "${host_lists}
+get_directory_property(programs BUILDSYSTEM_TARGETS)
+foreach(program IN LISTS programs)
+    target_sources(\${program} PRIVATE ${SOURCE_DIR}/tests/installed/CloseTheDialog.cpp)
+endforeach()
+")
+    run(COMMAND ${CMAKE_COMMAND} -S ${example} -B ${example}/build -G ${GENERATOR}
+        -DCMAKE_CXX_COMPILER=${CXX_COMPILER} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" -DCMAKE_PREFIX_PATH=${PREFIX})
+    run(COMMAND ${CMAKE_COMMAND} --build ${example}/build)
+    run(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen LC_ALL=C XDG_CONFIG_HOME=${example}/config
+        --unset=LD_LIBRARY_PATH ${example}/build/host OUTPUT shown)
+    expect_match("${shown}" "the dialog was shown" "the example's host")
+    expect_no_match("${shown}" "error box" "the example's host")
+endfunction()
+
 function(check_pkg_config)
     set(ENV{PKG_CONFIG_PATH} ${PREFIX}/${LIB_DIR}/pkgconfig)
     run(COMMAND pkg-config --cflags mrt2_2 OUTPUT cflags)
@@ -68,6 +122,9 @@ function(check_pkg_config)
 endfunction()
 
 function(check_ecr_wizard)
+    run(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${PREFIX}/bin/ecr-wizard --help OUTPUT help)
+    file(REAL_PATH ${PREFIX}/${DATA_DIR}/ecr-wizard/profiles profiles)
+    expect_match("${help}" "профили ККМ этой установки лежат в ${profiles}\n" "the installed ecr-wizard's help")
     set(shots ${WORK}/screenshots)
     file(REMOVE_RECURSE ${shots})
     run(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=${WORK}/config --unset=LD_LIBRARY_PATH
