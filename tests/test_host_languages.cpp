@@ -164,10 +164,12 @@ protected:
             EXPECT_TRUE(QFile::exists(written)) << command.what << ": " << run.errors.toStdString();
             text += sheetText(written);
         }
-        // The names of the test's files and the keys of a JSON result are no one's language.
-        // A sheet may break a long name at its folder, so the folder's own name is enough.
+        // Paths (the test's files, the installed profiles) and the keys of a
+        // JSON result are no one's language. A sheet may break a long name at
+        // its folder, so the folder's own name is enough to find the test's.
         const QString folderName = QFileInfo(m_folder.path()).fileName();
         text.remove(QRegularExpression(QRegularExpression::escape(folderName) + QStringLiteral("/[\\w./]*")));
+        text.remove(QRegularExpression(QStringLiteral("(?<![\\w/])\\.{0,2}/[A-Za-z0-9_./-]+")));
         return text.remove(QRegularExpression(QStringLiteral("\"\\w+\":")));
     }
 };
