@@ -6,6 +6,7 @@
 #include "WizardError.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 #include <climits>
@@ -70,10 +71,11 @@ private:
 
     QString located(qsizetype line, const QString &fault) const
     {
-        const QString source = m_role == ProfileRole::State ? QStringLiteral("Файл состояния «%1»").arg(m_source)
-                                                            : QStringLiteral("Профиль «%1»").arg(m_source);
+        const QString source = m_role == ProfileRole::State
+            ? QCoreApplication::translate("RegisterProfile", "Файл состояния «%1»").arg(m_source)
+            : QCoreApplication::translate("RegisterProfile", "Профиль «%1»").arg(m_source);
         if (line > 0)
-            return QStringLiteral("%1, строка %2: %3").arg(source).arg(line).arg(fault);
+            return QCoreApplication::translate("RegisterProfile", "%1, строка %2: %3").arg(source).arg(line).arg(fault);
         return QStringLiteral("%1: %2").arg(source, fault);
     }
 
@@ -89,7 +91,9 @@ private:
         try {
             return parseInteger(text(section, key));
         } catch (const WizardError &error) {
-            fail(section, key, QStringLiteral("ключ «%1»: %2").arg(textForMessage(key), error.message()));
+            fail(section, key,
+                QCoreApplication::translate("RegisterProfile", "ключ «%1»: %2")
+                    .arg(textForMessage(key), error.message()));
         }
     }
 
@@ -98,7 +102,7 @@ private:
         const std::optional<int> purpose = parsePurpose(key);
         if (!purpose)
             fail(section, key,
-                QStringLiteral("ключ «%1» раздела «%2» не является номером назначения")
+                QCoreApplication::translate("RegisterProfile", "ключ «%1» раздела «%2» не является номером назначения")
                     .arg(textForMessage(key), section));
         return *purpose;
     }
@@ -108,7 +112,9 @@ private:
         try {
             return PurposeSet::parse(text);
         } catch (const WizardError &error) {
-            fail(SectionEmulator, key, QStringLiteral("ключ «%1»: %2").arg(textForMessage(key), error.message()));
+            fail(SectionEmulator, key,
+                QCoreApplication::translate("RegisterProfile", "ключ «%1»: %2")
+                    .arg(textForMessage(key), error.message()));
         }
     }
 
@@ -116,7 +122,9 @@ private:
     {
         const QString &ecr = Exchange::SectionECR;
         if (text(ecr, QStringLiteral("ModelNumber")).isEmpty())
-            throw WizardError(located(0, QStringLiteral("нет номера модели (ключ «ModelNumber» раздела «ECR»)")));
+            throw WizardError(located(0,
+                QCoreApplication::translate(
+                    "RegisterProfile", "нет номера модели (ключ «ModelNumber» раздела «ECR»)")));
         RegisterIdentity identity;
         identity.model = integer(ecr, QStringLiteral("ModelNumber"));
         identity.description = text(ecr, QStringLiteral("ModelDescription"));
@@ -139,7 +147,8 @@ private:
         const std::optional<int> build = dot < 0 ? std::nullopt : parsePurpose(QStringView(version).sliced(dot + 1));
         if (!build)
             fail(Exchange::SectionECR, key,
-                QStringLiteral("версия «%1» не оканчивается точкой и номером сборки").arg(textForMessage(version)));
+                QCoreApplication::translate("RegisterProfile", "версия «%1» не оканчивается точкой и номером сборки")
+                    .arg(textForMessage(version)));
         identity.romVersion = version.left(dot);
         identity.build = *build;
     }
@@ -153,7 +162,8 @@ private:
         if (fiscal.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0)
             return true;
         fail(Exchange::SectionECR, key,
-            QStringLiteral("признак фискализации «%1» не равен Yes или No").arg(textForMessage(fiscal)));
+            QCoreApplication::translate("RegisterProfile", "признак фискализации «%1» не равен Yes или No")
+                .arg(textForMessage(fiscal)));
     }
 
     template <class Value, class Convert> std::map<int, Value> settings(const QString &section, Convert convert) const
@@ -163,7 +173,9 @@ private:
             const int purpose = purposeOf(section, key);
             if (!settings.emplace(purpose, convert(key)).second)
                 fail(section, key,
-                    QStringLiteral("назначение %1 раздела «%2» указано дважды").arg(purpose).arg(section));
+                    QCoreApplication::translate("RegisterProfile", "назначение %1 раздела «%2» указано дважды")
+                        .arg(purpose)
+                        .arg(section));
         }
         return settings;
     }
@@ -175,7 +187,9 @@ private:
             try {
                 return parseFileNumber(text(section, key));
             } catch (const WizardError &error) {
-                fail(section, key, QStringLiteral("значение %1: %2").arg(textForMessage(key), error.message()));
+                fail(section, key,
+                    QCoreApplication::translate("RegisterProfile", "значение %1: %2")
+                        .arg(textForMessage(key), error.message()));
             }
         });
     }
@@ -204,7 +218,8 @@ private:
             }
             if (!isPictureRecord(record))
                 throw WizardError(located(entry.line,
-                    QStringLiteral("запись картинки «%1» не состоит из пар шестнадцатеричных цифр")
+                    QCoreApplication::translate(
+                        "RegisterProfile", "запись картинки «%1» не состоит из пар шестнадцатеричных цифр")
                         .arg(textForMessage(record))));
             records.append(record);
             return true;
@@ -234,7 +249,8 @@ private:
                 profile.forcedAnswers.push_back(forcedAnswer(key, PrefixAnswerWithoutDescription));
             else
                 fail(SectionEmulator, key,
-                    QStringLiteral("неизвестный ключ «%1» раздела «%2»").arg(textForMessage(key), SectionEmulator));
+                    QCoreApplication::translate("RegisterProfile", "неизвестный ключ «%1» раздела «%2»")
+                        .arg(textForMessage(key), SectionEmulator));
         }
     }
 
@@ -242,7 +258,8 @@ private:
     {
         const int length = integer(SectionEmulator, key);
         if (length < 0)
-            fail(SectionEmulator, key, QStringLiteral("длина строки %1 меньше нуля").arg(length));
+            fail(SectionEmulator, key,
+                QCoreApplication::translate("RegisterProfile", "длина строки %1 меньше нуля").arg(length));
         return length;
     }
 
@@ -255,17 +272,20 @@ private:
         const std::optional<Member> member = findMember(rule.left(dot));
         if (!member || !memberInfo(*member).method)
             fail(SectionEmulator, key,
-                QStringLiteral("«%1» не является методом ККМ").arg(textForMessage(rule.left(dot))));
+                QCoreApplication::translate("RegisterProfile", "«%1» не является методом ККМ")
+                    .arg(textForMessage(rule.left(dot))));
         ForcedAnswer answer;
         answer.member = *member;
         if (dot >= 0) {
             if (memberInfo(*member).purpose == PurposeKind::None)
                 fail(SectionEmulator, key,
-                    QStringLiteral("метод «%1» не выбирает параметр по назначению").arg(memberName(*member)));
+                    QCoreApplication::translate("RegisterProfile", "метод «%1» не выбирает параметр по назначению")
+                        .arg(memberName(*member)));
             answer.purposes = purposeSet(key, rule.mid(dot + 1));
             if (answer.purposes.isEmpty())
                 fail(SectionEmulator, key,
-                    QStringLiteral("в ключе «%1» не указаны назначения").arg(textForMessage(key)));
+                    QCoreApplication::translate("RegisterProfile", "в ключе «%1» не указаны назначения")
+                        .arg(textForMessage(key)));
         }
         answer.code = integer(SectionEmulator, key);
         answer.described = prefix == PrefixAnswer;
@@ -362,7 +382,8 @@ PurposeSet PurposeSet::parse(const QString &text)
         const std::optional<int> first = bounds.size() <= 2 ? parsePurpose(bounds.front()) : std::nullopt;
         const std::optional<int> last = bounds.size() == 2 ? parsePurpose(bounds.back()) : first;
         if (!first || !last || *last < *first)
-            throw WizardError(QStringLiteral("«%1» не является списком номеров и диапазонов вида «0-5,121»")
+            throw WizardError(QCoreApplication::translate(
+                "RegisterProfile", "«%1» не является списком номеров и диапазонов вида «0-5,121»")
                                   .arg(textForMessage(text)));
         purposes.add(*first, *last);
     }
@@ -438,16 +459,24 @@ RegisterProfile RegisterProfile::parse(const QByteArray &bytes, const QString &s
 
 RegisterProfile RegisterProfile::load(const QString &path, ProfileRole role)
 {
-    const QString named = role == ProfileRole::State ? QStringLiteral("файл состояния «%1»").arg(path)
-                                                     : QStringLiteral("профиль «%1»").arg(path);
+    const bool state = role == ProfileRole::State;
     const FileAccess::FileContents contents = FileAccess::readFileUpTo(path, Exchange::MaxFileSize);
     if (!contents.openFailure.isEmpty())
-        throw WizardError(QStringLiteral("Не удалось открыть %1: %2").arg(named, contents.openFailure));
+        throw WizardError(
+            (state ? QCoreApplication::translate("RegisterProfile", "Не удалось открыть файл состояния «%1»: %2")
+                   : QCoreApplication::translate("RegisterProfile", "Не удалось открыть профиль «%1»: %2"))
+                .arg(path, contents.openFailure));
     if (!contents.readFailure.isEmpty())
-        throw WizardError(QStringLiteral("Не удалось прочитать %1: %2").arg(named, contents.readFailure));
+        throw WizardError(
+            (state ? QCoreApplication::translate("RegisterProfile", "Не удалось прочитать файл состояния «%1»: %2")
+                   : QCoreApplication::translate("RegisterProfile", "Не удалось прочитать профиль «%1»: %2"))
+                .arg(path, contents.readFailure));
     if (contents.bytes.size() > Exchange::MaxFileSize)
-        throw WizardError(QStringLiteral("Не удалось прочитать %1: он больше %2 МиБ")
-                              .arg(named)
+        throw WizardError((state
+                ? QCoreApplication::translate(
+                      "RegisterProfile", "Не удалось прочитать файл состояния «%1»: он больше %2 МиБ")
+                : QCoreApplication::translate("RegisterProfile", "Не удалось прочитать профиль «%1»: он больше %2 МиБ"))
+                              .arg(path)
                               .arg(Exchange::MaxFileSize / (1024 * 1024)));
     return parse(contents.bytes, path, role);
 }
@@ -457,7 +486,7 @@ QByteArray RegisterProfile::builtInDefaultBytes()
     initProfileResources();
     QFile file(BuiltInDefaultPath);
     if (!file.open(QIODevice::ReadOnly))
-        throw WizardError(QStringLiteral("Встроенный профиль по умолчанию недоступен"));
+        throw WizardError(QCoreApplication::translate("RegisterProfile", "Встроенный профиль по умолчанию недоступен"));
     return file.readAll();
 }
 
@@ -481,7 +510,8 @@ void RegisterProfile::save(const QString &path, const QDateTime &when) const
         try {
             ProfileWriter(*this, &device).write(when);
         } catch (const WizardError &error) {
-            throw WizardError(QStringLiteral("Не удалось записать файл «%1»: %2").arg(path, error.message()));
+            throw WizardError(QCoreApplication::translate("RegisterProfile", "Не удалось записать файл «%1»: %2")
+                                  .arg(path, error.message()));
         }
     });
 }

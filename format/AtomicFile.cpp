@@ -41,7 +41,7 @@ const FileAccess::FileOperations &ops()
 
 QString quoted(const QString &path)
 {
-    return QStringLiteral("«%1»").arg(path);
+    return QCoreApplication::translate("FileAccess", "«%1»").arg(path);
 }
 
 QString createAction()

@@ -182,7 +182,7 @@ static_assert(MaxFileSize < qint64(UINT32_MAX));
 
 QString quoted(const QString &text)
 {
-    return QStringLiteral("«%1»").arg(text);
+    return QCoreApplication::translate("ExchangeFile", "«%1»").arg(text);
 }
 }
 

@@ -75,7 +75,8 @@ private:
     {
         QString rows;
         for (const auto &[key, value] : m_snapshot.identity)
-            rows += QStringLiteral("<tr>%1%2</tr>\n").arg(cell(identityLabel(key), "th"), cell(value));
+            rows +=
+                QStringLiteral("<tr>%1%2</tr>\n").arg(cell(identityLabel(key), "th"), cell(identityText(key, value)));
         return QStringLiteral("<h2>%1</h2>\n<table>\n%2</table>\n")
             .arg(escaped(QCoreApplication::translate("DescribeCommand", "ККМ")), rows);
     }

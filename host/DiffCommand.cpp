@@ -55,7 +55,7 @@ std::optional<QString> identityValue(const SettingsSnapshot &snapshot, const QSt
 {
     for (const auto &[name, value] : snapshot.identity)
         if (name.compare(key, Qt::CaseInsensitive) == 0)
-            return value;
+            return identityText(key, value);
     return std::nullopt;
 }
 

@@ -61,6 +61,17 @@ QString identityLabel(const QString &key)
     return key;
 }
 
+QString identityText(const QString &key, const QString &value)
+{
+    if (key.compare(QLatin1String("Fiscal"), Qt::CaseInsensitive) != 0)
+        return value;
+    if (value.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0)
+        return QCoreApplication::translate("SettingsSnapshot", "да");
+    if (value.compare(QLatin1String("No"), Qt::CaseInsensitive) == 0)
+        return QCoreApplication::translate("SettingsSnapshot", "нет");
+    return value;
+}
+
 PictureSummary summarizePictures(const QStringList &records)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);

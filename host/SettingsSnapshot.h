@@ -45,6 +45,10 @@ struct SettingsSnapshot {
 // The name a user reads for a key of section "ECR" ("Модель"); the key itself when it has none.
 QString identityLabel(const QString &key);
 
+// The text a user reads for Value of that key: "Fiscal" as "да" or "нет";
+// any other value as it stands.
+QString identityText(const QString &key, const QString &value);
+
 // Reads and checks Path as an import does. Throws WizardError naming the
 // file, the line and the fault.
 SettingsSnapshot snapshotOfFile(const QString &path);

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <pwd.h>
@@ -86,10 +87,21 @@ bool chooseWindowSystem(const HostOptions &options)
     return true;
 }
 
+// Prints what Text gives in the user's language, when the run has no
+// application of its own to install the translators in.
+void printInHostLanguage(char *programName, const std::function<QString()> &text)
+{
+    int qtArgc = 1;
+    char *qtArgv[] = {programName, nullptr};
+    const QCoreApplication application(qtArgc, qtArgv);
+    const WizardTranslators translators(hostCatalogues());
+    print(stderr, text());
+}
+
 int runDialog(const HostOptions &options, char *programName)
 {
     if (!chooseWindowSystem(options)) {
-        print(stderr, noDisplayText());
+        printInHostLanguage(programName, noDisplayText);
         return ExitError;
     }
     nameTheRuntimeFolder();
@@ -128,6 +140,7 @@ int runOffscreen(const HostOptions &options, char *programName)
     int qtArgc = 1;
     char *qtArgv[] = {programName, nullptr};
     QApplication application(qtArgc, qtArgv);
+    const WizardTranslators translators(hostCatalogues());
     switch (options.command) {
     case HostCommand::Check:
         return runCheckCommand(options);
@@ -218,10 +231,13 @@ QString commandName(HostCommand command)
 // What escapes a command's own handling (running out of memory while the
 // application starts or a result is put together) still ends the run with a
 // message naming the file and, when asked for, a JSON result.
-int reportEscapedFailure(const std::exception &error, const HostOptions &options)
+int reportEscapedFailure(const std::exception &error, const HostOptions &options, char *programName)
 {
-    const QString message = failureMessage(error, options.exchangeFile);
-    print(stderr, errorLine(message));
+    QString message;
+    printInHostLanguage(programName, [&] {
+        message = failureMessage(error, options.exchangeFile);
+        return errorLine(message);
+    });
     const int exitCode = options.command == HostCommand::Diff ? ExitUsage : ExitError;
     if (options.json) {
         CommandResult result(commandName(options.command));
@@ -241,6 +257,6 @@ int main(int argc, char **argv)
     try {
         return runCommand(options, argv[0]);
     } catch (const std::exception &error) {
-        return reportEscapedFailure(error, options);
+        return reportEscapedFailure(error, options, argv[0]);
     }
 }

@@ -4,6 +4,10 @@
 <context>
     <name>FileAccess</name>
     <message>
+        <source>«%1»</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
         <source>Не удалось создать файл %1</source>
         <translation>Could not create the file %1</translation>
     </message>
@@ -112,6 +116,10 @@
 </context>
 <context>
     <name>ExchangeFile</name>
+    <message>
+        <source>«%1»</source>
+        <translation>“%1”</translation>
+    </message>
     <message>
         <source>текст больше %1 МиБ не может быть файлом обмена</source>
         <translation>a text larger than %1 MiB cannot be an exchange file</translation>
