@@ -306,7 +306,7 @@ TEST_F(DiffAndDescribe, TheHtmlSheetShowsControlCharactersAsEscapes)
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const QString html = QString::fromUtf8(requiredFileBytes(sheet));
     EXPECT_EQ(controlCharactersBesidesLineFeeds(html), QString());
-    EXPECT_TRUE(html.contains("<td>" + ("\"" + TerminalCommandsShown + "\"").toHtmlEscaped() + "</td>"));
+    EXPECT_TRUE(html.contains("<td class=\"printed\">" + TerminalCommandsShown.toHtmlEscaped() + "</td>"));
 }
 
 TEST_F(DiffAndDescribe, ASheetOntoAFifoOrADeviceIsRefusedAndTheNodeStays)
