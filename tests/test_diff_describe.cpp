@@ -457,6 +457,10 @@ TEST_F(DiffAndDescribe, ThePdfSheetReadsLikeADocument)
         ASSERT_TRUE(registerLine.contains(QRegularExpression("^Модель \\d+, заводской номер \\d+, \\d\\d\\.")))
             << registerLine.toStdString();
         ASSERT_GT(sheet.pages.size(), 2);
+        const QString text = sheet.pages.join('\n');
+        for (const QString &heading : TabTitles + QStringList{"Картинки"})
+            EXPECT_TRUE(text.contains('\n' + heading + '\n'))
+                << register_.join(' ').toStdString() << " lacks " << heading.toStdString();
         for (qsizetype page = 0; page < sheet.pages.size(); ++page) {
             QStringList lines = sheet.pages[page].split(QLatin1Char('\n'));
             lines.removeAll(QString());
