@@ -2,18 +2,27 @@
 
 #include "AtomicFile.h"
 #include "CommandResult.h"
+#include "Export.h"
+#include "GridHelpers.h"
 #include "RegisterProfile.h"
 #include "SettingsCatalogue.h"
 #include "SettingsSnapshot.h"
 #include "TextConversions.h"
 #include "WizardError.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <optional>
 
 namespace {
@@ -33,6 +42,41 @@ QString cell(const QString &text, const char *tag = "td")
     return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(tag), escaped(text));
 }
 
+// A grid row's label. Not a heading cell: a continued table's repeated
+// headings would stand under the shaded cell of the row the page break split.
+QString rowLabelCell(const QString &text)
+{
+    return QStringLiteral("<td class=\"row\">%1</td>").arg(escaped(text));
+}
+
+// A text the register prints, with its spaces kept.
+QString printedCell(const QString &text)
+{
+    return QStringLiteral("<td class=\"printed\">%1</td>").arg(escaped(text));
+}
+
+QString headingRow(const QStringList &headings)
+{
+    QString row;
+    for (const QString &heading : headings)
+        row += cell(heading, "th");
+    return QStringLiteral("<thead><tr>%1</tr></thead>\n").arg(row);
+}
+
+// Every table as wide as the page: a page of tables of one width reads as one document.
+QString table(const QString &head, const QString &rows)
+{
+    return QStringLiteral("<table width=\"100%\">\n%1<tbody>\n%2</tbody></table>\n").arg(head, rows);
+}
+
+QString identityValue(const SettingsSnapshot &snapshot, const char *key)
+{
+    for (const auto &[name, value] : snapshot.identity)
+        if (name.compare(QLatin1String(key), Qt::CaseInsensitive) == 0)
+            return value;
+    return Absent;
+}
+
 class SettingsSheet {
 public:
     SettingsSheet(const SettingsSnapshot &snapshot, const SettingsCatalogue &catalogue)
@@ -42,10 +86,11 @@ public:
 
     QString html() const
     {
-        QString page = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
-                                      "<title>%1</title><style>%2</style></head><body>\n")
-                           .arg(escaped(title()), style());
+        QString page = QStringLiteral("<!DOCTYPE html>\n<html lang=\"%1\"><head><meta charset=\"utf-8\">"
+                                      "<title>%2</title><style>%3</style></head><body>\n")
+                           .arg(language(), escaped(title()), style());
         page += QStringLiteral("<h1>%1</h1>\n").arg(escaped(title()));
+        page += QStringLiteral("<p>%1</p>\n").arg(escaped(registerLine(m_snapshot)));
         page += identity();
         for (const QString &tab : m_catalogue.tabs())
             page += tabSection(tab);
@@ -53,9 +98,22 @@ public:
         return page + QStringLiteral("</body></html>\n");
     }
 
+    // What every page of the sheet names: the register's model and serial number and the date of its settings.
+    static QString registerLine(const SettingsSnapshot &snapshot)
+    {
+        return QCoreApplication::translate("DescribeCommand", "Модель %1, заводской номер %2, %3")
+            .arg(identityValue(snapshot, "ModelNumber"), identityValue(snapshot, "SerialNumber"),
+                identityValue(snapshot, "Date"));
+    }
+
 private:
     const SettingsSnapshot &m_snapshot;
     const SettingsCatalogue &m_catalogue;
+
+    static QString language()
+    {
+        return QCoreApplication::translate("DescribeCommand", "ru", "the code of the sheet's language");
+    }
 
     QString title() const
     {
@@ -64,11 +122,12 @@ private:
 
     static QString style()
     {
-        return QStringLiteral("body { font-family: sans-serif; font-size: 9pt; }"
-                              "h1 { font-size: 14pt; } h2 { font-size: 11pt; margin-top: 12pt; }"
-                              "table { border-collapse: collapse; margin-bottom: 6pt; }"
-                              "td, th { border: 1px solid #888; padding: 2px 6px; text-align: left; }"
-                              "th { background: #e8e8e8; }");
+        return QStringLiteral(
+            "body { font-family: sans-serif; font-size: 9pt; }"
+            "h1 { font-size: 14pt; } h2 { font-size: 11pt; margin-top: 12pt; }"
+            "table { border-collapse: collapse; margin-bottom: 6pt; }"
+            "td, th { border: 1px solid #888; padding: 2px 6px; text-align: left; }"
+            "th { background: #e8e8e8; } td.printed { white-space: pre-wrap; } td.row { font-weight: bold; }");
     }
 
     QString identity() const
@@ -77,22 +136,26 @@ private:
         for (const auto &[key, value] : m_snapshot.identity)
             rows +=
                 QStringLiteral("<tr>%1%2</tr>\n").arg(cell(identityLabel(key), "th"), cell(identityText(key, value)));
-        return QStringLiteral("<h2>%1</h2>\n<table>\n%2</table>\n")
-            .arg(escaped(QCoreApplication::translate("DescribeCommand", "ККМ")), rows);
+        return QStringLiteral("<h2>%1</h2>\n").arg(escaped(QCoreApplication::translate("DescribeCommand", "ККМ"))) +
+            table(QString(), rows);
     }
 
-    QString valueOf(const CatalogueEntry &entry) const
+    // A value as the dialog shows it; a caption as the register prints it, without the file's quotes.
+    QString valueCell(const CatalogueEntry &entry) const
     {
         if (entry.kind == SettingKind::Value) {
             const auto value = m_snapshot.values.find(entry.purpose);
-            return value == m_snapshot.values.end()
-                ? Absent
-                : m_catalogue.printableText(entry.kind, entry.purpose, value->second.text);
+            return cell(value == m_snapshot.values.end()
+                    ? Absent
+                    : m_catalogue.printableText(entry.kind, entry.purpose, value->second.text));
         }
         const auto caption = m_snapshot.captions.find(entry.purpose);
-        return caption == m_snapshot.captions.end()
-            ? Absent
-            : m_catalogue.printableText(entry.kind, entry.purpose, caption->second);
+        if (caption == m_snapshot.captions.end())
+            return cell(Absent);
+        if (entry.secret)
+            return cell(m_catalogue.printableText(entry.kind, entry.purpose, caption->second));
+        return printedCell(
+            entry.conversion == CatalogueConversion::TabMarks ? tabsToMarks(caption->second) : caption->second);
     }
 
     // The entries of a tab in runs: the controls of the form, or the cells of one grid.
@@ -116,27 +179,31 @@ private:
     {
         QString section = QStringLiteral("<h2>%1</h2>\n").arg(escaped(tab));
         for (const auto &run : runsOf(tab))
-            section += run.front()->row.isEmpty() ? formTable(run) : gridTable(run);
+            section += run.front()->row.isEmpty() ? formTables(run) : gridTable(run);
         return section;
     }
 
-    // The rows of a form under their groups, each group once, in the order
-    // its first row comes (a page's table need not follow its layout).
-    QString formTable(const std::vector<const CatalogueEntry *> &run) const
+    // The rows of a form, a table for each group headed by the group's title,
+    // each group once, in the order its first row comes (a page's table need
+    // not follow its layout).
+    QString formTables(const std::vector<const CatalogueEntry *> &run) const
     {
         QStringList groups;
         for (const CatalogueEntry *entry : run)
             if (!groups.contains(entry->group))
                 groups.append(entry->group);
-        QString rows;
+        QString tables;
         for (const QString &group : groups) {
-            if (!group.isEmpty())
-                rows += QStringLiteral("<tr><th colspan=\"2\">%1</th></tr>\n").arg(escaped(group));
+            QString rows;
             for (const CatalogueEntry *entry : run)
                 if (entry->group == group)
-                    rows += QStringLiteral("<tr>%1%2</tr>\n").arg(cell(entry->label), cell(valueOf(*entry)));
+                    rows += QStringLiteral("<tr>%1%2</tr>\n").arg(cell(entry->label), valueCell(*entry));
+            const QString head = group.isEmpty()
+                ? QString()
+                : QStringLiteral("<thead><tr><th colspan=\"2\">%1</th></tr></thead>\n").arg(escaped(group));
+            tables += table(head, rows);
         }
-        return QStringLiteral("<table>\n%1</table>\n").arg(rows);
+        return tables;
     }
 
     // A grid cell's row: its place without the column's heading and the grid's name.
@@ -161,33 +228,60 @@ private:
             const QString row = rowName(*entry);
             if (!rowNames.contains(row))
                 rowNames.append(row);
-            cells[{row, entry->label}] = valueOf(*entry);
+            cells[{row, entry->label}] = valueCell(*entry);
         }
-        QString table = QStringLiteral("<table>\n<tr>%1").arg(cell(QString(), "th"));
-        for (const QString &column : columns)
-            table += cell(column, "th");
-        table += QStringLiteral("</tr>\n");
+        // The dialog's grid ends with the last row the register holds.
+        const QString absent = cell(Absent);
+        while (!rowNames.isEmpty() && std::all_of(columns.cbegin(), columns.cend(), [&](const QString &column) {
+            const auto found = cells.find({rowNames.constLast(), column});
+            return found == cells.end() || found->second == absent;
+        }))
+            rowNames.removeLast();
+        QString rows;
         for (const QString &row : rowNames) {
-            table += QStringLiteral("<tr>") + cell(row, "th");
+            rows += QStringLiteral("<tr>") + rowLabelCell(row);
             for (const QString &column : columns) {
                 const auto found = cells.find({row, column});
-                table += cell(found == cells.end() ? QString() : found->second);
+                rows += found == cells.end() ? cell(Absent) : found->second;
             }
-            table += QStringLiteral("</tr>\n");
+            rows += QStringLiteral("</tr>\n");
         }
-        return table + QStringLiteral("</table>\n");
+        return table(headingRow(QStringList{QString()} + columns), rows);
     }
 
     QString pictures() const
     {
-        if (!m_snapshot.pictures)
-            return QString();
+        const QString heading =
+            QStringLiteral("<h2>%1</h2>\n").arg(escaped(QCoreApplication::translate("DescribeCommand", "Картинки")));
+        if (!m_snapshot.pictures || m_snapshot.pictures->each.empty())
+            return heading + QStringLiteral("<p>%1</p>\n").arg(escaped(noPictures()));
         const PictureSummary &summary = *m_snapshot.pictures;
-        return QStringLiteral("<h2>%1</h2>\n<p>%2</p>\n")
-            .arg(escaped(QCoreApplication::translate("DescribeCommand", "Картинки")),
-                escaped(QCoreApplication::translate("DescribeCommand", "%1 шт. (SHA-256 %2)")
-                            .arg(summary.count)
-                            .arg(summary.digest())));
+        QString rows;
+        for (size_t index = 0; index < summary.each.size(); ++index) {
+            const PictureSummary::Picture &picture = summary.each[index];
+            rows += QStringLiteral("<tr>%1%2%3%4</tr>\n")
+                        .arg(rowLabelCell(QString::number(index + 1)), cell(QString::number(picture.records)),
+                            cell(QCoreApplication::translate("DescribeCommand", "%1 × %2 точек")
+                                     .arg(picture.width)
+                                     .arg(picture.records)),
+                            cell(PictureSummary::digest(picture.sha256)));
+        }
+        const QStringList headings{QCoreApplication::translate("DescribeCommand", "Картинка"),
+            QCoreApplication::translate("DescribeCommand", "Записей"),
+            QCoreApplication::translate("DescribeCommand", "Размер"), QStringLiteral("SHA-256")};
+        return heading +
+            QStringLiteral("<p>%1</p>\n")
+                .arg(escaped(QCoreApplication::translate("DescribeCommand", "%1 шт. (SHA-256 %2)")
+                                 .arg(summary.count)
+                                 .arg(summary.digest()))) +
+            table(headingRow(headings), rows);
+    }
+
+    QString noPictures() const
+    {
+        return isNoPictureModel(m_catalogue.model())
+            ? QCoreApplication::translate("DescribeCommand", "ККМ этой модели не хранит картинок")
+            : QCoreApplication::translate("DescribeCommand", "Картинок нет");
     }
 };
 
@@ -196,9 +290,115 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     writeFileAtomically(path, [&bytes](QIODevice &device) { device.write(bytes); });
 }
 
+// The PDF's pages: the document laid out page by page below a head line
+// naming the register, with the page's number at its foot.
+class PdfPages {
+public:
+    PdfPages(QPdfWriter &writer, const QString &html, const QString &registerLine)
+        : m_writer(writer), m_registerLine(registerLine)
+    {
+        m_document.documentLayout()->setPaintDevice(&writer);
+        m_document.setHtml(html);
+        const QRectF area = writer.pageLayout().paintRectPixels(writer.resolution());
+        const QFontMetricsF metrics(m_document.defaultFont(), &writer);
+        m_lineHeight = metrics.height();
+        m_pageSize = QSizeF(area.width(), area.height() - 2 * MarginLines * m_lineHeight);
+        m_document.setPageSize(m_pageSize);
+        keepHeadingsWithTheirRows();
+    }
+
+    void print()
+    {
+        QPainter painter(&m_writer);
+        const int pages = m_document.pageCount();
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0)
+                m_writer.newPage();
+            paintPage(painter, page, pages);
+        }
+    }
+
+private:
+    // Lines of space above the body for the head line and below it for the page number.
+    static constexpr int MarginLines = 2;
+
+    QPdfWriter &m_writer;
+    QString m_registerLine;
+    QTextDocument m_document;
+    QSizeF m_pageSize;
+    qreal m_lineHeight = 0;
+
+    int pageOf(const QTextBlock &block) const
+    {
+        return int(m_document.documentLayout()->blockBoundingRect(block).top() / m_pageSize.height());
+    }
+
+    // The first block of what follows a heading: a table's first row below its column headings.
+    static QTextBlock firstRowAfter(const QTextBlock &heading)
+    {
+        const QTextBlock next = heading.next();
+        const QTextTable *table = QTextCursor(next).currentTable();
+        if (!table)
+            return next;
+        const int bodyRow = std::min(table->format().headerRowCount(), table->rows() - 1);
+        return table->cellAt(bodyRow, 0).firstCursorPosition().block();
+    }
+
+    // A heading, or a table's column headings, that would end a page starts the next one instead.
+    void keepHeadingsWithTheirRows()
+    {
+        for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
+            if (block.blockFormat().headingLevel() > 0) {
+                const QTextBlock first = firstRowAfter(block);
+                if (first.isValid() && pageOf(first) != pageOf(block)) {
+                    QTextBlockFormat format;
+                    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                    QTextCursor(block).mergeBlockFormat(format);
+                    relayOut();
+                }
+                continue;
+            }
+            QTextTable *table = QTextCursor(block).currentTable();
+            if (!table || table->format().headerRowCount() == 0 || table->rows() <= table->format().headerRowCount() ||
+                block != table->cellAt(0, 0).firstCursorPosition().block())
+                continue;
+            if (block.previous().isValid() && block.previous().blockFormat().headingLevel() > 0)
+                continue;
+            const QTextBlock first = table->cellAt(table->format().headerRowCount(), 0).firstCursorPosition().block();
+            if (pageOf(first) != pageOf(block)) {
+                QTextTableFormat format = table->format();
+                format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                table->setFormat(format);
+                relayOut();
+            }
+        }
+    }
+
+    // A changed format lays out only its own part again, and the parts after
+    // it then stand at stale places: everything is laid out anew.
+    void relayOut() { m_document.markContentsDirty(0, m_document.characterCount()); }
+
+    void paintPage(QPainter &painter, int page, int pages)
+    {
+        const qreal width = m_pageSize.width();
+        painter.save();
+        painter.setFont(m_document.defaultFont());
+        painter.drawText(QRectF(0, 0, width, m_lineHeight), Qt::AlignLeft | Qt::AlignVCenter, m_registerLine);
+        const qreal foot = MarginLines * m_lineHeight + m_pageSize.height() + m_lineHeight;
+        painter.drawText(QRectF(0, foot, width, m_lineHeight), Qt::AlignRight | Qt::AlignVCenter,
+            QCoreApplication::translate("DescribeCommand", "Страница %1 из %2").arg(page + 1).arg(pages));
+        painter.translate(0, MarginLines * m_lineHeight - page * m_pageSize.height());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(0, page * m_pageSize.height(), width, m_pageSize.height());
+        painter.setClipRect(context.clip);
+        m_document.documentLayout()->draw(&painter, context);
+        painter.restore();
+    }
+};
+
 // Rendered in memory first: the PDF writer does not report a device's failure,
 // the atomic writer does.
-QByteArray pdfOf(const QString &html)
+QByteArray pdfOf(const QString &html, const QString &registerLine)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -206,10 +406,9 @@ QByteArray pdfOf(const QString &html)
     {
         QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
         writer.setTitle(QCoreApplication::translate("DescribeCommand", "Параметры оборудования"));
-        QTextDocument document;
-        document.setHtml(html);
-        document.print(&writer);
+        PdfPages(writer, html, registerLine).print();
     }
     return bytes;
 }
@@ -262,7 +461,7 @@ int runDescribeCommand(const HostOptions &options)
             if (!options.htmlSheet.isEmpty())
                 writeBytes(options.htmlSheet, html.toUtf8());
             if (!options.pdfSheet.isEmpty())
-                writeBytes(options.pdfSheet, pdfOf(html));
+                writeBytes(options.pdfSheet, pdfOf(html, SettingsSheet::registerLine(*snapshot)));
         } catch (const std::exception &error) {
             fail(result, error, options, ExitError);
         }

@@ -137,6 +137,16 @@ std::optional<CatalogueLimits> filterLimits(const SettingRow &row)
     return CatalogueLimits{0, std::pow(10.0, filter.intDigits) - fraction};
 }
 
+// A grid row's label as the grid shows it; the declared one, else the row's number, for a row it leaves blank.
+QString rowLabelOf(const StringGrid &grid, const GridDeclaration &declaration, int row)
+{
+    const QString shown = shownText(grid.cell(0, row));
+    if (!shown.isEmpty())
+        return shown;
+    return declaration.rowLabel ? QCoreApplication::translate("SettingTables", declaration.rowLabel).arg(row)
+                                : QString::number(row);
+}
+
 // Builds the dialog's pages offscreen on a virtual register of one model and
 // walks their declared tables.
 class CatalogueBuilder {
@@ -147,6 +157,10 @@ public:
         profile.identity.model = model;
         m_dialog.driver = std::make_shared<VirtualRegister>(profile);
         createSettingsPages(&m_dialog);
+        // Read as the dialog reads them, the grids have the rows, columns and
+        // row labels the dialog shows for the model.
+        for (SettingsPage *page : m_dialog.pages())
+            page->readSettings(nullptr);
     }
 
     QStringList tabs() const
@@ -228,11 +242,12 @@ private:
         const GridDeclaration &declaration = table.declaration();
         const StringGrid *grid = table.stringGrid();
         const QString gridName = grid->accessibleName();
-        for (int row = declaration.firstRow; row <= declaration.lastRow; ++row) {
-            const QString rowLabel = declaration.rowLabel
-                ? QCoreApplication::translate("SettingTables", declaration.rowLabel).arg(row)
-                : QString::number(row);
+        // Rows and columns the grid does not show for the model are no part of the dialog.
+        for (int row = declaration.firstRow; row <= declaration.lastRow && row < grid->gridRowCount(); ++row) {
+            const QString rowLabel = rowLabelOf(*grid, declaration, row);
             for (const GridColumn &column : declaration.columns) {
+                if (column.column >= grid->colCount())
+                    continue;
                 const QString heading = shownText(grid->cell(column.column, 0));
                 QStringList place{gridName, rowLabel};
                 if (!heading.isEmpty())

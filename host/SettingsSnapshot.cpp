@@ -10,7 +10,9 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <algorithm>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -72,24 +74,55 @@ QString identityText(const QString &key, const QString &value)
     return value;
 }
 
+namespace {
+// A record is one line of dots, four to a hex digit.
+constexpr int DotsPerDigit = 4;
+
+struct PictureHash {
+    QCryptographicHash hash{QCryptographicHash::Sha256};
+    PictureSummary::Picture picture{0, 0, {}};
+
+    void add(const QString &record)
+    {
+        hash.addData(record.toUtf8());
+        hash.addData("\n");
+        ++picture.records;
+        picture.width = std::max(picture.width, int(record.size()) * DotsPerDigit);
+    }
+    PictureSummary::Picture result()
+    {
+        picture.sha256 = hash.result();
+        return picture;
+    }
+};
+}
+
+// A picture's records are the ones before its ending empty record; a last picture may lack that record.
 PictureSummary summarizePictures(const QStringList &records)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    int count = 0;
-    bool open = false;
+    PictureSummary summary{0, {}, {}};
+    std::optional<PictureHash> open;
     for (const QString &record : records) {
         hash.addData(record.toUtf8());
         hash.addData("\n");
-        if (record.isEmpty())
-            ++count;
-        open = !record.isEmpty();
+        if (!open)
+            open.emplace();
+        if (!record.isEmpty()) {
+            open->add(record);
+            continue;
+        }
+        summary.each.push_back(open->result());
+        open.reset();
     }
     if (open)
-        ++count;
-    return {count, hash.result()};
+        summary.each.push_back(open->result());
+    summary.count = int(summary.each.size());
+    summary.sha256 = hash.result();
+    return summary;
 }
 
-QString PictureSummary::digest() const
+QString PictureSummary::digest(const QByteArray &sha256)
 {
     return QString::fromLatin1(sha256.toHex().left(16));
 }

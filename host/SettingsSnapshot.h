@@ -17,11 +17,20 @@
 // records, which is all diff and describe show of them; the records
 // themselves are not kept.
 struct PictureSummary {
+    // One picture: its records (its lines of dots), its width in dots and the SHA-256 of its records.
+    struct Picture {
+        int records;
+        int width;
+        QByteArray sha256;
+        bool operator==(const Picture &) const = default;
+    };
     int count;
     QByteArray sha256;  // of the records, each followed by a line feed
+    std::vector<Picture> each;
 
-    // The first 16 hex digits of the SHA-256.
-    QString digest() const;
+    // The first 16 hex digits of a SHA-256.
+    static QString digest(const QByteArray &sha256);
+    QString digest() const { return digest(sha256); }
     bool operator==(const PictureSummary &) const = default;
 };
 PictureSummary summarizePictures(const QStringList &records);

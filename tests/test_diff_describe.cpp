@@ -4,6 +4,7 @@
 #include "ExchangeFile.h"
 #include "HostRun.h"
 #include "TestFiles.h"
+#include "TextConversions.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,8 +12,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -306,7 +309,7 @@ TEST_F(DiffAndDescribe, TheHtmlSheetShowsControlCharactersAsEscapes)
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const QString html = QString::fromUtf8(requiredFileBytes(sheet));
     EXPECT_EQ(controlCharactersBesidesLineFeeds(html), QString());
-    EXPECT_TRUE(html.contains("<td>" + ("\"" + TerminalCommandsShown + "\"").toHtmlEscaped() + "</td>"));
+    EXPECT_TRUE(html.contains("<td class=\"printed\">" + TerminalCommandsShown.toHtmlEscaped() + "</td>"));
 }
 
 TEST_F(DiffAndDescribe, ASheetOntoAFifoOrADeviceIsRefusedAndTheNodeStays)
@@ -340,4 +343,136 @@ TEST_F(DiffAndDescribe, AJournalOntoAFullDeviceFailsNamingTheReason)
     EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains(message)) << run.errors.toStdString();
     EXPECT_EQ(QJsonDocument::fromJson(run.output.toUtf8()).object()["error"].toString(), message);
+}
+
+namespace {
+QStringList matchesOf(const QString &text, const QString &pattern)
+{
+    QStringList found;
+    for (const QRegularExpressionMatch &match : QRegularExpression(pattern).globalMatch(text))
+        found.append(QTextDocumentFragment::fromHtml(match.captured(1)).toPlainText());
+    return found;
+}
+
+// The sheet of a register in both forms, from one run.
+struct Sheet {
+    QString html;
+    QStringList pages;  // the PDF's text, page by page
+};
+
+Sheet sheetOf(const QTemporaryDir &folder, const QStringList &register_)
+{
+    const QString html = folder.filePath("sheet.html");
+    const QString pdf = folder.filePath("sheet.pdf");
+    const HostRun run = runHost(QStringList{"describe"} + register_ + QStringList{"--html", html, "--pdf", pdf});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    QProcess text;
+    text.start(QStandardPaths::findExecutable("pdftotext"), {pdf, "-"});
+    EXPECT_TRUE(text.waitForFinished(60000));
+    QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'));
+    pages.removeAll(QString());
+    return {QString::fromUtf8(requiredFileBytes(html)), pages};
+}
+}
+
+TEST_F(DiffAndDescribe, TheSheetShowsEachGridWithTheRowsAndColumnsOfTheDialog)
+{
+    const QString html = sheetOf(m_folder, {}).html;
+    const QStringList taxes[] = {{"НДС 20%", "20", "1102"}, {"НДС 10%", "10", "1103"}, {"НДС 0%", "0", "1104"},
+        {"БЕЗ НДС", "0", "1105"}, {"НДС 20/120", "16.67", "1106"}, {"НДС 10/110", "9.09", "1107"}};
+    for (int tax = 1; tax <= 6; ++tax) {
+        const QStringList &shown = taxes[tax - 1];
+        const QString row =
+            QStringLiteral("<tr><td class=\"row\">Наименование налога %1</td><td class=\"printed\">%2</td>"
+                           "<td>%3</td><td>%4</td></tr>")
+                .arg(tax)
+                .arg(shown[0].toHtmlEscaped(), shown[1], shown[2]);
+        EXPECT_TRUE(html.contains(row)) << row.toStdString();
+    }
+    EXPECT_EQ(html.count("<td class=\"row\">Секция "), 16);
+    EXPECT_TRUE(html.contains("<td class=\"row\">Секция 16</td><td class=\"printed\">Прочее</td><td>6</td>"));
+    EXPECT_FALSE(html.contains("<td></td>")) << "a value the register lacks is shown as —";
+    EXPECT_TRUE(html.contains("<td class=\"printed\">      ООО &quot;РОМАШКА&quot;</td>"));
+    EXPECT_TRUE(html.contains("<tr><td>Тестовый прогон, период, сек</td><td>30</td></tr>"));
+    EXPECT_TRUE(html.contains("<html lang=\"ru\">"));
+    const QString model122 = sheetOf(m_folder, {"--profile", WIZARD_SOURCE_DIR "/profiles/model122.xch"}).html;
+    EXPECT_EQ(model122.count("<td class=\"row\">Секция "), 30) << "the grid ends with the last department held";
+    EXPECT_FALSE(model122.contains("<td class=\"row\">Наименование налога 6</td>"));
+    for (const char *column : {"<th>Налог</th>", "<th>Ставка</th>", "<th>Тэг</th>"})
+        EXPECT_FALSE(model122.contains(column)) << column << ": a column the dialog does not show for the model";
+    EXPECT_EQ(html.count("<table width=\"100%\">"), html.count("<table")) << "every table as wide as the page";
+}
+
+// Department 5 without its name (caption 40) and its tax (value 308).
+TEST_F(DiffAndDescribe, AValueTheRegisterLacksIsADash)
+{
+    QByteArray file = withLine(requiredFileBytes(m_exported), "308=", QByteArray());
+    const qsizetype captions = file.indexOf("[Captions]");
+    file = file.left(captions) + withLine(file.mid(captions), "40=", QByteArray());
+    const QString lacking = pathOf("lacking.xch");
+    storeFile(lacking, file);
+    const QString html = sheetOf(m_folder, {lacking}).html;
+    EXPECT_TRUE(html.contains("<tr><td class=\"row\">Секция 5</td><td>—</td><td>—</td></tr>"));
+}
+
+TEST_F(DiffAndDescribe, EverySheetHasItsPicturesSection)
+{
+    const QString withoutPictures = pathOf("no-pictures.xch");
+    ASSERT_EQ(runHost({"export", withoutPictures, "--groups", "Основные"}).exitCode, 0);
+    storeFile(withoutPictures, withLine(requiredFileBytes(withoutPictures), "ModelNumber=", "ModelNumber=24"));
+    const std::pair<QStringList, QStringList> cases[] = {
+        {{}, {"<td class=\"row\">1</td><td>7</td><td>32 × 7 точек</td>", "<td class=\"row\">2</td><td>3</td>"}},
+        {{"--profile", WIZARD_SOURCE_DIR "/profiles/model122.xch"}, {"<p>Картинок нет</p>"}},
+        {{withoutPictures}, {"<p>ККМ этой модели не хранит картинок</p>"}},
+    };
+    for (const auto &[register_, shown] : cases) {
+        const QString html = sheetOf(m_folder, register_).html;
+        EXPECT_TRUE(html.contains("<h2>Картинки</h2>")) << register_.join(' ').toStdString();
+        for (const QString &text : shown)
+            EXPECT_TRUE(html.contains(text)) << text.toStdString();
+    }
+}
+
+// Each page of the PDF names the register and its date and has its number;
+// no page ends with a heading, and a table that goes on from the page before
+// starts with its column headings.
+// A cliché line that wraps over more lines moves the tabs after it down the
+// pages: some of these lengths bring a heading to a page's foot.
+TEST_F(DiffAndDescribe, ThePdfSheetReadsLikeADocument)
+{
+    std::vector<QStringList> registers{
+        {}, {"--profile", OrdinaryProfile}, {"--profile", WIZARD_SOURCE_DIR "/profiles/model122.xch"}};
+    for (int words = 41; words <= 61; words += 2) {
+        const QString file = pathOf(qPrintable(QStringLiteral("cliche-%1.xch").arg(words)));
+        const QByteArray line = "3=\"" + toCp1251(QStringList(qsizetype(words), "слово").join(' ')) + "\"";
+        storeFile(file, withLine(requiredFileBytes(m_exported), "3=\"\"", line));
+        registers.push_back({file});
+    }
+    for (const QStringList &register_ : registers) {
+        const Sheet sheet = sheetOf(m_folder, register_);
+        const QStringList headings = TabTitles + QStringList{"ККМ", "Картинки"} +
+            matchesOf(sheet.html, "<th colspan=\"2\">([^<]*)</th>") + matchesOf(sheet.html, "<th>([^<]+)</th>");
+        const QStringList rowLabels = matchesOf(sheet.html, "<td class=\"row\">([^<]*)</td>");
+        const QString registerLine = matchesOf(sheet.html, "</h1>\n<p>([^<]*)</p>").value(0);
+        ASSERT_TRUE(registerLine.contains(QRegularExpression("^Модель \\d+, заводской номер \\d+, \\d\\d\\.")))
+            << registerLine.toStdString();
+        ASSERT_GT(sheet.pages.size(), 2);
+        const QString text = sheet.pages.join('\n');
+        for (const QString &heading : TabTitles + QStringList{"Картинки"})
+            EXPECT_TRUE(text.contains('\n' + heading + '\n'))
+                << register_.join(' ').toStdString() << " lacks " << heading.toStdString();
+        for (qsizetype page = 0; page < sheet.pages.size(); ++page) {
+            QStringList lines = sheet.pages[page].split(QLatin1Char('\n'));
+            lines.removeAll(QString());
+            const std::string where = register_.join(' ').toStdString() + " page " + std::to_string(page + 1);
+            ASSERT_GE(lines.size(), 3) << where;
+            EXPECT_EQ(lines.takeFirst(), registerLine) << where;
+            EXPECT_EQ(lines.takeLast(), QStringLiteral("Страница %1 из %2").arg(page + 1).arg(sheet.pages.size()))
+                << where;
+            EXPECT_FALSE(headings.contains(lines.constLast()))
+                << where << " ends with " << lines.constLast().toStdString();
+            EXPECT_FALSE(rowLabels.contains(lines.constFirst()))
+                << where << " goes on without headings at " << lines.constFirst().toStdString();
+        }
+    }
 }

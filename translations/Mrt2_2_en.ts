@@ -965,6 +965,10 @@
         <translation>/</translation>
     </message>
     <message>
+        <source>Тестовый прогон, период, сек</source>
+        <translation>Test run, period, s</translation>
+    </message>
+    <message>
         <source>Тестовый прогон, кол-во</source>
         <translation>Test run, count</translation>
     </message>

@@ -170,6 +170,43 @@
             <source>Параметры оборудования</source>
             <translation>Equipment settings</translation>
         </message>
+        <message>
+            <source>Модель %1, заводской номер %2, %3</source>
+            <translation>Model %1, serial number %2, %3</translation>
+        </message>
+        <message>
+            <source>ru</source>
+            <comment>the code of the sheet's language</comment>
+            <translation>en</translation>
+        </message>
+        <message>
+            <source>Страница %1 из %2</source>
+            <translation>Page %1 of %2</translation>
+        </message>
+        <message>
+            <source>%1 × %2 точек</source>
+            <translation>%1 × %2 dots</translation>
+        </message>
+        <message>
+            <source>Картинка</source>
+            <translation>Picture</translation>
+        </message>
+        <message>
+            <source>Записей</source>
+            <translation>Records</translation>
+        </message>
+        <message>
+            <source>Размер</source>
+            <translation>Size</translation>
+        </message>
+        <message>
+            <source>ККМ этой модели не хранит картинок</source>
+            <translation>A register of this model holds no pictures</translation>
+        </message>
+        <message>
+            <source>Картинок нет</source>
+            <translation>No pictures</translation>
+        </message>
     </context>
     <context>
         <name>DiffCommand</name>
