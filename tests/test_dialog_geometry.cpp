@@ -121,7 +121,7 @@ TEST_F(DialogGeometryTest, EveryTabFitsTheScreenShowsItsTextsWholeAndKeepsTheBut
 // without a tax table.
 TEST_F(DialogGeometryTest, EverySheetShowsItsPagesWholeWhereTheScreenHasRoom)
 {
-    for (const char *profile : {"", "model122.xch", "test-dep-40.xch", "model15.xch"}) {
+    for (const char *profile : {"", "model122.xch", "test-dep-40.xch", "model15.xch", "test-pages-outside.xch"}) {
         SCOPED_TRACE(profile);
         if (*profile)
             useProfileFile(QString::fromLatin1(profile));
