@@ -80,6 +80,8 @@ GridTable::GridTable(QWidget *page, const GridDeclaration &declaration)
         if (column.heading)
             m_grid->setCell(column.column, 0, QCoreApplication::translate("SettingTables", column.heading));
     }
+    if (m_declaration.rowLabel)
+        fitRowLabels();
     recordDeclaredTable(page, this);
 }
 
@@ -176,16 +178,15 @@ void GridTable::prepareGrid()
         fitRowLabels();
 }
 
-// The fixed column is at least as wide as the longest row label in its font,
-// in whatever language the labels are.
+// The fixed column is as wide as its longest row label and its heading need
+// in its font, in whatever language they are.
 void GridTable::fitRowLabels()
 {
     const QFontMetrics metrics(m_grid->verticalHeader()->font());
     const QString longest =
         QCoreApplication::translate("SettingTables", m_declaration.rowLabel).arg(m_declaration.lastRow);
-    const int needed = metrics.horizontalAdvance(longest) + 2 * metrics.averageCharWidth();
-    if (needed > m_grid->colWidth(0))
-        m_grid->setColWidth(0, needed);
+    const int widest = std::max(metrics.horizontalAdvance(longest), metrics.horizontalAdvance(m_grid->cell(0, 0)));
+    m_grid->setColWidth(0, widest + 2 * metrics.averageCharWidth());
 }
 
 // The access layer reads the cell and keeps the column's limit in its

@@ -62,9 +62,9 @@ CashiersPage::CashiersPage(PageOwner *owner) : SettingsPage(owner), ui(std::make
     ui->setupUi(this);
     m_maskStyle = new PasswordMaskStyle(ui->SGPasswords);
     ui->SGPasswords->setStyle(m_maskStyle);
+    prepareGrid();
     m_passwords = std::make_unique<GridTable>(this, PasswordTable);
     m_passwords->connectChanges([this] { controlChange(); });
-    prepareGrid();
 }
 
 CashiersPage::~CashiersPage() = default;
@@ -76,7 +76,6 @@ void CashiersPage::prepareGrid()
     grid->setFixedCols(1);
     grid->setFixedRows(1);
     grid->setGridRowCount(PasswordCount + 1);
-    grid->setColWidth(0, 90);
     grid->setColWidth(1, 242);
     grid->setDefaultRowHeight(18);
     grid->setEditing(true);

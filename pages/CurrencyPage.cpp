@@ -58,9 +58,9 @@ void CurrencyPage::prepareGrid()
     grid->setFixedCols(1);
     grid->setFixedRows(1);
     grid->setGridRowCount(17);
-    const int widths[] = {80, 106, 72, 69};
-    for (int col = 0; col < 4; ++col)
-        grid->setColWidth(col, widths[col]);
+    const int widths[] = {106, 72, 69};
+    for (int col = NameColumn; col <= DivisorColumn; ++col)
+        grid->setColWidth(col, widths[col - NameColumn]);
     grid->setDefaultRowHeight(18);
     grid->setEditing(true);
     fitColumnWidths();

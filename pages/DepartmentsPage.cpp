@@ -64,9 +64,9 @@ DepartmentsPage::DepartmentsPage(PageOwner *owner) : SettingsPage(owner), ui(std
 {
     ui->setupUi(this);
     m_grid = ui->SGDepartments;
+    prepareGrid();
     m_taxed = std::make_unique<GridTable>(this, TaxedDepartmentsTable);
     m_named = std::make_unique<GridTable>(this, NamedDepartmentsTable);
-    prepareGrid();
 }
 
 DepartmentsPage::~DepartmentsPage() = default;
@@ -77,7 +77,6 @@ void DepartmentsPage::prepareGrid()
     m_grid->setColCount(2);
     m_grid->setGridRowCount(2);
     m_grid->setDefaultRowHeight(18);
-    m_grid->setColWidth(0, 80);
     m_grid->setColWidth(1, 251);
     m_grid->setEditing(true);
     m_grid->onGetEditMask = [this](int col, int row) { return departmentEditMask(col, row); };

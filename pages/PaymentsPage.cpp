@@ -50,8 +50,8 @@ const std::vector<SettingRow> DefaultModeRows = {
 PaymentsPage::PaymentsPage(PageOwner *owner) : SettingsPage(owner), ui(std::make_unique<Ui::PaymentsPage>())
 {
     ui->setupUi(this);
-    m_names = std::make_unique<GridTable>(this, NameTable);
     prepareGrid();
+    m_names = std::make_unique<GridTable>(this, NameTable);
     m_names->connectChanges([this] { controlChange(); });
     m_names->overrideWrite = [this](const GridColumn &, int row, const QString &shown, const DriverRef &driver) {
         if (row > GuardedNameCount)
@@ -73,7 +73,6 @@ void PaymentsPage::prepareGrid()
     grid->setColCount(2);
     grid->setGridRowCount(2);
     grid->setDefaultRowHeight(18);
-    grid->setColWidth(0, 180);
     grid->setColWidth(1, 311);
     grid->setCell(0, 0, QCoreApplication::translate("PaymentsPage", "Сп. расчета в драйвере"));
     grid->setEditing(true);

@@ -85,10 +85,10 @@ TaxesPage::TaxesPage(PageOwner *owner) : SettingsPage(owner), ui(std::make_uniqu
 {
     ui->setupUi(this);
     m_grid = ui->SGTaxes;
+    prepareGrid();
     m_names = std::make_unique<GridTable>(this, NameTable);
     m_sixthName = std::make_unique<GridTable>(this, SixthNameTable);
     m_rates = std::make_unique<GridTable>(this, RateTable);
-    prepareGrid();
     m_names->connectChanges([this] { controlChange(); });
     m_settings = std::make_unique<SettingTable>(this, SettingRows);
 }

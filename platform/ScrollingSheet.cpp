@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QScrollBar>
 
 ScrollingSheet::ScrollingSheet(QWidget *parent) : QScrollArea(parent)
 {
@@ -30,9 +31,19 @@ QSize ScrollingSheet::sizeHint() const
     return hint;
 }
 
+int ScrollingSheet::widthAtHeight(int height) const
+{
+    const QSize hint = sizeHint();
+    if (!widget() || height >= hint.height())
+        return hint.width();
+    return hint.width() + verticalScrollBar()->sizeHint().width();
+}
+
 bool ScrollingSheet::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) {
         widget()->setMinimumWidth(widget()->sizeHint().width());
+        updateGeometry();
+    }
     return QScrollArea::eventFilter(watched, event);
 }

@@ -11,6 +11,10 @@ public:
 
     // The room the pages need: the sheet scrolls only when the screen cannot give it.
     QSize sizeHint() const override;
+    // The width the sheet needs to show its pages whole in width when it is
+    // only Height high: below the pages' height a vertical scroll bar takes
+    // its width from them.
+    int widthAtHeight(int height) const;
 
 protected:
     // Keeps the content at least as wide as its pages ask: where the sheet is

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
@@ -165,6 +166,7 @@ void StringGrid::setColCount(int count)
     for (int col = 0; col < columnCount(); ++col)
         setColumnHidden(col, col >= bodyCols);
     keepCurrentCellInBody();
+    updateGeometry();
 }
 
 void StringGrid::setGridRowCount(int count)
@@ -339,6 +341,7 @@ void StringGrid::setColWidth(int col, int width)
         verticalHeader()->setFixedWidth(width);
     else
         setColumnWidth(col - m_fixedCols, width);
+    updateGeometry();
 }
 
 // Hidden columns and rows take the size too, so that they show with it.
@@ -348,6 +351,25 @@ void StringGrid::setDefaultColWidth(int width)
     for (int col = 0; col < columnCount(); ++col)
         setColumnWidth(col, width);
     verticalHeader()->setFixedWidth(width);
+    updateGeometry();
+}
+
+int StringGrid::columnsWidth() const
+{
+    const int labels = verticalHeader()->isHidden() ? 0 : verticalHeader()->maximumWidth();
+    const int scrollBar =
+        verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : verticalScrollBar()->sizeHint().width();
+    return 2 * frameWidth() + labels + horizontalHeader()->length() + scrollBar;
+}
+
+QSize StringGrid::sizeHint() const
+{
+    return {columnsWidth(), QTableWidget::sizeHint().height()};
+}
+
+QSize StringGrid::minimumSizeHint() const
+{
+    return {columnsWidth(), QTableWidget::minimumSizeHint().height()};
 }
 
 void StringGrid::setDefaultRowHeight(int height)

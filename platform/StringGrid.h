@@ -62,6 +62,10 @@ public:
     // Every column, present and added later, gets the default width; every row its height.
     void setDefaultColWidth(int width);
     void setDefaultRowHeight(int height);
+    // As wide as the shown columns together, with room for the vertical scroll
+    // bar, so that a layout never gives the grid less than its columns take.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     // The body cells are editable by the user.
     void setEditing(bool on);
@@ -108,6 +112,7 @@ private:
     static void checkAddress(int col, int row);
     static void checkFixedCount(int count);
 
+    int columnsWidth() const;
     int bodyColCount() const;
     int bodyRowCount() const;
     QTableWidgetItem *cellItem(int col, int row) const;

@@ -8,6 +8,7 @@
 #include "Import.h"
 #include "MemberCache.h"
 #include "PageTable.h"
+#include "ScrollingSheet.h"
 #include "SelectSettingsDialog.h"
 #include "WizardError.h"
 #include "WizardLanguage.h"
@@ -81,7 +82,41 @@ void MainDialog::fitToPages()
 {
     // The pages' layouts settle first, so their size hints are final.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    setFixedSize(sizeHint().expandedTo(designedSize).boundedTo(roomOnScreen()));
+    ui->pagesInfo->updateGeometry();
+    const QSize wanted = sizeHint().expandedTo(designedSize);
+    if (wanted == m_fittedTo)
+        return;
+    m_fittedTo = wanted;
+    const QSize room = roomOnScreen();
+    QSize fitted = wanted.boundedTo(room);
+    fitted.rwidth() += widthForScrollBars(wanted.height() - fitted.height());
+    if (isVisible())
+        fitted = fitted.expandedTo(size());
+    fitted = fitted.boundedTo(room);
+    const QSize grown = fitted - size();
+    setFixedSize(fitted);
+    if (isVisible())
+        move(pos() - QPoint(grown.width() / 2, grown.height() / 2));
+}
+
+// The width the tab sheets need beyond their size hints when the dialog is
+// shortBy lower than they ask: each sheet then shows a vertical scroll bar
+// where its pages are higher than the room left.
+int MainDialog::widthForScrollBars(int shortBy) const
+{
+    if (shortBy <= 0)
+        return 0;
+    QList<ScrollingSheet *> sheets;
+    QSize widest;
+    for (int index = 0; index < ui->pagesInfo->count(); ++index)
+        if (auto *sheet = qobject_cast<ScrollingSheet *>(ui->pagesInfo->widget(index))) {
+            sheets << sheet;
+            widest = widest.expandedTo(sheet->sizeHint());
+        }
+    int needed = widest.width();
+    for (const ScrollingSheet *sheet : sheets)
+        needed = std::max(needed, sheet->widthAtHeight(widest.height() - shortBy));
+    return needed - widest.width();
 }
 
 // The client size the dialog may take: its screen's available geometry less

@@ -19,8 +19,11 @@ public:
     // View-only: every control but "Отмена" and "Экспорт" disabled; tabs still switch.
     void setReadOnly();
     // Fixes the dialog's size to what its pages need, at least the designed
-    // 372 x 440, at most what its screen has room for; beyond that the pages scroll.
-    void fitToPages();
+    // 372 x 440, at most what its screen has room for; beyond that the pages
+    // scroll. Where they scroll in height, the dialog is wider by the scroll
+    // bar as far as the screen allows. Fitted again only when what the pages
+    // ask changes; once shown it only grows, around its centre.
+    void fitToPages() override;
     // A tab sheet or panel of the layout, by name; throws when there is none.
     QWidget *part(const char *name) const;
 
@@ -36,8 +39,11 @@ protected:
 
 private:
     std::unique_ptr<Ui::MainDialog> ui;
+    // What the pages asked for when the dialog was last fitted to them.
+    QSize m_fittedTo;
 
     QSize roomOnScreen() const;
+    int widthForScrollBars(int shortBy) const;
     void connectButtons();
     void enableExchangeButtons();
 };

@@ -159,26 +159,29 @@ void MainDialogBase::readVisiblePages()
     if (steps == 0)
         return;
 
-    RunGuard run(sheet);
-    run.progress = ProgressDialog::createAndShow(0, steps);
-    run.progress->setStatus(QCoreApplication::translate("MainDialogBase", "Чтение настроек"));
-    sheet->hide();
-    try {
-        for (SettingsPage *settingsPage : m_pages) {
-            if (!pending(settingsPage))
-                continue;
-            settingsPage->readSettings(run.progress.get());
-            settingsPage->needsRead = false;
-            settingsPage->setEnabled(true);
+    {
+        RunGuard run(sheet);
+        run.progress = ProgressDialog::createAndShow(0, steps);
+        run.progress->setStatus(QCoreApplication::translate("MainDialogBase", "Чтение настроек"));
+        sheet->hide();
+        try {
+            for (SettingsPage *settingsPage : m_pages) {
+                if (!pending(settingsPage))
+                    continue;
+                settingsPage->readSettings(run.progress.get());
+                settingsPage->needsRead = false;
+                settingsPage->setEnabled(true);
+            }
+        } catch (...) {
+            // A page that was not read in full takes no input until a read
+            // succeeds: a write would send what the unread controls hold.
+            for (SettingsPage *settingsPage : m_pages)
+                if (pending(settingsPage))
+                    settingsPage->setEnabled(false);
+            throw;
         }
-    } catch (...) {
-        // A page that was not read in full takes no input until a read
-        // succeeds: a write would send what the unread controls hold.
-        for (SettingsPage *settingsPage : m_pages)
-            if (pending(settingsPage))
-                settingsPage->setEnabled(false);
-        throw;
     }
+    fitToPages();
 }
 
 void MainDialogBase::writeModifiedPages()

@@ -35,6 +35,9 @@ protected:
     // Called by the derived form once its layout exists: the tab control the
     // framework drives, then the remembered tab is restored.
     void attachPageControl(QTabWidget *pageControl);
+    // Sizes the dialog to what its pages need; called again after each read,
+    // since what a page shows may depend on what it read.
+    virtual void fitToPages() = 0;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -2,6 +2,7 @@
 // offscreen screens of several sizes and display scales (see CMakeLists.txt).
 // Whatever the screen, the whole window stays on it, every text shows whole,
 // pages that need more room scroll, and every tab stays reachable.
+#include "SheetFit.h"
 #include "WizardFixture.h"
 
 #include <QCheckBox>
@@ -109,6 +110,28 @@ TEST_F(DialogGeometryTest, EveryTabFitsTheScreenShowsItsTextsWholeAndKeepsTheBut
         EXPECT_TRUE(whollyInside(tabs()->tabBar(), m_dialog.get()));
         for (const char *button : {"btnExport", "btnImport", "btnOK", "btnCancel", "btnApply"})
             EXPECT_TRUE(whollyInside(control(button), m_dialog.get())) << button;
+    }
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
+}
+
+// Where the screen has the room, no sheet scrolls sideways; whichever way a
+// sheet scrolls, no control is cut across it; at 100 % every grid shows all its
+// columns whole and its row labels in a column that fits them. On the default
+// register, on model 122, on a register whose grids are long and on one
+// without a tax table.
+TEST_F(DialogGeometryTest, EverySheetShowsItsPagesWholeWhereTheScreenHasRoom)
+{
+    for (const char *profile : {"", "model122.xch", "test-dep-40.xch", "model15.xch", "test-pages-outside.xch"}) {
+        SCOPED_TRACE(profile);
+        if (*profile)
+            useProfileFile(QString::fromLatin1(profile));
+        open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dialog.get()));
+        const bool fullSize = qFuzzyCompare(m_dialog->devicePixelRatioF(), 1.0);
+        EXPECT_EQ(cutOnSheets(m_dialog.get(), fullSize).join('\n').toStdString(), "");
+        EXPECT_TRUE(availableGeometry().contains(m_dialog->frameGeometry()));
+        EXPECT_LE(qAbs(m_dialog->frameGeometry().center().x() - availableGeometry().center().x()), 1);
+        m_dialog.reset();
     }
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
 }
