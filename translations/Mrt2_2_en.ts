@@ -2,102 +2,251 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ru_RU">
 <context>
-    <name>FileAccess</name>
+    <name>AdditionPage</name>
     <message>
-        <source>«%1»</source>
-        <translation>“%1”</translation>
+        <source>Яркость печати:</source>
+        <translation>Print brightness:</translation>
     </message>
     <message>
-        <source>Не удалось создать файл %1</source>
-        <translation>Could not create the file %1</translation>
+        <source>Количество товаров в таблице:</source>
+        <translation>Items in the goods table:</translation>
     </message>
     <message>
-        <source>Не удалось записать файл %1</source>
-        <translation>Could not write the file %1</translation>
+        <source>Гориз. смещение на ПД:</source>
+        <translation>Horiz. offset on slip:</translation>
     </message>
     <message>
-        <source>Не удалось заменить файл %1</source>
-        <translation>Could not replace the file %1</translation>
+        <source>Вертик. смещение на ПД:</source>
+        <translation>Vert. offset on slip:</translation>
     </message>
     <message>
-        <source>это папка</source>
-        <translation>it is a folder</translation>
+        <source>Количество строк клише на ПД:</source>
+        <translation>Header lines on slip:</translation>
     </message>
     <message>
-        <source>это именованный канал</source>
-        <translation>it is a named pipe</translation>
+        <source>Звуковой сигн. при нажатии:</source>
+        <translation>Key click sound:</translation>
     </message>
     <message>
-        <source>это устройство</source>
-        <translation>it is a device</translation>
+        <source>Отключ. MP3 при обр. связи:</source>
+        <translation>MP3 off on link loss:</translation>
     </message>
     <message>
-        <source>это сокет</source>
-        <translation>it is a socket</translation>
+        <source>Разрядность сумм:</source>
+        <translation>Amount digits:</translation>
     </message>
     <message>
-        <source>это не обычный файл</source>
-        <translation>it is not a regular file</translation>
+        <source>Переход между режимами:</source>
+        <translation>Mode switching:</translation>
     </message>
     <message>
-        <source>нет места на диске</source>
-        <translation>no space left on the disk</translation>
+        <source>Подсветка:</source>
+        <translation>Backlight:</translation>
     </message>
     <message>
-        <source>превышена дисковая квота</source>
-        <translation>disk quota exceeded</translation>
+        <source>Засыпание</source>
+        <translation>Sleep</translation>
     </message>
     <message>
-        <source>нет прав доступа</source>
-        <translation>permission denied</translation>
+        <source>Работа с секциями:</source>
+        <translation>Departments in use:</translation>
     </message>
     <message>
-        <source>файловая система доступна только для чтения</source>
-        <translation>the file system is read-only</translation>
+        <source>Работа с кодами товаров:</source>
+        <translation>Item codes:</translation>
     </message>
     <message>
-        <source>ошибка ввода-вывода</source>
-        <translation>input/output error</translation>
+        <source>Работа со свободной ценой:</source>
+        <translation>Free price:</translation>
+    </message>
+</context>
+<context>
+    <name>CashiersPage</name>
+    <message>
+        <source>Кассиры</source>
+        <translation>Cashiers</translation>
     </message>
     <message>
-        <source>нет такой папки</source>
-        <translation>no such folder</translation>
+        <source>Показать пароли</source>
+        <translation>Show passwords</translation>
     </message>
     <message>
-        <source>символические ссылки ведут по кругу или их слишком много</source>
-        <translation>the symbolic links form a loop or there are too many of them</translation>
+        <source>Админ.</source>
+        <translation>Admin</translation>
     </message>
     <message>
-        <source>системная ошибка %1</source>
-        <translation>system error %1</translation>
+        <source>Сис.админ.</source>
+        <translation>Sys. admin</translation>
+    </message>
+</context>
+<context>
+    <name>ClisheKindPage</name>
+    <message>
+        <source>Печать рекламного текста:</source>
+        <translation>Footer text printing:</translation>
+    </message>
+</context>
+<context>
+    <name>CommonPage</name>
+    <message>
+        <source>Общее</source>
+        <translation>General</translation>
     </message>
     <message>
-        <source>: файл не создан</source>
-        <translation>: the file was not created</translation>
+        <source>Номер ККМ в магазине:</source>
+        <translation>Register number in the shop:</translation>
     </message>
     <message>
-        <source>: %1, а не обычный файл</source>
-        <translation>: %1, not a regular file</translation>
+        <source>Режим работы ККМ:</source>
+        <translation>Register mode:</translation>
     </message>
     <message>
-        <source>: файл защищён от записи</source>
-        <translation>: the file is write-protected</translation>
+        <source>Отрезка:</source>
+        <translation>Paper cut:</translation>
     </message>
     <message>
-        <source>: на диске %1 байт из %2</source>
-        <translation>: %1 bytes of %2 on the disk</translation>
+        <source>Работа с принтером ПД :</source>
+        <translation>Slip printer:</translation>
     </message>
     <message>
-        <source>Файл %1 заменён, но система не подтвердила, что он сохранён на диске: %2</source>
-        <translation>The file %1 was replaced, but the system did not confirm that it is saved on the disk: %2</translation>
+        <source>Пароль для доступа к ККМ:</source>
+        <translation>Register access password:</translation>
     </message>
     <message>
-        <source>нет такого файла</source>
-        <translation>no such file</translation>
+        <source>Показать пароли</source>
+        <translation>Show passwords</translation>
     </message>
     <message>
-        <source>, а не файл</source>
-        <translation>, not a file</translation>
+        <source>Тестовый прогон (период, сек / кол-во):</source>
+        <translation>Test run (period, s / count):</translation>
+    </message>
+    <message>
+        <source>/</source>
+        <translation>/</translation>
+    </message>
+    <message>
+        <source>Тестовый прогон, период, сек</source>
+        <translation>Test run, period, s</translation>
+    </message>
+    <message>
+        <source>Тестовый прогон, кол-во</source>
+        <translation>Test run, count</translation>
+    </message>
+    <message>
+        <source>Макс. время простоя ЭКЛЗ, часов:</source>
+        <translation>Max. EKLZ idle time, hours:</translation>
+    </message>
+    <message>
+        <source>Открывать денежный ящик</source>
+        <translation>Open the cash drawer</translation>
+    </message>
+    <message>
+        <source>Производить инкассацию</source>
+        <translation>Do cash collection</translation>
+    </message>
+    <message>
+        <source>Обнулять счетчик чеков</source>
+        <translation>Reset the receipt counter</translation>
+    </message>
+    <message>
+        <source>Весовые датчики</source>
+        <translation>Weight sensors</translation>
+    </message>
+    <message>
+        <source>Устройства</source>
+        <translation>Devices</translation>
+    </message>
+    <message>
+        <source>Порт 1:</source>
+        <translation>Port 1:</translation>
+    </message>
+    <message>
+        <source>Скорость порта 1:</source>
+        <translation>Port 1 speed:</translation>
+    </message>
+    <message>
+        <source>Скорость:</source>
+        <translation>Speed:</translation>
+    </message>
+    <message>
+        <source>Порт 2:</source>
+        <translation>Port 2:</translation>
+    </message>
+    <message>
+        <source>Скорость порта 2:</source>
+        <translation>Port 2 speed:</translation>
+    </message>
+    <message>
+        <source>Порт 3:</source>
+        <translation>Port 3:</translation>
+    </message>
+    <message>
+        <source>Скорость порта 3:</source>
+        <translation>Port 3 speed:</translation>
+    </message>
+    <message>
+        <source>Порт 4:</source>
+        <translation>Port 4:</translation>
+    </message>
+</context>
+<context>
+    <name>CurrencyPage</name>
+    <message>
+        <source>Валюта</source>
+        <translation>Currency</translation>
+    </message>
+</context>
+<context>
+    <name>DepartmentsPage</name>
+    <message>
+        <source>Секции</source>
+        <translation>Departments</translation>
+    </message>
+</context>
+<context>
+    <name>DiscountsPage</name>
+    <message>
+        <source>Скидки/надбавки</source>
+        <translation>Discounts/surcharges</translation>
+    </message>
+    <message>
+        <source>Применение скидок:</source>
+        <translation>Discounts allowed:</translation>
+    </message>
+    <message>
+        <source>Скидка по умолчанию:</source>
+        <translation>Default discount:</translation>
+    </message>
+    <message>
+        <source>Применение надбавок:</source>
+        <translation>Surcharges allowed:</translation>
+    </message>
+    <message>
+        <source>Надбавка по умолчанию:</source>
+        <translation>Default surcharge:</translation>
+    </message>
+</context>
+<context>
+    <name>Dispatch</name>
+    <message>
+        <source>Объект драйвера не задан</source>
+        <translation>No driver object is given</translation>
+    </message>
+    <message>
+        <source>Драйвер не поддерживает член &quot;%1&quot;</source>
+        <translation>The driver does not support the member &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Ошибка вызова &quot;%1&quot;: %2</source>
+        <translation>Error calling &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Драйвер вернул для &quot;%1&quot; значение неверного типа (%2)</source>
+        <translation>The driver returned a value of the wrong type for &quot;%1&quot; (%2)</translation>
+    </message>
+    <message>
+        <source>пусто</source>
+        <translation>empty</translation>
     </message>
 </context>
 <context>
@@ -217,45 +366,429 @@
     </message>
 </context>
 <context>
-    <name>Dispatch</name>
+    <name>Export</name>
+    <message>
+        <source>Экспорт настроек</source>
+        <translation>Exporting settings</translation>
+    </message>
+    <message>
+        <source>Настройка [%1] %2: %3</source>
+        <translation>Setting [%1] %2: %3</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать %1 (назначение %2) для резервной копии: %3</source>
+        <translation>Could not read the %1 (purpose %2) for the backup: %3</translation>
+    </message>
+    <message>
+        <source>значение</source>
+        <translation>value</translation>
+    </message>
+    <message>
+        <source>текст</source>
+        <translation>text</translation>
+    </message>
+</context>
+<context>
+    <name>FileAccess</name>
+    <message>
+        <source>«%1»</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>Не удалось создать файл %1</source>
+        <translation>Could not create the file %1</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл %1</source>
+        <translation>Could not write the file %1</translation>
+    </message>
+    <message>
+        <source>Не удалось заменить файл %1</source>
+        <translation>Could not replace the file %1</translation>
+    </message>
+    <message>
+        <source>это папка</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>это именованный канал</source>
+        <translation>it is a named pipe</translation>
+    </message>
+    <message>
+        <source>это устройство</source>
+        <translation>it is a device</translation>
+    </message>
+    <message>
+        <source>это сокет</source>
+        <translation>it is a socket</translation>
+    </message>
+    <message>
+        <source>это не обычный файл</source>
+        <translation>it is not a regular file</translation>
+    </message>
+    <message>
+        <source>нет места на диске</source>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>превышена дисковая квота</source>
+        <translation>disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>нет прав доступа</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>файловая система доступна только для чтения</source>
+        <translation>the file system is read-only</translation>
+    </message>
+    <message>
+        <source>ошибка ввода-вывода</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>нет такой папки</source>
+        <translation>no such folder</translation>
+    </message>
+    <message>
+        <source>символические ссылки ведут по кругу или их слишком много</source>
+        <translation>the symbolic links form a loop or there are too many of them</translation>
+    </message>
+    <message>
+        <source>системная ошибка %1</source>
+        <translation>system error %1</translation>
+    </message>
+    <message>
+        <source>: файл не создан</source>
+        <translation>: the file was not created</translation>
+    </message>
+    <message>
+        <source>: %1, а не обычный файл</source>
+        <translation>: %1, not a regular file</translation>
+    </message>
+    <message>
+        <source>: файл защищён от записи</source>
+        <translation>: the file is write-protected</translation>
+    </message>
+    <message>
+        <source>: на диске %1 байт из %2</source>
+        <translation>: %1 bytes of %2 on the disk</translation>
+    </message>
+    <message>
+        <source>Файл %1 заменён, но система не подтвердила, что он сохранён на диске: %2</source>
+        <translation>The file %1 was replaced, but the system did not confirm that it is saved on the disk: %2</translation>
+    </message>
+    <message>
+        <source>нет такого файла</source>
+        <translation>no such file</translation>
+    </message>
+    <message>
+        <source>, а не файл</source>
+        <translation>, not a file</translation>
+    </message>
+</context>
+<context>
+    <name>Import</name>
+    <message>
+        <source>Файл «%1»%2, строка %3: %4</source>
+        <translation>File “%1”%2, line %3: %4</translation>
+    </message>
+    <message>
+        <source>, раздел [%1]</source>
+        <translation>, section [%1]</translation>
+    </message>
+    <message>
+        <source> повреждён</source>
+        <translation> is damaged</translation>
+    </message>
+    <message>
+        <source>Импорт настроек</source>
+        <translation>Importing settings</translation>
+    </message>
+    <message>
+        <source>строка %1, </source>
+        <translation>line %1, </translation>
+    </message>
+    <message>
+        <source>Файл «%1» %2; ничего не записано</source>
+        <translation>The file “%1” %2; nothing was written</translation>
+    </message>
+</context>
+<context>
+    <name>MainDialog</name>
+    <message>
+        <source>Основные</source>
+        <translation>Main</translation>
+    </message>
+    <message>
+        <source>Дополнительные</source>
+        <translation>Additional</translation>
+    </message>
+    <message>
+        <source>Оплата/скидки</source>
+        <translation>Payment/discounts</translation>
+    </message>
+    <message>
+        <source>Кассиры</source>
+        <translation>Cashiers</translation>
+    </message>
+    <message>
+        <source>Клише/реклама</source>
+        <translation>Header/footer</translation>
+    </message>
+    <message>
+        <source>Клише</source>
+        <translation>Header</translation>
+    </message>
+    <message>
+        <source>Реклама</source>
+        <translation>Footer</translation>
+    </message>
+    <message>
+        <source>Печать клише</source>
+        <translation>Print header</translation>
+    </message>
+    <message>
+        <source>Печать конца чека</source>
+        <translation>Print receipt footer</translation>
+    </message>
+    <message>
+        <source>Секции</source>
+        <translation>Departments</translation>
+    </message>
+    <message>
+        <source>Налоги</source>
+        <translation>Taxes</translation>
+    </message>
+    <message>
+        <source>Валюта</source>
+        <translation>Currency</translation>
+    </message>
+    <message>
+        <source>Печать</source>
+        <translation>Printing</translation>
+    </message>
+    <message>
+        <source>Экспорт</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Импорт</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Параметры оборудования</source>
+        <translation>Equipment settings</translation>
+    </message>
+    <message>
+        <source> !!! ТОЛЬКО ПРОСМОТР !!!</source>
+        <translation> !!! VIEW ONLY !!!</translation>
+    </message>
+    <message>
+        <source>В макете диалога нет элемента %1</source>
+        <translation>The dialog layout has no element %1</translation>
+    </message>
+    <message>
+        <source>Диалог настроек требует приложения с графическим интерфейсом</source>
+        <translation>The settings dialog needs an application with a graphical user interface</translation>
+    </message>
     <message>
         <source>Объект драйвера не задан</source>
         <translation>No driver object is given</translation>
     </message>
+</context>
+<context>
+    <name>MainDialogBase</name>
     <message>
-        <source>Драйвер не поддерживает член &quot;%1&quot;</source>
-        <translation>The driver does not support the member &quot;%1&quot;</translation>
+        <source>Чтение настроек</source>
+        <translation>Reading settings</translation>
     </message>
     <message>
-        <source>Ошибка вызова &quot;%1&quot;: %2</source>
-        <translation>Error calling &quot;%1&quot;: %2</translation>
-    </message>
-    <message>
-        <source>Драйвер вернул для &quot;%1&quot; значение неверного типа (%2)</source>
-        <translation>The driver returned a value of the wrong type for &quot;%1&quot; (%2)</translation>
-    </message>
-    <message>
-        <source>пусто</source>
-        <translation>empty</translation>
+        <source>Запись настроек</source>
+        <translation>Writing settings</translation>
     </message>
 </context>
 <context>
-    <name>TextConversions</name>
+    <name>PaymentsPage</name>
     <message>
-        <source>&quot;%1&quot; не является числом</source>
-        <translation>&quot;%1&quot; is not a number</translation>
+        <source>Способы расчета</source>
+        <translation>Payment types</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; не является целым числом</source>
-        <translation>&quot;%1&quot; is not an integer</translation>
+        <source>Применение способа расчета 1:</source>
+        <translation>Use of payment type 1:</translation>
     </message>
     <message>
-        <source>Значение %1 вне допустимого диапазона</source>
-        <translation>The value %1 is out of range</translation>
+        <source>Применение способа расчета 2:</source>
+        <translation>Use of payment type 2:</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; вне диапазона целых чисел (от %2 до %3)</source>
-        <translation>&quot;%1&quot; is outside the range of integers (%2 to %3)</translation>
+        <source>Применение способа расчета 3:</source>
+        <translation>Use of payment type 3:</translation>
+    </message>
+    <message>
+        <source>Признак сп. расчета по умолч.:</source>
+        <translation>Default payment method:</translation>
+    </message>
+    <message>
+        <source>Сп. расчета в драйвере</source>
+        <translation>Payment type in driver</translation>
+    </message>
+    <message>
+        <source>Параметр &quot;Способ расчета %1&quot; доступен только для чтения.</source>
+        <translation>The parameter &quot;Payment type %1&quot; is read-only.</translation>
+    </message>
+</context>
+<context>
+    <name>Pictures</name>
+    <message>
+        <source>Запись %1 картинки %2 не может быть сохранена в файле обмена без искажения</source>
+        <translation>Record %1 of picture %2 cannot be saved in the exchange file without distortion</translation>
+    </message>
+</context>
+<context>
+    <name>PrintPage</name>
+    <message>
+        <source>Необнуляемая сумма:</source>
+        <translation>Non-resettable total:</translation>
+    </message>
+    <message>
+        <source>Код / штрих-код:</source>
+        <translation>Code / barcode:</translation>
+    </message>
+    <message>
+        <source>Номер цеха:</source>
+        <translation>Workshop number:</translation>
+    </message>
+    <message>
+        <source>Номер счета:</source>
+        <translation>Bill number:</translation>
+    </message>
+    <message>
+        <source>Номер места:</source>
+        <translation>Seat number:</translation>
+    </message>
+    <message>
+        <source>Название секции:</source>
+        <translation>Department name:</translation>
+    </message>
+    <message>
+        <source>Название товара:</source>
+        <translation>Item name:</translation>
+    </message>
+    <message>
+        <source>Остаток ФП:</source>
+        <translation>Fiscal memory left:</translation>
+    </message>
+    <message>
+        <source>На ЧЛ сжатый шрифт:</source>
+        <translation>Compact font on receipt tape:</translation>
+    </message>
+    <message>
+        <source>На КЛ сжатый шрифт:</source>
+        <translation>Compact font on journal tape:</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressDialog</name>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>SelectSettingsDialog</name>
+    <message>
+        <source>Выбор настроек</source>
+        <translation>Select settings</translation>
+    </message>
+    <message>
+        <source>Группы настроек для экспорта</source>
+        <translation>Settings groups to export</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Настройки</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Основные</source>
+        <translation>Main</translation>
+    </message>
+    <message>
+        <source>Порты</source>
+        <translation>Ports</translation>
+    </message>
+    <message>
+        <source>Дополнительные</source>
+        <translation>Additional</translation>
+    </message>
+    <message>
+        <source>Оплата</source>
+        <translation>Payment</translation>
+    </message>
+    <message>
+        <source>Скидки</source>
+        <translation>Discounts</translation>
+    </message>
+    <message>
+        <source>Клише/реклама</source>
+        <translation>Header/footer</translation>
+    </message>
+    <message>
+        <source>Налоги</source>
+        <translation>Taxes</translation>
+    </message>
+    <message>
+        <source>Печать</source>
+        <translation>Printing</translation>
+    </message>
+    <message>
+        <source>Кассиры</source>
+        <translation>Cashiers</translation>
+    </message>
+    <message>
+        <source>Секции</source>
+        <translation>Departments</translation>
+    </message>
+    <message>
+        <source>Валюта</source>
+        <translation>Currency</translation>
+    </message>
+    <message>
+        <source>Таблица групп настроек: нет строки %1</source>
+        <translation>Settings group table: there is no row %1</translation>
+    </message>
+    <message>
+        <source>Таблица групп настроек: строка %1 ссылается на строку %2, которая не стоит перед ней</source>
+        <translation>Settings group table: row %1 refers to row %2, which does not stand before it</translation>
+    </message>
+    <message>
+        <source>Нет группы настроек «%1»</source>
+        <translation>There is no settings group “%1”</translation>
+    </message>
+    <message>
+        <source>Не указано ни одной группы настроек</source>
+        <translation>No settings group is given</translation>
     </message>
 </context>
 <context>
@@ -746,6 +1279,29 @@
     </message>
 </context>
 <context>
+    <name>SettingsPage</name>
+    <message>
+        <source>Недопустимое приведение типа: владелец страницы не является главной формой</source>
+        <translation>Invalid type cast: the page&apos;s owner is not the main form</translation>
+    </message>
+    <message>
+        <source>Страница настроек размещается вне главной формы</source>
+        <translation>The settings page is placed outside the main form</translation>
+    </message>
+    <message>
+        <source>Драйвер не поддерживает член &quot;Caption&quot;</source>
+        <translation>The driver does not support the member &quot;Caption&quot;</translation>
+    </message>
+    <message>
+        <source>Ошибка вызова &quot;Caption&quot;: %1</source>
+        <translation>Error calling &quot;Caption&quot;: %1</translation>
+    </message>
+    <message>
+        <source>Драйвер не вернул значение свойства &quot;Caption&quot;</source>
+        <translation>The driver returned no value for the property &quot;Caption&quot;</translation>
+    </message>
+</context>
+<context>
     <name>StringGrid</name>
     <message>
         <source>Ячейка таблицы (%1, %2) вне допустимого диапазона</source>
@@ -762,494 +1318,6 @@
     <message>
         <source>Маска ввода «%1» таблицей не поддерживается</source>
         <translation>The grid does not support the input mask “%1”</translation>
-    </message>
-</context>
-<context>
-    <name>ProgressDialog</name>
-    <message>
-        <source>Отмена</source>
-        <translation>Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>MainDialog</name>
-    <message>
-        <source>Основные</source>
-        <translation>Main</translation>
-    </message>
-    <message>
-        <source>Дополнительные</source>
-        <translation>Additional</translation>
-    </message>
-    <message>
-        <source>Оплата/скидки</source>
-        <translation>Payment/discounts</translation>
-    </message>
-    <message>
-        <source>Кассиры</source>
-        <translation>Cashiers</translation>
-    </message>
-    <message>
-        <source>Клише/реклама</source>
-        <translation>Header/footer</translation>
-    </message>
-    <message>
-        <source>Клише</source>
-        <translation>Header</translation>
-    </message>
-    <message>
-        <source>Реклама</source>
-        <translation>Footer</translation>
-    </message>
-    <message>
-        <source>Печать клише</source>
-        <translation>Print header</translation>
-    </message>
-    <message>
-        <source>Печать конца чека</source>
-        <translation>Print receipt footer</translation>
-    </message>
-    <message>
-        <source>Секции</source>
-        <translation>Departments</translation>
-    </message>
-    <message>
-        <source>Налоги</source>
-        <translation>Taxes</translation>
-    </message>
-    <message>
-        <source>Валюта</source>
-        <translation>Currency</translation>
-    </message>
-    <message>
-        <source>Печать</source>
-        <translation>Printing</translation>
-    </message>
-    <message>
-        <source>Экспорт</source>
-        <translation>Export</translation>
-    </message>
-    <message>
-        <source>Импорт</source>
-        <translation>Import</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Отмена</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Применить</source>
-        <translation>Apply</translation>
-    </message>
-
-    <message>
-        <source>Параметры оборудования</source>
-        <translation>Equipment settings</translation>
-    </message>
-    <message>
-        <source> !!! ТОЛЬКО ПРОСМОТР !!!</source>
-        <translation> !!! VIEW ONLY !!!</translation>
-    </message>
-    <message>
-        <source>В макете диалога нет элемента %1</source>
-        <translation>The dialog layout has no element %1</translation>
-    </message>
-    <message>
-        <source>Диалог настроек требует приложения с графическим интерфейсом</source>
-        <translation>The settings dialog needs an application with a graphical user interface</translation>
-    </message>
-    <message>
-        <source>Объект драйвера не задан</source>
-        <translation>No driver object is given</translation>
-    </message>
-</context>
-<context>
-    <name>AdditionPage</name>
-    <message>
-        <source>Яркость печати:</source>
-        <translation>Print brightness:</translation>
-    </message>
-    <message>
-        <source>Количество товаров в таблице:</source>
-        <translation>Items in the goods table:</translation>
-    </message>
-    <message>
-        <source>Гориз. смещение на ПД:</source>
-        <translation>Horiz. offset on slip:</translation>
-    </message>
-    <message>
-        <source>Вертик. смещение на ПД:</source>
-        <translation>Vert. offset on slip:</translation>
-    </message>
-    <message>
-        <source>Количество строк клише на ПД:</source>
-        <translation>Header lines on slip:</translation>
-    </message>
-    <message>
-        <source>Звуковой сигн. при нажатии:</source>
-        <translation>Key click sound:</translation>
-    </message>
-    <message>
-        <source>Отключ. MP3 при обр. связи:</source>
-        <translation>MP3 off on link loss:</translation>
-    </message>
-    <message>
-        <source>Разрядность сумм:</source>
-        <translation>Amount digits:</translation>
-    </message>
-    <message>
-        <source>Переход между режимами:</source>
-        <translation>Mode switching:</translation>
-    </message>
-    <message>
-        <source>Подсветка:</source>
-        <translation>Backlight:</translation>
-    </message>
-    <message>
-        <source>Засыпание</source>
-        <translation>Sleep</translation>
-    </message>
-    <message>
-        <source>Работа с секциями:</source>
-        <translation>Departments in use:</translation>
-    </message>
-    <message>
-        <source>Работа с кодами товаров:</source>
-        <translation>Item codes:</translation>
-    </message>
-    <message>
-        <source>Работа со свободной ценой:</source>
-        <translation>Free price:</translation>
-    </message>
-</context>
-<context>
-    <name>CommonPage</name>
-    <message>
-        <source>Общее</source>
-        <translation>General</translation>
-    </message>
-    <message>
-        <source>Номер ККМ в магазине:</source>
-        <translation>Register number in the shop:</translation>
-    </message>
-    <message>
-        <source>Режим работы ККМ:</source>
-        <translation>Register mode:</translation>
-    </message>
-    <message>
-        <source>Отрезка:</source>
-        <translation>Paper cut:</translation>
-    </message>
-    <message>
-        <source>Работа с принтером ПД :</source>
-        <translation>Slip printer:</translation>
-    </message>
-    <message>
-        <source>Пароль для доступа к ККМ:</source>
-        <translation>Register access password:</translation>
-    </message>
-    <message>
-        <source>Показать пароли</source>
-        <translation>Show passwords</translation>
-    </message>
-    <message>
-        <source>Тестовый прогон (период, сек / кол-во):</source>
-        <translation>Test run (period, s / count):</translation>
-    </message>
-    <message>
-        <source>/</source>
-        <translation>/</translation>
-    </message>
-    <message>
-        <source>Тестовый прогон, период, сек</source>
-        <translation>Test run, period, s</translation>
-    </message>
-    <message>
-        <source>Тестовый прогон, кол-во</source>
-        <translation>Test run, count</translation>
-    </message>
-    <message>
-        <source>Макс. время простоя ЭКЛЗ, часов:</source>
-        <translation>Max. EKLZ idle time, hours:</translation>
-    </message>
-    <message>
-        <source>Открывать денежный ящик</source>
-        <translation>Open the cash drawer</translation>
-    </message>
-    <message>
-        <source>Производить инкассацию</source>
-        <translation>Do cash collection</translation>
-    </message>
-    <message>
-        <source>Обнулять счетчик чеков</source>
-        <translation>Reset the receipt counter</translation>
-    </message>
-    <message>
-        <source>Весовые датчики</source>
-        <translation>Weight sensors</translation>
-    </message>
-    <message>
-        <source>Устройства</source>
-        <translation>Devices</translation>
-    </message>
-    <message>
-        <source>Порт 1:</source>
-        <translation>Port 1:</translation>
-    </message>
-    <message>
-        <source>Скорость порта 1:</source>
-        <translation>Port 1 speed:</translation>
-    </message>
-    <message>
-        <source>Скорость:</source>
-        <translation>Speed:</translation>
-    </message>
-    <message>
-        <source>Порт 2:</source>
-        <translation>Port 2:</translation>
-    </message>
-    <message>
-        <source>Скорость порта 2:</source>
-        <translation>Port 2 speed:</translation>
-    </message>
-    <message>
-        <source>Порт 3:</source>
-        <translation>Port 3:</translation>
-    </message>
-    <message>
-        <source>Скорость порта 3:</source>
-        <translation>Port 3 speed:</translation>
-    </message>
-    <message>
-        <source>Порт 4:</source>
-        <translation>Port 4:</translation>
-    </message>
-</context>
-<context>
-    <name>CurrencyPage</name>
-    <message>
-        <source>Валюта</source>
-        <translation>Currency</translation>
-    </message>
-</context>
-<context>
-    <name>DepartmentsPage</name>
-    <message>
-        <source>Секции</source>
-        <translation>Departments</translation>
-    </message>
-</context>
-<context>
-    <name>DiscountsPage</name>
-    <message>
-        <source>Скидки/надбавки</source>
-        <translation>Discounts/surcharges</translation>
-    </message>
-    <message>
-        <source>Применение скидок:</source>
-        <translation>Discounts allowed:</translation>
-    </message>
-    <message>
-        <source>Скидка по умолчанию:</source>
-        <translation>Default discount:</translation>
-    </message>
-    <message>
-        <source>Применение надбавок:</source>
-        <translation>Surcharges allowed:</translation>
-    </message>
-    <message>
-        <source>Надбавка по умолчанию:</source>
-        <translation>Default surcharge:</translation>
-    </message>
-</context>
-<context>
-    <name>ClisheKindPage</name>
-    <message>
-        <source>Печать рекламного текста:</source>
-        <translation>Footer text printing:</translation>
-    </message>
-</context>
-<context>
-    <name>CashiersPage</name>
-    <message>
-        <source>Кассиры</source>
-        <translation>Cashiers</translation>
-    </message>
-    <message>
-        <source>Показать пароли</source>
-        <translation>Show passwords</translation>
-    </message>
-
-    <message>
-        <source>Админ.</source>
-        <translation>Admin</translation>
-    </message>
-    <message>
-        <source>Сис.админ.</source>
-        <translation>Sys. admin</translation>
-    </message>
-</context>
-<context>
-    <name>PaymentsPage</name>
-    <message>
-        <source>Способы расчета</source>
-        <translation>Payment types</translation>
-    </message>
-    <message>
-        <source>Применение способа расчета 1:</source>
-        <translation>Use of payment type 1:</translation>
-    </message>
-    <message>
-        <source>Применение способа расчета 2:</source>
-        <translation>Use of payment type 2:</translation>
-    </message>
-    <message>
-        <source>Применение способа расчета 3:</source>
-        <translation>Use of payment type 3:</translation>
-    </message>
-    <message>
-        <source>Признак сп. расчета по умолч.:</source>
-        <translation>Default payment method:</translation>
-    </message>
-
-    <message>
-        <source>Сп. расчета в драйвере</source>
-        <translation>Payment type in driver</translation>
-    </message>
-    <message>
-        <source>Параметр &quot;Способ расчета %1&quot; доступен только для чтения.</source>
-        <translation>The parameter &quot;Payment type %1&quot; is read-only.</translation>
-    </message>
-</context>
-<context>
-    <name>PrintPage</name>
-    <message>
-        <source>Необнуляемая сумма:</source>
-        <translation>Non-resettable total:</translation>
-    </message>
-    <message>
-        <source>Код / штрих-код:</source>
-        <translation>Code / barcode:</translation>
-    </message>
-    <message>
-        <source>Номер цеха:</source>
-        <translation>Workshop number:</translation>
-    </message>
-    <message>
-        <source>Номер счета:</source>
-        <translation>Bill number:</translation>
-    </message>
-    <message>
-        <source>Номер места:</source>
-        <translation>Seat number:</translation>
-    </message>
-    <message>
-        <source>Название секции:</source>
-        <translation>Department name:</translation>
-    </message>
-    <message>
-        <source>Название товара:</source>
-        <translation>Item name:</translation>
-    </message>
-    <message>
-        <source>Остаток ФП:</source>
-        <translation>Fiscal memory left:</translation>
-    </message>
-    <message>
-        <source>На ЧЛ сжатый шрифт:</source>
-        <translation>Compact font on receipt tape:</translation>
-    </message>
-    <message>
-        <source>На КЛ сжатый шрифт:</source>
-        <translation>Compact font on journal tape:</translation>
-    </message>
-</context>
-<context>
-    <name>SelectSettingsDialog</name>
-    <message>
-        <source>Выбор настроек</source>
-        <translation>Select settings</translation>
-    </message>
-    <message>
-        <source>Группы настроек для экспорта</source>
-        <translation>Settings groups to export</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Отмена</source>
-        <translation>Cancel</translation>
-    </message>
-
-    <message>
-        <source>Настройки</source>
-        <translation>Settings</translation>
-    </message>
-    <message>
-        <source>Основные</source>
-        <translation>Main</translation>
-    </message>
-    <message>
-        <source>Порты</source>
-        <translation>Ports</translation>
-    </message>
-    <message>
-        <source>Дополнительные</source>
-        <translation>Additional</translation>
-    </message>
-    <message>
-        <source>Оплата</source>
-        <translation>Payment</translation>
-    </message>
-    <message>
-        <source>Скидки</source>
-        <translation>Discounts</translation>
-    </message>
-    <message>
-        <source>Клише/реклама</source>
-        <translation>Header/footer</translation>
-    </message>
-    <message>
-        <source>Налоги</source>
-        <translation>Taxes</translation>
-    </message>
-    <message>
-        <source>Печать</source>
-        <translation>Printing</translation>
-    </message>
-    <message>
-        <source>Кассиры</source>
-        <translation>Cashiers</translation>
-    </message>
-    <message>
-        <source>Секции</source>
-        <translation>Departments</translation>
-    </message>
-    <message>
-        <source>Валюта</source>
-        <translation>Currency</translation>
-    </message>
-    <message>
-        <source>Таблица групп настроек: нет строки %1</source>
-        <translation>Settings group table: there is no row %1</translation>
-    </message>
-    <message>
-        <source>Таблица групп настроек: строка %1 ссылается на строку %2, которая не стоит перед ней</source>
-        <translation>Settings group table: row %1 refers to row %2, which does not stand before it</translation>
-    </message>
-    <message>
-        <source>Нет группы настроек «%1»</source>
-        <translation>There is no settings group “%1”</translation>
-    </message>
-    <message>
-        <source>Не указано ни одной группы настроек</source>
-        <translation>No settings group is given</translation>
     </message>
 </context>
 <context>
@@ -1276,94 +1344,22 @@
     </message>
 </context>
 <context>
-    <name>Export</name>
+    <name>TextConversions</name>
     <message>
-        <source>Экспорт настроек</source>
-        <translation>Exporting settings</translation>
+        <source>&quot;%1&quot; не является числом</source>
+        <translation>&quot;%1&quot; is not a number</translation>
     </message>
     <message>
-        <source>Настройка [%1] %2: %3</source>
-        <translation>Setting [%1] %2: %3</translation>
+        <source>&quot;%1&quot; не является целым числом</source>
+        <translation>&quot;%1&quot; is not an integer</translation>
     </message>
     <message>
-        <source>Не удалось прочитать %1 (назначение %2) для резервной копии: %3</source>
-        <translation>Could not read the %1 (purpose %2) for the backup: %3</translation>
+        <source>Значение %1 вне допустимого диапазона</source>
+        <translation>The value %1 is out of range</translation>
     </message>
     <message>
-        <source>значение</source>
-        <translation>value</translation>
-    </message>
-    <message>
-        <source>текст</source>
-        <translation>text</translation>
-    </message>
-</context>
-<context>
-    <name>Import</name>
-    <message>
-        <source>Файл «%1»%2, строка %3: %4</source>
-        <translation>File “%1”%2, line %3: %4</translation>
-    </message>
-    <message>
-        <source>, раздел [%1]</source>
-        <translation>, section [%1]</translation>
-    </message>
-    <message>
-        <source> повреждён</source>
-        <translation> is damaged</translation>
-    </message>
-    <message>
-        <source>Импорт настроек</source>
-        <translation>Importing settings</translation>
-    </message>
-    <message>
-        <source>строка %1, </source>
-        <translation>line %1, </translation>
-    </message>
-    <message>
-        <source>Файл «%1» %2; ничего не записано</source>
-        <translation>The file “%1” %2; nothing was written</translation>
-    </message>
-</context>
-<context>
-    <name>MainDialogBase</name>
-    <message>
-        <source>Чтение настроек</source>
-        <translation>Reading settings</translation>
-    </message>
-    <message>
-        <source>Запись настроек</source>
-        <translation>Writing settings</translation>
-    </message>
-</context>
-<context>
-    <name>Pictures</name>
-    <message>
-        <source>Запись %1 картинки %2 не может быть сохранена в файле обмена без искажения</source>
-        <translation>Record %1 of picture %2 cannot be saved in the exchange file without distortion</translation>
-    </message>
-</context>
-<context>
-    <name>SettingsPage</name>
-    <message>
-        <source>Недопустимое приведение типа: владелец страницы не является главной формой</source>
-        <translation>Invalid type cast: the page&apos;s owner is not the main form</translation>
-    </message>
-    <message>
-        <source>Страница настроек размещается вне главной формы</source>
-        <translation>The settings page is placed outside the main form</translation>
-    </message>
-    <message>
-        <source>Драйвер не поддерживает член &quot;Caption&quot;</source>
-        <translation>The driver does not support the member &quot;Caption&quot;</translation>
-    </message>
-    <message>
-        <source>Ошибка вызова &quot;Caption&quot;: %1</source>
-        <translation>Error calling &quot;Caption&quot;: %1</translation>
-    </message>
-    <message>
-        <source>Драйвер не вернул значение свойства &quot;Caption&quot;</source>
-        <translation>The driver returned no value for the property &quot;Caption&quot;</translation>
+        <source>&quot;%1&quot; вне диапазона целых чисел (от %2 до %3)</source>
+        <translation>&quot;%1&quot; is outside the range of integers (%2 to %3)</translation>
     </message>
 </context>
 </TS>
