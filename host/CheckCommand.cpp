@@ -251,8 +251,8 @@ int runCheckCommand(const HostOptions &options)
     result.set(QStringLiteral("file"), options.exchangeFile);
     CheckReport report;
     try {
-        const RegisterProfile limits =
-            options.profile.isEmpty() ? RegisterProfile::builtInDefault() : RegisterProfile::load(options.profile);
+        const RegisterProfile limits = options.profile.isEmpty() ? RegisterProfile::builtInDefault()
+                                                                 : RegisterProfile::load(profileFile(options.profile));
         report = checkExchangeFile(
             ExchangeFileReader::fromFile(options.exchangeFile, FaultScan::ListAll), options.model, limits);
     } catch (const std::exception &fault) {

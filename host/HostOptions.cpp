@@ -2,6 +2,7 @@
 
 #include "SelectSettingsDialog.h"
 #include "TextConversions.h"
+#include "WizardError.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -397,18 +398,38 @@ HostOptions parseHostOptions(const QStringList &arguments)
     return options;
 }
 
+namespace {
 // Where the installation of this program holds the register profiles, found
 // from the program's own folder so that a relocated installation names its
 // own; a program run from its build tree has none there.
-QString installedProfilesNote()
+QString installedProfilesFolder()
 {
     const QString relative = QStringLiteral(WIZARD_PROFILES_DIR_FROM_HOST);
-    const QString folder = QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(relative));
+    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(relative));
+}
+}
+
+QString profileFile(const QString &given)
+{
+    if (given.contains(QLatin1Char('/')) || QFileInfo::exists(given))
+        return given;
+    const QString installed = QDir(installedProfilesFolder()).filePath(given);
+    if (QFileInfo::exists(installed))
+        return installed;
+    throw WizardError(QCoreApplication::translate("HostOptions",
+        "Не удалось открыть профиль «%1»: нет такого файла ни в текущей папке %2, ни в папке профилей %3")
+                          .arg(given, QDir::toNativeSeparators(QDir::currentPath()),
+                              QDir::toNativeSeparators(installedProfilesFolder())));
+}
+
+QString installedProfilesNote()
+{
+    const QString folder = installedProfilesFolder();
     if (QFileInfo(folder).isDir())
         return QCoreApplication::translate("HostOptions", "профили ККМ этой установки лежат в %1")
             .arg(QDir::toNativeSeparators(folder));
     return QCoreApplication::translate("HostOptions", "при установке профили ККМ ставятся в %1 от папки программы")
-        .arg(QDir::toNativeSeparators(relative));
+        .arg(QDir::toNativeSeparators(QStringLiteral(WIZARD_PROFILES_DIR_FROM_HOST)));
 }
 
 QString usageText()
@@ -429,7 +450,8 @@ QString usageText()
         "  ecr-wizard --help | --version [--json]\n"
         "\n"
         "Показывает диалог «Параметры оборудования» с виртуальной ККМ.\n"
-        "  --profile FILE     профиль ККМ (по умолчанию встроенный);\n"
+        "  --profile FILE     профиль ККМ (по умолчанию встроенный); имя без папки ищется\n"
+        "                     в текущей папке, затем в папке профилей установки;\n"
         "                     %1\n"
         "  --state FILE       начать с состояния из FILE, если он есть, и сохранить состояние в него в конце;\n"
         "                     пока программа работает, файл заблокирован для других её запусков\n"

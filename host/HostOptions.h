@@ -55,6 +55,11 @@ constexpr int MaxModelNumber = 255;
 // "--name VALUE" or "--name=VALUE", each at most once. Throws UsageError.
 HostOptions parseHostOptions(const QStringList &arguments);
 
+// The file --profile GIVEN names: a name without a folder is looked for in the
+// current folder, then in the installation's profiles folder. Throws
+// WizardError when neither holds it.
+QString profileFile(const QString &given);
+
 QString usageText();
 QString versionText();
 // Whether the arguments ask for JSON, for a command line that could not be read.

@@ -161,7 +161,7 @@ RegisterProfile RegisterSession::startingProfile(const HostOptions &options)
         if (fromState)
             return RegisterProfile::load(options.state, ProfileRole::State);
         if (!options.profile.isEmpty())
-            return RegisterProfile::load(options.profile);
+            return RegisterProfile::load(profileFile(options.profile));
     } catch (const std::bad_alloc &error) {
         throw WizardError(failureMessage(error, fromState ? options.state : options.profile));
     }

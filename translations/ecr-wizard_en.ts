@@ -422,6 +422,10 @@
         <translation>the register profiles of this installation are in %1</translation>
     </message>
     <message>
+        <source>Не удалось открыть профиль «%1»: нет такого файла ни в текущей папке %2, ни в папке профилей %3</source>
+        <translation>Could not open the profile “%1”: there is no such file in the current folder %2 nor in the profiles folder %3</translation>
+    </message>
+    <message>
         <source>при установке профили ККМ ставятся в %1 от папки программы</source>
         <translation>an installation puts the register profiles in %1 from the program’s folder</translation>
     </message>
@@ -477,7 +481,8 @@
   ecr-wizard --help | --version [--json]
 
 Показывает диалог «Параметры оборудования» с виртуальной ККМ.
-  --profile FILE     профиль ККМ (по умолчанию встроенный);
+  --profile FILE     профиль ККМ (по умолчанию встроенный); имя без папки ищется
+                     в текущей папке, затем в папке профилей установки;
                      %1
   --state FILE       начать с состояния из FILE, если он есть, и сохранить состояние в него в конце;
                      пока программа работает, файл заблокирован для других её запусков
@@ -536,7 +541,9 @@ export, import, check, diff, describe и --version:
   ecr-wizard --help | --version [--json]
 
 Shows the “Equipment settings” dialog with a virtual register.
-  --profile FILE     the register&apos;s profile (the built-in one by default);
+  --profile FILE     the register&apos;s profile (the built-in one by default); a name without
+                     a folder is looked for in the current folder, then in the installation&apos;s
+                     profiles folder;
                      %1
   --state FILE       start from the state saved in FILE if it exists, and save the state to it at the end;
                      while the program runs, other runs of it cannot use the file

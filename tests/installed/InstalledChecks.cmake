@@ -6,12 +6,19 @@
 #   pkg-config   asks pkg-config about mrt2_2 in PREFIX
 #   ecr-wizard   runs the installed ecr-wizard, which loads the installed library and names
 #                its profiles in --help
+#   profile-lookup  the installed ecr-wizard finds a --profile named without a folder in the
+#                current folder, else in the installed profiles
 #   library      the library's soname and exports
 #   packages     builds the .deb packages into WORK and reads their control fields
 
 function(run)
-    cmake_parse_arguments(PARSE_ARGV 0 RUN "" "OUTPUT" "COMMAND")
-    execute_process(COMMAND ${RUN_COMMAND} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    cmake_parse_arguments(PARSE_ARGV 0 RUN "" "OUTPUT;WORKING_DIRECTORY" "COMMAND")
+    set(where)
+    if(RUN_WORKING_DIRECTORY)
+        set(where WORKING_DIRECTORY ${RUN_WORKING_DIRECTORY})
+    endif()
+    execute_process(COMMAND ${RUN_COMMAND} ${where} RESULT_VARIABLE result OUTPUT_VARIABLE output
+        ERROR_VARIABLE output)
     if(NOT result EQUAL 0)
         list(JOIN RUN_COMMAND " " command)
         message(FATAL_ERROR "${command} failed (${result}):\n${output}")
@@ -133,6 +140,39 @@ function(check_ecr_wizard)
     list(LENGTH pictures shown)
     if(shown EQUAL 0)
         message(FATAL_ERROR "the installed ecr-wizard showed no dialog")
+    endif()
+endfunction()
+
+# The model of the register the installed ecr-wizard exports from Folder with --profile Name.
+function(exported_model folder name out_var)
+    run(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C --unset=LD_LIBRARY_PATH ${PREFIX}/bin/ecr-wizard
+        export exported.xch --profile ${name} WORKING_DIRECTORY ${folder})
+    file(STRINGS ${folder}/exported.xch model REGEX "^ModelNumber=")
+    file(REMOVE ${folder}/exported.xch)
+    set(${out_var} "${model}" PARENT_SCOPE)
+endfunction()
+
+function(check_profile_lookup)
+    set(folder ${WORK}/profile-lookup)
+    file(REMOVE_RECURSE ${folder})
+    file(MAKE_DIRECTORY ${folder})
+    exported_model(${folder} model122.xch model)
+    expect_match("${model}" "^ModelNumber=122$" "model122.xch from the installed profiles")
+
+    file(COPY_FILE ${SOURCE_DIR}/profiles/model15.xch ${folder}/model122.xch)
+    exported_model(${folder} model122.xch model)
+    expect_match("${model}" "^ModelNumber=15$" "model122.xch of the current folder before the installed one")
+
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C --unset=LD_LIBRARY_PATH ${PREFIX}/bin/ecr-wizard
+        export exported.xch --profile nowhere.xch WORKING_DIRECTORY ${folder}
+        RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    expect_match("${result}" "^1$" "a profile in neither folder")
+    file(REAL_PATH ${folder} current)
+    file(REAL_PATH ${PREFIX}/${DATA_DIR}/ecr-wizard/profiles profiles)
+    expect_match("${output}" "«nowhere\\.xch»: нет такого файла ни в текущей папке ${current}, ни в папке профилей ${profiles}\n"
+        "a profile in neither folder")
+    if(EXISTS ${folder}/exported.xch)
+        message(FATAL_ERROR "the export without its profile wrote exported.xch")
     endif()
 endfunction()
 
