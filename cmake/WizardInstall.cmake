@@ -60,10 +60,6 @@ install(CODE "set(WIZARD_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
     COMPONENT Development)
 install(FILES ${CMAKE_BINARY_DIR}/pkgconfig/mrt2_2.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT Development)
 
-# cpack -G DEB: one package per part, with the libraries each needs found by
-# dpkg-shlibdeps. The host loads the library at run time, so the linker does
-# not see that dependency; it is named here. The dialog shows Qt's own texts
-# in Russian from the Qt translations.
 # The maintainer, by default the one Debian's tools take from DEBFULLNAME
 # and DEBEMAIL.
 set(wizard_default_maintainer "Mrt2_2 maintainers <mrt2-2@example.org>")
@@ -76,6 +72,10 @@ set(WIZARD_DEBIAN_SOURCE mrt2-2)
 set(WIZARD_DEBIAN_VERSION ${PROJECT_VERSION}-${WIZARD_DEBIAN_RELEASE})
 set(WIZARD_LIBRARY_PACKAGE libmrt2-2-${WIZARD_LIBRARY_SOVERSION})
 
+# cpack -G DEB: one package per part, with the libraries each needs found by
+# dpkg-shlibdeps. The host loads the library at run time, so the linker does
+# not see that dependency; it is named here. The dialog shows Qt's own texts
+# in Russian from the Qt translations.
 set(CPACK_PACKAGE_NAME ${WIZARD_DEBIAN_SOURCE})
 set(CPACK_PACKAGE_VENDOR "Mrt2_2")
 set(CPACK_PACKAGE_CONTACT "${WIZARD_PACKAGE_MAINTAINER}")
@@ -87,7 +87,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${WIZARD_DEBIAN_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_SOURCE ${WIZARD_DEBIAN_SOURCE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(wizard_library_package ${WIZARD_LIBRARY_PACKAGE})
 set(wizard_exact_version "(= ${WIZARD_DEBIAN_VERSION})")
 
 # Each package's copyright and changelog.Debian, compressed as Debian
@@ -106,18 +105,24 @@ foreach(part Library Development Host)
     install(FILES cmake/debian/copyright ${wizard_debian}/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${part})
     # lintian's tags that do not apply, each with its reason.
-    file(READ cmake/debian/lintian-overrides overrides)
+    set(override_files cmake/debian/lintian-overrides)
     if(EXISTS ${CMAKE_SOURCE_DIR}/cmake/debian/${package}.lintian-overrides)
-        file(READ cmake/debian/${package}.lintian-overrides own_overrides)
-        string(APPEND overrides "${own_overrides}")
+        list(APPEND override_files cmake/debian/${package}.lintian-overrides)
     endif()
+    set(overrides "")
+    foreach(override_file ${override_files})
+        file(READ ${override_file} text)
+        string(APPEND overrides "${text}")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${override_file})
+    endforeach()
     file(WRITE ${wizard_debian}/overrides/${package} "${overrides}")
     install(FILES ${wizard_debian}/overrides/${package} DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         COMPONENT ${part})
 endforeach()
 
 # The library's package: dpkg runs ldconfig through its trigger, and the
-# symbols file tells the packages built against it what they need.
+# symbols file tells the packages built against it what they need: each
+# export with the first version that had it.
 configure_file(cmake/debian/symbols.in ${wizard_debian}/library/symbols @ONLY)
 configure_file(cmake/debian/shlibs.in ${wizard_debian}/library/shlibs @ONLY)
 configure_file(cmake/debian/triggers ${wizard_debian}/library/triggers COPYONLY)
@@ -126,7 +131,7 @@ set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/debian/DropLdconfigScripts.cmake)
 
-set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME ${wizard_library_package})
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME ${WIZARD_LIBRARY_PACKAGE})
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_DEPENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_LIBRARY_DESCRIPTION
@@ -136,7 +141,7 @@ at run time.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libmrt2-2-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "${wizard_library_package} ${wizard_exact_version}, qt6-base-dev")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "${WIZARD_LIBRARY_PACKAGE} ${wizard_exact_version}, qt6-base-dev")
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
     "Settings dialog of a fiscal cash register driver (development files)\n\
 The driver header, the CMake package and pkg-config file, the driver contract\n\
@@ -144,7 +149,7 @@ and the description of the driver interface on D-Bus.")
 
 set(CPACK_DEBIAN_HOST_PACKAGE_NAME ecr-wizard)
 set(CPACK_DEBIAN_HOST_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_HOST_PACKAGE_DEPENDS "${wizard_library_package} ${wizard_exact_version}")
+set(CPACK_DEBIAN_HOST_PACKAGE_DEPENDS "${WIZARD_LIBRARY_PACKAGE} ${wizard_exact_version}")
 configure_file(cmake/postinst.in ${CMAKE_BINARY_DIR}/host-package/postinst @ONLY
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_DEBIAN_HOST_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/host-package/postinst)
