@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    dpkg-dev file
+    dpkg-dev file lintian
     qt6-base-dev qt6-base-dev-tools libgl-dev libvulkan-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev clang-format

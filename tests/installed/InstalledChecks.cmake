@@ -9,7 +9,9 @@
 #   profile-lookup  the installed ecr-wizard finds a --profile named without a folder in the
 #                current folder, else in the installed profiles
 #   library      the library's soname and exports
-#   packages     builds the .deb packages into WORK and reads their control fields
+#   packages     builds the .deb packages into WORK and reads their control fields and files
+#   manual       the options ecr-wizard's manual page lists are those of its --help
+#   lintian      reads the packages of `packages` with lintian: no error, no warning
 
 function(run)
     cmake_parse_arguments(PARSE_ARGV 0 RUN "" "OUTPUT;WORKING_DIRECTORY" "COMMAND")
@@ -113,6 +115,7 @@ endfunction()
 function(check_pkg_config)
     set(ENV{PKG_CONFIG_PATH} ${PREFIX}/${LIB_DIR}/pkgconfig)
     run(COMMAND pkg-config --cflags mrt2_2 OUTPUT cflags)
+    expect_no_match("${cflags}" "/\\.\\.?/" "pkg-config --cflags mrt2_2 gives its paths as they are")
     string(REGEX MATCH "-I([^ \n]*Mrt2_2)" found "${cflags}")
     if(NOT found OR NOT EXISTS ${CMAKE_MATCH_1}/DriverAutomation.h)
         message(FATAL_ERROR "pkg-config --cflags mrt2_2 gives no folder with DriverAutomation.h: ${cflags}")
@@ -203,32 +206,90 @@ function(check_packages)
     file(REMOVE_RECURSE ${WORK}/debs)
     run(COMMAND cpack --config ${BUILD_DIR}/CPackConfig.cmake -G DEB -B ${WORK}/debs)
 
+    foreach(package libmrt2-2-1 libmrt2-2-dev ecr-wizard)
+        read_package(${package} fields files)
+        expect_match("${fields}" "\nVersion: ${VERSION}-[0-9]+\n" "${package}")
+        expect_no_match("${fields}" "\nMaintainer: [^\n]*@localhost" "${package}")
+        foreach(file copyright changelog.Debian.gz)
+            expect_match("${files}" " \\./usr/share/doc/${package}/${file}\n" "${package}")
+        endforeach()
+    endforeach()
+
     read_package(libmrt2-2-1 fields files)
     expect_match("${fields}" "\nSection: libs\n" "libmrt2-2-1")
     expect_match("${fields}" "\nDepends: [^\n]*qt6-translations-l10n" "libmrt2-2-1 needs the Qt translations")
     expect_match("${fields}" "\nDepends: [^\n]*libqt6widgets6 \\(>= " "libmrt2-2-1 needs Qt Widgets (dpkg-shlibdeps)")
-    expect_match("${files}" "/lib/libMrt2_2\\.so\\.1 -> libMrt2_2\\.so\\.1\\.[0-9.]+\n" "libmrt2-2-1 holds the soname")
+    expect_match("${files}" " \\./usr/${LIB_DIR}/libMrt2_2\\.so\\.1 -> libMrt2_2\\.so\\.1\\.[0-9.]+\n" "libmrt2-2-1 holds the soname")
     expect_no_match("${files}" "/libMrt2_2\\.so |include/|cmake/|pkgconfig/|bin/" "libmrt2-2-1 holds the library only")
 
+    file(GLOB library_deb ${WORK}/debs/libmrt2-2-1_*.deb)
+    run(COMMAND dpkg-deb --ctrl-tarfile ${library_deb} OUTPUT control)
+    expect_match("${control}" "triggers" "libmrt2-2-1 activates the ldconfig trigger")
+    expect_match("${control}" "symbols" "libmrt2-2-1 has its symbols file")
+    expect_no_match("${control}" "postinst|postrm" "libmrt2-2-1 needs no maintainer scripts")
+
     read_package(libmrt2-2-dev fields files)
-    expect_match("${fields}" "\nDepends: libmrt2-2-1 \\(= ${VERSION}\\)" "libmrt2-2-dev needs its library")
-    foreach(file "/lib/libMrt2_2\\.so -> libMrt2_2\\.so\\.1\n" "/include/Mrt2_2/DriverAutomation\\.h\n"
-            "/cmake/Mrt2_2/Mrt2_2Config\\.cmake\n" "/pkgconfig/mrt2_2\\.pc\n" "/driver-contract\\.md\n"
+    expect_match("${fields}" "\nDepends: libmrt2-2-1 \\(= ${VERSION}-[0-9]+\\)" "libmrt2-2-dev needs its library")
+    foreach(file " \\./usr/${LIB_DIR}/libMrt2_2\\.so -> libMrt2_2\\.so\\.1\n" "/include/Mrt2_2/DriverAutomation\\.h\n"
+            " \\./usr/${LIB_DIR}/cmake/Mrt2_2/Mrt2_2Config\\.cmake\n" " \\./usr/${LIB_DIR}/pkgconfig/mrt2_2\\.pc\n"
+            " \\./usr/share/doc/libmrt2-2-dev/driver-contract\\.md\n"
             "/share/dbus-1/interfaces/org\\.ecrwizard\\.Driver1\\.xml\n")
         expect_match("${files}" "${file}" "libmrt2-2-dev")
     endforeach()
 
     read_package(ecr-wizard fields files)
-    expect_match("${fields}" "\nDepends: [^\n]*libmrt2-2-1 \\(= ${VERSION}\\)" "ecr-wizard needs the library it loads")
+    expect_match("${fields}" "\nDepends: [^\n]*libmrt2-2-1 \\(= ${VERSION}-[0-9]+\\)" "ecr-wizard needs the library it loads")
     expect_match("${fields}" "\nDepends: [^\n]*libqt6widgets6 \\(>= " "ecr-wizard needs Qt Widgets (dpkg-shlibdeps)")
     expect_match("${fields}" "\nDepends: [^\n]*libqt6dbus6 \\(>= " "ecr-wizard needs Qt D-Bus (dpkg-shlibdeps)")
     expect_match("${files}" "/bin/ecr-wizard\n" "ecr-wizard")
+    expect_match("${files}" " \\./usr/share/man/man1/ecr-wizard\\.1\\.gz\n" "ecr-wizard holds its manual page")
     expect_match("${files}" "/profiles/default\\.xch\n" "ecr-wizard holds the profiles")
     expect_match("${files}" "/share/dbus-1/system\\.d/org\\.ecrwizard\\.Driver\\.conf\n" "ecr-wizard holds the bus policy")
     file(GLOB host_deb ${WORK}/debs/ecr-wizard_*.deb)
     run(COMMAND dpkg-deb --info ${host_deb} postinst OUTPUT postinst)
     expect_match("${postinst}" "addgroup --system ecrwizard" "ecr-wizard creates the policy's group")
     expect_no_match("${files}" "test-[^/\n]*\\.xch" "ecr-wizard leaves out the tests' profiles")
+endfunction()
+
+function(options_in text out_var)
+    string(REGEX MATCHALL "--[a-z][a-z-]*" options "${text}")
+    list(REMOVE_DUPLICATES options)
+    list(SORT options)
+    set(${out_var} "${options}" PARENT_SCOPE)
+endfunction()
+
+function(check_manual)
+    run(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${BUILD_DIR}/bin/ecr-wizard --help OUTPUT help)
+    options_in("${help}" help_options)
+    file(READ ${BUILD_DIR}/ecr-wizard.1 manual)
+    string(REPLACE "\\-" "-" manual "${manual}")
+    options_in("${manual}" manual_options)
+    if(NOT help_options STREQUAL manual_options)
+        message(FATAL_ERROR "ecr-wizard --help lists ${help_options}\nits manual page ${manual_options}")
+    endif()
+endfunction()
+
+# lintian's tags of each severity start with their letter; errors (E:) and
+# warnings (W:) fail, infos and the rest are listed in docs/installing.md.
+function(check_lintian)
+    file(GLOB debs ${WORK}/debs/*.deb)
+    list(LENGTH debs count)
+    if(NOT count EQUAL 3)
+        message(FATAL_ERROR "expected the three packages in ${WORK}/debs, found: ${debs}")
+    endif()
+    execute_process(COMMAND lintian --no-cfg ${debs} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+    if(result STREQUAL "No such file or directory")
+        message(FATAL_ERROR "lintian is not installed (scripts/install-deps.sh brings it)")
+    endif()
+    string(REGEX MATCHALL "(^|\n)[EW]: [^\n]*" faults "${output}")
+    if(faults)
+        string(REPLACE ";" "" faults "${faults}")
+        message(FATAL_ERROR "lintian reports errors or warnings on the packages:${faults}")
+    endif()
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "lintian failed (${result}):\n${output}${errors}")
+    endif()
+    message(STATUS "lintian:\n${output}")
 endfunction()
 
 string(REPLACE "-" "_" check ${CHECK})
