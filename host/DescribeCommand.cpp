@@ -23,6 +23,7 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -540,6 +541,18 @@ void fail(CommandResult &result, const std::exception &error, const HostOptions 
     result.fail(message, exitCode);
 }
 
+// Without a sheet file the printed result is all a run gives: a result not
+// written whole is a failure, whatever the run did.
+int failedOutput(const CommandResult &result)
+{
+    const int reason = errno;
+    const QString message =
+        QCoreApplication::translate("DescribeCommand", "Итог команды не выведен в стандартный вывод полностью: %1")
+            .arg(FileAccess::reasonOf(reason));
+    std::fputs(errorLine(message).toLocal8Bit().constData(), stderr);
+    return result.exitCode() == ExitDone ? ExitError : result.exitCode();
+}
+
 // The catalogue of the model the snapshot names, else of the built-in register's.
 const SettingsCatalogue &catalogueFor(const SettingsSnapshot &snapshot)
 {
@@ -583,7 +596,7 @@ int runDescribeCommand(const HostOptions &options)
         } catch (const std::exception &error) {
             fail(result, error, options, ExitError);
         }
-    if (options.json)
-        printResult(result);
+    if (options.json && !printResult(result))
+        return failedOutput(result);
     return result.exitCode();
 }

@@ -388,6 +388,21 @@ TEST_F(DiffAndDescribe, AJournalOntoAFullDeviceFailsNamingTheReason)
     EXPECT_EQ(QJsonDocument::fromJson(run.output.toUtf8()).object()["error"].toString(), message);
 }
 
+// Without a sheet file the printed result is what the run gives: a result the device did not take is a failure.
+TEST_F(DiffAndDescribe, AJsonSheetOntoAFullDeviceFailsNamingTheReason)
+{
+    QString device = pathOf("full");
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        device = QStringLiteral("/dev/full");
+    QProcess host;
+    host.setStandardOutputFile(device);
+    startHost(host, {"describe", "--json"});
+    const HostRun run = finishHost(host);
+    EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("Итог команды не выведен в стандартный вывод полностью: нет места на диске"))
+        << run.errors.toStdString();
+}
+
 namespace {
 QStringList matchesOf(const QString &text, const QString &pattern)
 {

@@ -207,6 +207,10 @@
         <source>Картинок нет</source>
         <translation>No pictures</translation>
     </message>
+    <message>
+        <source>Итог команды не выведен в стандартный вывод полностью: %1</source>
+        <translation>The command&apos;s result was not written whole to standard output: %1</translation>
+    </message>
 </context>
 <context>
     <name>DiffCommand</name>
