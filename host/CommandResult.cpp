@@ -40,11 +40,11 @@ QJsonObject entryCounts(int values, int captions, int pictureEntries)
         {QStringLiteral("pictureEntries"), pictureEntries}};
 }
 
-void printResult(const CommandResult &result)
+bool printResult(const CommandResult &result)
 {
     const QByteArray line = result.toJsonLine();
-    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-    std::fflush(stdout);
+    const bool written = std::fwrite(line.constData(), 1, size_t(line.size()), stdout) == size_t(line.size());
+    return std::fflush(stdout) == 0 && written;
 }
 
 bool isOutOfMemory(const std::exception &error)

@@ -13,6 +13,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -21,6 +23,7 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -75,6 +78,47 @@ QString identityValue(const SettingsSnapshot &snapshot, const char *key)
         if (name.compare(QLatin1String(key), Qt::CaseInsensitive) == 0)
             return value;
     return Absent;
+}
+
+// The entry's text as the exchange file holds it: a value's text, a caption unescaped; none when the side lacks it.
+std::optional<QString> entryText(const SettingsSnapshot &snapshot, const CatalogueEntry &entry)
+{
+    if (entry.kind == SettingKind::Value) {
+        const auto value = snapshot.values.find(entry.purpose);
+        return value == snapshot.values.end() ? std::nullopt : std::optional<QString>(value->second.text);
+    }
+    const auto caption = snapshot.captions.find(entry.purpose);
+    return caption == snapshot.captions.end() ? std::nullopt : std::optional<QString>(caption->second);
+}
+
+// A caption the register prints, shown with its spaces kept; a password is not one.
+bool isPrinted(const CatalogueEntry &entry)
+{
+    return entry.kind == SettingKind::Caption && !entry.secret;
+}
+
+// A value as the dialog shows it; a caption as the register prints it, without
+// the file's quotes; a password as SecretText. None when the side lacks it.
+std::optional<QString> shownValue(
+    const SettingsSnapshot &snapshot, const SettingsCatalogue &catalogue, const CatalogueEntry &entry)
+{
+    const std::optional<QString> text = entryText(snapshot, entry);
+    if (!text)
+        return std::nullopt;
+    if (!isPrinted(entry))
+        return catalogue.printableText(entry.kind, entry.purpose, *text);
+    return entry.conversion == CatalogueConversion::TabMarks ? tabsToMarks(*text) : *text;
+}
+
+// A grid cell's row: its place without the column's heading and the grid's name.
+QString rowName(const CatalogueEntry &entry)
+{
+    QStringList place = entry.row.split(PlaceSeparator);
+    if (place.size() > 1 && place.constLast() == entry.label)
+        place.removeLast();
+    if (place.size() > 1)
+        place.removeFirst();
+    return place.join(PlaceSeparator);
 }
 
 class SettingsSheet {
@@ -140,22 +184,12 @@ private:
             table(QString(), rows);
     }
 
-    // A value as the dialog shows it; a caption as the register prints it, without the file's quotes.
     QString valueCell(const CatalogueEntry &entry) const
     {
-        if (entry.kind == SettingKind::Value) {
-            const auto value = m_snapshot.values.find(entry.purpose);
-            return cell(value == m_snapshot.values.end()
-                    ? Absent
-                    : m_catalogue.printableText(entry.kind, entry.purpose, value->second.text));
-        }
-        const auto caption = m_snapshot.captions.find(entry.purpose);
-        if (caption == m_snapshot.captions.end())
+        const std::optional<QString> text = shownValue(m_snapshot, m_catalogue, entry);
+        if (!text)
             return cell(Absent);
-        if (entry.secret)
-            return cell(m_catalogue.printableText(entry.kind, entry.purpose, caption->second));
-        return printedCell(
-            entry.conversion == CatalogueConversion::TabMarks ? tabsToMarks(caption->second) : caption->second);
+        return isPrinted(entry) ? printedCell(*text) : cell(*text);
     }
 
     // The entries of a tab in runs: the controls of the form, or the cells of one grid.
@@ -204,17 +238,6 @@ private:
             tables += table(head, rows);
         }
         return tables;
-    }
-
-    // A grid cell's row: its place without the column's heading and the grid's name.
-    static QString rowName(const CatalogueEntry &entry)
-    {
-        QStringList place = entry.row.split(PlaceSeparator);
-        if (place.size() > 1 && place.constLast() == entry.label)
-            place.removeLast();
-        if (place.size() > 1)
-            place.removeFirst();
-        return place.join(PlaceSeparator);
     }
 
     QString gridTable(const std::vector<const CatalogueEntry *> &run) const
@@ -282,6 +305,91 @@ private:
         return isNoPictureModel(m_catalogue.model())
             ? QCoreApplication::translate("DescribeCommand", "ККМ этой модели не хранит картинок")
             : QCoreApplication::translate("DescribeCommand", "Картинок нет");
+    }
+};
+
+// The sheet as data for scripts: the same entries, places and texts as the
+// printed sheet, each setting with the text the file holds beside the one
+// the dialog shows, except for a password, whose text is in neither.
+class SettingsSheetData {
+public:
+    SettingsSheetData(const SettingsSnapshot &snapshot, const SettingsCatalogue &catalogue)
+        : m_snapshot(snapshot), m_catalogue(catalogue)
+    {
+    }
+
+    QJsonObject toJson() const
+    {
+        return {{QStringLiteral("model"), m_catalogue.model()}, {QStringLiteral("identity"), identity()},
+            {QStringLiteral("settings"), settings()}, {QStringLiteral("pictures"), pictures()}};
+    }
+
+private:
+    const SettingsSnapshot &m_snapshot;
+    const SettingsCatalogue &m_catalogue;
+
+    static QJsonValue optionalText(const std::optional<QString> &text)
+    {
+        return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
+    }
+
+    QJsonArray identity() const
+    {
+        QJsonArray entries;
+        for (const auto &[key, value] : m_snapshot.identity)
+            entries.append(QJsonObject{{QStringLiteral("key"), key}, {QStringLiteral("label"), identityLabel(key)},
+                {QStringLiteral("value"), identityText(key, value)}});
+        return entries;
+    }
+
+    QJsonObject setting(const CatalogueEntry &entry) const
+    {
+        return {
+            {QStringLiteral("section"),
+                entry.kind == SettingKind::Value ? QStringLiteral("Values") : QStringLiteral("Captions")},
+            {QStringLiteral("key"), entry.purpose},
+            {QStringLiteral("tab"), textOrNull(entry.tab)},
+            {QStringLiteral("group"), textOrNull(entry.group)},
+            {QStringLiteral("row"), textOrNull(rowName(entry))},
+            {QStringLiteral("label"), textOrNull(entry.label)},
+            {QStringLiteral("place"), SettingsCatalogue::place(entry)},
+            {QStringLiteral("value"), optionalText(shownValue(m_snapshot, m_catalogue, entry))},
+            {QStringLiteral("raw"),
+                entry.secret ? QJsonValue(QJsonValue::Null) : optionalText(entryText(m_snapshot, entry))},
+            {QStringLiteral("secret"), entry.secret},
+        };
+    }
+
+    // In the printed sheet's order: tab by tab as the dialog shows them, then the purposes no page shows.
+    QJsonArray settings() const
+    {
+        QJsonArray entries;
+        for (const QString &tab : m_catalogue.tabs())
+            for (const CatalogueEntry &entry : m_catalogue.entries())
+                if (entry.shown && entry.tab == tab)
+                    entries.append(setting(entry));
+        for (const CatalogueEntry &entry : m_catalogue.entries())
+            if (!entry.shown)
+                entries.append(setting(entry));
+        return entries;
+    }
+
+    // Whether the file has the section, whether the model stores pictures at
+    // all, and the pictures the section holds.
+    QJsonObject pictures() const
+    {
+        const std::optional<PictureSummary> &summary = m_snapshot.pictures;
+        QJsonArray each;
+        if (summary)
+            for (const PictureSummary::Picture &picture : summary->each)
+                each.append(
+                    QJsonObject{{QStringLiteral("records"), picture.records}, {QStringLiteral("width"), picture.width},
+                        {QStringLiteral("digest"), PictureSummary::digest(picture.sha256)}});
+        return {{QStringLiteral("section"), summary.has_value()},
+            {QStringLiteral("supported"), !isNoPictureModel(m_catalogue.model())},
+            {QStringLiteral("count"), summary ? summary->count : 0},
+            {QStringLiteral("digest"), summary ? QJsonValue(summary->digest()) : QJsonValue(QJsonValue::Null)},
+            {QStringLiteral("each"), each}};
     }
 };
 
@@ -433,10 +541,33 @@ void fail(CommandResult &result, const std::exception &error, const HostOptions 
     result.fail(message, exitCode);
 }
 
-QString sheetHtml(const SettingsSnapshot &snapshot)
+// Without a sheet file the printed result is all a run gives: a result not
+// written whole is a failure, whatever the run did.
+int failedOutput(const CommandResult &result)
 {
-    const int model = snapshot.model().value_or(RegisterProfile::builtInDefault().identity.model);
-    return SettingsSheet(snapshot, SettingsCatalogue::forModel(model)).html();
+    const int reason = errno;
+    const QString message =
+        QCoreApplication::translate("DescribeCommand", "Итог команды не выведен в стандартный вывод полностью: %1")
+            .arg(FileAccess::reasonOf(reason));
+    std::fputs(errorLine(message).toLocal8Bit().constData(), stderr);
+    return result.exitCode() == ExitDone ? ExitError : result.exitCode();
+}
+
+// The catalogue of the model the snapshot names, else of the built-in register's.
+const SettingsCatalogue &catalogueFor(const SettingsSnapshot &snapshot)
+{
+    return SettingsCatalogue::forModel(snapshot.model().value_or(RegisterProfile::builtInDefault().identity.model));
+}
+
+void writeSheets(const HostOptions &options, const SettingsSnapshot &snapshot, const SettingsCatalogue &catalogue)
+{
+    if (options.htmlSheet.isEmpty() && options.pdfSheet.isEmpty())
+        return;
+    const QString html = SettingsSheet(snapshot, catalogue).html();
+    if (!options.htmlSheet.isEmpty())
+        writeBytes(options.htmlSheet, html.toUtf8());
+    if (!options.pdfSheet.isEmpty())
+        writeBytes(options.pdfSheet, pdfOf(html, SettingsSheet::registerLine(snapshot)));
 }
 }
 
@@ -447,6 +578,7 @@ int runDescribeCommand(const HostOptions &options)
     result.set(QStringLiteral("state"), textOrNull(options.state));
     result.set(QStringLiteral("html"), textOrNull(options.htmlSheet));
     result.set(QStringLiteral("pdf"), textOrNull(options.pdfSheet));
+    result.set(QStringLiteral("sheet"), QJsonValue::Null);
     std::optional<SettingsSnapshot> snapshot;
     try {
         snapshot = snapshotFor(options);
@@ -457,15 +589,14 @@ int runDescribeCommand(const HostOptions &options)
     }
     if (snapshot)
         try {
-            const QString html = sheetHtml(*snapshot);
-            if (!options.htmlSheet.isEmpty())
-                writeBytes(options.htmlSheet, html.toUtf8());
-            if (!options.pdfSheet.isEmpty())
-                writeBytes(options.pdfSheet, pdfOf(html, SettingsSheet::registerLine(*snapshot)));
+            const SettingsCatalogue &catalogue = catalogueFor(*snapshot);
+            writeSheets(options, *snapshot, catalogue);
+            if (options.json)
+                result.set(QStringLiteral("sheet"), SettingsSheetData(*snapshot, catalogue).toJson());
         } catch (const std::exception &error) {
             fail(result, error, options, ExitError);
         }
-    if (options.json)
-        printResult(result);
+    if (options.json && !printResult(result))
+        return failedOutput(result);
     return result.exitCode();
 }

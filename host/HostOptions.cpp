@@ -232,9 +232,9 @@ void checkComparingOptions(const HostOptions &options)
             "но не то и другое"));
     if (options.command != HostCommand::Describe)
         return;
-    if (!sheet)
+    if (!sheet && !options.json)
         throw UsageError(QCoreApplication::translate(
-            "HostOptions", "Команде describe нужен файл листа настроек: --html OUT или --pdf OUT"));
+            "HostOptions", "Команде describe нужен файл листа настроек (--html OUT или --pdf OUT) или --json"));
     if (!options.exchangeFile.isEmpty() && registerGiven)
         throw UsageError(QCoreApplication::translate("HostOptions",
             "Команда describe описывает файл или ККМ из --profile, --state или --bus, "
@@ -442,7 +442,7 @@ QString usageText()
         "  ecr-wizard import FILE [--backup FILE] [--profile FILE] [--state FILE] [--json]\n"
         "  ecr-wizard check FILE [--model N] [--profile FILE] [--json]\n"
         "  ecr-wizard diff A [B] [--profile FILE] [--state FILE] [--json]\n"
-        "  ecr-wizard describe [FILE] (--html OUT | --pdf OUT) [--profile FILE] [--state FILE] [--json]\n"
+        "  ecr-wizard describe [FILE] [--html OUT] [--pdf OUT] [--profile FILE] [--state FILE] [--json]\n"
         "  ecr-wizard --bus NAME [--bus-address ADDR] [--bus-timeout MS] [диалог или команда без --profile,\n"
         "             --state, --latency и --journal]\n"
         "  ecr-wizard serve --bus NAME [--bus-address ADDR] [--profile FILE] [--state FILE] [--latency MS]\n"
@@ -486,7 +486,8 @@ QString usageText()
         "diff показывает настройки, которыми различаются файлы A и B или файл A и ККМ\n"
         "(без B; ККМ задают --profile и --state, как для export); дата и время выгрузки\n"
         "не сравниваются. Коды завершения diff: 0 различий нет, 1 есть различия, 2 ошибка.\n"
-        "describe записывает лист настроек файла FILE или ККМ (без FILE) для печати:\n"
+        "describe записывает лист настроек файла FILE или ККМ (без FILE) для печати; с --json лист\n"
+        "выводится и в итоге команды (ключ sheet), и тогда файл листа не обязателен:\n"
         "  --html OUT         лист в формате HTML\n"
         "  --pdf OUT          лист в формате PDF\n"
         "\n"

@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 #include <QRegularExpression>
 #include <QThread>
@@ -241,6 +244,39 @@ TEST(HostOnTheBus, ADriverNotThereTooSlowOrWrongIsAnError)
         EXPECT_LT(clock.elapsed(), 10000);
         EXPECT_FALSE(QFileInfo::exists(exported));
     }
+}
+
+// The sheet describe --json prints, without the date and time of its export, which differ from run to run.
+QJsonObject sheetWithoutWhen(const HostRun &run)
+{
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    QJsonObject sheet = QJsonDocument::fromJson(run.output.toUtf8())[QStringLiteral("sheet")].toObject();
+    QJsonArray identity = sheet[QStringLiteral("identity")].toArray();
+    for (qsizetype entry = identity.size() - 1; entry >= 0; --entry) {
+        const QString key = identity[entry][QStringLiteral("key")].toString();
+        if (key == QStringLiteral("Date") || key == QStringLiteral("Time"))
+            identity.removeAt(entry);
+    }
+    sheet[QStringLiteral("identity")] = identity;
+    return sheet;
+}
+
+TEST(HostOnTheBus, TheSheetOfAServedRegisterIsTheSheetOfTheRegisterInProcess)
+{
+    const QString profile = QStringLiteral(WIZARD_SOURCE_DIR "/profiles/ordinary.xch");
+    PrivateBus bus;
+    QProcess &server = bus.serve(HostProgram,
+        {QStringLiteral("serve"), QStringLiteral("--bus"), RegisterName, QStringLiteral("--bus-address"), bus.address(),
+            QStringLiteral("--profile"), profile},
+        RegisterName);
+    const QJsonObject served = sheetWithoutWhen(
+        runHost(busArguments(bus, RegisterName, {QStringLiteral("describe"), QStringLiteral("--json")})));
+    server.terminate();
+    EXPECT_TRUE(server.waitForFinished(5000));
+    const QJsonObject inProcess = sheetWithoutWhen(
+        runHost({QStringLiteral("describe"), QStringLiteral("--json"), QStringLiteral("--profile"), profile}));
+    EXPECT_FALSE(served[QStringLiteral("settings")].toArray().isEmpty());
+    EXPECT_EQ(served, inProcess);
 }
 
 using PurposeValues = QList<std::pair<int, double>>;

@@ -6,6 +6,7 @@
 #include "TestFiles.h"
 #include "TextConversions.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -57,6 +58,43 @@ protected:
         return path;
     }
 };
+}
+
+namespace {
+// The result of describe --json over Arguments, run in a folder of its own
+// that must stay empty: without --html and --pdf, describe writes no file.
+QJsonObject describedJson(const QStringList &arguments, int exitCode = 0)
+{
+    const QTemporaryDir folder;
+    QProcess host;
+    host.setWorkingDirectory(folder.path());
+    startHost(host, QStringList{"describe"} + arguments + QStringList{"--json"});
+    const HostRun run = finishHost(host);
+    EXPECT_EQ(run.exitCode, exitCode) << arguments.join(' ').toStdString() << run.errors.toStdString();
+    EXPECT_EQ(run.output.count('\n'), 1) << run.output.toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    return QJsonDocument::fromJson(run.output.toUtf8()).object();
+}
+
+QJsonObject settingOf(const QJsonObject &sheet, const QString &section, int key)
+{
+    for (const QJsonValue &setting : sheet["settings"].toArray())
+        if (setting["section"].toString() == section && setting["key"].toInt() == key)
+            return setting.toObject();
+    ADD_FAILURE() << "no setting " << section.toStdString() << " " << key;
+    return {};
+}
+
+// A form's row of the HTML sheet as it stands for Setting: its label, then its value.
+QString formRowOf(const QJsonObject &setting)
+{
+    const QString value = setting["value"].toString("—");
+    const bool printed =
+        setting["section"].toString() == "Captions" && !setting["secret"].toBool() && !setting["value"].isNull();
+    return QStringLiteral("<tr><td>%1</td><td%2>%3</td></tr>")
+        .arg(setting["label"].toString().toHtmlEscaped(), printed ? " class=\"printed\"" : "",
+            textForOutput(value).toHtmlEscaped());
+}
 }
 
 TEST_F(DiffAndDescribe, EqualSettingsExitZeroWithNoOutput)
@@ -169,6 +207,7 @@ TEST_F(DiffAndDescribe, ErrorsExitTwoNamingTheFault)
         {{"diff"}, "export FILE"},
         {{"describe", malformed, "--html", pathOf("sheet.html")}, "строка 3"},
         {{"describe", m_exported}, "--html OUT"},
+        {{"describe"}, "или --json"},
         {{"describe", m_exported, "--html", m_exported}, m_exported},
         {{"describe", m_exported, "--pdf", pathOf("a.pdf"), "--state", pathOf("s.xch")}, "export FILE"},
     };
@@ -183,6 +222,9 @@ TEST_F(DiffAndDescribe, ErrorsExitTwoNamingTheFault)
     EXPECT_EQ(result["exitCode"].toInt(), 2);
     EXPECT_TRUE(result["equal"].isNull());
     EXPECT_TRUE(result["error"].toString().contains(missing));
+    const QJsonObject described = describedJson({malformed}, 2);
+    EXPECT_TRUE(described["sheet"].isNull());
+    EXPECT_TRUE(described["error"].toString().contains("строка 3")) << described["error"].toString().toStdString();
 }
 
 TEST_F(DiffAndDescribe, TheHtmlSheetHoldsEveryTabAndTheCommonPageAsTheUserSeesIt)
@@ -325,8 +367,9 @@ TEST_F(DiffAndDescribe, ASheetOntoAFifoOrADeviceIsRefusedAndTheNodeStays)
     for (const auto &[node, kind] : nodes)
         for (const char *option : {"--html", "--pdf"}) {
             const mode_t type = fileMode(node) & S_IFMT;
-            const HostRun run = runHost({"describe", m_exported, option, node});
+            const HostRun run = runHost({"describe", m_exported, option, node, "--json"});
             EXPECT_EQ(run.exitCode, 1) << option << " " << node.toStdString();
+            EXPECT_TRUE(QJsonDocument::fromJson(run.output.toUtf8())["sheet"].isNull()) << run.output.toStdString();
             EXPECT_TRUE(run.errors.contains(QStringLiteral("«%1»: %2, а не обычный файл").arg(node, kind)))
                 << run.errors.toStdString();
             EXPECT_EQ(fileMode(node) & S_IFMT, type) << option << " " << node.toStdString();
@@ -343,6 +386,21 @@ TEST_F(DiffAndDescribe, AJournalOntoAFullDeviceFailsNamingTheReason)
     EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains(message)) << run.errors.toStdString();
     EXPECT_EQ(QJsonDocument::fromJson(run.output.toUtf8()).object()["error"].toString(), message);
+}
+
+// Without a sheet file the printed result is what the run gives: a result the device did not take is a failure.
+TEST_F(DiffAndDescribe, AJsonSheetOntoAFullDeviceFailsNamingTheReason)
+{
+    QString device = pathOf("full");
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        device = QStringLiteral("/dev/full");
+    QProcess host;
+    host.setStandardOutputFile(device);
+    startHost(host, {"describe", "--json"});
+    const HostRun run = finishHost(host);
+    EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("Итог команды не выведен в стандартный вывод полностью: нет места на диске"))
+        << run.errors.toStdString();
 }
 
 namespace {
@@ -478,4 +536,143 @@ TEST_F(DiffAndDescribe, ThePdfSheetReadsLikeADocument)
                 << where << " goes on without headings at " << lines.constFirst().toStdString();
         }
     }
+}
+
+TEST_F(DiffAndDescribe, TheJsonSheetNamesEverySettingByItsPlaceWithWhatTheDialogShowsAndWhatTheFileHolds)
+{
+    // Department 5's name with a tab, which its grid shows as », and a port speed without an item.
+    QByteArray file = withLine(requiredFileBytes(m_exported), "34=", "34=42");
+    const qsizetype captions = file.indexOf("[Captions]");
+    file = file.left(captions) +
+        withLine(file.mid(captions), "40=", "40=\"" + toCp1251("Ры") + "\x7f)" + toCp1251("ба\""));
+    const QString changed = pathOf("changed.xch");
+    storeFile(changed, file);
+    struct Case {
+        const char *section;
+        int key;
+        QString tab, group, row, label, place, value, raw;
+    };
+    const Case cases[] = {
+        {"Values", 34, "Основные", "Устройства", {}, "Скорость порта 1", "Основные › Устройства › Скорость порта 1",
+            "42 (нет такого пункта в списке)", "42"},
+        {"Values", 40, "Основные", "Общее", {}, "Работа с принтером ПД", "Основные › Общее › Работа с принтером ПД",
+            "Запрещена", "0"},
+        {"Values", 46, "Основные", "Общее", {}, "Открывать денежный ящик", "Основные › Общее › Открывать денежный ящик",
+            "включено", "1"},
+        {"Captions", 40, "Секции", {}, "Секция 5", "Наименование", "Секции › Секции › Секция 5 › Наименование", "Ры»ба",
+            "Ры\tба"},
+        {"Captions", 2, "Клише/реклама", {}, "3", "Клише", "Клише/реклама › Клише › 3", "    ИНН 7701234567",
+            "    ИНН 7701234567"},
+        {"Values", 121, {}, {}, {}, {}, "[Values] 121", "0", "0"},
+    };
+    const QJsonObject result = describedJson({changed});
+    EXPECT_TRUE(result["ok"].toBool());
+    const QJsonObject sheet = result["sheet"].toObject();
+    EXPECT_EQ(sheet["model"].toInt(), 57);
+    const auto textOrNull = [](const QString &text) { return text.isEmpty() ? QJsonValue() : QJsonValue(text); };
+    for (const Case &c : cases) {
+        const QJsonObject setting = settingOf(sheet, c.section, c.key);
+        const std::string what = std::string(c.section) + " " + std::to_string(c.key);
+        EXPECT_EQ(setting["tab"], textOrNull(c.tab)) << what;
+        EXPECT_EQ(setting["group"], textOrNull(c.group)) << what;
+        EXPECT_EQ(setting["row"], textOrNull(c.row)) << what;
+        EXPECT_EQ(setting["label"], textOrNull(c.label)) << what;
+        EXPECT_EQ(setting["place"].toString(), c.place) << what;
+        EXPECT_EQ(setting["value"].toString(), c.value) << what;
+        EXPECT_EQ(setting["raw"].toString(), c.raw) << what;
+        EXPECT_FALSE(setting["secret"].toBool(true)) << what;
+    }
+    const QJsonArray identity = sheet["identity"].toArray();
+    ASSERT_FALSE(identity.isEmpty());
+    EXPECT_EQ(identity.at(0).toObject(), (QJsonObject{{"key", "ModelNumber"}, {"label", "Модель"}, {"value", "57"}}));
+
+    // Every setting a page shows, tab by tab in the dialog's order, then those no page shows.
+    QStringList tabs;
+    for (const QJsonValue &setting : sheet["settings"].toArray())
+        if (tabs.isEmpty() || tabs.constLast() != setting["tab"].toString("—"))
+            tabs.append(setting["tab"].toString("—"));
+    EXPECT_EQ(tabs, TabTitles + QStringList{"—"});
+}
+
+// The data and the printed sheet tell one story: every row of a form, label and value, stands on the sheet.
+TEST_F(DiffAndDescribe, TheJsonSheetShowsWhatTheHtmlSheetShows)
+{
+    const QString html = sheetOf(m_folder, {m_exported}).html;
+    const QJsonObject sheet = describedJson({m_exported})["sheet"].toObject();
+    int rows = 0;
+    for (const QJsonValue &setting : sheet["settings"].toArray())
+        if (!setting["tab"].isNull() && setting["row"].isNull()) {
+            EXPECT_TRUE(html.contains(formRowOf(setting.toObject()))) << formRowOf(setting.toObject()).toStdString();
+            ++rows;
+        }
+    EXPECT_GT(rows, 50);
+}
+
+TEST_F(DiffAndDescribe, NoPasswordIsInTheJsonSheet)
+{
+    const QByteArray accessPassword = "121=\"ДоступQ7\"";
+    QByteArray file = requiredFileBytes(m_exported);
+    const qsizetype captions = file.indexOf("[Captions]");
+    file = file.left(captions) +
+        withLine(withLine(file.mid(captions), "6=", "6=\"Kassa-Secret-61\""),
+            "121=", toCp1251(QString::fromUtf8(accessPassword)));
+    const QString changed = pathOf("passwords.xch");
+    storeFile(changed, file);
+    const std::pair<QStringList, QStringList> cases[] = {
+        {{}, {"0030"}},
+        {{changed}, {"Kassa-Secret-61", "ДоступQ7"}},
+    };
+    for (const auto &[described, secrets] : cases) {
+        const QJsonObject result = describedJson(described);
+        const QString line = QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact));
+        for (const QString &secret : secrets)
+            EXPECT_FALSE(line.contains(secret)) << secret.toStdString();
+        QStringList secretPlaces;
+        for (const QJsonValue &setting : result["sheet"].toObject()["settings"].toArray())
+            if (setting["secret"].toBool()) {
+                secretPlaces.append(setting["place"].toString());
+                EXPECT_EQ(setting["value"].toString(), "••••") << setting["place"].toString().toStdString();
+                EXPECT_TRUE(setting["raw"].isNull()) << setting["place"].toString().toStdString();
+            }
+        EXPECT_TRUE(secretPlaces.contains("Основные › Общее › Пароль для доступа к ККМ"));
+        EXPECT_TRUE(secretPlaces.contains("Кассиры › Кассиры › Кассир 1 › Пароль"));
+    }
+}
+
+TEST_F(DiffAndDescribe, TheJsonSheetTellsNoPicturesSectionFromNoPicturesAndFromAModelThatStoresNone)
+{
+    const QString model122 = QStringLiteral(WIZARD_SOURCE_DIR "/profiles/model122.xch");
+    const QString noSection = pathOf("no-section.xch");
+    ASSERT_EQ(runHost({"export", noSection, "--groups", "Основные", "--profile", model122}).exitCode, 0);
+    const QString emptySection = pathOf("empty-section.xch");
+    storeFile(emptySection, requiredFileBytes(noSection) + "[Pictures]\r\n");
+    const QString noPictureModel = pathOf("model-24.xch");
+    storeFile(noPictureModel, withLine(requiredFileBytes(noSection), "ModelNumber=", "ModelNumber=24"));
+    struct Case {
+        QStringList described;
+        bool section;
+        bool supported;
+        int count;
+    };
+    const Case cases[] = {
+        {{"--profile", OrdinaryProfile}, true, true, 1},
+        {{noSection}, false, true, 0},
+        {{emptySection}, true, true, 0},
+        {{noPictureModel}, false, false, 0},
+    };
+    for (const Case &c : cases) {
+        const QJsonObject pictures = describedJson(c.described)["sheet"].toObject()["pictures"].toObject();
+        const std::string what = c.described.join(' ').toStdString();
+        EXPECT_EQ(pictures["section"].toBool(!c.section), c.section) << what;
+        EXPECT_EQ(pictures["supported"].toBool(!c.supported), c.supported) << what;
+        EXPECT_EQ(pictures["count"].toInt(-1), c.count) << what;
+        EXPECT_EQ(pictures["each"].toArray().size(), c.count) << what;
+        EXPECT_EQ(pictures["digest"].isNull(), !c.section) << what;
+    }
+    const QJsonObject builtIn = describedJson({})["sheet"].toObject()["pictures"].toObject();
+    EXPECT_EQ(builtIn["count"].toInt(), 2);
+    EXPECT_EQ(builtIn["digest"].toString(), "e03dbd736b4dc857");
+    EXPECT_EQ(builtIn["each"][0]["records"].toInt(), 7);
+    EXPECT_EQ(builtIn["each"][0]["width"].toInt(), 32);
+    EXPECT_EQ(builtIn["each"][1]["digest"].toString().size(), 16);
 }

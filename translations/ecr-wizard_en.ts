@@ -207,6 +207,10 @@
         <source>Картинок нет</source>
         <translation>No pictures</translation>
     </message>
+    <message>
+        <source>Итог команды не выведен в стандартный вывод полностью: %1</source>
+        <translation>The command&apos;s result was not written whole to standard output: %1</translation>
+    </message>
 </context>
 <context>
     <name>DiffCommand</name>
@@ -386,8 +390,8 @@
         <translation>Only the describe command takes --html and --pdf</translation>
     </message>
     <message>
-        <source>Команде describe нужен файл листа настроек: --html OUT или --pdf OUT</source>
-        <translation>The describe command needs a file for the settings sheet: --html OUT or --pdf OUT</translation>
+        <source>Команде describe нужен файл листа настроек (--html OUT или --pdf OUT) или --json</source>
+        <translation>The describe command needs a file for the settings sheet (--html OUT or --pdf OUT) or --json</translation>
     </message>
     <message>
         <source>Лист настроек и %1 — один файл «%2»</source>
@@ -473,7 +477,7 @@
   ecr-wizard import FILE [--backup FILE] [--profile FILE] [--state FILE] [--json]
   ecr-wizard check FILE [--model N] [--profile FILE] [--json]
   ecr-wizard diff A [B] [--profile FILE] [--state FILE] [--json]
-  ecr-wizard describe [FILE] (--html OUT | --pdf OUT) [--profile FILE] [--state FILE] [--json]
+  ecr-wizard describe [FILE] [--html OUT] [--pdf OUT] [--profile FILE] [--state FILE] [--json]
   ecr-wizard --bus NAME [--bus-address ADDR] [--bus-timeout MS] [диалог или команда без --profile,
              --state, --latency и --journal]
   ecr-wizard serve --bus NAME [--bus-address ADDR] [--profile FILE] [--state FILE] [--latency MS]
@@ -517,7 +521,8 @@ check читает файл обмена FILE без ККМ и сообщает 
 diff показывает настройки, которыми различаются файлы A и B или файл A и ККМ
 (без B; ККМ задают --profile и --state, как для export); дата и время выгрузки
 не сравниваются. Коды завершения diff: 0 различий нет, 1 есть различия, 2 ошибка.
-describe записывает лист настроек файла FILE или ККМ (без FILE) для печати:
+describe записывает лист настроек файла FILE или ККМ (без FILE) для печати; с --json лист
+выводится и в итоге команды (ключ sheet), и тогда файл листа не обязателен:
   --html OUT         лист в формате HTML
   --pdf OUT          лист в формате PDF
 
@@ -533,7 +538,7 @@ export, import, check, diff, describe и --version:
   ecr-wizard import FILE [--backup FILE] [--profile FILE] [--state FILE] [--json]
   ecr-wizard check FILE [--model N] [--profile FILE] [--json]
   ecr-wizard diff A [B] [--profile FILE] [--state FILE] [--json]
-  ecr-wizard describe [FILE] (--html OUT | --pdf OUT) [--profile FILE] [--state FILE] [--json]
+  ecr-wizard describe [FILE] [--html OUT] [--pdf OUT] [--profile FILE] [--state FILE] [--json]
   ecr-wizard --bus NAME [--bus-address ADDR] [--bus-timeout MS] [the dialog or a command without --profile,
              --state, --latency and --journal]
   ecr-wizard serve --bus NAME [--bus-address ADDR] [--profile FILE] [--state FILE] [--latency MS]
@@ -580,7 +585,8 @@ diff shows the settings that differ between the files A and B, or between the fi
 register (without B; --profile and --state give the register, as for export). The date and
 time of the export are not compared. diff exits with 0 if there are no differences, 1 if there
 are, and 2 on an error.
-describe writes a printable sheet of the settings of FILE, or of the register (without FILE):
+describe writes a printable sheet of the settings of FILE, or of the register (without FILE); with
+--json the sheet is also in the command&apos;s result (the key sheet), and a sheet file is then optional:
   --html OUT         write the sheet as HTML
   --pdf OUT          write the sheet as PDF
 
