@@ -1,0 +1,345 @@
+#!/usr/bin/python3
+"""Real playbooks of the collection against registers on this machine.
+
+Every register is a virtual one run by ecr-wizard: a state file, or one served
+on a private D-Bus that the test starts and stops. ansible-playbook runs with a
+local connection, its temporary folders, home and log inside the test's own
+folder, so that it passes for any user.
+
+Arguments come from the environment: ECR_WIZARD (the program), PROFILES (the
+profiles' folder), DBUS_DAEMON.
+"""
+
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+COLLECTION = os.path.dirname(HERE)
+WIZARD = os.environ.get('ECR_WIZARD', 'ecr-wizard')
+PROFILES = os.environ.get('PROFILES', os.path.join(COLLECTION, '..', 'profiles'))
+DBUS_DAEMON = os.environ.get('DBUS_DAEMON', 'dbus-daemon')
+
+# The passwords the test's registers hold and the file brings: none may show in any output.
+# Texts no timestamp, number or name of a run could hold by chance.
+REGISTER_PASSWORDS = {'7': '39174k', '121': 'K4z9'}
+FILE_PASSWORDS = {'7': '8642971', '121': 'W7q2'}
+APPLY_TASK = "Apply the file, keeping what it replaces"
+
+BUS_CONFIG = '''<busconfig>
+  <listen>unix:path={path}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+'''
+
+
+def read_exchange(path):
+    with open(path, 'rb') as f:
+        return f.read().decode('cp1251')
+
+
+def read_lines(path):
+    with open(path, encoding='utf-8') as f:
+        return f.readlines()
+
+
+def write_exchange(path, text):
+    with open(path, 'wb') as f:
+        f.write(text.encode('cp1251'))
+
+
+def with_entries(text, section, entries):
+    """Text with the entries of Section replaced (every key must be there)."""
+    lines = text.split('\n')
+    current = None
+    for index, line in enumerate(lines):
+        if line.startswith('['):
+            current = line.strip('[]\r')
+        elif current == section and '=' in line:
+            key = line.split('=', 1)[0]
+            if key in entries:
+                lines[index] = '%s=%s' % (key, entries[key])
+    return '\n'.join(lines)
+
+
+def with_passwords(text, passwords):
+    return with_entries(text, 'Captions', dict((key, '"%s"' % value) for key, value in passwords.items()))
+
+
+def extract_block(markdown, first_line):
+    """The fenced code block of a page whose first line is First_line."""
+    for block in re.findall(r'```[a-z]*\n(.*?)```', markdown, re.S):
+        if block.startswith(first_line + '\n'):
+            return block
+    raise AssertionError('no block starting with %r' % first_line)
+
+
+class PrivateBus:
+    """A dbus-daemon of the test's own, listening in its folder."""
+
+    def __init__(self, folder):
+        config = os.path.join(folder, 'bus.conf')
+        with open(config, 'w') as f:
+            f.write(BUS_CONFIG.format(path=os.path.join(folder, 'bus')))
+        self.daemon = subprocess.Popen([DBUS_DAEMON, '--config-file=' + config, '--nofork', '--print-address=1'],
+                                       stdout=subprocess.PIPE, text=True)
+        self.address = self.daemon.stdout.readline().strip()
+        if not self.address:
+            raise RuntimeError('dbus-daemon printed no address')
+
+    def stop(self):
+        self.daemon.kill()
+        self.daemon.wait()
+
+
+class Fleet:
+    """Registers on this machine, an inventory of them, and playbook runs against it."""
+
+    def __init__(self, test):
+        self.test = test
+        self.root = tempfile.mkdtemp(prefix='ecr-fleet-')
+        test.addCleanup(shutil.rmtree, self.root, True)
+        collections = os.path.join(self.root, 'collections', 'ansible_collections', 'ecrwizard')
+        os.makedirs(collections)
+        os.symlink(COLLECTION, os.path.join(collections, 'registers'))
+        for folder in ('home', 'tmp', 'play/files', 'registers'):
+            os.makedirs(os.path.join(self.root, folder))
+        self.hosts = {}
+        self.servers = []
+        self.bus = None
+        self.outputs = []
+        self.profile = self.path('registers/profile.xch')
+        write_exchange(self.profile, with_passwords(read_exchange(os.path.join(PROFILES, 'default.xch')),
+                                                    REGISTER_PASSWORDS))
+
+    def path(self, name):
+        return os.path.join(self.root, name)
+
+    def wizard(self, *arguments, check=True):
+        run = subprocess.run([WIZARD] + list(arguments), capture_output=True, text=True)
+        if check and run.returncode != 0:
+            raise AssertionError('ecr-wizard %s: %s' % (' '.join(arguments), run.stderr))
+        return run
+
+    def profile_with(self, name, emulator_lines):
+        """The fleet's profile with more rules of the virtual register."""
+        path = self.path('registers/%s.xch' % name)
+        write_exchange(path, read_exchange(self.profile).rstrip('\n') + '\n' + '\n'.join(emulator_lines) + '\n')
+        return path
+
+    def add_state_register(self, host, profile=None):
+        state = self.path('registers/%s.xch' % host)
+        profile = profile or self.profile
+        # The state file exists from the start, so that a run that changes nothing can be seen to.
+        self.wizard('export', self.path('tmp/%s-first.xch' % host), '--profile=' + profile, '--state=' + state)
+        self.hosts[host] = dict(ecr_state=state, ecr_profile=profile)
+        return state
+
+    def add_bus_register(self, host):
+        if not self.bus:
+            self.bus = PrivateBus(self.root)
+            self.test.addCleanup(self.bus.stop)
+        name = 'org.ecrwizard.Driver.' + host.replace('-', '_')
+        state = self.path('registers/%s.xch' % host)
+        journal = self.path('registers/%s.journal' % host)
+        server = subprocess.Popen([WIZARD, 'serve', '--bus=' + name, '--bus-address=' + self.bus.address,
+                                   '--profile=' + self.profile, '--state=' + state, '--journal=' + journal])
+        self.servers.append(server)
+        self.test.addCleanup(self.stop_server, server)
+        deadline = time.monotonic() + 20
+        while self.wizard('export', self.path('tmp/probe.xch'), *self.bus_arguments(name), check=False).returncode:
+            if time.monotonic() > deadline or server.poll() is not None:
+                raise AssertionError('the register did not come onto the bus as ' + name)
+            time.sleep(0.1)
+        self.hosts[host] = dict(ecr_bus=name, ecr_bus_address=self.bus.address)
+        return journal
+
+    def bus_arguments(self, name):
+        return ['--bus=' + name, '--bus-address=' + self.bus.address]
+
+    def register_arguments(self, host):
+        variables = self.hosts[host]
+        if 'ecr_state' in variables:
+            return ['--state=' + variables['ecr_state'], '--profile=' + variables['ecr_profile']]
+        return self.bus_arguments(variables['ecr_bus'])
+
+    @staticmethod
+    def stop_server(server):
+        if server.poll() is None:
+            server.send_signal(signal.SIGTERM)
+            server.wait(30)
+
+    def write_inventory(self):
+        inventory = dict(registers=dict(hosts=self.hosts, vars=dict(
+            ansible_connection='local', ansible_python_interpreter=sys.executable)))
+        path = self.path('inventory.json')
+        with open(path, 'w') as f:
+            json.dump(inventory, f)
+        return path
+
+    def environment(self):
+        environment = dict(os.environ)
+        environment.update(
+            ANSIBLE_COLLECTIONS_PATH=self.path('collections'), ANSIBLE_LOCAL_TEMP=self.path('tmp/local'),
+            ANSIBLE_REMOTE_TEMP=self.path('tmp/remote'), ANSIBLE_LOG_PATH=self.path('ansible.log'),
+            ANSIBLE_NOCOLOR='1', ANSIBLE_FORCE_COLOR='0', ANSIBLE_HOST_KEY_CHECKING='0', HOME=self.path('home'),
+            LC_ALL='C.UTF-8', PATH=os.path.dirname(os.path.abspath(WIZARD)) + os.pathsep + os.environ['PATH'])
+        environment.pop('ANSIBLE_CONFIG', None)
+        return environment
+
+    def playbook(self, playbook, *arguments):
+        """Runs a playbook of the play folder with -v; returns its results, by task and host."""
+        run = subprocess.run(['ansible-playbook', '-v', '-i', self.write_inventory(), playbook] + list(arguments),
+                             cwd=self.path('play'), env=self.environment(), capture_output=True, text=True)
+        self.outputs.append(run.stdout + run.stderr)
+        return Results(run)
+
+    def assert_no_password_shown(self):
+        shown = '\n'.join(self.outputs)
+        if os.path.exists(self.path('ansible.log')):
+            with open(self.path('ansible.log'), encoding='utf-8', errors='replace') as f:
+                shown += f.read()
+        for password in list(REGISTER_PASSWORDS.values()) + list(FILE_PASSWORDS.values()):
+            self.test.assertNotIn(password, shown)
+
+
+class Results:
+    """What the default callback printed with -v: each task's result for each host."""
+
+    LINE = re.compile(r'^(ok|changed|fatal|failed|skipping): \[([^\]]+)\](?:: FAILED!)?(?: => (\{.*\}))?$')
+
+    def __init__(self, run):
+        self.returncode = run.returncode
+        self.output = run.stdout + run.stderr
+        self.tasks = {}
+        task = None
+        for line in run.stdout.splitlines():
+            header = re.match(r'^TASK \[(.*)\] \**$', line)
+            if header:
+                task = self.tasks.setdefault(header.group(1), {})
+                continue
+            match = self.LINE.match(line)
+            if match and task is not None:
+                status, host, result = match.groups()
+                task[host] = dict(json.loads(result) if result else {}, status=status)
+
+    def hosts(self, task, status):
+        return sorted(host for host, result in self.tasks.get(task, {}).items() if result['status'] == status)
+
+
+class CollectionTestCase(unittest.TestCase):
+
+    def setUp(self):
+        self.fleet = Fleet(self)
+        with open(os.path.join(COLLECTION, 'README.md'), encoding='utf-8') as f:
+            readme = f.read()
+        with open(self.fleet.path('play/apply.yml'), 'w') as f:
+            f.write(extract_block(readme, '# apply.yml'))
+        self.settings = self.fleet.path('play/files/shop.xch')
+        exported = self.fleet.path('tmp/exported.xch')
+        self.fleet.wizard('export', exported, '--profile=' + self.fleet.profile)
+        text = with_passwords(read_exchange(exported), FILE_PASSWORDS)
+        text = with_entries(text, 'Values', {'40': '1'})
+        write_exchange(self.settings, with_entries(text, 'Captions', {'1': '"   МАГАЗИН №2   "'}))
+
+    def assertChanges(self, results, changed, ok=()):
+        self.assertEqual(results.hosts(APPLY_TASK, 'changed'), sorted(changed), results.output)
+        self.assertEqual(results.hosts(APPLY_TASK, 'ok'), sorted(ok), results.output)
+
+    def assertApplied(self, host):
+        """The register holds the file's settings: the module would change nothing."""
+        run = self.fleet.wizard('diff', self.settings, *self.fleet.register_arguments(host), '--json', check=False)
+        changes = [d for d in json.loads(run.stdout)['differences']
+                   if d['section'] != 'ECR' and d['before'] is not None and d['after'] is not None]
+        self.assertEqual(changes, [], host)
+
+
+class ApplyTest(CollectionTestCase):
+
+    @staticmethod
+    def snapshot(states):
+        snapshot = {}
+        for state in states:
+            with open(state, 'rb') as f:
+                snapshot[state] = f.read()
+        return snapshot
+
+    def test_check_mode_then_apply_then_nothing_changed(self):
+        fleet = self.fleet
+        states = [fleet.add_state_register(host) for host in ('pos-1', 'pos-2', 'pos-3', 'pos-5')]
+        fleet.wizard('import', self.settings, *fleet.register_arguments('pos-5'))
+        journal = fleet.add_bus_register('pos-4')
+        differ = ['pos-1', 'pos-2', 'pos-3', 'pos-4']
+        before = self.snapshot(states)
+        on_bus = fleet.path('tmp/pos-4-before.xch')
+        fleet.wizard('export', on_bus, *fleet.register_arguments('pos-4'))
+        calls = len(read_lines(journal))
+
+        checked = fleet.playbook('apply.yml', '--check', '--diff')
+        self.assertEqual(checked.returncode, 0, checked.output)
+        self.assertChanges(checked, differ, ok=['pos-5'])
+        self.assertEqual(self.snapshot(states), before)
+        self.assertEqual(fleet.wizard('diff', on_bus, *fleet.register_arguments('pos-4'), check=False).returncode, 0)
+        writes = [line for line in read_lines(journal)[calls:] if re.match(r'call Set(Value|Caption)\b', line)]
+        self.assertEqual(writes, [])
+        self.assertIn(u'-Основные › Общее › Работа с принтером ПД: Запрещена', checked.output)
+        self.assertIn(u'+Основные › Общее › Работа с принтером ПД: Разрешена', checked.output)
+        self.assertIn(u'+Кассиры › Кассиры › Кассир 2 › Пароль: •••• (changed)', checked.output)
+        self.assertFalse(os.path.exists(fleet.path('play/backups')))
+
+        applied = fleet.playbook('apply.yml', '--diff')
+        self.assertEqual(applied.returncode, 0, applied.output)
+        self.assertChanges(applied, differ, ok=['pos-5'])
+        for host in differ + ['pos-5']:
+            self.assertApplied(host)
+        self.assertEqual(sorted(os.listdir(fleet.path('play/backups'))), differ)
+        for host in differ:
+            backup, = os.listdir(fleet.path('play/backups/' + host))
+            # The backup puts back what the apply changed: the register's old password among it.
+            self.assertIn('7="%s"' % REGISTER_PASSWORDS['7'],
+                          read_exchange(fleet.path('play/backups/%s/%s' % (host, backup))))
+
+        again = fleet.playbook('apply.yml', '--diff')
+        self.assertEqual(again.returncode, 0, again.output)
+        self.assertChanges(again, [], ok=differ + ['pos-5'])
+        fleet.assert_no_password_shown()
+
+    def test_a_register_that_refuses_an_entry_is_rolled_back_and_the_others_applied(self):
+        fleet = self.fleet
+        # This register's limit for cashier 2's password is shorter than the file's new one, not the old one.
+        refusing = fleet.profile_with('refusing', ['CaptionLength.7=6'])
+        for host in ('pos-1', 'pos-2', 'pos-4', 'pos-5'):
+            fleet.add_state_register(host)
+        fleet.add_state_register('pos-3', profile=refusing)
+
+        applied = fleet.playbook('apply.yml')
+        self.assertNotEqual(applied.returncode, 0)
+        self.assertEqual(applied.hosts(APPLY_TASK, 'changed'), ['pos-1', 'pos-2', 'pos-4', 'pos-5'], applied.output)
+        failed = applied.tasks[APPLY_TASK]['pos-3']
+        self.assertEqual(failed['status'], 'fatal')
+        self.assertEqual(failed['rollback'], 'done')
+        self.assertFalse(failed['changed'])
+        self.assertIn(u'возвращены из резервной копии', failed['msg'])
+        self.assertEqual(fleet.wizard('diff', failed['backup_file'], *fleet.register_arguments('pos-3'),
+                                      check=False).returncode, 0)
+        self.assertEqual(fleet.wizard('diff', fleet.path('tmp/pos-3-first.xch'),
+                                      *fleet.register_arguments('pos-3'), check=False).returncode, 0)
+        for host in ('pos-1', 'pos-2', 'pos-4', 'pos-5'):
+            self.assertApplied(host)
+        fleet.assert_no_password_shown()
+
+
+if __name__ == '__main__':
+    unittest.main()
