@@ -218,14 +218,15 @@ class Fleet:
 class Results:
     """What the default callback printed with -v: each task's result for each host."""
 
-    LINE = re.compile(r'^(ok|changed|fatal|failed|skipping): \[([^\]]+)\](?:: FAILED!)?(?: => (\{.*\}))?$')
+    LINE = re.compile(r'^(ok|changed|fatal|failed|skipping): \[([^\]]+)\](?:: FAILED!)?(?: => (\{.*))?$')
 
     def __init__(self, run):
         self.returncode = run.returncode
         self.output = run.stdout + run.stderr
         self.tasks = {}
         task = None
-        for line in run.stdout.splitlines():
+        lines = iter(run.stdout.splitlines())
+        for line in lines:
             header = re.match(r'^TASK \[(.*)\] \**$', line)
             if header:
                 task = self.tasks.setdefault(header.group(1), {})
@@ -233,7 +234,16 @@ class Results:
             match = self.LINE.match(line)
             if match and task is not None:
                 status, host, result = match.groups()
-                task[host] = dict(json.loads(result) if result else {}, status=status)
+                task[host] = dict(self.parse(result, lines) if result else {}, status=status)
+
+    @staticmethod
+    def parse(text, lines):
+        # A result the callback indents goes on over the lines after its first.
+        while True:
+            try:
+                return json.loads(text)
+            except ValueError:
+                text += '\n' + next(lines)
 
     def hosts(self, task, status):
         return sorted(host for host, result in self.tasks.get(task, {}).items() if result['status'] == status)
@@ -339,6 +349,224 @@ class ApplyTest(CollectionTestCase):
         for host in ('pos-1', 'pos-2', 'pos-4', 'pos-5'):
             self.assertApplied(host)
         fleet.assert_no_password_shown()
+
+
+class FactsTest(CollectionTestCase):
+
+    def test_facts_give_each_registers_model_serial_number_and_settings(self):
+        fleet = self.fleet
+        fleet.add_state_register('pos-57')
+        fleet.add_state_register('pos-122', profile=os.path.join(PROFILES, 'model122.xch'))
+        fleet.add_state_register('pos-15', profile=os.path.join(PROFILES, 'model15.xch'))
+        fleet.add_bus_register('pos-bus')
+        with open(fleet.path('play/facts.yml'), 'w') as f:
+            f.write(FACTS_PLAY)
+        results = fleet.playbook('facts.yml')
+        self.assertEqual(results.returncode, 0, results.output)
+        facts = dict((host, result['ansible_facts']['ecr'])
+                     for host, result in results.tasks['Read the register'].items())
+        self.assertEqual(dict((host, fact['model']) for host, fact in facts.items()),
+                         {'pos-57': 57, 'pos-122': 122, 'pos-15': 15, 'pos-bus': 57})
+        self.assertEqual(facts['pos-122']['serial_number'], '01220007')
+        self.assertEqual(results.hosts('Only model 57 goes on', 'ok'), ['pos-57', 'pos-bus'])
+        setting = dict((entry['place'], entry) for entry in facts['pos-bus']['settings'])
+        self.assertEqual(setting[u'Основные › Общее › Режим работы ККМ']['value'], u'Для торговли')
+        self.assertEqual(setting[u'Основные › Общее › Режим работы ККМ']['raw'], '0')
+        password = setting[u'Кассиры › Кассиры › Кассир 2 › Пароль']
+        self.assertEqual((password['value'], password['raw']), (u'••••', None))
+        fleet.assert_no_password_shown()
+
+
+FACTS_PLAY = """
+- hosts: registers
+  gather_facts: false
+  module_defaults:
+    group/ecrwizard.registers.register:
+      state: "{{ ecr_state | default(omit) }}"
+      profile: "{{ ecr_profile | default(omit) }}"
+      bus: "{{ ecr_bus | default(omit) }}"
+      bus_address: "{{ ecr_bus_address | default(omit) }}"
+  tasks:
+    - name: Read the register
+      ecrwizard.registers.ecr_facts:
+    - name: Only model 57 goes on
+      ansible.builtin.debug:
+        msg: "{{ ecr.serial_number }}"
+      when: ecr.model == 57
+"""
+
+# The file of the check example in docs/host.md: two errors and a warning for model 122.
+CHECKED_FILE = """[ECR]
+ModelNumber=122
+[Values]
+35=6
+x12=1
+36=1
+37=1
+34=8
+[Pictures]
+1=00FF
+2=
+3=00FF
+4=
+5=FF00
+"""
+
+CHECK_PLAY = """
+- hosts: localhost
+  gather_facts: false
+  tasks:
+    - name: A file with errors
+      ecrwizard.registers.ecr_check:
+        src: with-errors.xch
+        profile: "{{ profiles }}/model122.xch"
+      ignore_errors: true
+    - name: A file with a warning
+      ecrwizard.registers.ecr_check:
+        src: with-a-warning.xch
+        profile: "{{ profiles }}/model122.xch"
+    - name: The same file for another model
+      ecrwizard.registers.ecr_check:
+        src: with-a-warning.xch
+        model: 57
+"""
+
+
+class CheckTest(CollectionTestCase):
+
+    def test_check_fails_on_errors_and_returns_warnings(self):
+        fleet = self.fleet
+        write_exchange(fleet.path('play/files/with-errors.xch'), CHECKED_FILE)
+        write_exchange(fleet.path('play/files/with-a-warning.xch'),
+                       CHECKED_FILE.replace('x12=1\n', '').replace('5=FF00\n', '5=FF00\n6=\n'))
+        with open(fleet.path('play/check.yml'), 'w') as f:
+            f.write(CHECK_PLAY)
+        results = fleet.playbook('check.yml', '-e', 'profiles=' + os.path.abspath(PROFILES))
+        self.assertEqual(results.returncode, 0, results.output)
+        errors = results.tasks['A file with errors']['localhost']
+        self.assertEqual(errors['status'], 'fatal')
+        self.assertEqual((errors['error_count'], errors['warning_count'], errors['model']), (2, 1, 122))
+        self.assertEqual([(p['severity'], p['line']) for p in errors['problems']],
+                         [('error', 5), ('warning', 8), ('error', 14)])
+        self.assertIn(u'"x12" не является целым числом', errors['msg'])
+        warned = results.tasks['A file with a warning']['localhost']
+        self.assertEqual((warned['status'], warned['error_count'], warned['warning_count']), ('ok', 0, 1))
+        self.assertIn(u'[WARNING]: line 7, [Values] 34: ', results.output)
+        other = results.tasks['The same file for another model']['localhost']
+        self.assertEqual((other['status'], other['model']), ('ok', 57))
+
+
+# Each task names what is wrong, and the message its failure must hold.
+BAD_INPUT_PLAY = """
+- hosts: pos-1
+  gather_facts: false
+  tasks:
+    - name: cut-off file
+      ecrwizard.registers.ecr_settings: {src: cut-off.xch, state: "{{ ecr_state }}"}
+      ignore_errors: true
+    - name: binary file
+      ecrwizard.registers.ecr_settings: {src: binary.xch, state: "{{ ecr_state }}"}
+      ignore_errors: true
+    - name: no such file on the controller
+      ecrwizard.registers.ecr_settings: {src: missing.xch, state: "{{ ecr_state }}"}
+      ignore_errors: true
+    - name: no such file on the target
+      ecrwizard.registers.ecr_settings: {src: /nonexistent/shop.xch, remote_src: true, state: "{{ ecr_state }}"}
+      ignore_errors: true
+    - name: no register named
+      ecrwizard.registers.ecr_settings: {src: shop.xch}
+      ignore_errors: true
+    - name: two registers named
+      ecrwizard.registers.ecr_facts: {state: "{{ ecr_state }}", bus: org.ecrwizard.Driver.Other}
+      ignore_errors: true
+    - name: a driver not on the bus
+      ecrwizard.registers.ecr_facts: {bus: org.ecrwizard.Driver.Nobody, bus_address: "{{ bus_address }}"}
+      ignore_errors: true
+    - name: a program that is not ecr-wizard
+      ecrwizard.registers.ecr_settings: {src: shop.xch, state: "{{ ecr_state }}", executable: /bin/echo}
+      ignore_errors: true
+    - name: no program
+      ecrwizard.registers.ecr_facts: {state: "{{ ecr_state }}", executable: /nonexistent/ecr-wizard}
+      ignore_errors: true
+"""
+
+BAD_INPUTS = {
+    'cut-off file': u'строка 3',
+    'binary file': u'binary.xch',
+    'no such file on the controller': 'missing.xch',
+    'no such file on the target': 'src /nonexistent/shop.xch is not a file on the target',
+    'no register named': 'one of the following is required: state, bus',
+    'two registers named': 'parameters are mutually exclusive: state|bus',
+    'a driver not on the bus': u'org.ecrwizard.Driver.Nobody',
+    'a program that is not ecr-wizard': 'ecr-wizard diff printed no result',
+    'no program': '/nonexistent/ecr-wizard',
+}
+
+
+class BadInputTest(CollectionTestCase):
+
+    def test_bad_input_fails_its_task_clearly_and_changes_nothing(self):
+        fleet = self.fleet
+        state = fleet.add_state_register('pos-1')
+        fleet.bus = PrivateBus(fleet.root)
+        self.addCleanup(fleet.bus.stop)
+        with open(fleet.path('play/files/cut-off.xch'), 'wb') as f:
+            f.write(b'[Values]\n0=1\n1=')
+        with open(fleet.path('play/files/binary.xch'), 'wb') as f:
+            f.write(bytes(range(256)) * 4)
+        with open(fleet.path('play/bad.yml'), 'w') as f:
+            f.write(BAD_INPUT_PLAY)
+        with open(state, 'rb') as f:
+            before = f.read()
+        results = fleet.playbook('bad.yml', '-e', 'bus_address=' + fleet.bus.address)
+        self.assertEqual(results.returncode, 0, results.output)
+        for task, message in BAD_INPUTS.items():
+            with self.subTest(task=task):
+                result = results.tasks[task]['pos-1']
+                self.assertEqual(result['status'], 'fatal', result)
+                self.assertIn(message, result['msg'])
+        with open(state, 'rb') as f:
+            self.assertEqual(f.read(), before)
+
+
+MODULES = ('ecr_settings', 'ecr_facts', 'ecr_check')
+
+# The sanity tests of ansible-test that need no download: the others install their requirements with pip.
+OFFLINE_SANITY_TESTS = (
+    'action-plugin-docs', 'changelog', 'compile', 'empty-init', 'future-import-boilerplate', 'ignores',
+    'line-endings', 'metaclass-boilerplate', 'no-assert', 'no-basestring', 'no-dict-iteritems',
+    'no-dict-iterkeys', 'no-dict-itervalues', 'no-get-exception', 'no-illegal-filenames', 'no-main-display',
+    'no-smart-quotes', 'no-unicode-literals', 'replace-urlopen', 'symlinks', 'use-compat-six')
+
+
+class DocumentationTest(unittest.TestCase):
+
+    def setUp(self):
+        self.fleet = Fleet(self)
+
+    def test_every_module_documentation_parses(self):
+        for module in MODULES:
+            with self.subTest(module=module):
+                run = subprocess.run(['ansible-doc', '--json', 'ecrwizard.registers.' + module],
+                                     env=self.fleet.environment(), capture_output=True, text=True)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                self.assertNotIn('WARNING', run.stderr)
+                doc, = json.loads(run.stdout).values()
+                self.assertTrue(doc['doc']['short_description'])
+                self.assertIn('executable', doc['doc']['options'])
+                self.assertTrue(doc['examples'].strip())
+                self.assertIsInstance(doc['return'], dict)
+
+    def test_offline_sanity_tests_pass(self):
+        collection = self.fleet.path('sanity/ansible_collections/ecrwizard/registers')
+        # The collection as it is built and installed: its plugins, metadata and documents.
+        shutil.copytree(COLLECTION, collection, ignore=shutil.ignore_patterns('tests', '__pycache__'))
+        arguments = ['--python', '%d.%d' % sys.version_info[:2]]
+        for test in OFFLINE_SANITY_TESTS:
+            arguments += ['--test', test]
+        run = subprocess.run(['ansible-test', 'sanity'] + arguments, cwd=collection,
+                             env=self.fleet.environment(), capture_output=True, text=True)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
 
 
 if __name__ == '__main__':

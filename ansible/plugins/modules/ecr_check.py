@@ -11,8 +11,8 @@ module: ecr_check
 short_description: Check an exchange file of settings for a register model
 description:
   - Checks an exchange file (C(*.xch)) with C(ecr-wizard check), without any register, the way an import
-    would read it: the faults that make an import refuse the file, captions too long for the register,
-    and values the dialog cannot show on the model.
+    would read it; it finds the faults that make an import refuse the file, captions too long for the
+    register, and values the dialog cannot show on the model.
   - Fails the task when the file has errors; returns its warnings (and shows the first ones) otherwise.
 version_added: 1.0.0
 author: Mrt2_2 maintainers

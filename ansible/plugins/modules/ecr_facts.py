@@ -12,9 +12,9 @@ short_description: The identity and settings of a fiscal register as facts
 description:
   - Reads the whole register with C(ecr-wizard describe), which exports it into memory and names every
     setting through the settings catalogue, as the dialog shows it.
-  - Sets the fact C(ecr): the model, the serial number and the rest of the register's identity, and every
-    setting by tab, group and label with its value as the dialog shows it, so that a play can branch on
-    the model or on a setting.
+  - Sets the fact C(ecr), which holds the model, the serial number and the rest of the register's identity,
+    and every setting by tab, group and label with its value as the dialog shows it, so that a play can
+    branch on the model or on a setting.
   - Passwords are never returned; they read C(••••) and have no raw value.
 version_added: 1.0.0
 author: Mrt2_2 maintainers

@@ -13,7 +13,7 @@ description:
   - Applies the settings of an exchange file (C(*.xch)) to one register through C(ecr-wizard import),
     the import of the settings dialog, after comparing the two with C(ecr-wizard diff).
   - The task reports a change exactly when the register differs from the file in a setting the import
-    writes: one the file holds and the register has. The file's identity (section C(ECR)) is never written.
+    writes, one the file holds and the register has. The file's identity (section C(ECR)) is never written.
   - Every import runs with a backup of what it will overwrite. When the register refuses an entry part-way,
     the backup is written back and the task fails, saying whether that succeeded.
   - Passwords never appear in the results; the differences show them as C(••••).
