@@ -30,7 +30,7 @@ DBUS_DAEMON = os.environ.get('DBUS_DAEMON', 'dbus-daemon')
 # The passwords the test's registers hold and the file brings: none may show in any output.
 # Texts no timestamp, number or name of a run could hold by chance.
 REGISTER_PASSWORDS = {'7': '39174k', '121': 'K4z9'}
-FILE_PASSWORDS = {'7': '8642971', '121': 'W7q2'}
+FILE_PASSWORDS = {'7': '8642971'}
 APPLY_TASK = "Apply the file, keeping what it replaces"
 
 BUS_CONFIG = '''<busconfig>
@@ -212,7 +212,9 @@ class Fleet:
             with open(self.path('ansible.log'), encoding='utf-8', errors='replace') as f:
                 shown += f.read()
         for password in list(REGISTER_PASSWORDS.values()) + list(FILE_PASSWORDS.values()):
-            self.test.assertNotIn(password, shown)
+            found = shown.find(password)
+            if found >= 0:
+                self.test.fail('a password shows in: ...%s...' % shown[max(0, found - 300):found + 100])
 
 
 class Results:
@@ -245,6 +247,13 @@ class Results:
             except ValueError:
                 text += '\n' + next(lines)
 
+    def shows(self, text):
+        return text in self.output
+
+    def tail(self):
+        """The end of the run's output, each line cut short: enough to see why a test failed."""
+        return '\n'.join(line[:300] for line in self.output.splitlines()[-80:])
+
     def hosts(self, task, status):
         return sorted(host for host, result in self.tasks.get(task, {}).items() if result['status'] == status)
 
@@ -259,14 +268,16 @@ class CollectionTestCase(unittest.TestCase):
             f.write(extract_block(readme, '# apply.yml'))
         self.settings = self.fleet.path('play/files/shop.xch')
         exported = self.fleet.path('tmp/exported.xch')
-        self.fleet.wizard('export', exported, '--profile=' + self.fleet.profile)
+        # A file of some groups, as a shop's settings are: the register has more than the file.
+        self.fleet.wizard('export', exported, '--profile=' + self.fleet.profile,
+                          u'--groups=Основные,Кассиры,Клише/реклама')
         text = with_passwords(read_exchange(exported), FILE_PASSWORDS)
         text = with_entries(text, 'Values', {'40': '1'})
         write_exchange(self.settings, with_entries(text, 'Captions', {'1': '"   МАГАЗИН №2   "'}))
 
     def assertChanges(self, results, changed, ok=()):
-        self.assertEqual(results.hosts(APPLY_TASK, 'changed'), sorted(changed), results.output)
-        self.assertEqual(results.hosts(APPLY_TASK, 'ok'), sorted(ok), results.output)
+        self.assertEqual(results.hosts(APPLY_TASK, 'changed'), sorted(changed), results.tail())
+        self.assertEqual(results.hosts(APPLY_TASK, 'ok'), sorted(ok), results.tail())
 
     def assertApplied(self, host):
         """The register holds the file's settings: the module would change nothing."""
@@ -298,19 +309,19 @@ class ApplyTest(CollectionTestCase):
         calls = len(read_lines(journal))
 
         checked = fleet.playbook('apply.yml', '--check', '--diff')
-        self.assertEqual(checked.returncode, 0, checked.output)
+        self.assertEqual(checked.returncode, 0, checked.tail())
         self.assertChanges(checked, differ, ok=['pos-5'])
         self.assertEqual(self.snapshot(states), before)
         self.assertEqual(fleet.wizard('diff', on_bus, *fleet.register_arguments('pos-4'), check=False).returncode, 0)
         writes = [line for line in read_lines(journal)[calls:] if re.match(r'call Set(Value|Caption)\b', line)]
         self.assertEqual(writes, [])
-        self.assertIn(u'-Основные › Общее › Работа с принтером ПД: Запрещена', checked.output)
-        self.assertIn(u'+Основные › Общее › Работа с принтером ПД: Разрешена', checked.output)
-        self.assertIn(u'+Кассиры › Кассиры › Кассир 2 › Пароль: •••• (changed)', checked.output)
+        self.assertIn(u'-Основные › Общее › Работа с принтером ПД: Запрещена', checked.tail())
+        self.assertIn(u'+Основные › Общее › Работа с принтером ПД: Разрешена', checked.tail())
+        self.assertIn(u'+Кассиры › Кассиры › Кассир 2 › Пароль: •••• (changed)', checked.tail())
         self.assertFalse(os.path.exists(fleet.path('play/backups')))
 
         applied = fleet.playbook('apply.yml', '--diff')
-        self.assertEqual(applied.returncode, 0, applied.output)
+        self.assertEqual(applied.returncode, 0, applied.tail())
         self.assertChanges(applied, differ, ok=['pos-5'])
         for host in differ + ['pos-5']:
             self.assertApplied(host)
@@ -322,7 +333,7 @@ class ApplyTest(CollectionTestCase):
                           read_exchange(fleet.path('play/backups/%s/%s' % (host, backup))))
 
         again = fleet.playbook('apply.yml', '--diff')
-        self.assertEqual(again.returncode, 0, again.output)
+        self.assertEqual(again.returncode, 0, again.tail())
         self.assertChanges(again, [], ok=differ + ['pos-5'])
         fleet.assert_no_password_shown()
 
@@ -336,7 +347,7 @@ class ApplyTest(CollectionTestCase):
 
         applied = fleet.playbook('apply.yml')
         self.assertNotEqual(applied.returncode, 0)
-        self.assertEqual(applied.hosts(APPLY_TASK, 'changed'), ['pos-1', 'pos-2', 'pos-4', 'pos-5'], applied.output)
+        self.assertEqual(applied.hosts(APPLY_TASK, 'changed'), ['pos-1', 'pos-2', 'pos-4', 'pos-5'], applied.tail())
         failed = applied.tasks[APPLY_TASK]['pos-3']
         self.assertEqual(failed['status'], 'fatal')
         self.assertEqual(failed['rollback'], 'done')
@@ -344,8 +355,9 @@ class ApplyTest(CollectionTestCase):
         self.assertIn(u'возвращены из резервной копии', failed['msg'])
         self.assertEqual(fleet.wizard('diff', failed['backup_file'], *fleet.register_arguments('pos-3'),
                                       check=False).returncode, 0)
-        self.assertEqual(fleet.wizard('diff', fleet.path('tmp/pos-3-first.xch'),
-                                      *fleet.register_arguments('pos-3'), check=False).returncode, 0)
+        unchanged = fleet.wizard('diff', fleet.path('tmp/pos-3-first.xch'), *fleet.register_arguments('pos-3'),
+                                 check=False)
+        self.assertEqual(unchanged.returncode, 0, unchanged.stdout + unchanged.stderr)
         for host in ('pos-1', 'pos-2', 'pos-4', 'pos-5'):
             self.assertApplied(host)
         fleet.assert_no_password_shown()
@@ -362,7 +374,7 @@ class FactsTest(CollectionTestCase):
         with open(fleet.path('play/facts.yml'), 'w') as f:
             f.write(FACTS_PLAY)
         results = fleet.playbook('facts.yml')
-        self.assertEqual(results.returncode, 0, results.output)
+        self.assertEqual(results.returncode, 0, results.tail())
         facts = dict((host, result['ansible_facts']['ecr'])
                      for host, result in results.tasks['Read the register'].items())
         self.assertEqual(dict((host, fact['model']) for host, fact in facts.items()),
@@ -442,7 +454,7 @@ class CheckTest(CollectionTestCase):
         with open(fleet.path('play/check.yml'), 'w') as f:
             f.write(CHECK_PLAY)
         results = fleet.playbook('check.yml', '-e', 'profiles=' + os.path.abspath(PROFILES))
-        self.assertEqual(results.returncode, 0, results.output)
+        self.assertEqual(results.returncode, 0, results.tail())
         errors = results.tasks['A file with errors']['localhost']
         self.assertEqual(errors['status'], 'fatal')
         self.assertEqual((errors['error_count'], errors['warning_count'], errors['model']), (2, 1, 122))
@@ -451,7 +463,7 @@ class CheckTest(CollectionTestCase):
         self.assertIn(u'"x12" не является целым числом', errors['msg'])
         warned = results.tasks['A file with a warning']['localhost']
         self.assertEqual((warned['status'], warned['error_count'], warned['warning_count']), ('ok', 0, 1))
-        self.assertIn(u'[WARNING]: line 7, [Values] 34: ', results.output)
+        self.assertIn(u'[WARNING]: line 7, [Values] 34: ', results.tail())
         other = results.tasks['The same file for another model']['localhost']
         self.assertEqual((other['status'], other['model']), ('ok', 57))
 
@@ -519,7 +531,7 @@ class BadInputTest(CollectionTestCase):
         with open(state, 'rb') as f:
             before = f.read()
         results = fleet.playbook('bad.yml', '-e', 'bus_address=' + fleet.bus.address)
-        self.assertEqual(results.returncode, 0, results.output)
+        self.assertEqual(results.returncode, 0, results.tail())
         for task, message in BAD_INPUTS.items():
             with self.subTest(task=task):
                 result = results.tasks[task]['pos-1']

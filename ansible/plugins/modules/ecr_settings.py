@@ -15,7 +15,7 @@ description:
   - The task reports a change exactly when the register differs from the file in a setting the import
     writes, one the file holds and the register has. The file's identity (section C(ECR)) is never written.
   - Every import runs with a backup of what it will overwrite. When the register refuses an entry part-way,
-    the backup is written back and the task fails, saying whether that succeeded.
+    that backup is written back and the task fails, saying whether that succeeded.
   - Passwords never appear in the results; the differences show them as C(••••).
 version_added: 1.0.0
 author: Mrt2_2 maintainers
@@ -34,9 +34,9 @@ options:
     default: false
   backup:
     description:
-      - Keep the register's previous settings, those the import overwrites, as an exchange file on the target,
-        returned as C(backup_file) (for M(ansible.builtin.fetch), or C(ecr-wizard import) to undo the change).
-      - Without it the backup the import makes is removed once the task ends well.
+      - Before the import, export the whole register into an exchange file on the target, returned as
+        C(backup_file) (for M(ansible.builtin.fetch), or for C(ecr-wizard import) to undo the change later).
+      - The import keeps its own backup of what it overwrites in any case, to write it back on a refusal.
     type: bool
     default: false
   backup_dir:
@@ -113,17 +113,23 @@ changes:
       before: "Разрешена"
       after: "Запрещена"
 backup_file:
-  description: The exchange file on the target holding the settings the import overwrote.
-  returned: when C(backup=true) and the import ran; and whenever writing the backup back failed
+  description: The export of the whole register made before the import.
+  returned: when C(backup=true) and the register differed from the file
   type: str
   sample: /var/lib/ecr/register.2027-01-02T101500.xch
 rollback:
   description:
-    - After a refusal part-way, C(done) (the backup was written back), C(failed) (the register refused that
-      too; the backup stays at C(backup_file)) or C(none) (nothing had been written).
+    - After a refusal part-way, C(done) (what the import had changed was written back), C(failed) (the
+      register refused that too) or C(none) (nothing had been written).
   returned: when the import failed
   type: str
   sample: done
+rollback_file:
+  description:
+    - The import's backup of what it overwrote, kept when it could not be written back (for a later
+      C(ecr-wizard import), as the message says).
+  returned: when writing the backup back failed, or the import ended without a result
+  type: str
 written:
   description: Entries the register took, per section (C(values), C(captions), C(pictureEntries)).
   returned: when the import ran
@@ -177,43 +183,43 @@ def backup_path(params):
     return path
 
 
-class Backup:
-    """Where an import keeps what it overwrites: the user's file, or one private
-    to the task and removed after it, unless it is the only way back."""
-
-    def __init__(self, params):
-        self.kept = bool(params['backup'])
-        self.private_folder = None if self.kept else tempfile.mkdtemp(prefix='ecr-settings-')
-        self.path = backup_path(params) if self.kept else os.path.join(self.private_folder, 'backup.xch')
-
-    def settle(self, imported):
-        """Removes a private backup no longer needed; returns the backup file to report, or None."""
-        backup = imported.get('backup') or {}
-        needed = self.kept or backup.get('rollback') == 'failed'
-        if not needed:
-            shutil.rmtree(self.private_folder, ignore_errors=True)
-            return None
-        return self.path if backup.get('saved') and os.path.exists(self.path) else None
+def keep_backup(module, wizard, register, result):
+    """Exports the whole register before the import, for the user to keep."""
+    path = backup_path(module.params)
+    code, exported = wizard.run('export', file_argument(path), *register)
+    if code != 0:
+        module.fail_json(msg='The register could not be backed up, nothing was imported: %s' % error_text(exported),
+                         **dict(result, changed=False))
+    result['backup_file'] = path
 
 
 def import_file(module, wizard, source, register, result):
-    backup = Backup(module.params)
+    """Imports the file with a backup of what it overwrites, which the import writes back on a refusal."""
+    folder = tempfile.mkdtemp(prefix='ecr-settings-')
+    rollback_file = os.path.join(folder, 'overwritten.xch')
+    keep = False
     try:
-        code, imported = wizard.run('import', file_argument(source), '--backup=%s' % backup.path, *register)
-    except EcrWizardError as e:
-        # The run ended without saying what it did: the backup, if any, stays.
-        if os.path.exists(backup.path):
-            result['backup_file'] = backup.path
-        module.fail_json(msg=str(e), **result)
-    result.update(written=imported.get('written'), passed_over=imported.get('passedOver'))
-    backup_file = backup.settle(imported)
-    if backup_file:
-        result['backup_file'] = backup_file
-    if code != 0:
-        result['rollback'] = (imported.get('backup') or {}).get('rollback') or 'none'
+        try:
+            code, imported = wizard.run('import', file_argument(source), '--backup=%s' % rollback_file, *register)
+        except EcrWizardError as e:
+            # The run ended without saying what it did: what it saved stays.
+            keep = os.path.exists(rollback_file)
+            if keep:
+                result['rollback_file'] = rollback_file
+            module.fail_json(msg=str(e), **result)
+        result.update(written=imported.get('written'), passed_over=imported.get('passedOver'))
+        if code == 0:
+            return
+        rollback = (imported.get('backup') or {}).get('rollback') or 'none'
         # Written back, or refused before the first write: the register is as it was.
-        result['changed'] = result['rollback'] == 'failed'
+        result.update(rollback=rollback, changed=rollback == 'failed')
+        keep = rollback == 'failed' and os.path.exists(rollback_file)
+        if keep:
+            result['rollback_file'] = rollback_file
         module.fail_json(msg=error_text(imported), **result)
+    finally:
+        if not keep:
+            shutil.rmtree(folder, ignore_errors=True)
 
 
 def main():
@@ -245,6 +251,8 @@ def main():
     if not changes or module.check_mode:
         module.exit_json(**result)
 
+    if params['backup']:
+        keep_backup(module, wizard, register, result)
     import_file(module, wizard, source, register, result)
     try:
         result['unapplied'] = pending_changes(wizard, source, register)
