@@ -12,6 +12,7 @@ packages=(
     xvfb xauth fonts-dejavu-core
     poppler-utils time
     dbus-daemon python3-dbus python3-gi
+    ansible-core
 )
 
 missing=()

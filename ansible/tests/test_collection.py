@@ -1,0 +1,585 @@
+#!/usr/bin/python3
+"""Real playbooks of the collection against registers on this machine.
+
+Every register is a virtual one run by ecr-wizard: a state file, or one served
+on a private D-Bus that the test starts and stops. ansible-playbook runs with a
+local connection, its temporary folders, home and log inside the test's own
+folder, so that it passes for any user.
+
+Arguments come from the environment: ECR_WIZARD (the program), PROFILES (the
+profiles' folder), DBUS_DAEMON.
+"""
+
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+COLLECTION = os.path.dirname(HERE)
+WIZARD = os.environ.get('ECR_WIZARD', 'ecr-wizard')
+PROFILES = os.environ.get('PROFILES', os.path.join(COLLECTION, '..', 'profiles'))
+DBUS_DAEMON = os.environ.get('DBUS_DAEMON', 'dbus-daemon')
+
+# The passwords the test's registers hold and the file brings: none may show in any output.
+# Texts no timestamp, number or name of a run could hold by chance.
+REGISTER_PASSWORDS = {'7': '39174k', '121': 'K4z9'}
+FILE_PASSWORDS = {'7': '8642971'}
+APPLY_TASK = "Apply the file, keeping what it replaces"
+
+BUS_CONFIG = '''<busconfig>
+  <listen>unix:path={path}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+'''
+
+
+def read_exchange(path):
+    with open(path, 'rb') as f:
+        return f.read().decode('cp1251')
+
+
+def read_lines(path):
+    with open(path, encoding='utf-8') as f:
+        return f.readlines()
+
+
+def write_exchange(path, text):
+    with open(path, 'wb') as f:
+        f.write(text.encode('cp1251'))
+
+
+def with_entries(text, section, entries):
+    """Text with the entries of Section replaced (every key must be there)."""
+    lines = text.split('\n')
+    current = None
+    for index, line in enumerate(lines):
+        if line.startswith('['):
+            current = line.strip('[]\r')
+        elif current == section and '=' in line:
+            key = line.split('=', 1)[0]
+            if key in entries:
+                lines[index] = '%s=%s' % (key, entries[key])
+    return '\n'.join(lines)
+
+
+def with_passwords(text, passwords):
+    return with_entries(text, 'Captions', dict((key, '"%s"' % value) for key, value in passwords.items()))
+
+
+def extract_block(markdown, first_line):
+    """The fenced code block of a page whose first line is First_line."""
+    for block in re.findall(r'```[a-z]*\n(.*?)```', markdown, re.S):
+        if block.startswith(first_line + '\n'):
+            return block
+    raise AssertionError('no block starting with %r' % first_line)
+
+
+class PrivateBus:
+    """A dbus-daemon of the test's own, listening in its folder."""
+
+    def __init__(self, folder):
+        config = os.path.join(folder, 'bus.conf')
+        with open(config, 'w') as f:
+            f.write(BUS_CONFIG.format(path=os.path.join(folder, 'bus')))
+        self.daemon = subprocess.Popen([DBUS_DAEMON, '--config-file=' + config, '--nofork', '--print-address=1'],
+                                       stdout=subprocess.PIPE, text=True)
+        self.address = self.daemon.stdout.readline().strip()
+        if not self.address:
+            raise RuntimeError('dbus-daemon printed no address')
+
+    def stop(self):
+        self.daemon.kill()
+        self.daemon.wait()
+
+
+class Fleet:
+    """Registers on this machine, an inventory of them, and playbook runs against it."""
+
+    def __init__(self, test):
+        self.test = test
+        self.root = tempfile.mkdtemp(prefix='ecr-fleet-')
+        test.addCleanup(shutil.rmtree, self.root, True)
+        collections = os.path.join(self.root, 'collections', 'ansible_collections', 'ecrwizard')
+        os.makedirs(collections)
+        os.symlink(COLLECTION, os.path.join(collections, 'registers'))
+        for folder in ('home', 'tmp', 'play/files', 'registers'):
+            os.makedirs(os.path.join(self.root, folder))
+        self.hosts = {}
+        self.servers = []
+        self.bus = None
+        self.outputs = []
+        self.profile = self.path('registers/profile.xch')
+        write_exchange(self.profile, with_passwords(read_exchange(os.path.join(PROFILES, 'default.xch')),
+                                                    REGISTER_PASSWORDS))
+
+    def path(self, name):
+        return os.path.join(self.root, name)
+
+    def wizard(self, *arguments, check=True):
+        run = subprocess.run([WIZARD] + list(arguments), capture_output=True, text=True)
+        if check and run.returncode != 0:
+            raise AssertionError('ecr-wizard %s: %s' % (' '.join(arguments), run.stderr))
+        return run
+
+    def profile_with(self, name, emulator_lines):
+        """The fleet's profile with more rules of the virtual register."""
+        path = self.path('registers/%s.xch' % name)
+        write_exchange(path, read_exchange(self.profile).rstrip('\n') + '\n' + '\n'.join(emulator_lines) + '\n')
+        return path
+
+    def add_state_register(self, host, profile=None):
+        state = self.path('registers/%s.xch' % host)
+        profile = profile or self.profile
+        # The state file exists from the start, so that a run that changes nothing can be seen to.
+        self.wizard('export', self.path('tmp/%s-first.xch' % host), '--profile=' + profile, '--state=' + state)
+        self.hosts[host] = dict(ecr_state=state, ecr_profile=profile)
+        return state
+
+    def add_bus_register(self, host):
+        if not self.bus:
+            self.bus = PrivateBus(self.root)
+            self.test.addCleanup(self.bus.stop)
+        name = 'org.ecrwizard.Driver.' + host.replace('-', '_')
+        state = self.path('registers/%s.xch' % host)
+        journal = self.path('registers/%s.journal' % host)
+        server = subprocess.Popen([WIZARD, 'serve', '--bus=' + name, '--bus-address=' + self.bus.address,
+                                   '--profile=' + self.profile, '--state=' + state, '--journal=' + journal])
+        self.servers.append(server)
+        self.test.addCleanup(self.stop_server, server)
+        deadline = time.monotonic() + 20
+        while self.wizard('export', self.path('tmp/probe.xch'), *self.bus_arguments(name), check=False).returncode:
+            if time.monotonic() > deadline or server.poll() is not None:
+                raise AssertionError('the register did not come onto the bus as ' + name)
+            time.sleep(0.1)
+        self.hosts[host] = dict(ecr_bus=name, ecr_bus_address=self.bus.address)
+        return journal
+
+    def bus_arguments(self, name):
+        return ['--bus=' + name, '--bus-address=' + self.bus.address]
+
+    def register_arguments(self, host):
+        variables = self.hosts[host]
+        if 'ecr_state' in variables:
+            return ['--state=' + variables['ecr_state'], '--profile=' + variables['ecr_profile']]
+        return self.bus_arguments(variables['ecr_bus'])
+
+    @staticmethod
+    def stop_server(server):
+        if server.poll() is None:
+            server.send_signal(signal.SIGTERM)
+            server.wait(30)
+
+    def write_inventory(self):
+        inventory = dict(registers=dict(hosts=self.hosts, vars=dict(
+            ansible_connection='local', ansible_python_interpreter=sys.executable)))
+        path = self.path('inventory.json')
+        with open(path, 'w') as f:
+            json.dump(inventory, f)
+        return path
+
+    def environment(self):
+        environment = dict(os.environ)
+        environment.update(
+            ANSIBLE_COLLECTIONS_PATH=self.path('collections'), ANSIBLE_LOCAL_TEMP=self.path('tmp/local'),
+            ANSIBLE_REMOTE_TEMP=self.path('tmp/remote'), ANSIBLE_LOG_PATH=self.path('ansible.log'),
+            ANSIBLE_NOCOLOR='1', ANSIBLE_FORCE_COLOR='0', ANSIBLE_HOST_KEY_CHECKING='0', HOME=self.path('home'),
+            LC_ALL='C.UTF-8', PATH=os.path.dirname(os.path.abspath(WIZARD)) + os.pathsep + os.environ['PATH'])
+        environment.pop('ANSIBLE_CONFIG', None)
+        return environment
+
+    def playbook(self, playbook, *arguments):
+        """Runs a playbook of the play folder with -v; returns its results, by task and host."""
+        run = subprocess.run(['ansible-playbook', '-v', '-i', self.write_inventory(), playbook] + list(arguments),
+                             cwd=self.path('play'), env=self.environment(), capture_output=True, text=True)
+        self.outputs.append(run.stdout + run.stderr)
+        return Results(run)
+
+    def assert_no_password_shown(self):
+        shown = '\n'.join(self.outputs)
+        if os.path.exists(self.path('ansible.log')):
+            with open(self.path('ansible.log'), encoding='utf-8', errors='replace') as f:
+                shown += f.read()
+        for password in list(REGISTER_PASSWORDS.values()) + list(FILE_PASSWORDS.values()):
+            found = shown.find(password)
+            if found >= 0:
+                self.test.fail('a password shows in: ...%s...' % shown[max(0, found - 300):found + 100])
+
+
+class Results:
+    """What the default callback printed with -v: each task's result for each host."""
+
+    LINE = re.compile(r'^(ok|changed|fatal|failed|skipping): \[([^\]]+)\](?:: FAILED!)?(?: => (\{.*))?$')
+
+    def __init__(self, run):
+        self.returncode = run.returncode
+        self.output = run.stdout + run.stderr
+        self.tasks = {}
+        task = None
+        lines = iter(run.stdout.splitlines())
+        for line in lines:
+            header = re.match(r'^TASK \[(.*)\] \**$', line)
+            if header:
+                task = self.tasks.setdefault(header.group(1), {})
+                continue
+            match = self.LINE.match(line)
+            if match and task is not None:
+                status, host, result = match.groups()
+                task[host] = dict(self.parse(result, lines) if result else {}, status=status)
+
+    @staticmethod
+    def parse(text, lines):
+        # A result the callback indents goes on over the lines after its first.
+        while True:
+            try:
+                return json.loads(text)
+            except ValueError:
+                text += '\n' + next(lines)
+
+    def shows(self, text):
+        return text in self.output
+
+    def tail(self):
+        """The end of the run's output, each line cut short: enough to see why a test failed."""
+        return '\n'.join(line[:300] for line in self.output.splitlines()[-80:])
+
+    def hosts(self, task, status):
+        return sorted(host for host, result in self.tasks.get(task, {}).items() if result['status'] == status)
+
+
+class CollectionTestCase(unittest.TestCase):
+
+    def setUp(self):
+        self.fleet = Fleet(self)
+        with open(os.path.join(COLLECTION, 'README.md'), encoding='utf-8') as f:
+            readme = f.read()
+        with open(self.fleet.path('play/apply.yml'), 'w') as f:
+            f.write(extract_block(readme, '# apply.yml'))
+        self.settings = self.fleet.path('play/files/shop.xch')
+        exported = self.fleet.path('tmp/exported.xch')
+        # A file of some groups, as a shop's settings are: the register has more than the file.
+        self.fleet.wizard('export', exported, '--profile=' + self.fleet.profile,
+                          u'--groups=Основные,Кассиры,Клише/реклама')
+        text = with_passwords(read_exchange(exported), FILE_PASSWORDS)
+        text = with_entries(text, 'Values', {'40': '1'})
+        write_exchange(self.settings, with_entries(text, 'Captions', {'1': '"   МАГАЗИН №2   "'}))
+
+    def assertChanges(self, results, changed, ok=()):
+        self.assertEqual(results.hosts(APPLY_TASK, 'changed'), sorted(changed), results.tail())
+        self.assertEqual(results.hosts(APPLY_TASK, 'ok'), sorted(ok), results.tail())
+
+    def assertApplied(self, host):
+        """The register holds the file's settings: the module would change nothing."""
+        run = self.fleet.wizard('diff', self.settings, *self.fleet.register_arguments(host), '--json', check=False)
+        changes = [d for d in json.loads(run.stdout)['differences']
+                   if d['section'] != 'ECR' and d['before'] is not None and d['after'] is not None]
+        self.assertEqual(changes, [], host)
+
+
+class ApplyTest(CollectionTestCase):
+
+    @staticmethod
+    def snapshot(states):
+        snapshot = {}
+        for state in states:
+            with open(state, 'rb') as f:
+                snapshot[state] = f.read()
+        return snapshot
+
+    def test_check_mode_then_apply_then_nothing_changed(self):
+        fleet = self.fleet
+        states = [fleet.add_state_register(host) for host in ('pos-1', 'pos-2', 'pos-3', 'pos-5')]
+        fleet.wizard('import', self.settings, *fleet.register_arguments('pos-5'))
+        journal = fleet.add_bus_register('pos-4')
+        differ = ['pos-1', 'pos-2', 'pos-3', 'pos-4']
+        before = self.snapshot(states)
+        on_bus = fleet.path('tmp/pos-4-before.xch')
+        fleet.wizard('export', on_bus, *fleet.register_arguments('pos-4'))
+        calls = len(read_lines(journal))
+
+        checked = fleet.playbook('apply.yml', '--check', '--diff')
+        self.assertEqual(checked.returncode, 0, checked.tail())
+        self.assertChanges(checked, differ, ok=['pos-5'])
+        self.assertEqual(self.snapshot(states), before)
+        self.assertEqual(fleet.wizard('diff', on_bus, *fleet.register_arguments('pos-4'), check=False).returncode, 0)
+        writes = [line for line in read_lines(journal)[calls:] if re.match(r'call Set(Value|Caption)\b', line)]
+        self.assertEqual(writes, [])
+        self.assertIn(u'-Основные › Общее › Работа с принтером ПД: Запрещена', checked.tail())
+        self.assertIn(u'+Основные › Общее › Работа с принтером ПД: Разрешена', checked.tail())
+        self.assertIn(u'+Кассиры › Кассиры › Кассир 2 › Пароль: •••• (changed)', checked.tail())
+        self.assertFalse(os.path.exists(fleet.path('play/backups')))
+
+        applied = fleet.playbook('apply.yml', '--diff')
+        self.assertEqual(applied.returncode, 0, applied.tail())
+        self.assertChanges(applied, differ, ok=['pos-5'])
+        for host in differ + ['pos-5']:
+            self.assertApplied(host)
+        self.assertEqual(sorted(os.listdir(fleet.path('play/backups'))), differ)
+        for host in differ:
+            backup, = os.listdir(fleet.path('play/backups/' + host))
+            # The backup puts back what the apply changed: the register's old password among it.
+            self.assertIn('7="%s"' % REGISTER_PASSWORDS['7'],
+                          read_exchange(fleet.path('play/backups/%s/%s' % (host, backup))))
+
+        again = fleet.playbook('apply.yml', '--diff')
+        self.assertEqual(again.returncode, 0, again.tail())
+        self.assertChanges(again, [], ok=differ + ['pos-5'])
+        fleet.assert_no_password_shown()
+
+    def test_a_register_that_refuses_an_entry_is_rolled_back_and_the_others_applied(self):
+        fleet = self.fleet
+        # This register's limit for cashier 2's password is shorter than the file's new one, not the old one.
+        refusing = fleet.profile_with('refusing', ['CaptionLength.7=6'])
+        for host in ('pos-1', 'pos-2', 'pos-4', 'pos-5'):
+            fleet.add_state_register(host)
+        fleet.add_state_register('pos-3', profile=refusing)
+
+        applied = fleet.playbook('apply.yml')
+        self.assertNotEqual(applied.returncode, 0)
+        self.assertEqual(applied.hosts(APPLY_TASK, 'changed'), ['pos-1', 'pos-2', 'pos-4', 'pos-5'], applied.tail())
+        failed = applied.tasks[APPLY_TASK]['pos-3']
+        self.assertEqual(failed['status'], 'fatal')
+        self.assertEqual(failed['rollback'], 'done')
+        self.assertFalse(failed['changed'])
+        self.assertIn(u'возвращены из резервной копии', failed['msg'])
+        self.assertEqual(fleet.wizard('diff', failed['backup_file'], *fleet.register_arguments('pos-3'),
+                                      check=False).returncode, 0)
+        unchanged = fleet.wizard('diff', fleet.path('tmp/pos-3-first.xch'), *fleet.register_arguments('pos-3'),
+                                 check=False)
+        self.assertEqual(unchanged.returncode, 0, unchanged.stdout + unchanged.stderr)
+        for host in ('pos-1', 'pos-2', 'pos-4', 'pos-5'):
+            self.assertApplied(host)
+        fleet.assert_no_password_shown()
+
+
+class FactsTest(CollectionTestCase):
+
+    def test_facts_give_each_registers_model_serial_number_and_settings(self):
+        fleet = self.fleet
+        fleet.add_state_register('pos-57')
+        fleet.add_state_register('pos-122', profile=os.path.join(PROFILES, 'model122.xch'))
+        fleet.add_state_register('pos-15', profile=os.path.join(PROFILES, 'model15.xch'))
+        fleet.add_bus_register('pos-bus')
+        with open(fleet.path('play/facts.yml'), 'w') as f:
+            f.write(FACTS_PLAY)
+        results = fleet.playbook('facts.yml')
+        self.assertEqual(results.returncode, 0, results.tail())
+        facts = dict((host, result['ansible_facts']['ecr'])
+                     for host, result in results.tasks['Read the register'].items())
+        self.assertEqual(dict((host, fact['model']) for host, fact in facts.items()),
+                         {'pos-57': 57, 'pos-122': 122, 'pos-15': 15, 'pos-bus': 57})
+        self.assertEqual(facts['pos-122']['serial_number'], '01220007')
+        self.assertEqual(results.hosts('Only model 57 goes on', 'ok'), ['pos-57', 'pos-bus'])
+        setting = dict((entry['place'], entry) for entry in facts['pos-bus']['settings'])
+        self.assertEqual(setting[u'Основные › Общее › Режим работы ККМ']['value'], u'Для торговли')
+        self.assertEqual(setting[u'Основные › Общее › Режим работы ККМ']['raw'], '0')
+        password = setting[u'Кассиры › Кассиры › Кассир 2 › Пароль']
+        self.assertEqual((password['value'], password['raw']), (u'••••', None))
+        fleet.assert_no_password_shown()
+
+
+FACTS_PLAY = """
+- hosts: registers
+  gather_facts: false
+  module_defaults:
+    group/ecrwizard.registers.register:
+      state: "{{ ecr_state | default(omit) }}"
+      profile: "{{ ecr_profile | default(omit) }}"
+      bus: "{{ ecr_bus | default(omit) }}"
+      bus_address: "{{ ecr_bus_address | default(omit) }}"
+  tasks:
+    - name: Read the register
+      ecrwizard.registers.ecr_facts:
+    - name: Only model 57 goes on
+      ansible.builtin.debug:
+        msg: "{{ ecr.serial_number }}"
+      when: ecr.model == 57
+"""
+
+# The file of the check example in docs/host.md: two errors and a warning for model 122.
+CHECKED_FILE = """[ECR]
+ModelNumber=122
+[Values]
+35=6
+x12=1
+36=1
+37=1
+34=8
+[Pictures]
+1=00FF
+2=
+3=00FF
+4=
+5=FF00
+"""
+
+CHECK_PLAY = """
+- hosts: localhost
+  gather_facts: false
+  tasks:
+    - name: A file with errors
+      ecrwizard.registers.ecr_check:
+        src: with-errors.xch
+        profile: "{{ profiles }}/model122.xch"
+      ignore_errors: true
+    - name: A file with a warning
+      ecrwizard.registers.ecr_check:
+        src: with-a-warning.xch
+        profile: "{{ profiles }}/model122.xch"
+    - name: The same file for another model
+      ecrwizard.registers.ecr_check:
+        src: with-a-warning.xch
+        model: 57
+"""
+
+
+class CheckTest(CollectionTestCase):
+
+    def test_check_fails_on_errors_and_returns_warnings(self):
+        fleet = self.fleet
+        write_exchange(fleet.path('play/files/with-errors.xch'), CHECKED_FILE)
+        write_exchange(fleet.path('play/files/with-a-warning.xch'),
+                       CHECKED_FILE.replace('x12=1\n', '').replace('5=FF00\n', '5=FF00\n6=\n'))
+        with open(fleet.path('play/check.yml'), 'w') as f:
+            f.write(CHECK_PLAY)
+        results = fleet.playbook('check.yml', '-e', 'profiles=' + os.path.abspath(PROFILES))
+        self.assertEqual(results.returncode, 0, results.tail())
+        errors = results.tasks['A file with errors']['localhost']
+        self.assertEqual(errors['status'], 'fatal')
+        self.assertEqual((errors['error_count'], errors['warning_count'], errors['model']), (2, 1, 122))
+        self.assertEqual([(p['severity'], p['line']) for p in errors['problems']],
+                         [('error', 5), ('warning', 8), ('error', 14)])
+        self.assertIn(u'"x12" не является целым числом', errors['msg'])
+        warned = results.tasks['A file with a warning']['localhost']
+        self.assertEqual((warned['status'], warned['error_count'], warned['warning_count']), ('ok', 0, 1))
+        self.assertIn(u'[WARNING]: line 7, [Values] 34: ', results.tail())
+        other = results.tasks['The same file for another model']['localhost']
+        self.assertEqual((other['status'], other['model']), ('ok', 57))
+
+
+# Each task names what is wrong, and the message its failure must hold.
+BAD_INPUT_PLAY = """
+- hosts: pos-1
+  gather_facts: false
+  tasks:
+    - name: cut-off file
+      ecrwizard.registers.ecr_settings: {src: cut-off.xch, state: "{{ ecr_state }}"}
+      ignore_errors: true
+    - name: binary file
+      ecrwizard.registers.ecr_settings: {src: binary.xch, state: "{{ ecr_state }}"}
+      ignore_errors: true
+    - name: no such file on the controller
+      ecrwizard.registers.ecr_settings: {src: missing.xch, state: "{{ ecr_state }}"}
+      ignore_errors: true
+    - name: no such file on the target
+      ecrwizard.registers.ecr_settings: {src: /nonexistent/shop.xch, remote_src: true, state: "{{ ecr_state }}"}
+      ignore_errors: true
+    - name: no register named
+      ecrwizard.registers.ecr_settings: {src: shop.xch}
+      ignore_errors: true
+    - name: two registers named
+      ecrwizard.registers.ecr_facts: {state: "{{ ecr_state }}", bus: org.ecrwizard.Driver.Other}
+      ignore_errors: true
+    - name: a driver not on the bus
+      ecrwizard.registers.ecr_facts: {bus: org.ecrwizard.Driver.Nobody, bus_address: "{{ bus_address }}"}
+      ignore_errors: true
+    - name: a program that is not ecr-wizard
+      ecrwizard.registers.ecr_settings: {src: shop.xch, state: "{{ ecr_state }}", executable: /bin/echo}
+      ignore_errors: true
+    - name: no program
+      ecrwizard.registers.ecr_facts: {state: "{{ ecr_state }}", executable: /nonexistent/ecr-wizard}
+      ignore_errors: true
+"""
+
+BAD_INPUTS = {
+    'cut-off file': u'строка 3',
+    'binary file': u'binary.xch',
+    'no such file on the controller': 'missing.xch',
+    'no such file on the target': 'src /nonexistent/shop.xch is not a file on the target',
+    'no register named': 'one of the following is required: state, bus',
+    'two registers named': 'parameters are mutually exclusive: state|bus',
+    'a driver not on the bus': u'org.ecrwizard.Driver.Nobody',
+    'a program that is not ecr-wizard': 'ecr-wizard diff printed no result',
+    'no program': '/nonexistent/ecr-wizard',
+}
+
+
+class BadInputTest(CollectionTestCase):
+
+    def test_bad_input_fails_its_task_clearly_and_changes_nothing(self):
+        fleet = self.fleet
+        state = fleet.add_state_register('pos-1')
+        fleet.bus = PrivateBus(fleet.root)
+        self.addCleanup(fleet.bus.stop)
+        with open(fleet.path('play/files/cut-off.xch'), 'wb') as f:
+            f.write(b'[Values]\n0=1\n1=')
+        with open(fleet.path('play/files/binary.xch'), 'wb') as f:
+            f.write(bytes(range(256)) * 4)
+        with open(fleet.path('play/bad.yml'), 'w') as f:
+            f.write(BAD_INPUT_PLAY)
+        with open(state, 'rb') as f:
+            before = f.read()
+        results = fleet.playbook('bad.yml', '-e', 'bus_address=' + fleet.bus.address)
+        self.assertEqual(results.returncode, 0, results.tail())
+        for task, message in BAD_INPUTS.items():
+            with self.subTest(task=task):
+                result = results.tasks[task]['pos-1']
+                self.assertEqual(result['status'], 'fatal', result)
+                self.assertIn(message, result['msg'])
+        with open(state, 'rb') as f:
+            self.assertEqual(f.read(), before)
+
+
+MODULES = ('ecr_settings', 'ecr_facts', 'ecr_check')
+
+# The sanity tests of ansible-test that need no download: the others install their requirements with pip.
+OFFLINE_SANITY_TESTS = (
+    'action-plugin-docs', 'changelog', 'compile', 'empty-init', 'future-import-boilerplate', 'ignores',
+    'line-endings', 'metaclass-boilerplate', 'no-assert', 'no-basestring', 'no-dict-iteritems',
+    'no-dict-iterkeys', 'no-dict-itervalues', 'no-get-exception', 'no-illegal-filenames', 'no-main-display',
+    'no-smart-quotes', 'no-unicode-literals', 'replace-urlopen', 'symlinks', 'use-compat-six')
+
+
+class DocumentationTest(unittest.TestCase):
+
+    def setUp(self):
+        self.fleet = Fleet(self)
+
+    def test_every_module_documentation_parses(self):
+        for module in MODULES:
+            with self.subTest(module=module):
+                run = subprocess.run(['ansible-doc', '--json', 'ecrwizard.registers.' + module],
+                                     env=self.fleet.environment(), capture_output=True, text=True)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                self.assertNotIn('WARNING', run.stderr)
+                doc, = json.loads(run.stdout).values()
+                self.assertTrue(doc['doc']['short_description'])
+                self.assertIn('executable', doc['doc']['options'])
+                self.assertTrue(doc['examples'].strip())
+                self.assertIsInstance(doc['return'], dict)
+
+    def test_offline_sanity_tests_pass(self):
+        collection = self.fleet.path('sanity/ansible_collections/ecrwizard/registers')
+        # The collection as it is built and installed: its plugins, metadata and documents.
+        shutil.copytree(COLLECTION, collection, ignore=shutil.ignore_patterns('tests', '__pycache__'))
+        arguments = ['--python', '%d.%d' % sys.version_info[:2]]
+        for test in OFFLINE_SANITY_TESTS:
+            arguments += ['--test', test]
+        run = subprocess.run(['ansible-test', 'sanity'] + arguments, cwd=collection,
+                             env=self.fleet.environment(), capture_output=True, text=True)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+
+
+if __name__ == '__main__':
+    unittest.main()
