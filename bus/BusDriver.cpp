@@ -95,6 +95,7 @@ QDBusMessage BusDriver::call(const QString &method, const QVariantList &argument
     const QDBusMessage reply = callBlocking(m_bus, message, m_timeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage)
         throw WizardError(describeFailure(QDBusError(reply), method));
+    m_answered = true;
     return reply;
 }
 
@@ -123,6 +124,12 @@ QString BusDriver::describeFailure(const QDBusError &error, const QString &metho
     case QDBusError::UnknownObject:
     case QDBusError::UnknownInterface:
     case QDBusError::UnknownMethod:
+        // A program that served the driver and withdrew it is stopping (SIGTERM): its
+        // name stays on the bus a moment longer, the driver is gone all the same.
+        if (m_answered) {
+            markLeft();
+            return leftText();
+        }
         return tr("Программа «%1» на шине D-Bus не служит драйвером: у неё нет объекта %2 с интерфейсом %3")
             .arg(m_service, m_path, DriverBus::InterfaceName);
     case QDBusError::AccessDenied:

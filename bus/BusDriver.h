@@ -40,6 +40,7 @@ private:
     int m_timeoutMs;
     QString m_owner;  // the unique name of the serving program
     bool m_left = false;
+    bool m_answered = false;  // the driver has answered a call
     QDBusServiceWatcher m_watcher;
 
     QString findOwner();

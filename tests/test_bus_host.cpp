@@ -140,11 +140,14 @@ TEST(HostOnTheBus, EveryShippedProfileIsAskedWhatItIsAskedInProcess)
     }
 }
 
-// A server the test kills after Delay, or once Ready holds.
+// A server the test kills (or stops, as a service manager does: SIGTERM) once Ready holds.
 class KilledServer {
 public:
-    KilledServer(PrivateBus &bus, int latencyMs)
-        : m_server(bus.serve(HostProgram,
+    enum class Ending { Kill, Terminate };
+
+    KilledServer(PrivateBus &bus, int latencyMs, Ending ending = Ending::Kill)
+        : m_ending(ending),
+          m_server(bus.serve(HostProgram,
               {QStringLiteral("serve"), QStringLiteral("--bus"), RegisterName, QStringLiteral("--bus-address"),
                   bus.address(), QStringLiteral("--latency"), QString::number(latencyMs)},
               RegisterName))
@@ -161,7 +164,10 @@ public:
         const QDeadlineTimer deadline(20000);
         while (!ready() && !deadline.hasExpired() && host.state() != QProcess::NotRunning)
             QThread::msleep(10);
-        m_server.kill();
+        if (m_ending == Ending::Kill)
+            m_server.kill();
+        else
+            m_server.terminate();
         HostRun run = finishHost(host);
         m_elapsedMs = clock.elapsed();
         return run;
@@ -170,14 +176,17 @@ public:
     qint64 elapsedMs() const { return m_elapsedMs; }
 
 private:
+    Ending m_ending;
     QProcess &m_server;
     qint64 m_elapsedMs = 0;
 };
 
-TEST(HostOnTheBus, AServerKilledWhileATabIsReadEndsTheDialogWithTheReason)
+class ServerEnding : public testing::TestWithParam<KilledServer::Ending> { };
+
+TEST_P(ServerEnding, AServerKilledOrStoppedWhileATabIsReadEndsTheDialogWithTheReason)
 {
     PrivateBus bus;
-    KilledServer server(bus, 20);
+    KilledServer server(bus, 20, GetParam());
     const QTemporaryDir work;
     QElapsedTimer started;
     started.start();
@@ -190,6 +199,12 @@ TEST(HostOnTheBus, AServerKilledWhileATabIsReadEndsTheDialogWithTheReason)
     EXPECT_TRUE(run.errors.contains(QStringLiteral("ушёл с шины D-Bus"))) << run.errors.toStdString();
     EXPECT_LT(server.elapsedMs(), 1500 + KilledRunLimitMs);
 }
+
+INSTANTIATE_TEST_SUITE_P(HostOnTheBus, ServerEnding,
+    testing::Values(KilledServer::Ending::Kill, KilledServer::Ending::Terminate),
+    [](const testing::TestParamInfo<KilledServer::Ending> &param) {
+        return param.param == KilledServer::Ending::Kill ? "Killed" : "Stopped";
+    });
 
 TEST(HostOnTheBus, AServerKilledDuringAnImportWithABackupEndsItWithWhatWasWritten)
 {
