@@ -500,6 +500,10 @@ BAD_INPUT_PLAY = """
     - name: no program
       ecrwizard.registers.ecr_facts: {state: "{{ ecr_state }}", executable: /nonexistent/ecr-wizard}
       ignore_errors: true
+    - name: a backup folder that cannot be made
+      ecrwizard.registers.ecr_settings: {src: shop.xch, state: "{{ ecr_state }}", backup: true,
+                                         backup_dir: "{{ ecr_state }}/backups"}
+      ignore_errors: true
 """
 
 BAD_INPUTS = {
@@ -512,6 +516,7 @@ BAD_INPUTS = {
     'a driver not on the bus': u'org.ecrwizard.Driver.Nobody',
     'a program that is not ecr-wizard': 'ecr-wizard diff printed no result',
     'no program': '/nonexistent/ecr-wizard',
+    'a backup folder that cannot be made': 'The register could not be backed up, nothing was imported',
 }
 
 

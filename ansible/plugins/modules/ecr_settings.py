@@ -185,10 +185,14 @@ def backup_path(params):
 
 def keep_backup(module, wizard, register, result):
     """Exports the whole register before the import, for the user to keep."""
-    path = backup_path(module.params)
-    code, exported = wizard.run('export', file_argument(path), *register)
-    if code != 0:
-        module.fail_json(msg='The register could not be backed up, nothing was imported: %s' % error_text(exported),
+    try:
+        path = backup_path(module.params)
+        code, exported = wizard.run('export', file_argument(path), *register)
+        failure = None if code == 0 else error_text(exported)
+    except (EcrWizardError, OSError) as e:
+        failure = str(e)
+    if failure:
+        module.fail_json(msg='The register could not be backed up, nothing was imported: %s' % failure,
                          **dict(result, changed=False))
     result['backup_file'] = path
 
@@ -222,19 +226,7 @@ def import_file(module, wizard, source, register, result):
             shutil.rmtree(folder, ignore_errors=True)
 
 
-def main():
-    module = AnsibleModule(
-        argument_spec=argument_spec(
-            src=dict(type='path', required=True),
-            remote_src=dict(type='bool', default=False),
-            backup=dict(type='bool', default=False),
-            backup_dir=dict(type='path'),
-        ),
-        mutually_exclusive=REGISTER_MUTUALLY_EXCLUSIVE,
-        required_one_of=REGISTER_REQUIRED_ONE_OF,
-        required_by=REGISTER_REQUIRED_BY,
-        supports_check_mode=True,
-    )
+def apply(module):
     params = module.params
     source = params['src']
     if not os.path.isfile(source):
@@ -261,6 +253,26 @@ def main():
     for change in result['unapplied']:
         module.warn(u'The register did not take %s (%s stays)' % (change['place'], change['before']))
     module.exit_json(**result)
+
+
+def main():
+    module = AnsibleModule(
+        argument_spec=argument_spec(
+            src=dict(type='path', required=True),
+            remote_src=dict(type='bool', default=False),
+            backup=dict(type='bool', default=False),
+            backup_dir=dict(type='path'),
+        ),
+        mutually_exclusive=REGISTER_MUTUALLY_EXCLUSIVE,
+        required_one_of=REGISTER_REQUIRED_ONE_OF,
+        required_by=REGISTER_REQUIRED_BY,
+        supports_check_mode=True,
+    )
+    try:
+        apply(module)
+    except OSError as e:
+        # A folder for the backups or the temporary one that cannot be made.
+        module.fail_json(msg='ecr_settings: %s' % e)
 
 
 if __name__ == '__main__':
