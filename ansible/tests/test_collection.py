@@ -345,7 +345,8 @@ class ApplyTest(CollectionTestCase):
             fleet.add_state_register(host)
         fleet.add_state_register('pos-3', profile=refusing)
 
-        applied = fleet.playbook('apply.yml')
+        # Every detail Ansible logs, the module's arguments among them, holds no password either.
+        applied = fleet.playbook('apply.yml', '-vvvv')
         self.assertNotEqual(applied.returncode, 0)
         self.assertEqual(applied.hosts(APPLY_TASK, 'changed'), ['pos-1', 'pos-2', 'pos-4', 'pos-5'], applied.tail())
         failed = applied.tasks[APPLY_TASK]['pos-3']
