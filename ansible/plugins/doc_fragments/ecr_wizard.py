@@ -53,3 +53,21 @@ options:
       - How long, in milliseconds, one call of the driver on the bus may take (15000 when not given).
     type: int
 '''
+
+    # The exchange file of the modules whose action copies it from the controller.
+    SOURCE = r'''
+options:
+  src:
+    description:
+      - The exchange file on the controller, looked for as M(ansible.builtin.copy) looks for its C(src)
+        (it may be vault-encrypted); it is copied into the task's private temporary folder on the target,
+        which goes when the task ends.
+      - With C(remote_src=true), a file already on the target.
+    type: path
+    required: true
+  remote_src:
+    description:
+      - Whether C(src) is on the target rather than on the controller.
+    type: bool
+    default: false
+'''

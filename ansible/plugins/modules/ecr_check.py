@@ -17,17 +17,6 @@ description:
 version_added: 1.0.0
 author: Mrt2_2 maintainers
 options:
-  src:
-    description:
-      - The exchange file on the controller (it may be vault-encrypted), copied to the target to be checked.
-      - With C(remote_src=true), a file already on the target.
-    type: path
-    required: true
-  remote_src:
-    description:
-      - Whether C(src) is on the target rather than on the controller.
-    type: bool
-    default: false
   model:
     description:
       - The model to check the file for; the file's own C(ModelNumber) when not given, else the profile's.
@@ -38,6 +27,7 @@ options:
     type: path
 extends_documentation_fragment:
   - ecrwizard.registers.ecr_wizard
+  - ecrwizard.registers.ecr_wizard.source
 attributes:
   check_mode:
     support: full

@@ -20,18 +20,6 @@ description:
 version_added: 1.0.0
 author: Mrt2_2 maintainers
 options:
-  src:
-    description:
-      - The exchange file on the controller, looked for as M(ansible.builtin.copy) looks for its C(src)
-        (it may be vault-encrypted); it is copied into the task's private temporary folder on the target.
-      - With C(remote_src=true), a file already on the target.
-    type: path
-    required: true
-  remote_src:
-    description:
-      - Whether C(src) is on the target rather than on the controller.
-    type: bool
-    default: false
   backup:
     description:
       - Before the import, export the whole register into an exchange file on the target, returned as
@@ -46,6 +34,7 @@ options:
     type: path
 extends_documentation_fragment:
   - ecrwizard.registers.ecr_wizard
+  - ecrwizard.registers.ecr_wizard.source
   - ecrwizard.registers.ecr_wizard.register
 attributes:
   check_mode:
