@@ -360,17 +360,12 @@ private:
         };
     }
 
-    // In the printed sheet's order: tab by tab as the dialog shows them, then the purposes no page shows.
+    // In the catalogue's order: tab by tab as the dialog shows them, then the purposes no page shows.
     QJsonArray settings() const
     {
         QJsonArray entries;
-        for (const QString &tab : m_catalogue.tabs())
-            for (const CatalogueEntry &entry : m_catalogue.entries())
-                if (entry.shown && entry.tab == tab)
-                    entries.append(setting(entry));
         for (const CatalogueEntry &entry : m_catalogue.entries())
-            if (!entry.shown)
-                entries.append(setting(entry));
+            entries.append(setting(entry));
         return entries;
     }
 

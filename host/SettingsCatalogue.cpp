@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QTabWidget>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -171,11 +172,16 @@ public:
         return texts;
     }
 
+    // The pages' entries in the order of the tabs that hold them; the pages of one tab in the page table's order.
     std::vector<CatalogueEntry> entries()
     {
         for (SettingsPage *page : m_dialog.pages())
             for (const DeclaredTable &table : declaredTablesOf(page))
                 std::visit([&](const auto *declared) { add(page, *declared); }, table);
+        const QStringList tabTexts = tabs();
+        std::stable_sort(m_entries.begin(), m_entries.end(), [&](const CatalogueEntry &a, const CatalogueEntry &b) {
+            return tabTexts.indexOf(a.tab) < tabTexts.indexOf(b.tab);
+        });
         return std::move(m_entries);
     }
 

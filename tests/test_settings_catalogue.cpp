@@ -123,3 +123,20 @@ TEST(SettingsCatalogue, ShowsPlacesItemsAndUnshownPurposes)
     ASSERT_NE(unshown, catalogue.entries().end());
     EXPECT_TRUE(SettingsCatalogue::place(*unshown).startsWith('['));
 }
+
+// diff and check list settings in the catalogue's order, which the docs promise is the dialog's.
+TEST(SettingsCatalogue, ListsTheShownPurposesTabByTabInTheDialogsOrder)
+{
+    for (const int model : {57, 122}) {
+        const SettingsCatalogue &catalogue = SettingsCatalogue::forModel(model);
+        QStringList tabsInOrder;
+        for (const CatalogueEntry &entry : catalogue.entries())
+            if (entry.shown && (tabsInOrder.isEmpty() || tabsInOrder.constLast() != entry.tab))
+                tabsInOrder.append(entry.tab);
+        QStringList expected = catalogue.tabs();
+        expected.removeIf([&](const QString &tab) { return !tabsInOrder.contains(tab); });
+        EXPECT_EQ(
+            tabsInOrder.join(QStringLiteral(" | ")).toStdString(), expected.join(QStringLiteral(" | ")).toStdString())
+            << model;
+    }
+}
