@@ -442,6 +442,15 @@ CHECK_PLAY = """
       ecrwizard.registers.ecr_check:
         src: with-a-warning.xch
         model: 57
+    - name: In English
+      ecrwizard.registers.ecr_check:
+        src: with-errors.xch
+        language: en
+      ignore_errors: true
+    - name: A vault-encrypted file
+      ecrwizard.registers.ecr_check:
+        src: vaulted.xch
+        profile: "{{ profiles }}/model122.xch"
 """
 
 
@@ -452,9 +461,15 @@ class CheckTest(CollectionTestCase):
         write_exchange(fleet.path('play/files/with-errors.xch'), CHECKED_FILE)
         write_exchange(fleet.path('play/files/with-a-warning.xch'),
                        CHECKED_FILE.replace('x12=1\n', '').replace('5=FF00\n', '5=FF00\n6=\n'))
+        shutil.copy(fleet.path('play/files/with-a-warning.xch'), fleet.path('play/files/vaulted.xch'))
+        with open(fleet.path('vault-password'), 'w') as f:
+            f.write('a password of the test\n')
+        vault = ['--vault-password-file', fleet.path('vault-password')]
+        subprocess.run(['ansible-vault', 'encrypt'] + vault + [fleet.path('play/files/vaulted.xch')],
+                       env=fleet.environment(), check=True, capture_output=True)
         with open(fleet.path('play/check.yml'), 'w') as f:
             f.write(CHECK_PLAY)
-        results = fleet.playbook('check.yml', '-e', 'profiles=' + os.path.abspath(PROFILES))
+        results = fleet.playbook('check.yml', '-e', 'profiles=' + os.path.abspath(PROFILES), *vault)
         self.assertEqual(results.returncode, 0, results.tail())
         errors = results.tasks['A file with errors']['localhost']
         self.assertEqual(errors['status'], 'fatal')
@@ -467,6 +482,10 @@ class CheckTest(CollectionTestCase):
         self.assertIn(u'[WARNING]: line 7, [Values] 34: ', results.tail())
         other = results.tasks['The same file for another model']['localhost']
         self.assertEqual((other['status'], other['model']), ('ok', 57))
+        english = results.tasks['In English']['localhost']
+        self.assertIn('"x12" is not an integer', english['msg'])
+        vaulted = results.tasks['A vault-encrypted file']['localhost']
+        self.assertEqual((vaulted['status'], vaulted['error_count'], vaulted['warning_count']), ('ok', 0, 1))
 
 
 # Each task names what is wrong, and the message its failure must hold.
