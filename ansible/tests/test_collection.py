@@ -17,6 +17,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import tarfile
 import tempfile
 import time
 import unittest
@@ -593,6 +594,16 @@ class DocumentationTest(unittest.TestCase):
                 self.assertIn('executable', doc['doc']['options'])
                 self.assertTrue(doc['examples'].strip())
                 self.assertIsInstance(doc['return'], dict)
+
+    def test_the_collection_builds_with_its_modules_and_documents(self):
+        run = subprocess.run(['ansible-galaxy', 'collection', 'build', COLLECTION, '--output-path', self.fleet.root],
+                             env=self.fleet.environment(), capture_output=True, text=True)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        with tarfile.open(os.path.join(self.fleet.root, 'ecrwizard-registers-1.0.0.tar.gz')) as built:
+            names = built.getnames()
+        for name in ['README.md', 'LICENSE', 'meta/runtime.yml', 'plugins/plugin_utils/source_file.py'] + [
+                'plugins/modules/%s.py' % module for module in MODULES]:
+            self.assertIn(name, names)
 
     def test_offline_sanity_tests_pass(self):
         collection = self.fleet.path('sanity/ansible_collections/ecrwizard/registers')
