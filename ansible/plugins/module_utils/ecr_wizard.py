@@ -33,11 +33,7 @@ LOCALES = dict(ru='ru_RU.UTF-8', en='en_US.UTF-8')
 
 
 class EcrWizardError(Exception):
-    """A run of ecr-wizard that failed; result holds its JSON result, when it printed one."""
-
-    def __init__(self, message, result=None):
-        super(EcrWizardError, self).__init__(message)
-        self.result = result or {}
+    """A run of ecr-wizard that ended without the result a module needs."""
 
 
 def argument_spec(with_register=True, **own):
@@ -85,7 +81,7 @@ class EcrWizard:
             message = err.strip() or out.strip() or 'exit code %d' % code
             raise EcrWizardError('ecr-wizard %s printed no result: %s' % (command, message))
         if result.get('exitCode') != code:
-            raise EcrWizardError('ecr-wizard %s exited %d but its result says %r' % (command, code, result.get('exitCode')), result)
+            raise EcrWizardError('ecr-wizard %s exited %d but its result says %r' % (command, code, result.get('exitCode')))
         return code, result
 
     @staticmethod

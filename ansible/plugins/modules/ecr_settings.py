@@ -152,7 +152,7 @@ def register_name(params):
 def pending_changes(wizard, source, register):
     code, result = wizard.run('diff', file_argument(source), *register)
     if code not in (0, 1) or result.get('differences') is None:
-        raise EcrWizardError('ecr-wizard diff failed: %s' % error_text(result), result)
+        raise EcrWizardError('ecr-wizard diff failed: %s' % error_text(result))
     return changes_of(result['differences'])
 
 
