@@ -47,8 +47,18 @@ BUS_CONFIG = '''<busconfig>
 
 
 def read_exchange(path):
+    return read_bytes(path).decode('cp1251')
+
+
+def read_bytes(path):
     with open(path, 'rb') as f:
-        return f.read().decode('cp1251')
+        return f.read()
+
+
+def write_file(path, content):
+    data = content if isinstance(content, bytes) else content.encode('utf-8')
+    with open(path, 'wb') as f:
+        f.write(data)
 
 
 def read_lines(path):
@@ -57,8 +67,7 @@ def read_lines(path):
 
 
 def write_exchange(path, text):
-    with open(path, 'wb') as f:
-        f.write(text.encode('cp1251'))
+    write_file(path, text.encode('cp1251'))
 
 
 def with_entries(text, section, entries):
@@ -92,8 +101,7 @@ class PrivateBus:
 
     def __init__(self, folder):
         config = os.path.join(folder, 'bus.conf')
-        with open(config, 'w') as f:
-            f.write(BUS_CONFIG.format(path=os.path.join(folder, 'bus')))
+        write_file(config, BUS_CONFIG.format(path=os.path.join(folder, 'bus')))
         self.daemon = subprocess.Popen([DBUS_DAEMON, '--config-file=' + config, '--nofork', '--print-address=1'],
                                        stdout=subprocess.PIPE, text=True)
         self.address = self.daemon.stdout.readline().strip()
@@ -265,8 +273,7 @@ class CollectionTestCase(unittest.TestCase):
         self.fleet = Fleet(self)
         with open(os.path.join(COLLECTION, 'README.md'), encoding='utf-8') as f:
             readme = f.read()
-        with open(self.fleet.path('play/apply.yml'), 'w') as f:
-            f.write(extract_block(readme, '# apply.yml'))
+        write_file(self.fleet.path('play/apply.yml'), extract_block(readme, '# apply.yml'))
         self.settings = self.fleet.path('play/files/shop.xch')
         exported = self.fleet.path('tmp/exported.xch')
         # A file of some groups, as a shop's settings are: the register has more than the file.
@@ -292,11 +299,7 @@ class ApplyTest(CollectionTestCase):
 
     @staticmethod
     def snapshot(states):
-        snapshot = {}
-        for state in states:
-            with open(state, 'rb') as f:
-                snapshot[state] = f.read()
-        return snapshot
+        return dict((state, read_bytes(state)) for state in states)
 
     def test_check_mode_then_apply_then_nothing_changed(self):
         fleet = self.fleet
@@ -373,8 +376,7 @@ class FactsTest(CollectionTestCase):
         fleet.add_state_register('pos-122', profile=os.path.join(PROFILES, 'model122.xch'))
         fleet.add_state_register('pos-15', profile=os.path.join(PROFILES, 'model15.xch'))
         fleet.add_bus_register('pos-bus')
-        with open(fleet.path('play/facts.yml'), 'w') as f:
-            f.write(FACTS_PLAY)
+        write_file(fleet.path('play/facts.yml'), FACTS_PLAY)
         results = fleet.playbook('facts.yml')
         self.assertEqual(results.returncode, 0, results.tail())
         facts = dict((host, result['ansible_facts']['ecr'])
@@ -463,13 +465,11 @@ class CheckTest(CollectionTestCase):
         write_exchange(fleet.path('play/files/with-a-warning.xch'),
                        CHECKED_FILE.replace('x12=1\n', '').replace('5=FF00\n', '5=FF00\n6=\n'))
         shutil.copy(fleet.path('play/files/with-a-warning.xch'), fleet.path('play/files/vaulted.xch'))
-        with open(fleet.path('vault-password'), 'w') as f:
-            f.write('a password of the test\n')
+        write_file(fleet.path('vault-password'), 'a password of the test\n')
         vault = ['--vault-password-file', fleet.path('vault-password')]
         subprocess.run(['ansible-vault', 'encrypt'] + vault + [fleet.path('play/files/vaulted.xch')],
                        env=fleet.environment(), check=True, capture_output=True)
-        with open(fleet.path('play/check.yml'), 'w') as f:
-            f.write(CHECK_PLAY)
+        write_file(fleet.path('play/check.yml'), CHECK_PLAY)
         results = fleet.playbook('check.yml', '-e', 'profiles=' + os.path.abspath(PROFILES), *vault)
         self.assertEqual(results.returncode, 0, results.tail())
         errors = results.tasks['A file with errors']['localhost']
@@ -548,14 +548,10 @@ class BadInputTest(CollectionTestCase):
         state = fleet.add_state_register('pos-1')
         fleet.bus = PrivateBus(fleet.root)
         self.addCleanup(fleet.bus.stop)
-        with open(fleet.path('play/files/cut-off.xch'), 'wb') as f:
-            f.write(b'[Values]\n0=1\n1=')
-        with open(fleet.path('play/files/binary.xch'), 'wb') as f:
-            f.write(bytes(range(256)) * 4)
-        with open(fleet.path('play/bad.yml'), 'w') as f:
-            f.write(BAD_INPUT_PLAY)
-        with open(state, 'rb') as f:
-            before = f.read()
+        write_file(fleet.path('play/files/cut-off.xch'), b'[Values]\n0=1\n1=')
+        write_file(fleet.path('play/files/binary.xch'), bytes(range(256)) * 4)
+        write_file(fleet.path('play/bad.yml'), BAD_INPUT_PLAY)
+        before = read_bytes(state)
         results = fleet.playbook('bad.yml', '-e', 'bus_address=' + fleet.bus.address)
         self.assertEqual(results.returncode, 0, results.tail())
         for task, message in BAD_INPUTS.items():
@@ -563,8 +559,7 @@ class BadInputTest(CollectionTestCase):
                 result = results.tasks[task]['pos-1']
                 self.assertEqual(result['status'], 'fatal', result)
                 self.assertIn(message, result['msg'])
-        with open(state, 'rb') as f:
-            self.assertEqual(f.read(), before)
+        self.assertEqual(read_bytes(state), before)
 
 
 MODULES = ('ecr_settings', 'ecr_facts', 'ecr_check')
