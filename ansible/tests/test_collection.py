@@ -525,6 +525,54 @@ BAD_INPUT_PLAY = """
       ecrwizard.registers.ecr_settings: {src: shop.xch, state: "{{ ecr_state }}", backup: true,
                                          backup_dir: "{{ ecr_state }}/backups"}
       ignore_errors: true
+    - name: diff exits 0, its result says the sides differ
+      ecrwizard.registers.ecr_settings: {src: shop.xch, state: "{{ ecr_state }}", executable: "{{ fake_wizard }}"}
+      environment: {FAKE_RUN: "diff exits 0, its result says the sides differ"}
+      ignore_errors: true
+    - name: diff exits 2, its result says ok
+      ecrwizard.registers.ecr_settings: {src: shop.xch, state: "{{ ecr_state }}", executable: "{{ fake_wizard }}"}
+      environment: {FAKE_RUN: "diff exits 2, its result says ok"}
+      ignore_errors: true
+    - name: diff exits 1, its result says ok
+      ecrwizard.registers.ecr_settings: {src: shop.xch, state: "{{ ecr_state }}", executable: "{{ fake_wizard }}"}
+      environment: {FAKE_RUN: "diff exits 1, its result says ok"}
+      ignore_errors: true
+    - name: diff exits 0 listing differences
+      ecrwizard.registers.ecr_settings: {src: shop.xch, state: "{{ ecr_state }}", executable: "{{ fake_wizard }}"}
+      environment: {FAKE_RUN: "diff exits 0 listing differences"}
+      ignore_errors: true
+    - name: import exits 0, its result says it failed
+      ecrwizard.registers.ecr_settings: {src: shop.xch, state: "{{ ecr_state }}", executable: "{{ fake_wizard }}"}
+      environment: {FAKE_RUN: "import exits 0, its result says it failed"}
+      ignore_errors: true
+    - name: import exits 1, its result says ok
+      ecrwizard.registers.ecr_settings: {src: shop.xch, state: "{{ ecr_state }}", executable: "{{ fake_wizard }}"}
+      environment: {FAKE_RUN: "import exits 1, its result says ok"}
+      ignore_errors: true
+"""
+
+# A program in place of ecr-wizard whose exit code and result disagree: each run named by FAKE_RUN
+# answers one command so, and every other as a sound run would (diff: the sides differ in one setting).
+FAKE_WIZARD = """#!{python}
+import json, os, sys
+DIFFERING = dict(ok=False, exitCode=1, error=None, differences=[dict(
+    section='Values', key='40', place='Work with the slip printer', before='on', after='off')])
+IMPORTED = dict(ok=True, exitCode=0, error=None, written=dict(values=1), passedOver=dict(values=0))
+SOUND = {{'diff': (1, DIFFERING), 'import': (0, IMPORTED)}}
+DISAGREEING = {{
+    'diff exits 0, its result says the sides differ': ('diff', 0, DIFFERING),
+    'diff exits 2, its result says ok': ('diff', 2, dict(ok=True, exitCode=0, error=None, differences=[])),
+    'diff exits 1, its result says ok': ('diff', 1, dict(DIFFERING, ok=True)),
+    'diff exits 0 listing differences': ('diff', 0, dict(DIFFERING, ok=True, exitCode=0)),
+    'import exits 0, its result says it failed': ('import', 0, dict(
+        IMPORTED, ok=False, exitCode=1, error='refused', backup=dict(rollback='done'))),
+    'import exits 1, its result says ok': ('import', 1, IMPORTED),
+}}
+command, code, result = DISAGREEING[os.environ['FAKE_RUN']]
+if sys.argv[1] != command:
+    code, result = SOUND[sys.argv[1]]
+print(json.dumps(dict(result, command=sys.argv[1])))
+sys.exit(code)
 """
 
 BAD_INPUTS = {
@@ -538,6 +586,12 @@ BAD_INPUTS = {
     'a program that is not ecr-wizard': 'ecr-wizard diff printed no result',
     'no program': '/nonexistent/ecr-wizard',
     'a backup folder that cannot be made': 'The register could not be backed up, nothing was imported',
+    'diff exits 0, its result says the sides differ': 'ecr-wizard diff exited 0, but its result says "exitCode": 1',
+    'diff exits 2, its result says ok': 'ecr-wizard diff exited 2, but its result says "exitCode": 0, "ok": true',
+    'diff exits 1, its result says ok': 'ecr-wizard diff exited 1, but its result says "exitCode": 1, "ok": true',
+    'diff exits 0 listing differences': 'ecr-wizard diff exited 0, but the differences in its result number 1',
+    'import exits 0, its result says it failed': 'ecr-wizard import exited 0, but its result says "exitCode": 1',
+    'import exits 1, its result says ok': 'ecr-wizard import exited 1, but its result says "exitCode": 0',
 }
 
 
@@ -551,8 +605,11 @@ class BadInputTest(CollectionTestCase):
         write_file(fleet.path('play/files/cut-off.xch'), b'[Values]\n0=1\n1=')
         write_file(fleet.path('play/files/binary.xch'), bytes(range(256)) * 4)
         write_file(fleet.path('play/bad.yml'), BAD_INPUT_PLAY)
+        fake_wizard = fleet.path('fake-wizard')
+        write_file(fake_wizard, FAKE_WIZARD.format(python=sys.executable))
+        os.chmod(fake_wizard, 0o755)
         before = read_bytes(state)
-        results = fleet.playbook('bad.yml', '-e', 'bus_address=' + fleet.bus.address)
+        results = fleet.playbook('bad.yml', '-e', 'bus_address=' + fleet.bus.address, '-e', 'fake_wizard=' + fake_wizard)
         self.assertEqual(results.returncode, 0, results.tail())
         for task, message in BAD_INPUTS.items():
             with self.subTest(task=task):
