@@ -123,12 +123,15 @@ class Fleet:
         collections = os.path.join(self.root, 'collections', 'ansible_collections', 'ecrwizard')
         os.makedirs(collections)
         os.symlink(COLLECTION, os.path.join(collections, 'registers'))
-        for folder in ('home', 'tmp', 'play/files', 'registers'):
+        for folder in ('home', 'tmp/target', 'play/files', 'registers'):
             os.makedirs(os.path.join(self.root, folder))
+        os.makedirs(self.path('runtime'), 0o700)
         self.hosts = {}
         self.servers = []
         self.bus = None
         self.outputs = []
+        # The folders of an import's backup that a failed rollback kept, as the task returned them.
+        self.kept_folders = set()
         self.profile = self.path('registers/profile.xch')
         write_exchange(self.profile, with_passwords(read_exchange(os.path.join(PROFILES, 'default.xch')),
                                                     REGISTER_PASSWORDS))
@@ -204,6 +207,7 @@ class Fleet:
             ANSIBLE_COLLECTIONS_PATH=self.path('collections'), ANSIBLE_LOCAL_TEMP=self.path('tmp/local'),
             ANSIBLE_REMOTE_TEMP=self.path('tmp/remote'), ANSIBLE_LOG_PATH=self.path('ansible.log'),
             ANSIBLE_NOCOLOR='1', ANSIBLE_FORCE_COLOR='0', ANSIBLE_HOST_KEY_CHECKING='0', HOME=self.path('home'),
+            TMPDIR=self.path('tmp/target'), XDG_RUNTIME_DIR=self.path('runtime'),
             LC_ALL='C.UTF-8', PATH=os.path.dirname(os.path.abspath(WIZARD)) + os.pathsep + os.environ['PATH'])
         environment.pop('ANSIBLE_CONFIG', None)
         return environment
@@ -213,7 +217,23 @@ class Fleet:
         run = subprocess.run(['ansible-playbook', '-v', '-i', self.write_inventory(), playbook] + list(arguments),
                              cwd=self.path('play'), env=self.environment(), capture_output=True, text=True)
         self.outputs.append(run.stdout + run.stderr)
-        return Results(run)
+        results = Results(run)
+        self.assert_no_temporary_left(results)
+        return results
+
+    def assert_no_temporary_left(self, results):
+        """Nothing stays of the tasks' temporary folders on the target, whatever their end.
+
+        Ansible's own folder for the task (the copied src in it) lies in tmp/remote, the module's in the
+        target's TMPDIR; only the folder of an import's backup that could not be written back stays, named
+        by the task's rollback_file.
+        """
+        for result in (result for task in results.tasks.values() for result in task.values()):
+            if 'rollback_file' in result:
+                self.kept_folders.add(os.path.dirname(result['rollback_file']))
+        left = [os.path.join(folder, name) for folder in (self.path('tmp/remote'), self.path('tmp/target'))
+                if os.path.isdir(folder) for name in os.listdir(folder)]
+        self.test.assertEqual([path for path in left if path not in self.kept_folders], [], results.tail())
 
     def assert_no_password_shown(self):
         shown = '\n'.join(self.outputs)
