@@ -387,6 +387,56 @@ class ApplyTest(CollectionTestCase):
             self.assertApplied(host)
         fleet.assert_no_password_shown()
 
+    def test_a_sparse_register_changes_only_where_it_differs_and_a_second_apply_nothing(self):
+        fleet = self.fleet
+        state = fleet.add_state_register('pos-100', profile=os.path.join(PROFILES, 'sparse.xch'))
+        # A file of a fuller model: most of its settings, the pictures among them, are ones the register lacks.
+        full = fleet.path('tmp/full.xch')
+        fleet.wizard('export', full, '--profile=' + os.path.join(PROFILES, 'default.xch'))
+        write_exchange(fleet.path('play/files/full.xch'),
+                       with_entries(read_exchange(full), 'Captions', {'0': u'"У ДОМА"', '1': u'"Спасибо!"'}))
+
+        applied = fleet.playbook('apply.yml', '-e', 'settings_file=full.xch')
+        self.assertEqual(applied.returncode, 0, applied.tail())
+        result = applied.tasks[APPLY_TASK]['pos-100']
+        self.assertEqual(result['status'], 'changed', applied.tail())
+        self.assertEqual([(change['section'], change['key']) for change in result['changes']],
+                         [('Values', key) for key in ('0', '40', '46', '35', '11', '13')] + [('Captions', '0')])
+        self.assertGreater(result['passed_over']['values'], 0)
+        self.assertGreater(result['passed_over']['captions'], 0)
+        self.assertEqual(result['unapplied'], [])
+        self.assertFalse(applied.shows('[WARNING]'), applied.tail())
+
+        written = read_bytes(state)
+        again = fleet.playbook('apply.yml', '-e', 'settings_file=full.xch')
+        self.assertEqual(again.returncode, 0, again.tail())
+        self.assertChanges(again, [], ok=['pos-100'])
+        self.assertEqual(again.tasks[APPLY_TASK]['pos-100']['changes'], [])
+        self.assertEqual(read_bytes(state), written)
+
+    def test_a_rollback_the_register_refuses_fails_as_a_change_and_keeps_the_imports_backup(self):
+        fleet = self.fleet
+        # Cashier 2's new password is over this register's limit; the second cliché line, which the import
+        # has replaced by then with a shorter one, is over it in its old text: writing it back is refused.
+        refusing = fleet.profile_with('refusing', ['CaptionLength.1=20', 'CaptionLength.7=6'])
+        fleet.add_state_register('pos-1', profile=refusing)
+
+        applied = fleet.playbook('apply.yml')
+        self.assertNotEqual(applied.returncode, 0)
+        failed = applied.tasks[APPLY_TASK]['pos-1']
+        self.assertEqual((failed['status'], failed['rollback'], failed['changed']), ('fatal', 'failed', True),
+                         applied.tail())
+        self.assertIn(u'Не удалось вернуть настройки из резервной копии «%s»' % failed['rollback_file'], failed['msg'])
+        # The register is changed; the import's backup holds what it held before in every setting it replaced.
+        first = fleet.path('tmp/pos-1-first.xch')
+        self.assertEqual(fleet.wizard('diff', first, *fleet.register_arguments('pos-1'), check=False).returncode, 1)
+        kept = fleet.wizard('diff', failed['rollback_file'], first, '--json', check=False)
+        replaced = [d for d in json.loads(kept.stdout)['differences']
+                    if d['section'] != 'ECR' and d['before'] is not None and d['after'] is not None]
+        self.assertEqual(replaced, [])
+        self.assertIn('1=" г. Москва', read_exchange(failed['rollback_file']))
+        fleet.assert_no_password_shown()
+
 
 class FactsTest(CollectionTestCase):
 
