@@ -123,12 +123,15 @@ class Fleet:
         collections = os.path.join(self.root, 'collections', 'ansible_collections', 'ecrwizard')
         os.makedirs(collections)
         os.symlink(COLLECTION, os.path.join(collections, 'registers'))
-        for folder in ('home', 'tmp', 'play/files', 'registers'):
+        for folder in ('home', 'tmp/target', 'play/files', 'registers'):
             os.makedirs(os.path.join(self.root, folder))
+        os.makedirs(self.path('runtime'), 0o700)
         self.hosts = {}
         self.servers = []
         self.bus = None
         self.outputs = []
+        # The folders of an import's backup that a failed rollback kept, as the task returned them.
+        self.kept_folders = set()
         self.profile = self.path('registers/profile.xch')
         write_exchange(self.profile, with_passwords(read_exchange(os.path.join(PROFILES, 'default.xch')),
                                                     REGISTER_PASSWORDS))
@@ -204,6 +207,7 @@ class Fleet:
             ANSIBLE_COLLECTIONS_PATH=self.path('collections'), ANSIBLE_LOCAL_TEMP=self.path('tmp/local'),
             ANSIBLE_REMOTE_TEMP=self.path('tmp/remote'), ANSIBLE_LOG_PATH=self.path('ansible.log'),
             ANSIBLE_NOCOLOR='1', ANSIBLE_FORCE_COLOR='0', ANSIBLE_HOST_KEY_CHECKING='0', HOME=self.path('home'),
+            TMPDIR=self.path('tmp/target'), XDG_RUNTIME_DIR=self.path('runtime'),
             LC_ALL='C.UTF-8', PATH=os.path.dirname(os.path.abspath(WIZARD)) + os.pathsep + os.environ['PATH'])
         environment.pop('ANSIBLE_CONFIG', None)
         return environment
@@ -213,7 +217,23 @@ class Fleet:
         run = subprocess.run(['ansible-playbook', '-v', '-i', self.write_inventory(), playbook] + list(arguments),
                              cwd=self.path('play'), env=self.environment(), capture_output=True, text=True)
         self.outputs.append(run.stdout + run.stderr)
-        return Results(run)
+        results = Results(run)
+        self.assert_no_temporary_left(results)
+        return results
+
+    def assert_no_temporary_left(self, results):
+        """Nothing stays of the tasks' temporary folders on the target, whatever their end.
+
+        Ansible's own folder for the task (the copied src in it) lies in tmp/remote, the module's in the
+        target's TMPDIR; only the folder of an import's backup that could not be written back stays, named
+        by the task's rollback_file.
+        """
+        for result in (result for task in results.tasks.values() for result in task.values()):
+            if 'rollback_file' in result:
+                self.kept_folders.add(os.path.dirname(result['rollback_file']))
+        left = [os.path.join(folder, name) for folder in (self.path('tmp/remote'), self.path('tmp/target'))
+                if os.path.isdir(folder) for name in os.listdir(folder)]
+        self.test.assertEqual([path for path in left if path not in self.kept_folders], [], results.tail())
 
     def assert_no_password_shown(self):
         shown = '\n'.join(self.outputs)
@@ -365,6 +385,56 @@ class ApplyTest(CollectionTestCase):
         self.assertEqual(unchanged.returncode, 0, unchanged.stdout + unchanged.stderr)
         for host in ('pos-1', 'pos-2', 'pos-4', 'pos-5'):
             self.assertApplied(host)
+        fleet.assert_no_password_shown()
+
+    def test_a_sparse_register_changes_only_where_it_differs_and_a_second_apply_nothing(self):
+        fleet = self.fleet
+        state = fleet.add_state_register('pos-100', profile=os.path.join(PROFILES, 'sparse.xch'))
+        # A file of a fuller model: most of its settings, the pictures among them, are ones the register lacks.
+        full = fleet.path('tmp/full.xch')
+        fleet.wizard('export', full, '--profile=' + os.path.join(PROFILES, 'default.xch'))
+        write_exchange(fleet.path('play/files/full.xch'),
+                       with_entries(read_exchange(full), 'Captions', {'0': u'"У ДОМА"', '1': u'"Спасибо!"'}))
+
+        applied = fleet.playbook('apply.yml', '-e', 'settings_file=full.xch')
+        self.assertEqual(applied.returncode, 0, applied.tail())
+        result = applied.tasks[APPLY_TASK]['pos-100']
+        self.assertEqual(result['status'], 'changed', applied.tail())
+        self.assertEqual([(change['section'], change['key']) for change in result['changes']],
+                         [('Values', key) for key in ('0', '40', '46', '35', '11', '13')] + [('Captions', '0')])
+        self.assertGreater(result['passed_over']['values'], 0)
+        self.assertGreater(result['passed_over']['captions'], 0)
+        self.assertEqual(result['unapplied'], [])
+        self.assertFalse(applied.shows('[WARNING]'), applied.tail())
+
+        written = read_bytes(state)
+        again = fleet.playbook('apply.yml', '-e', 'settings_file=full.xch')
+        self.assertEqual(again.returncode, 0, again.tail())
+        self.assertChanges(again, [], ok=['pos-100'])
+        self.assertEqual(again.tasks[APPLY_TASK]['pos-100']['changes'], [])
+        self.assertEqual(read_bytes(state), written)
+
+    def test_a_rollback_the_register_refuses_fails_as_a_change_and_keeps_the_imports_backup(self):
+        fleet = self.fleet
+        # Cashier 2's new password is over this register's limit; the second cliché line, which the import
+        # has replaced by then with a shorter one, is over it in its old text: writing it back is refused.
+        refusing = fleet.profile_with('refusing', ['CaptionLength.1=20', 'CaptionLength.7=6'])
+        fleet.add_state_register('pos-1', profile=refusing)
+
+        applied = fleet.playbook('apply.yml')
+        self.assertNotEqual(applied.returncode, 0)
+        failed = applied.tasks[APPLY_TASK]['pos-1']
+        self.assertEqual((failed['status'], failed['rollback'], failed['changed']), ('fatal', 'failed', True),
+                         applied.tail())
+        self.assertIn(u'Не удалось вернуть настройки из резервной копии «%s»' % failed['rollback_file'], failed['msg'])
+        # The register is changed; the import's backup holds what it held before in every setting it replaced.
+        first = fleet.path('tmp/pos-1-first.xch')
+        self.assertEqual(fleet.wizard('diff', first, *fleet.register_arguments('pos-1'), check=False).returncode, 1)
+        kept = fleet.wizard('diff', failed['rollback_file'], first, '--json', check=False)
+        replaced = [d for d in json.loads(kept.stdout)['differences']
+                    if d['section'] != 'ECR' and d['before'] is not None and d['after'] is not None]
+        self.assertEqual(replaced, [])
+        self.assertIn('1=" г. Москва', read_exchange(failed['rollback_file']))
         fleet.assert_no_password_shown()
 
 
@@ -525,6 +595,54 @@ BAD_INPUT_PLAY = """
       ecrwizard.registers.ecr_settings: {src: shop.xch, state: "{{ ecr_state }}", backup: true,
                                          backup_dir: "{{ ecr_state }}/backups"}
       ignore_errors: true
+    - name: diff exits 0, its result says the sides differ
+      ecrwizard.registers.ecr_settings: {src: shop.xch, state: "{{ ecr_state }}", executable: "{{ fake_wizard }}"}
+      environment: {FAKE_RUN: "diff exits 0, its result says the sides differ"}
+      ignore_errors: true
+    - name: diff exits 2, its result says ok
+      ecrwizard.registers.ecr_settings: {src: shop.xch, state: "{{ ecr_state }}", executable: "{{ fake_wizard }}"}
+      environment: {FAKE_RUN: "diff exits 2, its result says ok"}
+      ignore_errors: true
+    - name: diff exits 1, its result says ok
+      ecrwizard.registers.ecr_settings: {src: shop.xch, state: "{{ ecr_state }}", executable: "{{ fake_wizard }}"}
+      environment: {FAKE_RUN: "diff exits 1, its result says ok"}
+      ignore_errors: true
+    - name: diff exits 0 listing differences
+      ecrwizard.registers.ecr_settings: {src: shop.xch, state: "{{ ecr_state }}", executable: "{{ fake_wizard }}"}
+      environment: {FAKE_RUN: "diff exits 0 listing differences"}
+      ignore_errors: true
+    - name: import exits 0, its result says it failed
+      ecrwizard.registers.ecr_settings: {src: shop.xch, state: "{{ ecr_state }}", executable: "{{ fake_wizard }}"}
+      environment: {FAKE_RUN: "import exits 0, its result says it failed"}
+      ignore_errors: true
+    - name: import exits 1, its result says ok
+      ecrwizard.registers.ecr_settings: {src: shop.xch, state: "{{ ecr_state }}", executable: "{{ fake_wizard }}"}
+      environment: {FAKE_RUN: "import exits 1, its result says ok"}
+      ignore_errors: true
+"""
+
+# A program in place of ecr-wizard whose exit code and result disagree: each run named by FAKE_RUN
+# answers one command so, and every other as a sound run would (diff: the sides differ in one setting).
+FAKE_WIZARD = """#!{python}
+import json, os, sys
+DIFFERING = dict(ok=False, exitCode=1, error=None, differences=[dict(
+    section='Values', key='40', place='Work with the slip printer', before='on', after='off')])
+IMPORTED = dict(ok=True, exitCode=0, error=None, written=dict(values=1), passedOver=dict(values=0))
+SOUND = {{'diff': (1, DIFFERING), 'import': (0, IMPORTED)}}
+DISAGREEING = {{
+    'diff exits 0, its result says the sides differ': ('diff', 0, DIFFERING),
+    'diff exits 2, its result says ok': ('diff', 2, dict(ok=True, exitCode=0, error=None, differences=[])),
+    'diff exits 1, its result says ok': ('diff', 1, dict(DIFFERING, ok=True)),
+    'diff exits 0 listing differences': ('diff', 0, dict(DIFFERING, ok=True, exitCode=0)),
+    'import exits 0, its result says it failed': ('import', 0, dict(
+        IMPORTED, ok=False, exitCode=1, error='refused', backup=dict(rollback='done'))),
+    'import exits 1, its result says ok': ('import', 1, IMPORTED),
+}}
+command, code, result = DISAGREEING[os.environ['FAKE_RUN']]
+if sys.argv[1] != command:
+    code, result = SOUND[sys.argv[1]]
+print(json.dumps(dict(result, command=sys.argv[1])))
+sys.exit(code)
 """
 
 BAD_INPUTS = {
@@ -538,6 +656,12 @@ BAD_INPUTS = {
     'a program that is not ecr-wizard': 'ecr-wizard diff printed no result',
     'no program': '/nonexistent/ecr-wizard',
     'a backup folder that cannot be made': 'The register could not be backed up, nothing was imported',
+    'diff exits 0, its result says the sides differ': 'ecr-wizard diff exited 0, but its result says "exitCode": 1',
+    'diff exits 2, its result says ok': 'ecr-wizard diff exited 2, but its result says "exitCode": 0, "ok": true',
+    'diff exits 1, its result says ok': 'ecr-wizard diff exited 1, but its result says "exitCode": 1, "ok": true',
+    'diff exits 0 listing differences': 'ecr-wizard diff exited 0, but the differences in its result number 1',
+    'import exits 0, its result says it failed': 'ecr-wizard import exited 0, but its result says "exitCode": 1',
+    'import exits 1, its result says ok': 'ecr-wizard import exited 1, but its result says "exitCode": 0',
 }
 
 
@@ -551,8 +675,11 @@ class BadInputTest(CollectionTestCase):
         write_file(fleet.path('play/files/cut-off.xch'), b'[Values]\n0=1\n1=')
         write_file(fleet.path('play/files/binary.xch'), bytes(range(256)) * 4)
         write_file(fleet.path('play/bad.yml'), BAD_INPUT_PLAY)
+        fake_wizard = fleet.path('fake-wizard')
+        write_file(fake_wizard, FAKE_WIZARD.format(python=sys.executable))
+        os.chmod(fake_wizard, 0o755)
         before = read_bytes(state)
-        results = fleet.playbook('bad.yml', '-e', 'bus_address=' + fleet.bus.address)
+        results = fleet.playbook('bad.yml', '-e', 'bus_address=' + fleet.bus.address, '-e', 'fake_wizard=' + fake_wizard)
         self.assertEqual(results.returncode, 0, results.tail())
         for task, message in BAD_INPUTS.items():
             with self.subTest(task=task):

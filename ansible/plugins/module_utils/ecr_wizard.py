@@ -80,8 +80,10 @@ class EcrWizard:
         if result is None:
             message = err.strip() or out.strip() or 'exit code %d' % code
             raise EcrWizardError('ecr-wizard %s printed no result: %s' % (command, message))
-        if result.get('exitCode') != code:
-            raise EcrWizardError('ecr-wizard %s exited %d but its result says %r' % (command, code, result.get('exitCode')))
+        # The exit code and the result each say how the run went: one without the other is trusted by no module.
+        if result.get('exitCode') != code or result.get('ok') is not (code == 0):
+            raise EcrWizardError('ecr-wizard %s exited %d, but its result says "exitCode": %s, "ok": %s' % (
+                command, code, json.dumps(result.get('exitCode')), json.dumps(result.get('ok'))))
         return code, result
 
     @staticmethod

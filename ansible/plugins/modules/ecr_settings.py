@@ -151,9 +151,14 @@ def register_name(params):
 
 def pending_changes(wizard, source, register):
     code, result = wizard.run('diff', file_argument(source), *register)
-    if code not in (0, 1) or result.get('differences') is None:
+    differences = result.get('differences')
+    if code not in (0, 1) or differences is None:
         raise EcrWizardError('ecr-wizard diff failed: %s' % error_text(result))
-    return changes_of(result['differences'])
+    # Exit code 1 says that the sides differ, 0 that they are equal.
+    if (code == 1) != bool(differences):
+        raise EcrWizardError('ecr-wizard diff exited %d, but the differences in its result number %d'
+                             % (code, len(differences)))
+    return changes_of(differences)
 
 
 def backup_path(params):
