@@ -651,6 +651,14 @@ Exit codes: 0 done, 1 error, 2 invalid command line.
         <translation>the picture record “%1” is not made of pairs of hexadecimal digits</translation>
     </message>
     <message>
+        <source>запись картинки «%1» не имеет вида «%2»</source>
+        <translation>the picture record “%1” does not have the form “%2”</translation>
+    </message>
+    <message>
+        <source>«%1» не является регулярным выражением: %2</source>
+        <translation>“%1” is not a regular expression: %2</translation>
+    </message>
+    <message>
         <source>неизвестный ключ «%1» раздела «%2»</source>
         <translation>unknown key “%1” of section “%2”</translation>
     </message>
