@@ -97,6 +97,10 @@
 <context>
     <name>CheckCommand</name>
     <message>
+        <source>номер настройки %1 вне пределов 0…%2, которые пишет выгрузка: импорт передаст его ККМ, а ККМ без такой настройки его пропустит</source>
+        <translation>the setting number %1 lies outside 0…%2, which an export writes: an import passes it to the register, and a register without such a setting passes it over</translation>
+    </message>
+    <message>
         <source>… и ещё ошибок и предупреждений: %1 (показаны первые %2)
 </source>
         <translation>… and more errors and warnings: %1 (the first %2 are shown)
