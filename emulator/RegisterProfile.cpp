@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <algorithm>
 #include <climits>
 
@@ -23,6 +24,7 @@ const QString KeyCaptionLength = QStringLiteral("CaptionLength");
 const QString KeyReadOnlyValues = QStringLiteral("ReadOnlyValues");
 const QString KeyReadOnlyCaptions = QStringLiteral("ReadOnlyCaptions");
 const QString KeyUnavailableCaptions = QStringLiteral("UnavailableCaptions");
+const QString KeyPictureRecords = QStringLiteral("PictureRecords");
 const QString PrefixCaptionLength = QStringLiteral("CaptionLength.");
 const QString PrefixAnswer = QStringLiteral("Answer.");
 const QString PrefixAnswerWithoutDescription = QStringLiteral("AnswerWithoutDescription.");
@@ -59,8 +61,8 @@ public:
         profile.identity = identity();
         profile.values = values();
         profile.captions = captions();
-        profile.pictures = pictures();
         readEmulatorSection(profile);
+        profile.pictures = pictures(profile);
         return profile;
     }
 
@@ -203,7 +205,7 @@ private:
 
     // Records up to an empty entry form one picture; a picture without
     // records is none.
-    std::vector<QStringList> pictures() const
+    std::vector<QStringList> pictures(const RegisterProfile &profile) const
     {
         const QString &section = Exchange::SectionPictures;
         std::vector<QStringList> pictures;
@@ -216,11 +218,14 @@ private:
                     pictures.push_back(std::exchange(records, {}));
                 return true;
             }
-            if (!isPictureRecord(record))
+            if (!profile.takesPictureRecord(record))
                 throw WizardError(located(entry.line,
-                    QCoreApplication::translate(
-                        "RegisterProfile", "запись картинки «%1» не состоит из пар шестнадцатеричных цифр")
-                        .arg(textForMessage(record))));
+                    profile.pictureRecordForm.isEmpty()
+                        ? QCoreApplication::translate(
+                              "RegisterProfile", "запись картинки «%1» не состоит из пар шестнадцатеричных цифр")
+                              .arg(textForMessage(record))
+                        : QCoreApplication::translate("RegisterProfile", "запись картинки «%1» не имеет вида «%2»")
+                              .arg(textForMessage(record), textForMessage(profile.pictureRecordForm))));
             records.append(record);
             return true;
         });
@@ -243,6 +248,8 @@ private:
                 profile.readOnlyCaptions = purposeSet(key, value);
             else if (key.compare(KeyUnavailableCaptions, Qt::CaseInsensitive) == 0)
                 profile.unavailableCaptions = purposeSet(key, value);
+            else if (key.compare(KeyPictureRecords, Qt::CaseInsensitive) == 0)
+                profile.pictureRecordForm = recordForm(key, value);
             else if (key.startsWith(PrefixAnswer, Qt::CaseInsensitive))
                 profile.forcedAnswers.push_back(forcedAnswer(key, PrefixAnswer));
             else if (key.startsWith(PrefixAnswerWithoutDescription, Qt::CaseInsensitive))
@@ -252,6 +259,16 @@ private:
                     QCoreApplication::translate("RegisterProfile", "неизвестный ключ «%1» раздела «%2»")
                         .arg(textForMessage(key), SectionEmulator));
         }
+    }
+
+    QString recordForm(const QString &key, const QString &form) const
+    {
+        const QRegularExpression expression(form);
+        if (form.isEmpty() || !expression.isValid())
+            fail(SectionEmulator, key,
+                QCoreApplication::translate("RegisterProfile", "«%1» не является регулярным выражением: %2")
+                    .arg(textForMessage(form), expression.errorString()));
+        return form;
     }
 
     int length(const QString &key) const
@@ -347,6 +364,8 @@ private:
         writeSet(KeyReadOnlyValues, m_profile.readOnlyValues);
         writeSet(KeyReadOnlyCaptions, m_profile.readOnlyCaptions);
         writeSet(KeyUnavailableCaptions, m_profile.unavailableCaptions);
+        if (!m_profile.pictureRecordForm.isEmpty())
+            m_file.writeText(SectionEmulator, KeyPictureRecords, m_profile.pictureRecordForm);
         for (const ForcedAnswer &answer : m_profile.forcedAnswers) {
             QString key =
                 (answer.described ? PrefixAnswer : PrefixAnswerWithoutDescription) + memberName(answer.member);
@@ -516,10 +535,13 @@ void RegisterProfile::save(const QString &path, const QDateTime &when) const
     });
 }
 
-bool isPictureRecord(const QString &record)
+bool RegisterProfile::takesPictureRecord(const QString &record) const
 {
-    return !record.isEmpty() && record.size() % 2 == 0 && std::all_of(record.begin(), record.end(), [](QChar c) {
-        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F')) ||
-            (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
-    });
+    if (pictureRecordForm.isEmpty())
+        return !record.isEmpty() && record.size() % 2 == 0 && std::all_of(record.begin(), record.end(), [](QChar c) {
+            return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                (c >= QLatin1Char('A') && c <= QLatin1Char('F')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+        });
+    return QRegularExpression(QRegularExpression::anchoredPattern(pictureRecordForm)).match(record).hasMatch() &&
+        Exchange::readsBackAsWritten(record, Exchange::textValue(record));
 }

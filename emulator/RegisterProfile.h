@@ -78,12 +78,19 @@ struct RegisterProfile {
     std::vector<std::pair<PurposeSet, int>> captionLengths;
     // The last rule that matches a call decides its answer.
     std::vector<ForcedAnswer> forcedAnswers;
+    // The form of a picture record the register takes, as a regular
+    // expression a record matches whole; empty for pairs of hexadecimal
+    // digits, one line of dots.
+    QString pictureRecordForm;
 
     int captionLength(int purpose) const;
     // Replaces the limit of exactly that set, or adds it.
     void setCaptionLength(const PurposeSet &purposes, int length);
     // Replaces the rule of exactly that member and set, or adds it.
     void forceAnswer(const ForcedAnswer &answer);
+    // True when Record has the register's form and its state file keeps it
+    // as it is.
+    bool takesPictureRecord(const QString &record) const;
 
     // Throws WizardError naming the source (and line) of the first fault,
     // as a profile or as a state file by the role it plays.
@@ -102,7 +109,3 @@ struct RegisterProfile {
 
     bool operator==(const RegisterProfile &) const = default;
 };
-
-// A picture record as the register takes it: one line of dots as an even
-// number of hexadecimal digits.
-bool isPictureRecord(const QString &record);

@@ -532,7 +532,7 @@ int VirtualRegister::setRecord()
 {
     if (!m_adding)
         return answer(RegisterCode::WrongSequence);
-    if (!isPictureRecord(m_outboundStream))
+    if (!m_profile.takesPictureRecord(m_outboundStream))
         return answer(RegisterCode::InvalidRecord);
     if (!m_addedRecord)
         m_profile.pictures.emplace_back();

@@ -3,7 +3,6 @@
 #include "Dispatch.h"
 #include "DriverCodes.h"
 #include "ExchangeFile.h"
-#include "TextConversions.h"
 #include "WizardError.h"
 
 #include <QCoreApplication>
@@ -48,16 +47,11 @@ bool picturesSupported(const DriverRef &driver, const QString &Method)
     raiseDriverError(driver);
 }
 
-// The file keeps a record as an entry's value; an empty record would read
-// back as the end of its picture, and outer blanks, line breaks or enclosing
-// quotes would not come back at all. Record is the entry's value as encoded:
-// one byte per character, ASCII characters as they were.
-void checkRecordKeepsItsForm(QByteArrayView record, int picture, int recordNumber)
+// The file keeps a record as an entry's value, and only a value that reads
+// back as it was written keeps the record unchanged.
+void checkRecordKeepsItsForm(const QString &record, QByteArrayView value, int picture, int recordNumber)
 {
-    const auto isBlank = [](char character) { return character == ' ' || character == '\t'; };
-    const bool blankEdge = !record.isEmpty() && (isBlank(record.front()) || isBlank(record.back()));
-    const bool quoted = record.size() >= 2 && record.front() == '"' && record.back() == '"';
-    if (record.isEmpty() || blankEdge || quoted || breaksLine(record))
+    if (!Exchange::readsBackAsWritten(record, value))
         throw WizardError(QCoreApplication::translate("Pictures",
             "Запись %1 картинки %2 не может быть сохранена в файле обмена "
             "без искажения")
@@ -72,9 +66,10 @@ void exportPicture(const DriverRef &driver, ExchangeFileWriter &file, int pictur
     put(driver, QStringLiteral("ShowProgress"), false);
     callOrRaise(driver, QStringLiteral("BeginReport"));
     while (callCode(driver, QStringLiteral("GetRecord")) == DriverCode::Ok) {
-        const QByteArray record = Exchange::textValue(getText(driver, QStringLiteral("InboundStream")));
-        checkRecordKeepsItsForm(record, picture, recordNumber);
-        file.write(Exchange::SectionPictures, recordNumber++, record);
+        const QString record = getText(driver, QStringLiteral("InboundStream"));
+        const QByteArray value = Exchange::textValue(record);
+        checkRecordKeepsItsForm(record, value, picture, recordNumber);
+        file.write(Exchange::SectionPictures, recordNumber++, value);
     }
     const int code = getInt(driver, QStringLiteral("ResultCode"));
     if (code == DriverCode::NoMoreRecords)

@@ -193,6 +193,14 @@ QByteArray Exchange::textValue(const QString &text)
     return encodedBytes(text);
 }
 
+bool Exchange::readsBackAsWritten(const QString &text, QByteArrayView value)
+{
+    const bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
+    if (value.isEmpty() || trimmedBlanks(value).size() != value.size() || quoted || breaksLine(value))
+        return false;
+    return isAscii(text) || decoded(value) == text;
+}
+
 QByteArray Exchange::captionValue(const QString &text)
 {
     return '"' + escapeControlChars(encodedBytes(text)) + '"';

@@ -24,6 +24,11 @@ constexpr qint64 MaxFileSize = qint64(256) * 1024 * 1024;
 // A text as an entry's value: folded to the Windows-1251 repertoire and
 // encoded, one byte per character.
 QByteArray textValue(const QString &text);
+// True when Value, the entry's value textValue makes of Text, reads back as
+// Text: not empty (an empty value ends a picture), in the Windows-1251
+// repertoire, without a line break or NUL, without a blank at either end
+// and not enclosed in double quotes (the reading rule would drop them).
+bool readsBackAsWritten(const QString &text, QByteArrayView value);
 // A caption as its entry's value: folded to the Windows-1251 repertoire,
 // encoded, control characters escaped, in double quotes.
 QByteArray captionValue(const QString &text);

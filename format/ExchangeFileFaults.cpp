@@ -5,7 +5,6 @@
 #include "WizardError.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <optional>
 
 namespace {
@@ -35,7 +34,7 @@ public:
     {
         const QString &section = Exchange::SectionValues;
         m_file.forEachEntry(section, [&](const ExchangeFileReader::Entry &entry) {
-            purpose(section, entry, Exchange::LastValuePurpose);
+            purpose(section, entry);
             try {
                 parseFileNumber(entry.value());
             } catch (const WizardError &fault) {
@@ -48,28 +47,24 @@ public:
     void captions()
     {
         m_file.forEachEntry(Exchange::SectionCaptions, [&](const ExchangeFileReader::Entry &entry) {
-            purpose(Exchange::SectionCaptions, entry, Exchange::LastCaptionPurpose);
+            purpose(Exchange::SectionCaptions, entry);
             return !m_stopped;
         });
     }
 
+    // A record is the driver's text and its key only places it: of the
+    // section, the file itself needs only that its last picture is closed.
     void pictures()
     {
+        if (m_stopped)
+            return;
         const QString &section = Exchange::SectionPictures;
         std::optional<ExchangeFileReader::Entry> last;
         m_file.forEachEntry(section, [&](const ExchangeFileReader::Entry &entry) {
-            const QString record = entry.value();
-            if (pictureKey(entry.key) < 1)
-                entryFault(section, entry,
-                    QCoreApplication::translate("ExchangeFileFaults", "ключ картинки должен быть целым числом от 1"));
-            if (!record.isEmpty() && !isPictureRecord(record))
-                entryFault(section, entry,
-                    QCoreApplication::translate(
-                        "ExchangeFileFaults", "запись картинки должна быть чётным числом шестнадцатеричных цифр"));
             last = entry;
-            return !m_stopped;
+            return true;
         });
-        if (!m_stopped && last && !last->rawValue.isEmpty())
+        if (last && !last->rawValue.isEmpty())
             entryFault(section, *last,
                 QCoreApplication::translate("ExchangeFileFaults", "картинка не завершена пустой записью"));
     }
@@ -90,39 +85,14 @@ private:
         report({entry.line, section, entry.key, message});
     }
 
-    void purpose(const QString &section, const ExchangeFileReader::Entry &entry, int lastPurpose)
+    // Any integer is a purpose: the register answers for the ones it lacks.
+    void purpose(const QString &section, const ExchangeFileReader::Entry &entry)
     {
-        int purpose = 0;
         try {
-            purpose = parseInteger(entry.key);
+            parseInteger(entry.key);
         } catch (const WizardError &fault) {
             entryFault(section, entry, fault.message());
-            return;
         }
-        if (purpose < 0 || purpose > lastPurpose)
-            entryFault(section, entry,
-                QCoreApplication::translate(
-                    "ExchangeFileFaults", "номер настройки %1 вне пределов 0…%2, которые пишет выгрузка")
-                    .arg(purpose)
-                    .arg(lastPurpose));
-    }
-
-    // The key's number; 0 for a key that is no integer.
-    static int pictureKey(const QString &key)
-    {
-        try {
-            return parseInteger(key);
-        } catch (const WizardError &) {
-            return 0;
-        }
-    }
-
-    static bool isPictureRecord(const QString &record)
-    {
-        return record.size() % 2 == 0 && std::all_of(record.begin(), record.end(), [](QChar c) {
-            return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-                (c >= QLatin1Char('A') && c <= QLatin1Char('F')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
-        });
     }
 };
 }

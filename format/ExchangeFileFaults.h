@@ -26,10 +26,9 @@ using FaultSink = std::function<bool(const FileFault &)>;
 
 // Walks the faults of File: those of its structure in line order, a file
 // without any exchange section, then the entries of [Values], [Captions] and
-// [Pictures], each section in file order: a key that is no integer or lies
-// outside the purposes an export writes, a value that is no number, a
-// picture key that is no integer from 1, a picture record that is no even
-// number of hexadecimal digits, and a last picture without its closing empty
-// entry.
+// [Pictures], each section in file order: a key of [Values] or [Captions]
+// that is no integer, a value that is no number, and a last picture without
+// its closing empty entry. A picture's keys and records are the driver's and
+// are not judged, nor whether a purpose is one an export writes.
 void findFaults(const ExchangeFileReader &file, const FaultSink &report);
 }

@@ -103,7 +103,7 @@ public:
     {
         const QString &section = Exchange::SectionValues;
         m_file.forEachEntry(section, [&](const ExchangeFileReader::Entry &entry) {
-            const std::optional<int> purpose = purposeOf(entry.key, Exchange::LastValuePurpose);
+            const std::optional<int> purpose = exportedPurpose(section, entry, Exchange::LastValuePurpose);
             const std::optional<double> number = numberOf(entry.value());
             QString problem;
             if (purpose && number && !catalogue.canShow(SettingKind::Value, *purpose, *number, &problem))
@@ -116,7 +116,7 @@ public:
     {
         const QString &section = Exchange::SectionCaptions;
         m_file.forEachEntry(section, [&](const ExchangeFileReader::Entry &entry) {
-            const std::optional<int> purpose = purposeOf(entry.key, Exchange::LastCaptionPurpose);
+            const std::optional<int> purpose = exportedPurpose(section, entry, Exchange::LastCaptionPurpose);
             if (!purpose)
                 return true;
             const QString text = Exchange::captionText(entry.rawValue);
@@ -161,15 +161,26 @@ private:
                     .arg(repeated.firstLine));
     }
 
-    // The purpose of a key, none for a key the faults already name.
-    static std::optional<int> purposeOf(const QString &key, int lastPurpose)
+    // The purpose of a key among those an export writes; none for a key the
+    // faults already name, and for a purpose beyond them, which is warned of:
+    // the import writes it, and the register answers for it.
+    std::optional<int> exportedPurpose(const QString &section, const ExchangeFileReader::Entry &entry, int lastPurpose)
     {
+        int purpose = 0;
         try {
-            const int purpose = parseInteger(key);
-            return purpose >= 0 && purpose <= lastPurpose ? std::optional<int>(purpose) : std::nullopt;
+            purpose = parseInteger(entry.key);
         } catch (const WizardError &) {
             return std::nullopt;
         }
+        if (purpose >= 0 && purpose <= lastPurpose)
+            return purpose;
+        warning(entry.line, section, entry.key,
+            QCoreApplication::translate("CheckCommand",
+                "номер настройки %1 вне пределов 0…%2, которые пишет выгрузка: импорт передаст его ККМ, "
+                "а ККМ без такой настройки его пропустит")
+                .arg(purpose)
+                .arg(lastPurpose));
+        return std::nullopt;
     }
 
     static std::optional<double> numberOf(const QString &text)

@@ -22,19 +22,26 @@ inline const MalformedFile MalformedFiles[] = {
     {"a section header without ']'", "[Values]\r\n1=5\r\n[Captions\r\n", 3, "не закрыт"},
     {"no exchange section", "[Other]\r\nValues=1\r\n", 0, "не содержит данных обмена"},
     {"a value key that is no integer", "[Values]\r\n1=5\r\nx1=2\r\n", 3, "\"x1\" не является целым числом"},
-    {"a value key beyond the exported range", "[Values]\r\n1=5\r\n347=2\r\n", 3, "347 вне пределов 0…346"},
-    {"a negative value key", "[Values]\r\n1=5\r\n-1=2\r\n", 3, "-1 вне пределов 0…346"},
     {"a value that is no number", "[Values]\r\n1=5\r\n2=two\r\n", 3, "two"},
     {"a caption key that is no integer", "[Values]\r\n1=5\r\n[Captions]\r\nc6=\"a\"\r\n", 4, "\"c6\""},
-    {"a caption key beyond the exported range", "[Values]\r\n1=5\r\n[Captions]\r\n303=\"a\"\r\n", 4,
-        "303 вне пределов 0…302"},
-    {"picture key 0", "[Values]\r\n1=5\r\n[Pictures]\r\n0=AB\r\n1=\r\n", 4, "ключ картинки"},
-    {"a picture key that is no integer", "[Values]\r\n1=5\r\n[Pictures]\r\np=AB\r\n1=\r\n", 4, "ключ картинки"},
-    {"an odd-length picture record",
-        "[Values]\r\n0=42\r\n[Captions]\r\n0=\"changed\"\r\n[Pictures]\r\n1=00FF\r\n2=\r\n3=ABC\r\n4=\r\n", 8,
-        "чётным числом шестнадцатеричных цифр"},
-    {"a picture record of no hexadecimal digits", "[Values]\r\n1=5\r\n[Pictures]\r\n1=ZZ\r\n2=\r\n", 4,
-        "чётным числом шестнадцатеричных цифр"},
     {"a last picture without its closing empty entry", "[Values]\r\n1=5\r\n[Pictures]\r\n1=AB\r\n2=\r\n3=CD\r\n", 6,
         "не завершена пустой записью"},
+};
+
+// Files whose picture keys and records are the driver's texts, or whose
+// purposes lie beyond those an export writes: no fault of the file. check
+// reports no error, and an import passes every entry to the register.
+struct DriversFile {
+    const char *what;
+    QByteArray bytes;
+    int beyondExport;  // entries of purposes beyond those an export writes
+};
+
+inline const DriversFile DriversFiles[] = {
+    {"a value key beyond the exported range", "[Values]\r\n1=1\r\n347=2\r\n400=3\r\n", 2},
+    {"a negative value key", "[Values]\r\n1=1\r\n-1=2\r\n", 1},
+    {"a caption key beyond the exported range", "[Values]\r\n1=1\r\n[Captions]\r\n303=\"a\"\r\n", 1},
+    {"picture key 0 and a key that is no number", "[Values]\r\n1=1\r\n[Pictures]\r\n0=AB\r\np=\r\n", 0},
+    {"picture records of any text",
+        "[Values]\r\n1=1\r\n[Pictures]\r\n1=REC one\r\n2=ABC\r\n3=a=b; [c] \"d\" \x1b\r\n4=\r\n", 0},
 };

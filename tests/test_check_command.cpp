@@ -214,6 +214,74 @@ TEST_F(CheckCommand, TextsBeyondTheProfilesLimitsAreErrors)
     EXPECT_EQ(runHost({QStringLiteral("check"), path}).exitCode, 1);
 }
 
+// A text of exactly its limit passes and one character more is an error,
+// the limit counted in characters: a Cyrillic letter of a UTF-8 file and an
+// escaped control character are one each.
+TEST_F(CheckCommand, ACaptionOfItsLimitPassesAndOneCharacterMoreIsAnError)
+{
+    const QString profile =
+        write(QStringLiteral("profile.xch"), "[ECR]\r\nModelNumber=57\r\n[Emulator]\r\nCaptionLength.36=16\r\n");
+    struct Case {
+        QByteArray text;
+        bool fits;
+    } cases[] = {
+        {QByteArray(16, 'x'), true},
+        {QByteArray(17, 'x'), false},
+        {QByteArray("Ж").repeated(16), true},
+        {QByteArray("Ж").repeated(17), false},
+        {"\x7f)" + QByteArray(15, 'x'), true},
+        {"\x7f)" + QByteArray(16, 'x'), false},
+    };
+    for (const Case &c : cases) {
+        const QString path = write(QStringLiteral("limit.xch"), "[Captions]\r\n36=\"" + c.text + "\"\r\n");
+        const HostRun run =
+            runHost({QStringLiteral("check"), path, QStringLiteral("--profile"), profile, QStringLiteral("--json")});
+        EXPECT_EQ(run.exitCode, c.fits ? 0 : 1) << c.text.constData() << ": " << run.output.toStdString();
+        EXPECT_EQ(json(run).value("errorCount").toInt(), c.fits ? 0 : 1) << c.text.constData();
+    }
+}
+
+// A purpose beyond those an export writes is a warning, a picture key or
+// record of any text nothing: none of them is an error.
+TEST_F(CheckCommand, TheDriversKeysAndRecordsAreNoErrors)
+{
+    for (const DriversFile &file : DriversFiles) {
+        const HostRun run = runHost(
+            {QStringLiteral("check"), write(QStringLiteral("drivers.xch"), file.bytes), QStringLiteral("--json")});
+        EXPECT_EQ(run.exitCode, 0) << file.what << ": " << run.output.toStdString();
+        const QJsonObject result = json(run);
+        EXPECT_EQ(result.value("errorCount").toInt(-1), 0) << file.what;
+        EXPECT_EQ(result.value("warningCount").toInt(-1), file.beyondExport)
+            << file.what << ": " << run.output.toStdString();
+        for (const QJsonValue &warning : result.value("warnings").toArray())
+            EXPECT_TRUE(warning.toObject().value("message").toString().contains(QStringLiteral("вне пределов")))
+                << file.what << ": " << run.output.toStdString();
+    }
+}
+
+// Every text check takes from the file reaches the terminal with its control
+// characters shown, never as they are.
+TEST_F(CheckCommand, ControlCharactersOfTheFileAreShownEscaped)
+{
+    const QByteArray bytes = "[Fo\x1bo]\r\n"  // 1
+                             "a\x07=1\r\n"    // 2
+                             "a\x07=2\r\n"    // 3 a repeated key
+                             "[Fo\x1bo]\r\n"  // 4 a repeated header
+                             "[Values]\r\n"   // 5
+                             "x\x1b=1\r\n"    // 6 a key that is no integer
+                             "1=\x7f\r\n";    // 7 a value that is no number
+    const HostRun run = runHost({QStringLiteral("check"), write(QStringLiteral("control.xch"), bytes)});
+    EXPECT_EQ(run.exitCode, 1);
+    for (const QString &printed : {run.output, run.errors})
+        for (const QChar character : printed)
+            EXPECT_TRUE(character == QLatin1Char('\n') || character.category() != QChar::Other_Control)
+                << "raw " << int(character.unicode()) << " in " << printed.toStdString();
+    for (const char *shown :
+        {"строка 3, [Fo\\x1bo] a\\x07: предупреждение", "строка 4: предупреждение: раздел [Fo\\x1bo]",
+            "строка 6, [Values] x\\x1b: ошибка", "строка 7, [Values] 1: ошибка", "\\x7f"})
+        EXPECT_TRUE(run.output.contains(QString::fromUtf8(shown))) << shown << "\n" << run.output.toStdString();
+}
+
 TEST_F(CheckCommand, UnreadableFilesAndBadCommandLinesExit2)
 {
     EXPECT_EQ(runHost({QStringLiteral("check"), m_dir.filePath(QStringLiteral("missing.xch"))}).exitCode, 2);

@@ -793,3 +793,76 @@ TEST_F(ImportBackupTest, JsonResultsCarryTheDocumentedKeys)
             EXPECT_TRUE(keys.contains(key)) << name << ": no " << key.toStdString();
     }
 }
+
+namespace {
+// A register whose picture records are texts of its own form, "REC" and
+// more: it takes no other record.
+class TextRecordsTest : public ImportBackupTest {
+protected:
+    void SetUp() override
+    {
+        ImportBackupTest::SetUp();
+        RegisterProfile profile = RegisterProfile::load(OrdinaryProfile);
+        profile.pictures = {{"REC one", "REC two = 2; [x]"}, {"REC three"}};
+        profile.pictureRecordForm = QStringLiteral("REC .+");
+        profile.values.emplace(400, 0);
+        const QString textRecords = pathOf(QStringLiteral("text-records.xch"));
+        profile.save(textRecords, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+        startFrom(textRecords);
+    }
+};
+}
+
+// The register's own file comes back: exported, imported over other
+// pictures, and imported with a backup that a refused record rolls back.
+TEST_F(TextRecordsTest, ARegistersOwnRecordsExportImportAndRollBackRecordForRecord)
+{
+    const QByteArray before = exported();
+    EXPECT_TRUE(before.contains("[Pictures]\r\n1=REC one\r\n2=REC two = 2; [x]\r\n3=\r\n4=REC three\r\n5=\r\n"))
+        << before.constData();
+    const QString own = pathOf(QStringLiteral("own.xch"));
+    storeFile(own, before);
+
+    HostRun run = runHost({"import", write("[Pictures]\r\n1=REC new\r\n2=\r\n"), "--state", m_state});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(exported().contains("[Pictures]\r\n1=REC new\r\n2=\r\n"));
+    run = runHost({"import", own, "--state", m_state});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(exported(), before);
+
+    // The register takes the value, the caption and the first picture, then
+    // refuses a record of another form.
+    const QByteArray refused = "[Values]\r\n1=5\r\n[Captions]\r\n6=\"77\"\r\n"
+                               "[Pictures]\r\n1=REC new\r\n2=\r\n3=BAD record\r\n4=\r\n";
+    run = runHost({"import", write(refused), "--state", m_state, "--backup", m_backup});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("строка 8, [Pictures] 3: "))) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("возвращены из резервной копии «%1»").arg(m_backup)))
+        << run.errors.toStdString();
+    EXPECT_TRUE(fileBytes(m_backup).contains("[Pictures]\r\n1=REC one\r\n2=REC two = 2; [x]\r\n3=\r\n"));
+    EXPECT_EQ(exported(), before);
+}
+
+// Purposes beyond those an export writes go to the register, which takes
+// the ones it has, passes over the ones it lacks and may refuse one.
+TEST_F(TextRecordsTest, APurposeBeyondThoseAnExportWritesReachesTheRegister)
+{
+    const QString journal = pathOf(QStringLiteral("journal.txt"));
+    HostRun run = runHost({"import", write("[Values]\r\n400=7\r\n401=1\r\n[Captions]\r\n303=\"x\"\r\n"), "--state",
+        m_state, "--journal", journal, "--json"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QStringList calls = callLines(hostJournalLines(journal));
+    for (const char *call : {"put ValuePurpose 400", "put ValuePurpose 401", "put CaptionPurpose 303"})
+        EXPECT_TRUE(calls.contains(QString::fromUtf8(call))) << call;
+    const QJsonObject result = QJsonDocument::fromJson(run.output.toUtf8()).object();
+    EXPECT_EQ(result.value("written").toObject().value("values").toInt(), 1) << run.output.toStdString();
+    EXPECT_EQ(result.value("passedOver"), (QJsonObject{{"values", 1}, {"captions", 1}})) << run.output.toStdString();
+    EXPECT_EQ(RegisterProfile::load(m_state, ProfileRole::State).values.at(400), 7);
+
+    RegisterProfile refusing = RegisterProfile::load(m_state, ProfileRole::State);
+    refusing.forceAnswer({Member::SetValue, PurposeSet{{400, 400}}, -3837});
+    refusing.save(m_state, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+    run = runHost({"import", write("[Values]\r\n400=8\r\n"), "--state", m_state});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("строка 2, [Values] 400: "))) << run.errors.toStdString();
+}

@@ -283,6 +283,36 @@ TEST_F(Import, EveryFaultCheckReportsStopsTheImportBeforeTheRegisterIsTouched)
     }
 }
 
+// A picture's keys and records and a purpose beyond those an export writes
+// are the driver's: every entry goes to the register, which answers for it.
+TEST_F(Import, TheDriversKeysAndRecordsAllReachTheRegister)
+{
+    for (const DriversFile &file : DriversFiles) {
+        RegisterProfile profile = someRegister();
+        profile.pictureRecordForm = QStringLiteral(".+");
+        useProfile(profile);
+        EXPECT_TRUE(run(file.bytes)) << file.what;
+        const ExchangeFileReader reader = ExchangeFileReader::fromBytes(file.bytes);
+        QStringList expected;
+        for (const QString &key : reader.keys(Exchange::SectionValues))
+            expected.append(QStringLiteral("put ValuePurpose %1").arg(key));
+        for (const QString &key : reader.keys(Exchange::SectionCaptions))
+            expected.append(QStringLiteral("put CaptionPurpose %1").arg(key));
+        EXPECT_EQ(callsOf({"ValuePurpose", "CaptionPurpose"}), expected) << file.what;
+        std::vector<QStringList> pictures = {{"99"}};
+        if (reader.hasSection(Exchange::SectionPictures)) {
+            pictures = {{}};
+            for (const QString &record : reader.values(Exchange::SectionPictures))
+                if (record.isEmpty())
+                    pictures.emplace_back();
+                else
+                    pictures.back().append(record);
+            pictures.pop_back();
+        }
+        EXPECT_EQ(virtualRegister->profile().pictures, pictures) << file.what;
+    }
+}
+
 TEST_F(Import, AnExportImportsIntoARegisterOfAnotherModel)
 {
     RegisterProfile source;

@@ -3,6 +3,7 @@
 #include "ExchangeFile.h"
 #include "Pictures.h"
 #include "RegisterProfile.h"
+#include "TextConversions.h"
 #include "VirtualRegister.h"
 #include "WizardError.h"
 
@@ -37,11 +38,13 @@ protected:
 
     void SetUp() override { m_buffer.open(QIODevice::WriteOnly); }
 
-    void usePictures(std::vector<QStringList> pictures)
+    // A register whose records have Form (pairs of hexadecimal digits when empty).
+    void usePictures(std::vector<QStringList> pictures, const QString &form = QString())
     {
         RegisterProfile profile;
         profile.identity.model = 56;
         profile.pictures = std::move(pictures);
+        profile.pictureRecordForm = form;
         virtualRegister = std::make_shared<VirtualRegister>(std::move(profile));
     }
 
@@ -166,6 +169,7 @@ TEST_F(PictureTransfer, ExportRefusesARecordThatWouldNotReadBackAsItIs)
         QStringLiteral("0123456789ABCDEF\n0"),
         QString::fromLatin1("0123456789ABCDE\0", 16),
         QStringLiteral("Ключ 00FF00FF\r"),
+        QStringLiteral("Запись \u263A"),
     };
     for (const QString &record : records) {
         usePictures({{"AB"}});
@@ -276,6 +280,24 @@ TEST_F(PictureTransfer, ExportedPicturesImportIntoAnotherRegisterUnchanged)
     const QByteArray file = exported();
     usePictures({{"77"}});
     const auto reader = ExchangeFileReader::fromBytes(file);
+    importPictures(virtualRegister, reader.values(Exchange::SectionPictures), [] {});
+    EXPECT_EQ(virtualRegister->profile().pictures, pictures);
+}
+
+// A register whose records are texts of its own: the file holds each as the
+// register gave it, and another such register takes them back record for record.
+TEST_F(PictureTransfer, RecordsOfAnyTextTheFileCanHoldComeBackUnchanged)
+{
+    const std::vector<QStringList> pictures = {
+        {"REC one", "Запись 2 = два", "a;[b] \"c\" \x1b\x7f"}, {"x"}, {"ABC", "[Pictures]"}};
+    usePictures(pictures, QStringLiteral(".+"));
+    const QByteArray file = exported();
+    EXPECT_TRUE(file.startsWith("[Pictures]\r\n1=REC one\r\n2=" + toCp1251(QStringLiteral("Запись 2 = два")) +
+        "\r\n3=a;[b] \"c\" \x1b\x7f\r\n4=\r\n5=x\r\n6=\r\n"))
+        << file.constData();
+    usePictures({{"REC old"}}, QStringLiteral(".+"));
+    const auto reader = ExchangeFileReader::fromBytes(file);
+    ASSERT_TRUE(reader.fault().isEmpty()) << reader.fault().toStdString();
     importPictures(virtualRegister, reader.values(Exchange::SectionPictures), [] {});
     EXPECT_EQ(virtualRegister->profile().pictures, pictures);
 }

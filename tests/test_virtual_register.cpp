@@ -775,3 +775,30 @@ TEST(VirtualRegisterLatency, EveryCallTakesAtLeastTheLatency)
     driver.readValue(13);
     EXPECT_GE(timer.elapsed(), 60);
 }
+
+// A profile's PictureRecords gives the form of the records the register
+// holds and takes; its state file keeps the form and the records.
+TEST(VirtualRegisterPictures, ARecordFormOfTheProfileDecidesWhichRecordsItTakes)
+{
+    const QString ecr = QStringLiteral("[ECR]\nModelNumber=56\n");
+    VirtualRegister reg(
+        profileFrom(ecr + QStringLiteral("[Pictures]\n1=REC one\n2=\n[Emulator]\nPictureRecords=REC [a-z ]+\n")));
+    EXPECT_EQ(reg.profile().pictures, (std::vector<QStringList>{{"REC one"}}));
+    RegisterDriver driver(reg);
+    ASSERT_EQ(driver.call(QStringLiteral("ClearPictureArray")), 0);
+    driver.put(QStringLiteral("RecordType"), 3);
+    ASSERT_EQ(driver.call(QStringLiteral("BeginAdd")), 0);
+    for (const QString &record : {QStringLiteral("00FF"), QStringLiteral("REC 2"), QStringLiteral("REC two ")}) {
+        driver.put(QStringLiteral("OutboundStream"), record);
+        EXPECT_EQ(driver.call(QStringLiteral("SetRecord")), RegisterCode::InvalidRecord) << record.toStdString();
+    }
+    driver.put(QStringLiteral("OutboundStream"), QStringLiteral("REC two"));
+    EXPECT_EQ(driver.call(QStringLiteral("SetRecord")), 0);
+    const RegisterProfile saved =
+        RegisterProfile::parse(reg.profile().toBytes(QDateTime::currentDateTime()), QStringLiteral("state.xch"));
+    EXPECT_EQ(saved, reg.profile());
+
+    for (const QString &faulty : {QStringLiteral("[Pictures]\n1=00FF\n2=\n[Emulator]\nPictureRecords=REC .+\n"),
+             QStringLiteral("[Emulator]\nPictureRecords=REC (\n")})
+        EXPECT_THROW(profileFrom(ecr + faulty), WizardError) << faulty.toStdString();
+}

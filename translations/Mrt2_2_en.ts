@@ -349,20 +349,8 @@
         <translation>holds no exchange data: it has none of the sections [ECR], [Values], [Captions], [Pictures]</translation>
     </message>
     <message>
-        <source>ключ картинки должен быть целым числом от 1</source>
-        <translation>a picture key must be an integer from 1</translation>
-    </message>
-    <message>
-        <source>запись картинки должна быть чётным числом шестнадцатеричных цифр</source>
-        <translation>a picture record must be an even number of hexadecimal digits</translation>
-    </message>
-    <message>
         <source>картинка не завершена пустой записью</source>
         <translation>the picture is not closed by an empty entry</translation>
-    </message>
-    <message>
-        <source>номер настройки %1 вне пределов 0…%2, которые пишет выгрузка</source>
-        <translation>the setting number %1 lies outside 0…%2, which an export writes</translation>
     </message>
 </context>
 <context>

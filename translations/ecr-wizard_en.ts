@@ -97,6 +97,10 @@
 <context>
     <name>CheckCommand</name>
     <message>
+        <source>номер настройки %1 вне пределов 0…%2, которые пишет выгрузка: импорт передаст его ККМ, а ККМ без такой настройки его пропустит</source>
+        <translation>the setting number %1 lies outside 0…%2, which an export writes: an import passes it to the register, and a register without such a setting passes it over</translation>
+    </message>
+    <message>
         <source>… и ещё ошибок и предупреждений: %1 (показаны первые %2)
 </source>
         <translation>… and more errors and warnings: %1 (the first %2 are shown)
@@ -649,6 +653,14 @@ Exit codes: 0 done, 1 error, 2 invalid command line.
     <message>
         <source>запись картинки «%1» не состоит из пар шестнадцатеричных цифр</source>
         <translation>the picture record “%1” is not made of pairs of hexadecimal digits</translation>
+    </message>
+    <message>
+        <source>запись картинки «%1» не имеет вида «%2»</source>
+        <translation>the picture record “%1” does not have the form “%2”</translation>
+    </message>
+    <message>
+        <source>«%1» не является регулярным выражением: %2</source>
+        <translation>“%1” is not a regular expression: %2</translation>
     </message>
     <message>
         <source>неизвестный ключ «%1» раздела «%2»</source>
