@@ -2,6 +2,7 @@
 
 #include "BusConnection.h"
 #include "CommandResult.h"
+#include "Console.h"
 #include "DriverAdaptor.h"
 #include "RegisterSession.h"
 #include "SignalWatcher.h"
@@ -30,8 +31,8 @@ int runServeCommand(const HostOptions &options)
     try {
         serve(options);
     } catch (const std::exception &error) {
-        std::fputs(errorLine(failureMessage(error, options.state)).toLocal8Bit().constData(), stderr);
+        Console::printError(errorLine(failureMessage(error, options.state)));
         return ExitError;
     }
-    return ExitDone;
+    return Console::finish(ExitDone);
 }
