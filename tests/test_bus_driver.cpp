@@ -15,6 +15,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -309,6 +310,25 @@ TEST(ServeCommand, AJournalNotWrittenInFullIsAnError)
     server.terminate();
     ASSERT_TRUE(server.waitForFinished(5000));
     EXPECT_EQ(server.exitCode(), 1);
+}
+
+// serve's only standard output is the virtual register's test prints: one
+// that standard output did not take ends the run with exit 1, once the state
+// is saved.
+TEST(ServeCommand, ATestPrintStandardOutputDidNotTakeIsAnErrorOnceTheStateIsSaved)
+{
+    PrivateBus bus;
+    const QString state = bus.path(QStringLiteral("state.xch"));
+    QProcess &server = bus.serve(QStringLiteral("/bin/sh"),
+        QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" > /dev/full"), HostProgram} +
+            serveArguments(bus, {QStringLiteral("--state"), state}),
+        RegisterName);
+    BusDriver driver(bus.connect(), RegisterName);
+    driver.invoke(driver.memberId(QStringLiteral("PrintHeader")), InvokeKind::Method);
+    server.terminate();
+    ASSERT_TRUE(server.waitForFinished(5000));
+    EXPECT_EQ(server.exitCode(), 1);
+    EXPECT_TRUE(QFileInfo::exists(state));
 }
 
 struct Call {
