@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <algorithm>
-#include <cstdio>
 #include <tuple>
 
 namespace {

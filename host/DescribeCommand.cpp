@@ -24,8 +24,6 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <map>
 #include <optional>
 

@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <set>
 

@@ -16,7 +16,6 @@
 #include <QThread>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <fcntl.h>
 #include <new>
 #include <sys/file.h>

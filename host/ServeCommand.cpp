@@ -8,7 +8,6 @@
 #include "SignalWatcher.h"
 
 #include <QCoreApplication>
-#include <cstdio>
 
 namespace {
 void serve(const HostOptions &options)
