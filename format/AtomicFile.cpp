@@ -176,6 +176,49 @@ FileOperations setOperations(FileOperations operations)
     return operations;
 }
 
+const FileOperations &operations()
+{
+    return operationsInForce();
+}
+
+QByteArray writableTarget(const QString &path)
+{
+    const auto fail = [&path](int errorCode, const QString &action) {
+        throw WizardError(action.arg(quoted(path)) + QStringLiteral(": ") + reasonOf(errorCode));
+    };
+    QByteArray target = QFile::encodeName(path);
+    for (int hop = 0; hop < MaxLinksFollowed; ++hop) {
+        struct stat status { };
+        if (::lstat(target.constData(), &status) != 0) {
+            if (errno != ENOENT)
+                fail(errno, createAction());
+            return target;
+        }
+        if (!S_ISLNK(status.st_mode)) {
+            if (!S_ISREG(status.st_mode))
+                throw WizardError(notRegularFileMessage(path, status.st_mode));
+            // Checked on the mode too, as root may write where the owner may not.
+            if ((status.st_mode & S_IWUSR) == 0)
+                throw WizardError(writeAction().arg(quoted(path)) +
+                    QCoreApplication::translate("FileAccess", ": файл защищён от записи"));
+            if (::access(target.constData(), W_OK) != 0)
+                fail(errno, writeAction());
+            return target;
+        }
+        target = linkTarget(target);
+        if (target.isEmpty())
+            fail(errno, createAction());
+    }
+    fail(ELOOP, createAction());
+    return target;
+}
+
+QString notRegularFileMessage(const QString &path, mode_t mode)
+{
+    return writeAction().arg(quoted(path)) +
+        QCoreApplication::translate("FileAccess", ": %1, а не обычный файл").arg(kindOf(mode));
+}
+
 QString reasonOf(int errorCode)
 {
     switch (errorCode) {
@@ -256,7 +299,7 @@ AtomicFile::~AtomicFile()
 
 void AtomicFile::create()
 {
-    resolveTarget();
+    m_target = FileAccess::writableTarget(m_path);
     removeStaleTemporaries();
     createTemporary(targetMode());
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
@@ -310,39 +353,6 @@ qint64 AtomicFile::writeData(const char *data, qint64 size)
         return -1;
     }
     return size;
-}
-
-// Follows symbolic links to the file that is to be replaced, and refuses
-// anything but a regular file or a name that does not exist yet.
-void AtomicFile::resolveTarget()
-{
-    QByteArray path = QFile::encodeName(m_path);
-    for (int hop = 0; hop < MaxLinksFollowed; ++hop) {
-        struct stat status { };
-        if (::lstat(path.constData(), &status) != 0) {
-            if (errno != ENOENT)
-                fail(createAction(), errno);
-            m_target = path;
-            return;
-        }
-        if (!S_ISLNK(status.st_mode)) {
-            if (!S_ISREG(status.st_mode))
-                failWith(writeAction().arg(quoted(m_path)) +
-                    QCoreApplication::translate("FileAccess", ": %1, а не обычный файл").arg(kindOf(status.st_mode)));
-            // Checked on the mode too, as root may write where the owner may not.
-            if ((status.st_mode & S_IWUSR) == 0)
-                failWith(writeAction().arg(quoted(m_path)) +
-                    QCoreApplication::translate("FileAccess", ": файл защищён от записи"));
-            if (::access(path.constData(), W_OK) != 0)
-                fail(writeAction(), errno);
-            m_target = path;
-            return;
-        }
-        path = linkTarget(path);
-        if (path.isEmpty())
-            fail(createAction(), errno);
-    }
-    fail(createAction(), ELOOP);
 }
 
 mode_t AtomicFile::targetMode() const

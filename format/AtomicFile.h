@@ -37,6 +37,16 @@ struct FileOperations {
 FileOperations systemOperations();
 // Puts Operations in force and returns the ones it replaced.
 FileOperations setOperations(FileOperations operations);
+// The calls in force, for the writers of files beside AtomicFile.
+const FileOperations &operations();
+
+// The file a write to Path goes to, symbolic links followed: a regular file
+// its owner may write, or a name that does not exist yet. Throws WizardError
+// naming Path when it is something else (a folder, a named pipe, a device), is
+// write-protected or cannot be looked at.
+QByteArray writableTarget(const QString &path);
+// "Не удалось записать файл «Path»: это устройство, а не обычный файл".
+QString notRegularFileMessage(const QString &path, mode_t mode);
 
 // The reason of a failed call in the user's words: the project's own text
 // for the common causes, the system's text otherwise.
@@ -94,7 +104,6 @@ private:
     qint64 m_written = 0;
     QString m_failure;
 
-    void resolveTarget();
     mode_t targetMode() const;
     void removeStaleTemporaries() const;
     void createTemporary(mode_t mode);

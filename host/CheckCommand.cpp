@@ -1,6 +1,7 @@
 #include "CheckCommand.h"
 
 #include "CommandResult.h"
+#include "Console.h"
 #include "ExchangeFile.h"
 #include "ExchangeFileFaults.h"
 #include "RegisterProfile.h"
@@ -11,7 +12,6 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <algorithm>
-#include <cstdio>
 #include <tuple>
 
 namespace {
@@ -231,12 +231,6 @@ QJsonArray problemsJson(const CheckReport &report, CheckSeverity severity)
     return problems;
 }
 
-void print(std::FILE *stream, const QString &text)
-{
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fflush(stream);
-}
-
 }
 
 CheckReport checkExchangeFile(const ExchangeFileReader &file, std::optional<int> model, const RegisterProfile &limits)
@@ -268,11 +262,11 @@ int runCheckCommand(const HostOptions &options)
             ExchangeFileReader::fromFile(options.exchangeFile, FaultScan::ListAll), options.model, limits);
     } catch (const std::exception &fault) {
         const QString message = failureMessage(fault, options.exchangeFile);
-        print(stderr, errorLine(message));
+        Console::printError(errorLine(message));
         result.fail(message, isOutOfMemory(fault) ? ExitError : ExitUsage);
         if (options.json)
-            printResult(result);
-        return result.exitCode();
+            Console::printResult(result);
+        return Console::finish(result.exitCode());
     }
     result.set(QStringLiteral("model"), report.model);
     result.set(QStringLiteral("errors"), problemsJson(report, CheckSeverity::Error));
@@ -287,8 +281,8 @@ int runCheckCommand(const HostOptions &options)
                         .arg(report.warnings),
             ExitError);
     if (options.json) {
-        printResult(result);
-        return result.exitCode();
+        Console::printResult(result);
+        return Console::finish(result.exitCode());
     }
     QString text;
     for (const CheckProblem &problem : report.problems)
@@ -303,6 +297,6 @@ int runCheckCommand(const HostOptions &options)
                 .arg(report.model)
                 .arg(report.errors)
                 .arg(report.warnings);
-    print(stdout, text);
-    return result.exitCode();
+    Console::print(text);
+    return Console::finish(result.exitCode());
 }

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QJsonDocument>
-#include <cstdio>
 #include <new>
 
 void CommandResult::fail(const QString &message, int exitCode)
@@ -38,13 +37,6 @@ QJsonObject entryCounts(int values, int captions, int pictureEntries)
 {
     return {{QStringLiteral("values"), values}, {QStringLiteral("captions"), captions},
         {QStringLiteral("pictureEntries"), pictureEntries}};
-}
-
-bool printResult(const CommandResult &result)
-{
-    const QByteArray line = result.toJsonLine();
-    const bool written = std::fwrite(line.constData(), 1, size_t(line.size()), stdout) == size_t(line.size());
-    return std::fflush(stdout) == 0 && written;
 }
 
 bool isOutOfMemory(const std::exception &error)

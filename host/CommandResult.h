@@ -45,10 +45,6 @@ QJsonValue textOrNull(const QString &text);
 // file's three sections of settings.
 QJsonObject entryCounts(int values, int captions, int pictureEntries);
 
-// Prints the result on standard output; false when it could not be written
-// whole, errno then saying why.
-bool printResult(const CommandResult &result);
-
 // The message of a command's failure: running out of memory names File, the
 // file the command works on; any other failure keeps its own message.
 QString failureMessage(const std::exception &error, const QString &file);

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "CommandResult.h"
+#include "Console.h"
 #include "Export.h"
 #include "GridHelpers.h"
 #include "RegisterProfile.h"
@@ -23,8 +24,6 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <map>
 #include <optional>
 
@@ -532,20 +531,8 @@ QString describedFile(const HostOptions &options)
 void fail(CommandResult &result, const std::exception &error, const HostOptions &options, int exitCode)
 {
     const QString message = failureMessage(error, describedFile(options));
-    std::fputs(errorLine(message).toLocal8Bit().constData(), stderr);
+    Console::printError(errorLine(message));
     result.fail(message, exitCode);
-}
-
-// Without a sheet file the printed result is all a run gives: a result not
-// written whole is a failure, whatever the run did.
-int failedOutput(const CommandResult &result)
-{
-    const int reason = errno;
-    const QString message =
-        QCoreApplication::translate("DescribeCommand", "Итог команды не выведен в стандартный вывод полностью: %1")
-            .arg(FileAccess::reasonOf(reason));
-    std::fputs(errorLine(message).toLocal8Bit().constData(), stderr);
-    return result.exitCode() == ExitDone ? ExitError : result.exitCode();
 }
 
 // The catalogue of the model the snapshot names, else of the built-in register's.
@@ -591,7 +578,7 @@ int runDescribeCommand(const HostOptions &options)
         } catch (const std::exception &error) {
             fail(result, error, options, ExitError);
         }
-    if (options.json && !printResult(result))
-        return failedOutput(result);
-    return result.exitCode();
+    if (options.json)
+        Console::printResult(result);
+    return Console::finish(result.exitCode());
 }

@@ -1,6 +1,7 @@
 #include "DiffCommand.h"
 
 #include "CommandResult.h"
+#include "Console.h"
 #include "RegisterProfile.h"
 #include "SettingsCatalogue.h"
 #include "SettingsSnapshot.h"
@@ -10,7 +11,6 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <set>
 
@@ -202,19 +202,13 @@ std::vector<Difference> differencesOf(const SettingsSnapshot &before, const Sett
     return differences;
 }
 
-void print(std::FILE *stream, const QString &text)
-{
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fflush(stream);
-}
-
 void showDifferences(const std::vector<Difference> &differences, const HostOptions &options, CommandResult &result)
 {
     QJsonArray list;
     for (const Difference &difference : differences) {
         list.append(difference.toJson());
         if (!options.json)
-            print(stdout, difference.line());
+            Console::print(difference.line());
     }
     result.set(QStringLiteral("equal"), differences.empty());
     result.set(QStringLiteral("differences"), list);
@@ -245,10 +239,11 @@ int runDiffCommand(const HostOptions &options)
     } catch (const std::exception &error) {
         // Exit 1 says that the sides differ: every failure is 2, running out of memory too.
         const QString message = failureMessage(error, options.exchangeFile);
-        print(stderr, errorLine(message));
+        Console::printError(errorLine(message));
         result.fail(message, ExitUsage);
     }
     if (options.json)
-        printResult(result);
-    return result.exitCode();
+        Console::printResult(result);
+    // Exit 1 would say that the sides differ.
+    return Console::finish(result.exitCode(), ExitUsage);
 }

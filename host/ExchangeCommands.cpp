@@ -1,6 +1,7 @@
 #include "ExchangeCommands.h"
 
 #include "CommandResult.h"
+#include "Console.h"
 #include "Dispatch.h"
 #include "Export.h"
 #include "Import.h"
@@ -18,16 +19,10 @@
 #include <unistd.h>
 
 namespace {
-void printError(const QString &text)
-{
-    std::fputs(errorLine(text).toLocal8Bit().constData(), stderr);
-    std::fflush(stderr);
-}
-
 // A failure goes to stderr at once and into the result.
 void failWith(CommandResult &result, const QString &message)
 {
-    printError(message);
+    Console::printError(errorLine(message));
     result.fail(message, ExitError);
 }
 
@@ -42,7 +37,7 @@ public:
     ~TerminalProgress()
     {
         if (m_shown)
-            std::fputc('\n', stderr);
+            Console::printError(QStringLiteral("\n"));
     }
     TerminalProgress(const TerminalProgress &) = delete;
     TerminalProgress &operator=(const TerminalProgress &) = delete;
@@ -66,8 +61,7 @@ private:
         if (!m_shown || percent == m_percent)
             return;
         m_percent = percent;
-        std::fputs(QStringLiteral("\r%1: %2%").arg(m_status).arg(percent).toLocal8Bit().constData(), stderr);
-        std::fflush(stderr);
+        Console::printError(QStringLiteral("\r%1: %2%").arg(m_status).arg(percent));
     }
 };
 
@@ -192,13 +186,9 @@ void runImport(const HostOptions &options, CommandResult &result)
     // leaves the register, its state file and the backup as they were.
     std::optional<ImportEntries> read = readImportFile(options.exchangeFile);
     if (read->stepCount() == 0 && !options.json) {
-        std::fputs(QCoreApplication::translate(
-                       "ExchangeCommands", "В файле «%1» нет настроек для записи: ничего не записано\n")
-                       .arg(textForOutput(options.exchangeFile))
-                       .toLocal8Bit()
-                       .constData(),
-            stdout);
-        std::fflush(stdout);
+        Console::print(QCoreApplication::translate(
+            "ExchangeCommands", "В файле «%1» нет настроек для записи: ничего не записано\n")
+                           .arg(textForOutput(options.exchangeFile)));
     }
     runOnRegister(options, result, [&](const DriverRef &driver) {
         // The entries go when they are written, before the state is saved:
@@ -237,6 +227,6 @@ int runExchangeCommand(const HostOptions &options)
         failWith(result, failureMessage(error, options.exchangeFile));
     }
     if (options.json)
-        printResult(result);
-    return result.exitCode();
+        Console::printResult(result);
+    return Console::finish(result.exitCode());
 }

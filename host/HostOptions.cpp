@@ -241,29 +241,6 @@ void checkComparingOptions(const HostOptions &options)
             "но не то и другое"));
 }
 
-// A settings sheet must not overwrite a file the run reads, nor the other sheet.
-void checkSheetFile(const QString &sheet, const std::vector<std::pair<QString, QString>> &others)
-{
-    if (sheet.isEmpty())
-        return;
-    for (const auto &[file, role] : others)
-        if (!file.isEmpty() && sameFile(file, sheet))
-            throw UsageError(
-                QCoreApplication::translate("HostOptions", "Лист настроек и %1 — один файл «%2»").arg(role, sheet));
-}
-
-void checkSheetFiles(const HostOptions &options)
-{
-    std::vector<std::pair<QString, QString>> others = {
-        {options.exchangeFile, QCoreApplication::translate("HostOptions", "описываемый файл")},
-        {options.profile, QCoreApplication::translate("HostOptions", "профиль --profile")},
-        {options.state, QCoreApplication::translate("HostOptions", "файл состояния --state")},
-    };
-    checkSheetFile(options.htmlSheet, others);
-    others.emplace_back(options.htmlSheet, QCoreApplication::translate("HostOptions", "лист --html"));
-    checkSheetFile(options.pdfSheet, others);
-}
-
 void checkExchangeOptions(const HostOptions &options)
 {
     const bool exchange = options.command != HostCommand::Dialog;
@@ -320,37 +297,60 @@ void checkBusOptions(const HostOptions &options, bool busTimeoutGiven)
             "--latency и --journal относятся к виртуальной ККМ и с ним не задаются"));
 }
 
-// A run must not read and overwrite one file in two roles.
-void checkDistinctFiles(const HostOptions &options)
+// A file the run names, in the words of a message about it.
+struct RunFile {
+    QString path;
+    QString role;
+    bool written;
+};
+
+QString exchangeFileRole(HostCommand command)
 {
-    if (options.state.isEmpty())
-        return;
-    if (!options.profile.isEmpty() && sameFile(options.profile, options.state))
-        throw UsageError(QCoreApplication::translate("HostOptions",
-            "Параметры --profile и --state называют один файл «%1»; "
-            "профиль не должен перезаписываться состоянием")
-                             .arg(options.state));
-    if (options.command == HostCommand::Export && sameFile(options.exchangeFile, options.state))
-        throw UsageError(
-            QCoreApplication::translate("HostOptions", "Файл выгрузки и файл состояния --state — один файл «%1»")
-                .arg(options.state));
+    switch (command) {
+    case HostCommand::Export:
+        return QCoreApplication::translate("HostOptions", "файл выгрузки");
+    case HostCommand::Import:
+        return QCoreApplication::translate("HostOptions", "файл импорта");
+    case HostCommand::Describe:
+        return QCoreApplication::translate("HostOptions", "описываемый файл");
+    default:
+        return QCoreApplication::translate("HostOptions", "сравниваемый файл");
+    }
 }
 
-// The backup must not overwrite a file the run reads or writes.
-void checkBackupFile(const HostOptions &options)
+// Every file the run reads or writes; diff and describe read the state without saving it.
+std::vector<RunFile> runFiles(const HostOptions &options)
 {
-    if (options.backup.isEmpty())
-        return;
-    const std::pair<QString, QString> others[] = {
-        {options.exchangeFile, QCoreApplication::translate("HostOptions", "файл импорта")},
-        {options.profile, QCoreApplication::translate("HostOptions", "профиль --profile")},
-        {options.state, QCoreApplication::translate("HostOptions", "файл состояния --state")},
+    const bool savesState = options.command != HostCommand::Diff && options.command != HostCommand::Describe;
+    std::vector<RunFile> files = {
+        {options.exchangeFile, exchangeFileRole(options.command), options.command == HostCommand::Export},
+        {options.otherFile, QCoreApplication::translate("HostOptions", "сравниваемый файл"), false},
+        {options.profile, QCoreApplication::translate("HostOptions", "профиль --profile"), false},
+        {options.state, QCoreApplication::translate("HostOptions", "файл состояния --state"), savesState},
+        {options.backup, QCoreApplication::translate("HostOptions", "резервная копия --backup"), true},
+        {options.htmlSheet, QCoreApplication::translate("HostOptions", "лист --html"), true},
+        {options.pdfSheet, QCoreApplication::translate("HostOptions", "лист --pdf"), true},
+        {options.journal, QCoreApplication::translate("HostOptions", "журнал --journal"), true},
     };
-    for (const auto &[file, role] : others)
-        if (!file.isEmpty() && sameFile(file, options.backup))
-            throw UsageError(
-                QCoreApplication::translate("HostOptions", "Резервная копия --backup и %1 — один файл «%2»")
-                    .arg(role, options.backup));
+    std::erase_if(files, [](const RunFile &file) { return file.path.isEmpty(); });
+    return files;
+}
+
+// A file the run writes must not be any other file of the run: it would
+// overwrite what the run reads, or what it writes in another role.
+void checkDistinctFiles(const HostOptions &options)
+{
+    const std::vector<RunFile> files = runFiles(options);
+    for (const RunFile &written : files) {
+        if (!written.written)
+            continue;
+        for (const RunFile &other : files)
+            if (&other != &written && sameFile(other.path, written.path)) {
+                const QString role = written.role.left(1).toUpper() + written.role.mid(1);
+                throw UsageError(QCoreApplication::translate("HostOptions", "%1 и %2 — один файл «%3»")
+                                     .arg(role, other.role, written.path));
+            }
+    }
 }
 }
 
@@ -393,8 +393,6 @@ HostOptions parseHostOptions(const QStringList &arguments)
     checkExchangeOptions(options);
     checkComparingOptions(options);
     checkDistinctFiles(options);
-    checkBackupFile(options);
-    checkSheetFiles(options);
     return options;
 }
 

@@ -4,6 +4,7 @@
 #include "BusConnection.h"
 #include "BusDriver.h"
 #include "CommandResult.h"
+#include "Console.h"
 #include "TextConversions.h"
 #include "WizardError.h"
 
@@ -15,7 +16,6 @@
 #include <QThread>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <fcntl.h>
 #include <new>
 #include <sys/file.h>
@@ -26,9 +26,7 @@ namespace {
 // What the test prints put on the paper tape goes to standard output.
 void showOnPaperTape(const QString &line)
 {
-    std::fputs(textForOutput(line).toLocal8Bit().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    Console::print(textForOutput(line) + QLatin1Char('\n'));
 }
 
 constexpr int LockRetryMs = 50;
@@ -121,11 +119,7 @@ RegisterSession::RegisterSession(const HostOptions &options)
         openJournal(options.journal);
 }
 
-RegisterSession::~RegisterSession()
-{
-    if (m_journalFd >= 0)
-        ::close(m_journalFd);
-}
+RegisterSession::~RegisterSession() = default;
 
 // The lock file lies beside the state file. It is never taken for stale by
 // its age, since a dialog may stay open for hours.
@@ -168,38 +162,14 @@ RegisterProfile RegisterSession::startingProfile(const HostOptions &options)
     return RegisterProfile::builtInDefault();
 }
 
-// Written straight to the file, so that a journal onto a device or a pipe works
-// too and the journal is whole up to a crash.
+// Written as the calls come, so that the journal is whole up to a crash.
 void RegisterSession::openJournal(const QString &path)
 {
     m_journalPath = path;
-    m_journalFd = retryInterrupted([&path] {
-        return ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    });
-    if (m_journalFd < 0)
-        throw WizardError(QCoreApplication::translate("RegisterSession", "Не удалось создать журнал «%1»: %2")
-                              .arg(path, FileAccess::reasonOf(errno)));
+    m_journal = std::make_unique<StreamedFile>(path);
     m_register->setJournalSink([this](const JournalEntry &entry) { writeJournalLine(entry.toText()); });
     m_register->setLookupSink(
         [this](const QString &name, int id) { writeJournalLine(QStringLiteral("lookup %1 -> %2").arg(name).arg(id)); });
-}
-
-void RegisterSession::writeJournalLine(const QString &line)
-{
-    if (m_journalError != 0)
-        return;
-    const QByteArray bytes = line.toUtf8() + '\n';
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t done = retryInterrupted([&] { return ::write(m_journalFd, data, size_t(left)); });
-        if (done <= 0) {
-            m_journalError = done < 0 ? errno : ENOSPC;
-            return;
-        }
-        data += done;
-        left -= done;
-    }
 }
 
 void RegisterSession::finish()
@@ -211,13 +181,13 @@ void RegisterSession::finish()
 
 void RegisterSession::closeJournal()
 {
-    if (m_journalFd < 0)
+    if (!m_journal)
         return;
     m_register->setJournalSink(nullptr);
     m_register->setLookupSink(nullptr);
-    if (::close(std::exchange(m_journalFd, -1)) != 0 && m_journalError == 0)
-        m_journalError = errno;
-    if (m_journalError != 0)
+    const int error = m_journal->close();
+    m_journal.reset();
+    if (error != 0)
         throw WizardError(QCoreApplication::translate("RegisterSession", "Журнал «%1» записан не полностью: %2")
-                              .arg(m_journalPath, FileAccess::reasonOf(m_journalError)));
+                              .arg(m_journalPath, FileAccess::reasonOf(error)));
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "HostOptions.h"
+#include "StreamedFile.h"
 #include "VirtualRegister.h"
 
 #include <QString>
@@ -61,13 +62,12 @@ private:
     DriverRef m_driver;
     QString m_statePath;
     QString m_journalPath;
-    int m_journalFd = -1;
-    int m_journalError = 0;  // of the first line that could not be written
+    std::unique_ptr<StreamedFile> m_journal;
 
     static std::unique_ptr<StateLock> lockState(const QString &path);
     static std::shared_ptr<VirtualRegister> virtualRegisterFor(const HostOptions &options);
     static DriverRef busDriverFor(const HostOptions &options);
     static RegisterProfile startingProfile(const HostOptions &options);
     void openJournal(const QString &path);
-    void writeJournalLine(const QString &line);
+    void writeJournalLine(const QString &line) { m_journal->write(line.toUtf8() + '\n'); }
 };

@@ -2,12 +2,12 @@
 
 #include "BusConnection.h"
 #include "CommandResult.h"
+#include "Console.h"
 #include "DriverAdaptor.h"
 #include "RegisterSession.h"
 #include "SignalWatcher.h"
 
 #include <QCoreApplication>
-#include <cstdio>
 
 namespace {
 void serve(const HostOptions &options)
@@ -30,8 +30,8 @@ int runServeCommand(const HostOptions &options)
     try {
         serve(options);
     } catch (const std::exception &error) {
-        std::fputs(errorLine(failureMessage(error, options.state)).toLocal8Bit().constData(), stderr);
+        Console::printError(errorLine(failureMessage(error, options.state)));
         return ExitError;
     }
-    return ExitDone;
+    return Console::finish(ExitDone);
 }

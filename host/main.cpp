@@ -5,6 +5,7 @@
 #include "BusConnection.h"
 #include "CheckCommand.h"
 #include "CommandResult.h"
+#include "Console.h"
 #include "DescribeCommand.h"
 #include "DiffCommand.h"
 #include "ExchangeCommands.h"
@@ -31,12 +32,6 @@ namespace {
 QStringList hostCatalogues()
 {
     return {QString::fromLatin1(LibraryCatalogue), QStringLiteral("ecr-wizard")};
-}
-
-void print(std::FILE *stream, const QString &text)
-{
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fflush(stream);
 }
 
 // Without XDG_RUNTIME_DIR, Qt warns on stderr when a window system starts and
@@ -95,7 +90,7 @@ void printInHostLanguage(char *programName, const std::function<QString()> &text
     char *qtArgv[] = {programName, nullptr};
     const QCoreApplication application(qtArgc, qtArgv);
     const WizardTranslators translators(hostCatalogues());
-    print(stderr, text());
+    Console::printError(text());
 }
 
 int runDialog(const HostOptions &options, char *programName)
@@ -113,10 +108,10 @@ int runDialog(const HostOptions &options, char *programName)
     try {
         showDialog(options, application);
     } catch (const std::exception &error) {
-        print(stderr, errorLine(errorMessage(error)));
+        Console::printError(errorLine(errorMessage(error)));
         return ExitError;
     }
-    return ExitDone;
+    return Console::finish(ExitDone);
 }
 
 int runExchange(const HostOptions &options, char *programName)
@@ -153,25 +148,25 @@ int runOffscreen(const HostOptions &options, char *programName)
 
 int refuseUsage(const UsageError &error, const QStringList &arguments)
 {
-    print(stderr, errorLine(error.message()) + QLatin1Char('\n') + usageText());
+    Console::printError(errorLine(error.message()) + QLatin1Char('\n') + usageText());
     if (asksForJson(arguments)) {
         CommandResult result{QString()};
         result.fail(error.message(), ExitUsage);
-        printResult(result);
+        Console::printResult(result);
     }
-    return ExitUsage;
+    return Console::finish(ExitUsage);
 }
 
 int showVersion(const HostOptions &options)
 {
-    if (!options.json) {
-        print(stdout, versionText());
-        return ExitDone;
+    if (options.json) {
+        CommandResult result(QStringLiteral("version"));
+        result.set(QStringLiteral("version"), QStringLiteral(WIZARD_VERSION));
+        Console::printResult(result);
+    } else {
+        Console::print(versionText());
     }
-    CommandResult result(QStringLiteral("version"));
-    result.set(QStringLiteral("version"), QStringLiteral(WIZARD_VERSION));
-    printResult(result);
-    return ExitDone;
+    return Console::finish(ExitDone);
 }
 
 // The options, or the exit code when the run ends with the usage, the version
@@ -190,8 +185,8 @@ std::optional<int> readOptions(int argc, char **argv, HostOptions &options)
         return refuseUsage(error, arguments);
     }
     if (options.help) {
-        print(stdout, usageText());
-        return ExitDone;
+        Console::print(usageText());
+        return Console::finish(ExitDone);
     }
     if (options.version)
         return showVersion(options);
@@ -242,9 +237,9 @@ int reportEscapedFailure(const std::exception &error, const HostOptions &options
     if (options.json) {
         CommandResult result(commandName(options.command));
         result.fail(message, exitCode);
-        printResult(result);
+        Console::printResult(result);
     }
-    return exitCode;
+    return Console::finish(exitCode);
 }
 }
 

@@ -4,6 +4,7 @@
 #include "BusDriver.h"
 #include "HostRun.h"
 #include "PrivateBus.h"
+#include "SmallDisk.h"
 #include "VirtualRegister.h"
 #include "WizardError.h"
 
@@ -14,6 +15,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -282,7 +284,7 @@ TEST(ServeCommand, WhatItCannotServeIsAnError)
         {{QStringLiteral("--latency"), QStringLiteral("-5")}, 2, QStringLiteral("Задержка «-5»")},
         {{QStringLiteral("--json")}, 2, QStringLiteral("к ней не относятся")},
         {{QStringLiteral("--journal"), directory.filePath(QStringLiteral("no/such/dir/journal"))}, 1,
-            QStringLiteral("Не удалось создать журнал")},
+            QStringLiteral("Не удалось создать файл")},
         {{QStringLiteral("--state"), directory.filePath(QStringLiteral("no/such/dir/state.xch"))}, 1,
             QStringLiteral("Нет папки для файла состояния")}};
     for (const auto &[arguments, exitCode, expected] : cases) {
@@ -296,14 +298,37 @@ TEST(ServeCommand, WhatItCannotServeIsAnError)
 // written makes the run end with exit 1, never 0.
 TEST(ServeCommand, AJournalNotWrittenInFullIsAnError)
 {
+    SmallDisk disk;
+    if (!disk.refusal().isEmpty())
+        GTEST_SKIP() << "a small tmpfs could not be mounted: " << disk.refusal().toStdString();
+    disk.leaveFree(0);
     PrivateBus bus;
-    QProcess &server = bus.serve(
-        HostProgram, serveArguments(bus, {QStringLiteral("--journal"), QStringLiteral("/dev/full")}), RegisterName);
+    QProcess &server = bus.serve(HostProgram,
+        serveArguments(bus, {QStringLiteral("--journal"), disk.filePath(QStringLiteral("journal"))}), RegisterName);
     BusDriver driver(bus.connect(), RegisterName);
     driver.invoke(driver.memberId(QStringLiteral("Model")), InvokeKind::PropertyGet);
     server.terminate();
     ASSERT_TRUE(server.waitForFinished(5000));
     EXPECT_EQ(server.exitCode(), 1);
+}
+
+// serve's only standard output is the virtual register's test prints: one
+// that standard output did not take ends the run with exit 1, once the state
+// is saved.
+TEST(ServeCommand, ATestPrintStandardOutputDidNotTakeIsAnErrorOnceTheStateIsSaved)
+{
+    PrivateBus bus;
+    const QString state = bus.path(QStringLiteral("state.xch"));
+    QProcess &server = bus.serve(QStringLiteral("/bin/sh"),
+        QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" > /dev/full"), HostProgram} +
+            serveArguments(bus, {QStringLiteral("--state"), state}),
+        RegisterName);
+    BusDriver driver(bus.connect(), RegisterName);
+    driver.invoke(driver.memberId(QStringLiteral("PrintHeader")), InvokeKind::Method);
+    server.terminate();
+    ASSERT_TRUE(server.waitForFinished(5000));
+    EXPECT_EQ(server.exitCode(), 1);
+    EXPECT_TRUE(QFileInfo::exists(state));
 }
 
 struct Call {

@@ -3,6 +3,7 @@
 // technician runs them.
 #include "ExchangeFile.h"
 #include "HostRun.h"
+#include "SmallDisk.h"
 #include "TestFiles.h"
 #include "TextConversions.h"
 
@@ -376,13 +377,15 @@ TEST_F(DiffAndDescribe, ASheetOntoAFifoOrADeviceIsRefusedAndTheNodeStays)
         }
 }
 
-TEST_F(DiffAndDescribe, AJournalOntoAFullDeviceFailsNamingTheReason)
+TEST_F(DiffAndDescribe, AJournalOntoAFullDiskFailsNamingTheReason)
 {
-    QString device = pathOf("full");
-    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
-        device = QStringLiteral("/dev/full");
-    const HostRun run = runHost({"describe", "--html", pathOf("sheet.html"), "--journal", device, "--json"});
-    const QString message = QStringLiteral("Журнал «%1» записан не полностью: нет места на диске").arg(device);
+    SmallDisk disk;
+    if (!disk.refusal().isEmpty())
+        GTEST_SKIP() << "a small tmpfs could not be mounted: " << disk.refusal().toStdString();
+    disk.leaveFree(0);
+    const QString journal = disk.filePath(QStringLiteral("journal"));
+    const HostRun run = runHost({"describe", "--html", pathOf("sheet.html"), "--journal", journal, "--json"});
+    const QString message = QStringLiteral("Журнал «%1» записан не полностью: нет места на диске").arg(journal);
     EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains(message)) << run.errors.toStdString();
     EXPECT_EQ(QJsonDocument::fromJson(run.output.toUtf8()).object()["error"].toString(), message);

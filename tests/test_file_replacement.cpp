@@ -6,6 +6,7 @@
 #include "AtomicFile.h"
 #include "Export.h"
 #include "FileOperationsInForce.h"
+#include "StreamedFile.h"
 #include "WizardError.h"
 #include "WizardFixture.h"
 #include "test_exchange_support.h"
@@ -355,7 +356,8 @@ TEST_F(FileReplacement, AKilledRunsTemporaryIsRemovedAndALiveRunsAndOtherFilesSt
     const QString stale = pathOf(QStringLiteral(".settings.xch.Ab12Cd.part"));
     const QString live = pathOf(QStringLiteral(".settings.xch.Xy98Zw.part"));
     const QStringList others = {".settings.xch.backup", ".settings.xch.Ab12Cd", ".other.xch.Ab12Cd.part",
-        ".settings.xch.Ab12C.part", ".settings.xch.Ab-2Cd.part", "settings.xch.Ab12Cd.part"};
+        ".settings.xch.Ab12C.part", ".settings.xch.Ab-2Cd.part", "settings.xch.Ab12Cd.part",
+        ".settings.xch.abcdefgh.part"};
     for (const FileSystem &fileSystem : FileSystems)
         for (const Writer &writer : Writers) {
             storeFile(m_target, m_before);
@@ -502,6 +504,37 @@ TEST_F(FileReplacement, ATargetThatIsNotARegularFileIsRefusedAndStaysAsItWas)
             EXPECT_EQ(folderEntries(), entries) << writer.what;
         }
     ::close(listener);
+}
+
+// The journal's file goes through the same calls: a write or a close that
+// fails is reported by close(), never taken for a whole file.
+TEST_F(FileReplacement, AStreamedFileReportsAFailedWriteOrCloseAndIsEmptiedWhenOpened)
+{
+    for (const char *failing : {"write", "close"})
+        for (const int errorCode : {ENOSPC, EIO}) {
+            storeFile(m_target, "an old and longer file");
+            FileOperations table = FileAccess::systemOperations();
+            for (const Operation &op : Operations)
+                if (std::string(op.name) == failing)
+                    op.fail(table, 1, errorCode);
+            int closed = 0;
+            {
+                OperationsInForce failingCall(table);
+                StreamedFile file(m_target);
+                file.write("new\n");
+                file.write("lines\n");
+                closed = file.close();
+            }
+            EXPECT_EQ(closed, errorCode) << failing;
+            if (std::string(failing) == "close")
+                EXPECT_EQ(fileBytes(m_target), "new\nlines\n");
+            else
+                EXPECT_EQ(fileBytes(m_target), "") << "nothing is written after the first failure";
+        }
+    StreamedFile file(m_target);
+    file.write("new\n");
+    EXPECT_EQ(file.close(), 0);
+    EXPECT_EQ(fileBytes(m_target), "new\n");
 }
 
 class ExportFromTheDialog : public WizardFixture { };

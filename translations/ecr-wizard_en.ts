@@ -153,6 +153,13 @@
     </message>
 </context>
 <context>
+    <name>Console</name>
+    <message>
+        <source>Итог команды не выведен в стандартный вывод полностью: %1</source>
+        <translation>The command&apos;s result was not written whole to standard output: %1</translation>
+    </message>
+</context>
+<context>
     <name>DescribeCommand</name>
     <message>
         <source>Параметры оборудования: %1</source>
@@ -210,10 +217,6 @@
     <message>
         <source>Картинок нет</source>
         <translation>No pictures</translation>
-    </message>
-    <message>
-        <source>Итог команды не выведен в стандартный вывод полностью: %1</source>
-        <translation>The command&apos;s result was not written whole to standard output: %1</translation>
     </message>
 </context>
 <context>
@@ -346,12 +349,12 @@
         <translation>Only the export command takes --groups</translation>
     </message>
     <message>
-        <source>Параметры --profile и --state называют один файл «%1»; профиль не должен перезаписываться состоянием</source>
-        <translation>The options --profile and --state name the same file “%1”; the profile must not be overwritten by the state</translation>
+        <source>%1 и %2 — один файл «%3»</source>
+        <translation>%1 and %2 are one file “%3”</translation>
     </message>
     <message>
-        <source>Файл выгрузки и файл состояния --state — один файл «%1»</source>
-        <translation>The export file and the --state file are the same file “%1”</translation>
+        <source>файл выгрузки</source>
+        <translation>the export file</translation>
     </message>
     <message>
         <source>нет дисплея для показа диалога (DISPLAY не задан); снимки вкладок можно получить с --screenshot DIR</source>
@@ -374,8 +377,8 @@
         <translation>the state file --state</translation>
     </message>
     <message>
-        <source>Резервная копия --backup и %1 — один файл «%2»</source>
-        <translation>The backup --backup and %1 are one file “%2”</translation>
+        <source>резервная копия --backup</source>
+        <translation>the backup --backup</translation>
     </message>
     <message>
         <source>Модель «%1» должна быть целым числом от 0 до %2</source>
@@ -398,8 +401,8 @@
         <translation>The describe command needs a file for the settings sheet (--html OUT or --pdf OUT) or --json</translation>
     </message>
     <message>
-        <source>Лист настроек и %1 — один файл «%2»</source>
-        <translation>The settings sheet and %1 are one file “%2”</translation>
+        <source>сравниваемый файл</source>
+        <translation>the compared file</translation>
     </message>
     <message>
         <source>описываемый файл</source>
@@ -408,6 +411,14 @@
     <message>
         <source>лист --html</source>
         <translation>the sheet --html</translation>
+    </message>
+    <message>
+        <source>лист --pdf</source>
+        <translation>the sheet --pdf</translation>
+    </message>
+    <message>
+        <source>журнал --journal</source>
+        <translation>the journal --journal</translation>
     </message>
     <message>
         <source>Параметр --model есть только у команды check</source>
@@ -736,10 +747,6 @@ Exit codes: 0 done, 1 error, 2 invalid command line.
     <message>
         <source>Не удалось заблокировать файл состояния «%1»: файл блокировки «%2»: %3</source>
         <translation>Could not lock the state file “%1”: the lock file “%2”: %3</translation>
-    </message>
-    <message>
-        <source>Не удалось создать журнал «%1»: %2</source>
-        <translation>Could not create the journal “%1”: %2</translation>
     </message>
     <message>
         <source>Журнал «%1» записан не полностью: %2</source>

@@ -1,0 +1,82 @@
+#include "StreamedFile.h"
+
+#include "AtomicFile.h"
+#include "WizardError.h"
+
+#include <QCoreApplication>
+#include <cerrno>
+#include <fcntl.h>
+#include <utility>
+
+namespace {
+template <class Call> auto retryInterrupted(Call call)
+{
+    for (;;) {
+        const auto result = call();
+        if (result >= 0 || errno != EINTR)
+            return result;
+    }
+}
+
+[[noreturn]] void failToCreate(const QString &path, int errorCode)
+{
+    throw WizardError(QCoreApplication::translate("FileAccess", "Не удалось создать файл %1")
+                          .arg(QCoreApplication::translate("FileAccess", "«%1»").arg(path)) +
+        QStringLiteral(": ") + FileAccess::reasonOf(errorCode));
+}
+}
+
+StreamedFile::StreamedFile(const QString &path)
+{
+    const FileAccess::FileOperations &ops = FileAccess::operations();
+    const QByteArray target = FileAccess::writableTarget(path);
+    // Without waiting: a named pipe put in its place since the check fails
+    // at once instead of waiting for a reader.
+    m_fd = retryInterrupted([&] {
+        return ops.open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    });
+    if (m_fd < 0)
+        failToCreate(path, errno);
+    struct stat status { };
+    if (ops.fstat(m_fd, &status) != 0) {
+        const int error = errno;
+        ops.close(std::exchange(m_fd, -1));
+        failToCreate(path, error);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ops.close(std::exchange(m_fd, -1));
+        throw WizardError(FileAccess::notRegularFileMessage(path, status.st_mode));
+    }
+}
+
+StreamedFile::~StreamedFile()
+{
+    if (m_fd >= 0)
+        FileAccess::operations().close(m_fd);
+}
+
+void StreamedFile::write(const QByteArray &bytes)
+{
+    if (m_error != 0 || m_fd < 0)
+        return;
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t done = retryInterrupted([&] { return FileAccess::operations().write(m_fd, data, size_t(left)); });
+        if (done <= 0) {
+            m_error = done < 0 ? errno : ENOSPC;
+            return;
+        }
+        data += done;
+        left -= done;
+    }
+}
+
+int StreamedFile::close()
+{
+    if (m_fd < 0)
+        return m_error;
+    if (FileAccess::operations().close(std::exchange(m_fd, -1)) != 0 && m_error == 0)
+        m_error = errno;
+    return m_error;
+}
