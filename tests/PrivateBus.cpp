@@ -110,6 +110,16 @@ QProcess &PrivateBus::serve(const QString &program, const QStringList &arguments
     return server;
 }
 
+bool PrivateBus::stopServer(QProcess &server)
+{
+    server.terminate();
+    if (server.waitForFinished(GraceMs))
+        return true;
+    server.kill();
+    server.waitForFinished();
+    return false;
+}
+
 void PrivateBus::stop()
 {
     for (auto &server : m_servers) {

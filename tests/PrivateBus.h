@@ -24,6 +24,10 @@ public:
     // std::runtime_error when it does not within a few seconds.
     QProcess &serve(const QString &program, const QStringList &arguments, const QString &name);
     bool hasOwner(const QString &name);
+    // Ends a server as a service manager does: SIGTERM, then SIGKILL when it
+    // has not ended within GraceMs. False when it had to be killed.
+    static bool stopServer(QProcess &server);
+    static constexpr int GraceMs = 5000;
     void stop();
 
     QString path(const QString &fileName) const { return m_directory.filePath(fileName); }

@@ -8,12 +8,14 @@
 #include "WizardError.h"
 
 #include <QDBusArgument>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -21,6 +23,7 @@
 #include <csignal>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 #include <pwd.h>
 #include <thread>
@@ -130,6 +133,28 @@ TEST_F(BusDriverTest, CallsOutsideTheInterfaceAreRefused)
     EXPECT_EQ(unknown.errorName(), QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"));
 }
 
+// The adaptor serves the three kinds of the interface and refuses every
+// other number before the driver sees it.
+TEST_F(BusDriverTest, OnlyTheInterfacesInvokeKindsAreServed)
+{
+    const std::pair<int, bool> kinds[] = {{int(InvokeKind::Method), true}, {int(InvokeKind::PropertyGet), true},
+        {int(InvokeKind::PropertyPut), true}, {-1, false}, {3, false}, {4, false}, {5, false},
+        {std::numeric_limits<int>::max(), false}, {std::numeric_limits<int>::min(), false}};
+    for (const auto &[kind, served] : kinds) {
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            EchoName, DriverBus::ObjectPath, DriverBus::InterfaceName, DriverBus::InvokeMethod);
+        message << echo << kind << QVariant::fromValue(QDBusVariant(7));
+        const QDBusMessage reply = connection.call(message, QDBus::Block, 5000);
+        if (served) {
+            EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << kind << ": " << reply.errorMessage().toStdString();
+        } else {
+            EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs")) << kind;
+            EXPECT_TRUE(reply.errorMessage().contains(QStringLiteral("вызова %1").arg(kind)))
+                << reply.errorMessage().toStdString();
+        }
+    }
+}
+
 TEST_F(BusDriverTest, IntrospectionDescribesTheInterface)
 {
     QDBusMessage message = QDBusMessage::createMethodCall(EchoName, DriverBus::ObjectPath,
@@ -223,8 +248,8 @@ TEST(BusDriverClients, ASecondClientIsRefusedUntilTheFirstHasGone)
     }
     const int echo = first->memberId(QStringLiteral("Echo"));
     BusDriver second(bus.connect(), EchoName);
-    const std::string refused = textOf([&] { second.invoke(echo, InvokeKind::PropertyPut, 2); });
-    EXPECT_NE(refused.find("Драйвер занят другой программой"), std::string::npos) << refused;
+    EXPECT_EQ(textOf([&] { second.invoke(echo, InvokeKind::PropertyPut, 2); }),
+        "Драйвер «org.ecrwizard.Test» занят другой программой: он служит ей, пока она не завершится");
     EXPECT_EQ(first->invoke(echo, InvokeKind::PropertyPut, 1), QVariant(1));
 
     first.reset();
@@ -236,6 +261,7 @@ TEST(BusDriverClients, ASecondClientIsRefusedUntilTheFirstHasGone)
 }
 
 const QString RegisterName = QStringLiteral("org.ecrwizard.VirtualRegister");
+constexpr int ServerEndWaitMs = 20000;
 
 QStringList serveArguments(const PrivateBus &bus, const QStringList &more = {})
 {
@@ -244,9 +270,19 @@ QStringList serveArguments(const PrivateBus &bus, const QStringList &more = {})
         more;
 }
 
+// A server that is to end by itself; one that stays is killed and fails the test.
 HostRun startServer(const PrivateBus &bus, const QStringList &more)
 {
-    return runHost(serveArguments(bus, more));
+    QProcess server;
+    startHost(server, serveArguments(bus, more));
+    if (!server.waitForFinished(ServerEndWaitMs)) {
+        ADD_FAILURE() << "serve " << more.join(' ').toStdString() << " did not end by itself";
+        server.kill();
+        server.waitForFinished();
+        return {};
+    }
+    return {server.exitStatus() == QProcess::NormalExit ? server.exitCode() : -1,
+        QString::fromLocal8Bit(server.readAllStandardOutput()), QString::fromLocal8Bit(server.readAllStandardError())};
 }
 
 QString writeFile(const QTemporaryDir &directory, const QString &name, const QByteArray &bytes)
@@ -276,7 +312,6 @@ TEST(ServeCommand, WhatItCannotServeIsAnError)
     bus.serve(HostProgram, serveArguments(bus), RegisterName);
     const QTemporaryDir directory;
     const std::tuple<QStringList, int, QString> cases[] = {
-        {{}, 1, QStringLiteral("Не удалось занять имя «org.ecrwizard.VirtualRegister»")},
         {{QStringLiteral("--profile"), writeFile(directory, QStringLiteral("empty.xch"), {})}, 1,
             QStringLiteral("empty.xch")},
         {{QStringLiteral("--latency"), QStringLiteral("-5")}, 2, QStringLiteral("Задержка «-5»")},
@@ -292,6 +327,22 @@ TEST(ServeCommand, WhatItCannotServeIsAnError)
     }
 }
 
+// The whole message: the name, and the program that holds it, which the
+// user can find and stop.
+TEST(ServeCommand, ANameAnotherProgramHoldsIsRefusedNamingThatProgram)
+{
+    PrivateBus bus;
+    const QProcess &holder = bus.serve(HostProgram, serveArguments(bus), RegisterName);
+    const QString holderName = bus.connect().interface()->serviceOwner(RegisterName);
+    const HostRun run = startServer(bus, {});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors,
+        QStringLiteral("ecr-wizard: Не удалось занять имя «%1» на шине D-Bus: его держит программа ecr-wizard (%2, "
+                       "процесс %3)\n")
+            .arg(RegisterName, holderName)
+            .arg(holder.processId()));
+}
+
 // The journal and the state are owed at the end: one that could not be
 // written makes the run end with exit 1, never 0.
 TEST(ServeCommand, AJournalNotWrittenInFullIsAnError)
@@ -301,8 +352,7 @@ TEST(ServeCommand, AJournalNotWrittenInFullIsAnError)
         HostProgram, serveArguments(bus, {QStringLiteral("--journal"), QStringLiteral("/dev/full")}), RegisterName);
     BusDriver driver(bus.connect(), RegisterName);
     driver.invoke(driver.memberId(QStringLiteral("Model")), InvokeKind::PropertyGet);
-    server.terminate();
-    ASSERT_TRUE(server.waitForFinished(5000));
+    ASSERT_TRUE(PrivateBus::stopServer(server));
     EXPECT_EQ(server.exitCode(), 1);
 }
 
@@ -365,8 +415,7 @@ TEST(ServeCommand, TheRegisterOnTheBusAnswersAsInProcessAndSavesItsStateOnASigna
     EXPECT_EQ(runWalk(overBus), runWalk(inProcess));
     EXPECT_EQ(linesOf(journal), inProcessJournal);
 
-    server.terminate();
-    ASSERT_TRUE(server.waitForFinished(5000));
+    ASSERT_TRUE(PrivateBus::stopServer(server));
     EXPECT_EQ(server.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(server.exitCode(), 0);
     EXPECT_EQ(RegisterProfile::load(state, ProfileRole::State), inProcess.profile());
@@ -422,6 +471,21 @@ std::string firstCallOn(const QString &group)
         BusDriver driver(bus.connect(), SystemDriverName);
         throw WizardError(QString::number(driver.memberId(QStringLiteral("Model"))));
     });
+}
+
+// A bus whose policy does not let the program own the name says so itself.
+TEST(Policy, ANameThePolicyKeepsIsRefusedWithTheBussReason)
+{
+    const QTemporaryDir directory;
+    PrivateBus bus(writePolicy(directory, QString::fromLocal8Bit(getgrgid(getgid())->gr_name)));
+    const HostRun run = startServer(bus, {});
+    EXPECT_EQ(run.exitCode, 1);
+    const QRegularExpression expected(QStringLiteral(
+        "^ecr-wizard: Не удалось занять имя «org\\.ecrwizard\\.VirtualRegister» на шине D-Bus: Connection "
+        "\":1\\.\\d+\" "
+        "is not allowed to own the service \"org\\.ecrwizard\\.VirtualRegister\" due to security policies in the "
+        "configuration file\n$"));
+    EXPECT_TRUE(expected.match(run.errors).hasMatch()) << run.errors.toStdString();
 }
 
 TEST(Policy, OnlyTheGroupIsServed)
