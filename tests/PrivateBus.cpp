@@ -49,6 +49,17 @@ PrivateBus::PrivateBus()
     start(SessionPolicy);
 }
 
+PrivateBus::PrivateBus(qint64 maxMessageSize)
+{
+    start(SessionPolicy +
+        QStringLiteral(R"(
+  <limit name="max_message_size">%1</limit>
+  <limit name="max_incoming_bytes">%2</limit>
+  <limit name="max_outgoing_bytes">%2</limit>)")
+            .arg(maxMessageSize)
+            .arg(4 * maxMessageSize));
+}
+
 PrivateBus::PrivateBus(const QString &policyFile)
 {
     start(SystemPolicy.arg(policyFile));

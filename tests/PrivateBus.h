@@ -15,6 +15,9 @@ public:
     // A bus like the system bus: nothing may be called or owned but what the
     // policy file lets through.
     explicit PrivateBus(const QString &policyFile);
+    // Like a user's session bus, passing on messages of up to maxMessageSize
+    // bytes and queueing a few of them for one connection.
+    explicit PrivateBus(qint64 maxMessageSize);
     ~PrivateBus();
 
     QString address() const { return m_address; }

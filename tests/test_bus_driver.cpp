@@ -343,6 +343,34 @@ TEST(ServeCommand, ANameAnotherProgramHoldsIsRefusedNamingThatProgram)
             .arg(holder.processId()));
 }
 
+// Qt 6.4 stops reading a connection for good once libdbus has paused it
+// for a message of 63 MiB or more; serve must go on answering after one, and
+// still end on SIGTERM at once.
+TEST(ServeCommand, GoesOnAnsweringAfterAMessageOfEightyMegabytes)
+{
+    constexpr qint64 LargeMessage = 80'000'000;
+    PrivateBus bus(2 * LargeMessage);
+    QProcess &server = bus.serve(HostProgram, serveArguments(bus), RegisterName);
+    QDBusConnection connection = bus.connect();
+    const auto memberId = [&](const QString &name) {
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            RegisterName, DriverBus::ObjectPath, DriverBus::InterfaceName, DriverBus::MemberIdMethod);
+        message << name;
+        return connection.call(message, QDBus::Block, 20000);
+    };
+    const QDBusMessage large = memberId(QString(LargeMessage, QLatin1Char('a')));
+    ASSERT_EQ(large.type(), QDBusMessage::ReplyMessage) << large.errorMessage().toStdString();
+    EXPECT_LT(large.arguments().value(0).toInt(), 0);
+    const QDBusMessage model = memberId(QStringLiteral("Model"));
+    ASSERT_EQ(model.type(), QDBusMessage::ReplyMessage) << model.errorMessage().toStdString();
+    EXPECT_GE(model.arguments().value(0).toInt(), 0);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(PrivateBus::stopServer(server));
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(server.exitCode(), 0);
+}
+
 // The journal and the state are owed at the end: one that could not be
 // written makes the run end with exit 1, never 0.
 TEST(ServeCommand, AJournalNotWrittenInFullIsAnError)
