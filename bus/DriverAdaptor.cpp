@@ -192,7 +192,6 @@ QDBusMessage DriverAdaptor::answerInvoke(const QDBusMessage &call)
     }
     const std::optional<QDBusVariant> sent = toBusValue(answer);
     if (!sent)
-        return call.createErrorReply(DriverBus::UnsupportedAnswerError,
-            tr("Ответ драйвера не передаётся по шине D-Bus: %1").arg(untravelledValueText(answer)));
+        return call.createErrorReply(DriverBus::UnsupportedAnswerError, untravelledValueText(answer));
     return call.createReply(QVariant::fromValue(*sent));
 }

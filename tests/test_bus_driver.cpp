@@ -97,7 +97,9 @@ TEST_F(BusDriverTest, DriverErrorsArriveWithTheDriversMessage)
     EXPECT_EQ(textOf([&] { driver.invoke(fail, InvokeKind::Method); }), "Касса не отвечает");
     EXPECT_EQ(textOf([&] { driver.memberId(QStringLiteral("Throw")); }), "Справочник членов недоступен");
     const int date = driver.memberId(QStringLiteral("Date"));
-    EXPECT_NE(textOf([&] { driver.invoke(date, InvokeKind::PropertyGet); }).find("QDate"), std::string::npos);
+    EXPECT_EQ(textOf([&] { driver.invoke(date, InvokeKind::PropertyGet); }),
+        "Драйвер «org.ecrwizard.Test» ответил на вызов Invoke значением, которое не передаётся по шине D-Bus "
+        "(значение типа QDate)");
     const int cut = driver.memberId(QStringLiteral("Cut"));
     EXPECT_NE(textOf([&] { driver.invoke(cut, InvokeKind::PropertyGet); }).find("нулевым символом"), std::string::npos);
     EXPECT_EQ(driver.invoke(echo, InvokeKind::PropertyPut, 5), QVariant(5));

@@ -289,10 +289,6 @@
         <source>Значение типа «%1» не передаётся драйверу</source>
         <translation>A value of type “%1” cannot be passed to the driver</translation>
     </message>
-    <message>
-        <source>Ответ драйвера не передаётся по шине D-Bus: %1</source>
-        <translation>The driver&apos;s answer cannot travel over D-Bus: %1</translation>
-    </message>
 </context>
 <context>
     <name>ExchangeCommands</name>
