@@ -4,7 +4,8 @@
 #include <QDBusConnection>
 
 // The session bus for an empty address, else the bus at the address (a
-// private or the system bus). Throws WizardError when it cannot be reached.
+// private or the system bus), able to take messages of any size the bus
+// passes on (see BusConnection.cpp). Throws WizardError when it cannot be reached.
 QDBusConnection connectToBus(const QString &address);
 
 // libdbus ends the process on a check it counts as the program's bug, and

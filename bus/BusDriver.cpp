@@ -101,8 +101,15 @@ QDBusMessage BusDriver::call(const QString &method, const QVariantList &argument
 
 QString BusDriver::describeFailure(const QDBusError &error, const QString &method)
 {
-    if (error.name() == DriverBus::FailedError || error.name() == DriverBus::UnsupportedAnswerError)
+    // The driver's own refusal is passed on as it was sent; what an error's
+    // name says by itself is told in the client's own language.
+    if (error.name() == DriverBus::FailedError)
         return error.message();
+    if (error.name() == DriverBus::UnsupportedAnswerError)
+        return tr("Драйвер «%1» ответил на вызов %2 значением, которое не передаётся по шине D-Bus (%3)")
+            .arg(m_service, method, error.message());
+    if (error.name() == DriverBus::BusyError)
+        return tr("Драйвер «%1» занят другой программой: он служит ей, пока она не завершится").arg(m_service);
     if (error.name() == NameHasNoOwnerError) {
         markLeft();
         return leftText();

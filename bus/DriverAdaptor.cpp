@@ -3,6 +3,7 @@
 #include "BusValue.h"
 #include "WizardError.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QFile>
@@ -24,6 +25,16 @@ QString interfaceXml()
     const qsizetype begin = xml.indexOf(QLatin1String("<interface "));
     const QLatin1String end("</interface>");
     return begin < 0 ? QString() : xml.mid(begin, xml.indexOf(end, begin) + end.size() - begin);
+}
+
+// The name of the running program with that process number, as the system
+// keeps it; empty when it cannot be read (another machine's bus, a process gone).
+QString programName(uint pid)
+{
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (!comm.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLocal8Bit(comm.readAll()).trimmed();
 }
 
 QString exceptionText(const std::exception_ptr &thrown)
@@ -60,8 +71,36 @@ void DriverAdaptor::publish(const QDBusConnection &bus, const QString &service, 
     if (service.isEmpty())
         return;
     if (!m_bus.registerService(service))
-        throw WizardError(tr("Не удалось занять имя «%1» на шине D-Bus: %2").arg(service, m_bus.lastError().message()));
+        throw WizardError(tr("Не удалось занять имя «%1» на шине D-Bus: %2").arg(service, nameRefusal(service)));
     m_service = service;
+}
+
+// Why the bus did not give the name: the program that holds it, or the bus's
+// own refusal (a policy that does not let this program own it).
+QString DriverAdaptor::nameRefusal(const QString &service) const
+{
+    QDBusConnectionInterface *busDaemon = m_bus.interface();
+    const QDBusReply<QString> holder = busDaemon->serviceOwner(service);
+    if (holder.isValid())
+        return holderText(holder.value());
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> request = busDaemon->registerService(
+        service, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
+    if (!request.isValid())
+        return request.error().message();
+    if (request.value() == QDBusConnectionInterface::ServiceRegistered)
+        busDaemon->unregisterService(service);
+    return tr("его держала другая программа, она уже ушла с шины");
+}
+
+QString DriverAdaptor::holderText(const QString &holder) const
+{
+    const QDBusReply<uint> pid = m_bus.interface()->servicePid(holder);
+    if (!pid.isValid())
+        return tr("его держит другая программа (%1)").arg(holder);
+    const QString program = programName(pid.value());
+    if (program.isEmpty())
+        return tr("его держит другая программа (%1, процесс %2)").arg(holder).arg(pid.value());
+    return tr("его держит программа %1 (%2, процесс %3)").arg(program, holder).arg(pid.value());
 }
 
 QString DriverAdaptor::introspect(const QString &) const
@@ -153,7 +192,6 @@ QDBusMessage DriverAdaptor::answerInvoke(const QDBusMessage &call)
     }
     const std::optional<QDBusVariant> sent = toBusValue(answer);
     if (!sent)
-        return call.createErrorReply(DriverBus::UnsupportedAnswerError,
-            tr("Ответ драйвера не передаётся по шине D-Bus: %1").arg(untravelledValueText(answer)));
+        return call.createErrorReply(DriverBus::UnsupportedAnswerError, untravelledValueText(answer));
     return call.createReply(QVariant::fromValue(*sent));
 }

@@ -21,7 +21,7 @@ public:
 
     // Serves the driver at path and takes the name on the bus (an empty name
     // serves under the connection's unique name only). Throws WizardError when
-    // the path or the name is taken.
+    // the path or the name is taken, naming the program that holds the name.
     void publish(const QDBusConnection &bus, const QString &service, const QString &path = DriverBus::ObjectPath);
 
     QString introspect(const QString &path) const override;
@@ -34,6 +34,8 @@ private:
     QString m_holder;  // the unique name of the program holding the driver
     QDBusServiceWatcher m_holderWatcher;
 
+    QString nameRefusal(const QString &service) const;
+    QString holderText(const QString &holder) const;
     bool admits(const QString &caller, const QDBusConnection &connection);
     bool holderIsOnBus(const QDBusConnection &connection) const;
     void release();

@@ -158,22 +158,22 @@ int VirtualRegister::idOf(const QString &name)
     const std::optional<Member> member = findMember(name);
     if (!member || std::find(m_removed.begin(), m_removed.end(), *member) != m_removed.end())
         return -1;
-    for (size_t id = 0; id < m_spellings.size(); ++id)
-        if (m_spellings[id].first == name)
-            return int(id);
-    m_spellings.emplace_back(name, *member);
-    return int(m_spellings.size() - 1);
+    const auto numbered = std::find(m_numbered.begin(), m_numbered.end(), *member);
+    if (numbered != m_numbered.end())
+        return int(numbered - m_numbered.begin());
+    m_numbered.push_back(*member);
+    return int(m_numbered.size() - 1);
 }
 
 QVariant VirtualRegister::invoke(int memberId, InvokeKind kind, const QVariant &value)
 {
     if (m_latency.count() > 0)
         std::this_thread::sleep_for(m_latency);
-    if (memberId < 0 || size_t(memberId) >= m_spellings.size() ||
-        std::find(m_removed.begin(), m_removed.end(), m_spellings[size_t(memberId)].second) != m_removed.end())
+    if (memberId < 0 || size_t(memberId) >= m_numbered.size() ||
+        std::find(m_removed.begin(), m_removed.end(), m_numbered[size_t(memberId)]) != m_removed.end())
         throw WizardError(QStringLiteral("ККМ не знает члена с номером %1").arg(memberId));
-    const auto &[spelling, member] = m_spellings[size_t(memberId)];
-    JournalEntry entry{spelling, kind, kind == InvokeKind::PropertyPut ? value : QVariant(), {}, {}};
+    const Member member = m_numbered[size_t(memberId)];
+    JournalEntry entry{memberName(member), kind, kind == InvokeKind::PropertyPut ? value : QVariant(), {}, {}};
     const bool masked = member == Member::Caption && isPasswordCaption(m_captionPurpose);
     if (masked && kind == InvokeKind::PropertyPut)
         entry.put = MaskedText;

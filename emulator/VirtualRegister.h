@@ -83,7 +83,7 @@ private:
     };
 
     RegisterProfile m_profile;
-    std::vector<std::pair<QString, Member>> m_spellings;  // member ids
+    std::vector<Member> m_numbered;  // a member's number is its index, given at its first lookup
     std::vector<Member> m_removed;
     std::map<Member, QVariant> m_propertyAnswers;
     std::chrono::milliseconds m_latency{0};

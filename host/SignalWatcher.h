@@ -1,5 +1,5 @@
-// Turns SIGTERM and SIGINT into a quit of the event loop, so that the server
-// ends through its normal path and saves what it owes.
+// Turns SIGTERM and SIGINT into a signal on the event loop, so that a run
+// (the server, the dialog) ends through its normal path and saves what it owes.
 #pragma once
 
 #include <QObject>

@@ -13,6 +13,7 @@
 #include "RegisterSession.h"
 #include "ScreenshotRunner.h"
 #include "ServeCommand.h"
+#include "SignalWatcher.h"
 #include "WizardError.h"
 #include "WizardLanguage.h"
 #include "WizardLibrary.h"
@@ -54,9 +55,13 @@ QStringList hostArguments(int argc, char **argv)
     return arguments;
 }
 
+// A session that ends sends SIGTERM: the dialog closes as if cancelled and
+// the register's state, with all the user applied, is saved as on a close.
 void showDialog(const HostOptions &options, const QApplication &application)
 {
     RegisterSession session(options);
+    const SignalWatcher terminationSignals;
+    QObject::connect(&terminationSignals, &SignalWatcher::caught, [] { QCoreApplication::exit(0); });
     const WizardLibrary library;
     std::unique_ptr<ScreenshotRunner> screenshots;
     if (!options.screenshotDir.isEmpty()) {

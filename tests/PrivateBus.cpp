@@ -49,6 +49,17 @@ PrivateBus::PrivateBus()
     start(SessionPolicy);
 }
 
+PrivateBus::PrivateBus(qint64 maxMessageSize)
+{
+    start(SessionPolicy +
+        QStringLiteral(R"(
+  <limit name="max_message_size">%1</limit>
+  <limit name="max_incoming_bytes">%2</limit>
+  <limit name="max_outgoing_bytes">%2</limit>)")
+            .arg(maxMessageSize)
+            .arg(4 * maxMessageSize));
+}
+
 PrivateBus::PrivateBus(const QString &policyFile)
 {
     start(SystemPolicy.arg(policyFile));
@@ -108,6 +119,16 @@ QProcess &PrivateBus::serve(const QString &program, const QStringList &arguments
         QThread::msleep(10);
     }
     return server;
+}
+
+bool PrivateBus::stopServer(QProcess &server)
+{
+    server.terminate();
+    if (server.waitForFinished(GraceMs))
+        return true;
+    server.kill();
+    server.waitForFinished();
+    return false;
 }
 
 void PrivateBus::stop()

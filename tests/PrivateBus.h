@@ -15,6 +15,9 @@ public:
     // A bus like the system bus: nothing may be called or owned but what the
     // policy file lets through.
     explicit PrivateBus(const QString &policyFile);
+    // Like a user's session bus, passing on messages of up to maxMessageSize
+    // bytes and queueing a few of them for one connection.
+    explicit PrivateBus(qint64 maxMessageSize);
     ~PrivateBus();
 
     QString address() const { return m_address; }
@@ -24,6 +27,10 @@ public:
     // std::runtime_error when it does not within a few seconds.
     QProcess &serve(const QString &program, const QStringList &arguments, const QString &name);
     bool hasOwner(const QString &name);
+    // Ends a server as a service manager does: SIGTERM, then SIGKILL when it
+    // has not ended within GraceMs. False when it had to be killed.
+    static bool stopServer(QProcess &server);
+    static constexpr int GraceMs = 5000;
     void stop();
 
     QString path(const QString &fileName) const { return m_directory.filePath(fileName); }

@@ -9,6 +9,7 @@
 #include "WizardError.h"
 
 #include <QDBusArgument>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDate>
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -23,6 +25,7 @@
 #include <csignal>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 #include <pwd.h>
 #include <thread>
@@ -96,7 +99,9 @@ TEST_F(BusDriverTest, DriverErrorsArriveWithTheDriversMessage)
     EXPECT_EQ(textOf([&] { driver.invoke(fail, InvokeKind::Method); }), "Касса не отвечает");
     EXPECT_EQ(textOf([&] { driver.memberId(QStringLiteral("Throw")); }), "Справочник членов недоступен");
     const int date = driver.memberId(QStringLiteral("Date"));
-    EXPECT_NE(textOf([&] { driver.invoke(date, InvokeKind::PropertyGet); }).find("QDate"), std::string::npos);
+    EXPECT_EQ(textOf([&] { driver.invoke(date, InvokeKind::PropertyGet); }),
+        "Драйвер «org.ecrwizard.Test» ответил на вызов Invoke значением, которое не передаётся по шине D-Bus "
+        "(значение типа QDate)");
     const int cut = driver.memberId(QStringLiteral("Cut"));
     EXPECT_NE(textOf([&] { driver.invoke(cut, InvokeKind::PropertyGet); }).find("нулевым символом"), std::string::npos);
     EXPECT_EQ(driver.invoke(echo, InvokeKind::PropertyPut, 5), QVariant(5));
@@ -130,6 +135,28 @@ TEST_F(BusDriverTest, CallsOutsideTheInterfaceAreRefused)
                                                      DriverBus::InterfaceName, QStringLiteral("Nope")),
         QDBus::Block, 5000);
     EXPECT_EQ(unknown.errorName(), QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"));
+}
+
+// The adaptor serves the three kinds of the interface and refuses every
+// other number before the driver sees it.
+TEST_F(BusDriverTest, OnlyTheInterfacesInvokeKindsAreServed)
+{
+    const std::pair<int, bool> kinds[] = {{int(InvokeKind::Method), true}, {int(InvokeKind::PropertyGet), true},
+        {int(InvokeKind::PropertyPut), true}, {-1, false}, {3, false}, {4, false}, {5, false},
+        {std::numeric_limits<int>::max(), false}, {std::numeric_limits<int>::min(), false}};
+    for (const auto &[kind, served] : kinds) {
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            EchoName, DriverBus::ObjectPath, DriverBus::InterfaceName, DriverBus::InvokeMethod);
+        message << echo << kind << QVariant::fromValue(QDBusVariant(7));
+        const QDBusMessage reply = connection.call(message, QDBus::Block, 5000);
+        if (served) {
+            EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << kind << ": " << reply.errorMessage().toStdString();
+        } else {
+            EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs")) << kind;
+            EXPECT_TRUE(reply.errorMessage().contains(QStringLiteral("вызова %1").arg(kind)))
+                << reply.errorMessage().toStdString();
+        }
+    }
 }
 
 TEST_F(BusDriverTest, IntrospectionDescribesTheInterface)
@@ -225,8 +252,8 @@ TEST(BusDriverClients, ASecondClientIsRefusedUntilTheFirstHasGone)
     }
     const int echo = first->memberId(QStringLiteral("Echo"));
     BusDriver second(bus.connect(), EchoName);
-    const std::string refused = textOf([&] { second.invoke(echo, InvokeKind::PropertyPut, 2); });
-    EXPECT_NE(refused.find("Драйвер занят другой программой"), std::string::npos) << refused;
+    EXPECT_EQ(textOf([&] { second.invoke(echo, InvokeKind::PropertyPut, 2); }),
+        "Драйвер «org.ecrwizard.Test» занят другой программой: он служит ей, пока она не завершится");
     EXPECT_EQ(first->invoke(echo, InvokeKind::PropertyPut, 1), QVariant(1));
 
     first.reset();
@@ -238,6 +265,7 @@ TEST(BusDriverClients, ASecondClientIsRefusedUntilTheFirstHasGone)
 }
 
 const QString RegisterName = QStringLiteral("org.ecrwizard.VirtualRegister");
+constexpr int ServerEndWaitMs = 20000;
 
 QStringList serveArguments(const PrivateBus &bus, const QStringList &more = {})
 {
@@ -246,9 +274,19 @@ QStringList serveArguments(const PrivateBus &bus, const QStringList &more = {})
         more;
 }
 
+// A server that is to end by itself; one that stays is killed and fails the test.
 HostRun startServer(const PrivateBus &bus, const QStringList &more)
 {
-    return runHost(serveArguments(bus, more));
+    QProcess server;
+    startHost(server, serveArguments(bus, more));
+    if (!server.waitForFinished(ServerEndWaitMs)) {
+        ADD_FAILURE() << "serve " << more.join(' ').toStdString() << " did not end by itself";
+        server.kill();
+        server.waitForFinished();
+        return {};
+    }
+    return {server.exitStatus() == QProcess::NormalExit ? server.exitCode() : -1,
+        QString::fromLocal8Bit(server.readAllStandardOutput()), QString::fromLocal8Bit(server.readAllStandardError())};
 }
 
 QString writeFile(const QTemporaryDir &directory, const QString &name, const QByteArray &bytes)
@@ -278,7 +316,6 @@ TEST(ServeCommand, WhatItCannotServeIsAnError)
     bus.serve(HostProgram, serveArguments(bus), RegisterName);
     const QTemporaryDir directory;
     const std::tuple<QStringList, int, QString> cases[] = {
-        {{}, 1, QStringLiteral("Не удалось занять имя «org.ecrwizard.VirtualRegister»")},
         {{QStringLiteral("--profile"), writeFile(directory, QStringLiteral("empty.xch"), {})}, 1,
             QStringLiteral("empty.xch")},
         {{QStringLiteral("--latency"), QStringLiteral("-5")}, 2, QStringLiteral("Задержка «-5»")},
@@ -294,6 +331,50 @@ TEST(ServeCommand, WhatItCannotServeIsAnError)
     }
 }
 
+// The whole message: the name, and the program that holds it, which the
+// user can find and stop.
+TEST(ServeCommand, ANameAnotherProgramHoldsIsRefusedNamingThatProgram)
+{
+    PrivateBus bus;
+    const QProcess &holder = bus.serve(HostProgram, serveArguments(bus), RegisterName);
+    const QString holderName = bus.connect().interface()->serviceOwner(RegisterName);
+    const HostRun run = startServer(bus, {});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors,
+        QStringLiteral("ecr-wizard: Не удалось занять имя «%1» на шине D-Bus: его держит программа ecr-wizard (%2, "
+                       "процесс %3)\n")
+            .arg(RegisterName, holderName)
+            .arg(holder.processId()));
+}
+
+// Qt 6.4 stops reading a connection for good once libdbus has paused it
+// for a message of 63 MiB or more; serve must go on answering after one, and
+// still end on SIGTERM at once.
+TEST(ServeCommand, GoesOnAnsweringAfterAMessageOfEightyMegabytes)
+{
+    constexpr qint64 LargeMessage = 80'000'000;
+    PrivateBus bus(2 * LargeMessage);
+    QProcess &server = bus.serve(HostProgram, serveArguments(bus), RegisterName);
+    QDBusConnection connection = bus.connect();
+    const auto memberId = [&](const QString &name) {
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            RegisterName, DriverBus::ObjectPath, DriverBus::InterfaceName, DriverBus::MemberIdMethod);
+        message << name;
+        return connection.call(message, QDBus::Block, 20000);
+    };
+    const QDBusMessage large = memberId(QString(LargeMessage, QLatin1Char('a')));
+    ASSERT_EQ(large.type(), QDBusMessage::ReplyMessage) << large.errorMessage().toStdString();
+    EXPECT_LT(large.arguments().value(0).toInt(), 0);
+    const QDBusMessage model = memberId(QStringLiteral("Model"));
+    ASSERT_EQ(model.type(), QDBusMessage::ReplyMessage) << model.errorMessage().toStdString();
+    EXPECT_GE(model.arguments().value(0).toInt(), 0);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(PrivateBus::stopServer(server));
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(server.exitCode(), 0);
+}
+
 // The journal and the state are owed at the end: one that could not be
 // written makes the run end with exit 1, never 0.
 TEST(ServeCommand, AJournalNotWrittenInFullIsAnError)
@@ -307,8 +388,7 @@ TEST(ServeCommand, AJournalNotWrittenInFullIsAnError)
         serveArguments(bus, {QStringLiteral("--journal"), disk.filePath(QStringLiteral("journal"))}), RegisterName);
     BusDriver driver(bus.connect(), RegisterName);
     driver.invoke(driver.memberId(QStringLiteral("Model")), InvokeKind::PropertyGet);
-    server.terminate();
-    ASSERT_TRUE(server.waitForFinished(5000));
+    ASSERT_TRUE(PrivateBus::stopServer(server));
     EXPECT_EQ(server.exitCode(), 1);
 }
 
@@ -390,8 +470,7 @@ TEST(ServeCommand, TheRegisterOnTheBusAnswersAsInProcessAndSavesItsStateOnASigna
     EXPECT_EQ(runWalk(overBus), runWalk(inProcess));
     EXPECT_EQ(linesOf(journal), inProcessJournal);
 
-    server.terminate();
-    ASSERT_TRUE(server.waitForFinished(5000));
+    ASSERT_TRUE(PrivateBus::stopServer(server));
     EXPECT_EQ(server.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(server.exitCode(), 0);
     EXPECT_EQ(RegisterProfile::load(state, ProfileRole::State), inProcess.profile());
@@ -447,6 +526,21 @@ std::string firstCallOn(const QString &group)
         BusDriver driver(bus.connect(), SystemDriverName);
         throw WizardError(QString::number(driver.memberId(QStringLiteral("Model"))));
     });
+}
+
+// A bus whose policy does not let the program own the name says so itself.
+TEST(Policy, ANameThePolicyKeepsIsRefusedWithTheBussReason)
+{
+    const QTemporaryDir directory;
+    PrivateBus bus(writePolicy(directory, QString::fromLocal8Bit(getgrgid(getgid())->gr_name)));
+    const HostRun run = startServer(bus, {});
+    EXPECT_EQ(run.exitCode, 1);
+    const QRegularExpression expected(QStringLiteral(
+        "^ecr-wizard: Не удалось занять имя «org\\.ecrwizard\\.VirtualRegister» на шине D-Bus: Connection "
+        "\":1\\.\\d+\" "
+        "is not allowed to own the service \"org\\.ecrwizard\\.VirtualRegister\" due to security policies in the "
+        "configuration file\n$"));
+    EXPECT_TRUE(expected.match(run.errors).hasMatch()) << run.errors.toStdString();
 }
 
 TEST(Policy, OnlyTheGroupIsServed)

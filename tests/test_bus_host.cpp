@@ -8,6 +8,7 @@
 #include "PrivateBus.h"
 #include "TestFiles.h"
 
+#include <QDBusMessage>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -100,8 +101,7 @@ QStringList servedRunJournal(const QString &profile, const QStringList &argument
         RegisterName);
     const HostRun run = runHost(busArguments(bus, RegisterName, arguments));
     EXPECT_EQ(run.exitCode, 0) << arguments.join(' ').toStdString() << run.errors.toStdString();
-    server.terminate();
-    EXPECT_TRUE(server.waitForFinished(5000));
+    EXPECT_TRUE(PrivateBus::stopServer(server));
     EXPECT_EQ(server.exitCode(), 0);
     return comparableCalls(journal);
 }
@@ -261,6 +261,31 @@ TEST(HostOnTheBus, ADriverNotThereTooSlowOrWrongIsAnError)
     }
 }
 
+// What the name of a bus error says, an English host tells in English, also
+// when the server that refused it speaks Russian.
+TEST(HostOnTheBus, AnEnglishHostTellsABusyDriverInEnglish)
+{
+    PrivateBus bus;
+    bus.serve(HostProgram,
+        {QStringLiteral("serve"), QStringLiteral("--bus"), RegisterName, QStringLiteral("--bus-address"),
+            bus.address()},
+        RegisterName);
+    QDBusMessage lookup = QDBusMessage::createMethodCall(RegisterName, QStringLiteral("/org/ecrwizard/Driver1"),
+        QStringLiteral("org.ecrwizard.Driver1"), QStringLiteral("MemberId"));
+    lookup << QStringLiteral("Model");
+    QDBusConnection holder = bus.connect();
+    ASSERT_EQ(holder.call(lookup, QDBus::Block, 5000).type(), QDBusMessage::ReplyMessage);
+    const QTemporaryDir work;
+    const HostRun run =
+        runHost(busArguments(bus, RegisterName, {QStringLiteral("export"), work.filePath(QStringLiteral("out.xch"))}),
+            englishEnvironment());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors,
+        QStringLiteral("ecr-wizard: The driver “%1” is busy with another program: it serves that program until it "
+                       "ends\n")
+            .arg(RegisterName));
+}
+
 // The sheet describe --json prints, without the date and time of its export, which differ from run to run.
 QJsonObject sheetWithoutWhen(const HostRun &run)
 {
@@ -286,8 +311,7 @@ TEST(HostOnTheBus, TheSheetOfAServedRegisterIsTheSheetOfTheRegisterInProcess)
         RegisterName);
     const QJsonObject served = sheetWithoutWhen(
         runHost(busArguments(bus, RegisterName, {QStringLiteral("describe"), QStringLiteral("--json")})));
-    server.terminate();
-    EXPECT_TRUE(server.waitForFinished(5000));
+    EXPECT_TRUE(PrivateBus::stopServer(server));
     const QJsonObject inProcess = sheetWithoutWhen(
         runHost({QStringLiteral("describe"), QStringLiteral("--json"), QStringLiteral("--profile"), profile}));
     EXPECT_FALSE(served[QStringLiteral("settings")].toArray().isEmpty());
@@ -377,8 +401,7 @@ TEST(PythonDriver, ExportsAndImportsThroughTheHostAndRecordsWhatItWasAsked)
     const QString second = work.filePath(QStringLiteral("second.xch"));
     ASSERT_EQ(runHost(busArguments(bus, PythonName, {QStringLiteral("export"), second})).exitCode, 0);
     EXPECT_EQ(withoutWhen(requiredFileBytes(second)), withoutWhen(changed));
-    driver.terminate();
-    ASSERT_TRUE(driver.waitForFinished(5000));
+    ASSERT_TRUE(PrivateBus::stopServer(driver));
     EXPECT_EQ(driver.exitCode(), 0);
 }
 }

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <csignal>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -218,6 +219,32 @@ TEST(HostState, HostStartsFromTheStateFileAndSavesItBack)
         QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("shots2"))});
     ASSERT_EQ(firstRun.exitCode, 0) << firstRun.errors.toStdString();
     EXPECT_EQ(RegisterProfile::load(fresh), RegisterProfile::load(sparse));
+}
+
+// A session that ends sends the dialog host SIGTERM (SIGINT from a terminal):
+// what the user applied is in the state file afterwards, as after a close.
+TEST(HostState, TheDialogEndedByASignalSavesWhatTheUserApplied)
+{
+    ASSERT_TRUE(libraryBuilt()) << "no library at " << WizardLibrary.toStdString();
+    const int before = RegisterProfile::builtInDefault().values.at(46) > 0 ? 1 : 0;
+    for (const int signal : {SIGTERM, SIGINT}) {
+        QTemporaryDir dir;
+        const QString state = dir.filePath(QStringLiteral("state.xch"));
+        // A configuration folder of its own: the dialog opens on its first tab.
+        const QProcessEnvironment environment = hostEnvironment({QStringLiteral("QT_PLUGIN_PATH=" TEST_PLUGIN_PATH),
+            QStringLiteral("QT_QPA_GENERIC_PLUGINS=applyonce"), QStringLiteral("XDG_CONFIG_HOME=") + dir.path()});
+        QProcess host;
+        startHost(host, {QStringLiteral("--state"), state}, environment);
+        QString said;
+        while (!said.contains(QLatin1Char('\n')) && host.waitForReadyRead(30000))
+            said += QString::fromLocal8Bit(host.readAllStandardOutput());
+        ASSERT_EQ(said, QStringLiteral("applied 46 %1\n").arg(1 - before)) << host.readAllStandardError().toStdString();
+        ASSERT_FALSE(QFileInfo::exists(state));
+        ::kill(pid_t(host.processId()), signal);
+        const HostRun run = finishHost(host);
+        EXPECT_EQ(run.exitCode, 0) << signal << ": " << run.errors.toStdString();
+        EXPECT_EQ(RegisterProfile::load(state).values.at(46) > 0 ? 1 : 0, 1 - before) << signal;
+    }
 }
 
 TEST(HostScreenshot, SavesOnePictureOfEveryTabAndJournalsEveryCall)

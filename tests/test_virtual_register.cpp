@@ -290,8 +290,16 @@ TEST(VirtualRegisterSettings, PlainExchangeFileHoldsExactlyItsSettingsAllWritabl
 TEST(VirtualRegisterMembers, NamesMatchWithoutCaseAndBadCallsThrow)
 {
     VirtualRegister reg(profileFrom(SmallProfile));
-    EXPECT_GE(reg.memberId(QStringLiteral("getvalue")), 0);
-    EXPECT_GE(reg.memberId(QStringLiteral("GETVALUE")), 0);
+    const int model = reg.memberId(QStringLiteral("Model"));
+    ASSERT_GE(model, 0);
+    for (const QString &spelling : {QStringLiteral("model"), QStringLiteral("MODEL"), QStringLiteral("mOdEl")})
+        EXPECT_EQ(reg.memberId(spelling), model) << spelling.toStdString();
+    const int getValue = reg.memberId(QStringLiteral("getvalue"));
+    EXPECT_GE(getValue, 0);
+    EXPECT_NE(getValue, model);
+    EXPECT_EQ(reg.memberId(QStringLiteral("GETVALUE")), getValue);
+    reg.invoke(reg.memberId(QStringLiteral("MODEL")), InvokeKind::PropertyGet);
+    EXPECT_EQ(reg.journal().back().member, QStringLiteral("Model"));
     EXPECT_LT(reg.memberId(QStringLiteral("GetValues")), 0);
     EXPECT_LT(reg.memberId(QString()), 0);
     EXPECT_THROW(reg.invoke(999, InvokeKind::Method), std::exception);
@@ -337,7 +345,7 @@ TEST(VirtualRegisterMembers, PropertyAnswersAndRemovedMembersStandInForABrokenDr
     EXPECT_THROW(reg.answerProperty(QStringLiteral("SetValue"), 0), WizardError);
 }
 
-TEST(VirtualRegisterJournal, RecordsEveryCallAsSpelledWithPasswordsMasked)
+TEST(VirtualRegisterJournal, RecordsEveryCallByTheMembersNameWithPasswordsMasked)
 {
     VirtualRegister reg(profileFrom(SmallProfile));
     reg.profile().captions[6] = QStringLiteral("1234");
@@ -355,7 +363,7 @@ TEST(VirtualRegisterJournal, RecordsEveryCallAsSpelledWithPasswordsMasked)
     driver.get(QStringLiteral("Caption"));
     driver.writeCaption(0, QStringLiteral("a\"b\tc"));
     const std::vector<QString> expected{
-        QStringLiteral("put valuepurpose 13"),
+        QStringLiteral("put ValuePurpose 13"),
         QStringLiteral("call GetValue -> 0"),
         QStringLiteral("get Value -> 12.5"),
         QStringLiteral("put CaptionPurpose 121"),

@@ -59,6 +59,14 @@
         <translation>Program “%1” on the D-Bus bus does not serve a driver: it has no object %2 with interface %3</translation>
     </message>
     <message>
+        <source>Драйвер «%1» ответил на вызов %2 значением, которое не передаётся по шине D-Bus (%3)</source>
+        <translation>Driver “%1” answered the call %2 with a value that cannot travel over D-Bus (%3)</translation>
+    </message>
+    <message>
+        <source>Драйвер «%1» занят другой программой: он служит ей, пока она не завершится</source>
+        <translation>The driver “%1” is busy with another program: it serves that program until it ends</translation>
+    </message>
+    <message>
         <source>Шина D-Bus не пускает к драйверу «%1»: %2</source>
         <translation>The D-Bus bus denies access to driver “%1”: %2</translation>
     </message>
@@ -249,6 +257,22 @@
         <translation>Could not take the name “%1” on the D-Bus bus: %2</translation>
     </message>
     <message>
+        <source>его держала другая программа, она уже ушла с шины</source>
+        <translation>another program held it and has left the bus since</translation>
+    </message>
+    <message>
+        <source>его держит другая программа (%1)</source>
+        <translation>another program holds it (%1)</translation>
+    </message>
+    <message>
+        <source>его держит другая программа (%1, процесс %2)</source>
+        <translation>another program holds it (%1, process %2)</translation>
+    </message>
+    <message>
+        <source>его держит программа %1 (%2, процесс %3)</source>
+        <translation>the program %1 holds it (%2, process %3)</translation>
+    </message>
+    <message>
         <source>Драйвер занят другой программой (%1 на шине D-Bus): он служит ей, пока она не завершится</source>
         <translation>The driver is busy with another program (%1 on the D-Bus bus): it serves that program until it ends</translation>
     </message>
@@ -271,10 +295,6 @@
     <message>
         <source>Значение типа «%1» не передаётся драйверу</source>
         <translation>A value of type “%1” cannot be passed to the driver</translation>
-    </message>
-    <message>
-        <source>Ответ драйвера не передаётся по шине D-Bus: %1</source>
-        <translation>The driver&apos;s answer cannot travel over D-Bus: %1</translation>
     </message>
 </context>
 <context>
