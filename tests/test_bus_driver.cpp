@@ -405,8 +405,7 @@ TEST(ServeCommand, ATestPrintStandardOutputDidNotTakeIsAnErrorOnceTheStateIsSave
         RegisterName);
     BusDriver driver(bus.connect(), RegisterName);
     driver.invoke(driver.memberId(QStringLiteral("PrintHeader")), InvokeKind::Method);
-    server.terminate();
-    ASSERT_TRUE(server.waitForFinished(5000));
+    ASSERT_TRUE(PrivateBus::stopServer(server));
     EXPECT_EQ(server.exitCode(), 1);
     EXPECT_TRUE(QFileInfo::exists(state));
 }
