@@ -12,8 +12,8 @@ jobs=$(nproc)
 tally=$(mktemp)
 trap "rm -f $tally" EXIT
 
-# Runs a ctest command and counts what it ran; a failed run (no test run
-# counts as one) ends the script with the count so far.
+# Runs a ctest command and counts what it ran. A run that fails, as a run of
+# no test does, ends the script with the count so far.
 counted_ctest() {
     local label=$1
     shift
