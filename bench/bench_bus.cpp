@@ -4,9 +4,9 @@
 // every value purpose as a page reads it, and the dialog's walk of every tab
 // (ecr-wizard --screenshot). Each of several rounds measures the round trip
 // (the walk's own mix of calls over the bus, less in process) just before
-// and after its walks, so that a change in the machine's load between them
-// touches the walks and their reference alike; the median of the rounds'
-// walk over bound is judged. Exits 1 when a walk is beyond its bound or a
+// and just after each walk, so that a change in the machine's load touches
+// a walk and its reference alike; the median over the rounds of each walk's
+// time over its bound is judged. Exits 1 when a walk is beyond its bound or a
 // figure could not be measured.
 #include "BusDriver.h"
 #include "HostJournal.h"
@@ -79,37 +79,33 @@ std::optional<double> screenshotRun(const QStringList &where)
     return double(clock.nsecsElapsed()) / 1000;
 }
 
-// One walk of one round: its calls, its times and its bound.
+// One walk of one round: its calls, its times, the round trip measured
+// around it and its bound.
 struct Walk {
     int calls = 0;
     double busTime = 0;
     double processTime = 0;
-    double bound(double roundTrip) const { return 1.2 * calls * roundTrip + processTime; }
+    double roundTrip = 0;
+    double bound() const { return 1.2 * calls * roundTrip + processTime; }
 };
 
-// One round's figures; a walk that could not be measured is left out.
+// One round's walks; a walk that could not be measured is left out.
 struct Round {
-    double roundTrip = 0;
     std::optional<Walk> values;
     std::optional<Walk> tabs;
 };
 
-// The round trip and the value walk over a connection of the bench's own,
-// which leaves the bus afterwards: the served register answers one program
-// at a time, and the host calls next.
-void measureOverOwnConnection(PrivateBus &bus, VirtualRegister &inProcess, Round &round)
+// Work on a connection of the bench's own, which leaves the bus afterwards:
+// the served register answers one program at a time, and the host calls next.
+template <class Work> auto overOwnConnection(PrivateBus &bus, Work &&work)
 {
     const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    {
+    const auto result = [&] {
         BusDriver overBus(QDBusConnection::connectToBus(bus.address(), name), RegisterName);
-        const double before = roundTripMicroseconds(overBus, inProcess);
-        Walk values;
-        std::tie(values.calls, values.busTime) = walkValues(overBus, 1);
-        values.processTime = walkValues(inProcess, 1).second;
-        round.values = values;
-        round.roundTrip = (before + roundTripMicroseconds(overBus, inProcess)) / 2;
-    }
+        return work(overBus);
+    }();
     QDBusConnection::disconnectFromBus(name);
+    return result;
 }
 
 // The tab walk over the bus (its calls are the lines it added to the served
@@ -124,7 +120,29 @@ std::optional<Walk> measureTabWalk(const PrivateBus &bus, const QString &serverJ
         screenshotRun({QStringLiteral("--journal"), bus.path(QStringLiteral("local.journal"))});
     if (!busTime || !processTime || calls <= 0)
         return std::nullopt;
-    return Walk{int(calls), *busTime, *processTime};
+    return Walk{int(calls), *busTime, *processTime, 0};
+}
+
+// The round trip before the value walk, between it and the tab walk, and
+// after the tab walk.
+Round measureRound(PrivateBus &bus, const QString &serverJournal, VirtualRegister &inProcess)
+{
+    Round round;
+    const auto [before, values, between] = overOwnConnection(bus, [&inProcess](BusDriver &overBus) {
+        const double roundTrip = roundTripMicroseconds(overBus, inProcess);
+        Walk walk;
+        std::tie(walk.calls, walk.busTime) = walkValues(overBus, 1);
+        walk.processTime = walkValues(inProcess, 1).second;
+        return std::tuple{roundTrip, walk, roundTripMicroseconds(overBus, inProcess)};
+    });
+    round.values = values;
+    round.values->roundTrip = (before + between) / 2;
+    round.tabs = measureTabWalk(bus, serverJournal);
+    const double after =
+        overOwnConnection(bus, [&inProcess](BusDriver &overBus) { return roundTripMicroseconds(overBus, inProcess); });
+    if (round.tabs)
+        round.tabs->roundTrip = (between + after) / 2;
+    return round;
 }
 
 double median(std::vector<double> values)
@@ -142,12 +160,12 @@ bool judge(const char *walk, const std::vector<Round> &rounds, std::optional<Wal
     std::vector<double> shares;
     for (const Round &round : rounds) {
         const std::optional<Walk> &measured = round.*member;
-        if (!measured || !(round.roundTrip > 0)) {
+        if (!measured || !(measured->roundTrip > 0)) {
             std::printf("%s: cannot be computed: %s in a round\n", walk,
                 measured ? "the round trip was not positive" : "the walk could not be measured");
             return false;
         }
-        shares.push_back(measured->busTime / measured->bound(round.roundTrip));
+        shares.push_back(measured->busTime / measured->bound());
     }
     const double share = median(shares);
     std::printf("%s, median of %zu rounds: over the bus / bound %.2f: %s\n", walk, rounds.size(), share,
@@ -157,11 +175,11 @@ bool judge(const char *walk, const std::vector<Round> &rounds, std::optional<Wal
 
 void printRound(int number, const Round &round)
 {
-    std::printf("round %d: round trip %.1f us", number, round.roundTrip);
+    std::printf("round %d", number);
     for (const auto &[what, walk] : {std::pair{"value walk", round.values}, std::pair{"tab walk", round.tabs}})
         if (walk)
-            std::printf("; %s, %d calls: over the bus %.0f us, in process %.0f us, bound %.0f us", what, walk->calls,
-                walk->busTime, walk->processTime, walk->bound(round.roundTrip));
+            std::printf("; %s, %d calls: round trip %.1f us, over the bus %.0f us, in process %.0f us, bound %.0f us",
+                what, walk->calls, walk->roundTrip, walk->busTime, walk->processTime, walk->bound());
     std::printf("\n");
 }
 
@@ -177,8 +195,7 @@ bool measureAndJudge()
     inProcess.setJournalKept(false);
     std::vector<Round> rounds(Rounds);
     for (int number = 0; number < Rounds; ++number) {
-        measureOverOwnConnection(bus, inProcess, rounds[number]);
-        rounds[number].tabs = measureTabWalk(bus, serverJournal);
+        rounds[number] = measureRound(bus, serverJournal, inProcess);
         printRound(number + 1, rounds[number]);
     }
     const bool valuesWithin = judge("value walk", rounds, &Round::values);
