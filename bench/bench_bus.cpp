@@ -109,15 +109,27 @@ template <class Work> auto overOwnConnection(PrivateBus &bus, Work &&work)
 }
 
 // The tab walk over the bus (its calls are the lines it added to the served
-// register's journal, lookups included: each is a bus call too) and in process.
-std::optional<Walk> measureTabWalk(const PrivateBus &bus, const QString &serverJournal)
+// register's journal, lookups included: each is a bus call too) and in
+// process, in the order given, so that rounds of both orders cancel a drift
+// of the machine's load.
+std::optional<Walk> measureTabWalk(const PrivateBus &bus, const QString &serverJournal, bool busFirst)
 {
     const qsizetype linesBefore = hostJournalLines(serverJournal).size();
-    const std::optional<double> busTime =
-        screenshotRun({QStringLiteral("--bus"), RegisterName, QStringLiteral("--bus-address"), bus.address()});
+    const auto overBus = [&bus] {
+        return screenshotRun({QStringLiteral("--bus"), RegisterName, QStringLiteral("--bus-address"), bus.address()});
+    };
+    const auto inProcess = [&bus] {
+        return screenshotRun({QStringLiteral("--journal"), bus.path(QStringLiteral("local.journal"))});
+    };
+    std::optional<double> busTime, processTime;
+    if (busFirst) {
+        busTime = overBus();
+        processTime = inProcess();
+    } else {
+        processTime = inProcess();
+        busTime = overBus();
+    }
     const qsizetype calls = hostJournalLines(serverJournal).size() - linesBefore;
-    const std::optional<double> processTime =
-        screenshotRun({QStringLiteral("--journal"), bus.path(QStringLiteral("local.journal"))});
     if (!busTime || !processTime || calls <= 0)
         return std::nullopt;
     return Walk{int(calls), *busTime, *processTime, 0};
@@ -125,7 +137,7 @@ std::optional<Walk> measureTabWalk(const PrivateBus &bus, const QString &serverJ
 
 // The round trip before the value walk, between it and the tab walk, and
 // after the tab walk.
-Round measureRound(PrivateBus &bus, const QString &serverJournal, VirtualRegister &inProcess)
+Round measureRound(PrivateBus &bus, const QString &serverJournal, VirtualRegister &inProcess, bool busFirst)
 {
     Round round;
     const auto [before, values, between] = overOwnConnection(bus, [&inProcess](BusDriver &overBus) {
@@ -137,7 +149,7 @@ Round measureRound(PrivateBus &bus, const QString &serverJournal, VirtualRegiste
     });
     round.values = values;
     round.values->roundTrip = (before + between) / 2;
-    round.tabs = measureTabWalk(bus, serverJournal);
+    round.tabs = measureTabWalk(bus, serverJournal, busFirst);
     const double after =
         overOwnConnection(bus, [&inProcess](BusDriver &overBus) { return roundTripMicroseconds(overBus, inProcess); });
     if (round.tabs)
@@ -195,7 +207,7 @@ bool measureAndJudge()
     inProcess.setJournalKept(false);
     std::vector<Round> rounds(Rounds);
     for (int number = 0; number < Rounds; ++number) {
-        rounds[number] = measureRound(bus, serverJournal, inProcess);
+        rounds[number] = measureRound(bus, serverJournal, inProcess, number % 2 == 0);
         printRound(number + 1, rounds[number]);
     }
     const bool valuesWithin = judge("value walk", rounds, &Round::values);
