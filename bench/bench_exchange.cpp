@@ -3,7 +3,9 @@
 // same driver calls and writes the same bytes), and the dialog's start beside
 // a plain dialog of the same forms. A summary of the ratios ends the output,
 // followed by the peak memory of each ecr-wizard command on files of 10,000
-// to 1,000,000 picture records and on a garbage file.
+// to 1,000,000 picture records and on a garbage file. Exits 1 when a ratio is
+// over its goal or could not be computed (a run it needs was left out by
+// --benchmark_filter, or failed).
 #include "AtomicFile.h"
 #include "DialogStartup.h"
 #include "DriverAutomation.h"
@@ -30,6 +32,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -71,6 +74,48 @@ SettingsSelection everything()
     return selection;
 }
 
+struct Seconds {
+    double wall = 0;
+    double cpu = 0;
+    Seconds &operator+=(const Seconds &other)
+    {
+        wall += other.wall;
+        cpu += other.cpu;
+        return *this;
+    }
+};
+
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+template <class Work> Seconds secondsOf(Work &&work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuSeconds();
+    work();
+    return {
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), threadCpuSeconds() - cpuStart};
+}
+
+// The figures of the summary, kept by the benchmarks as they measure them: a
+// run that was left out or failed leaves its figure out. Each benchmark keeps
+// the figure of its last run, the one Google Benchmark reports.
+struct Figures {
+    std::map<int, double> exportPerEntry;  // processor seconds per entry, by records
+    std::map<int, double> importPerEntry;
+    std::map<int, std::pair<double, double>> exportOverBareLoop;  // wall and processor ratios, by records
+};
+
+Figures &figures()
+{
+    static Figures kept;
+    return kept;
+}
+
 void perEntryCounters(benchmark::State &state, int entries)
 {
     state.counters["entries"] = entries;
@@ -84,9 +129,12 @@ void exportSettings(benchmark::State &state)
     const auto automation = registerWith(records);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("bench.xch"));
-    for (auto _ : state)
-        exportSettingsToFile(MemberCache::wrap(automation), everything(), path, [] {});
+    const Seconds seconds = secondsOf([&] {
+        for (auto _ : state)
+            exportSettingsToFile(MemberCache::wrap(automation), everything(), path, [] {});
+    });
     perEntryCounters(state, entriesOf(records));
+    figures().exportPerEntry[records] = seconds.cpu / double(state.iterations()) / entriesOf(records);
 }
 
 void importSettings(benchmark::State &state)
@@ -96,11 +144,14 @@ void importSettings(benchmark::State &state)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("bench.xch"));
     exportSettingsToFile(automation, everything(), path, [] {});
-    for (auto _ : state) {
-        const ImportEntries entries = readImportFile(path);
-        writeImportEntries(MemberCache::wrap(automation), entries, [] {});
-    }
+    const Seconds seconds = secondsOf([&] {
+        for (auto _ : state) {
+            const ImportEntries entries = readImportFile(path);
+            writeImportEntries(MemberCache::wrap(automation), entries, [] {});
+        }
+    });
     perEntryCounters(state, entriesOf(records));
+    figures().importPerEntry[records] = seconds.cpu / double(state.iterations()) / entriesOf(records);
 }
 
 // ---------------------------------------------------------------- bare loop
@@ -215,33 +266,6 @@ void bareExport(IAutomation &Automation, const QString &path)
     });
 }
 
-struct Seconds {
-    double wall = 0;
-    double cpu = 0;
-    Seconds &operator+=(const Seconds &other)
-    {
-        wall += other.wall;
-        cpu += other.cpu;
-        return *this;
-    }
-};
-
-double threadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-template <class Work> Seconds secondsOf(Work &&work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = threadCpuSeconds();
-    work();
-    return {
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), threadCpuSeconds() - cpuStart};
-}
-
 // Each iteration runs the library's full export and the bare loop; the time
 // shown is the export's, "ratio" is the export's wall time over the loop's
 // and "cpu_ratio" the same for the processor time of the thread.
@@ -264,10 +288,15 @@ void exportVersusBareLoop(benchmark::State &state)
     QFile a(exported), b(bare);
     a.open(QIODevice::ReadOnly);
     b.open(QIODevice::ReadOnly);
-    if (a.readAll() != b.readAll())
+    if (a.readAll() != b.readAll()) {
         state.SkipWithError("the bare loop wrote other bytes than the export");
-    state.counters["ratio"] = exportSeconds.wall / bareSeconds.wall;
-    state.counters["cpu_ratio"] = exportSeconds.cpu / bareSeconds.cpu;
+        return;
+    }
+    const double wallRatio = exportSeconds.wall / bareSeconds.wall;
+    const double cpuRatio = exportSeconds.cpu / bareSeconds.cpu;
+    state.counters["ratio"] = wallRatio;
+    state.counters["cpu_ratio"] = cpuRatio;
+    figures().exportOverBareLoop[records] = {wallRatio, cpuRatio};
 }
 }
 
@@ -276,60 +305,99 @@ BENCHMARK(importSettings)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchm
 BENCHMARK(exportVersusBareLoop)->Arg(0)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 namespace {
-// The console output as usual, keeping each run's counters for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            for (const auto &[name, counter] : run.counters)
-                m_counters[run.benchmark_name()][name] = counter.value;
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    // The counter of a benchmark run, when it ran.
-    std::optional<double> counter(const std::string &benchmark, const std::string &name) const
-    {
-        const auto run = m_counters.find(benchmark);
-        if (run == m_counters.end() || !run->second.count(name))
-            return std::nullopt;
-        return run->second.at(name);
-    }
-
-private:
-    std::map<std::string, std::map<std::string, double>> m_counters;
+// A ratio of the summary, or why it could not be computed.
+struct Ratio {
+    std::optional<double> value;
+    std::string missing;
 };
 
-void printRatio(const char *what, std::optional<double> ratio, double goal)
+Ratio measured(double value)
 {
-    if (ratio)
-        std::printf("%-58s %6.2f   (goal <= %.1f)\n", what, *ratio, goal);
+    return {value, {}};
 }
 
-std::optional<double> quotient(std::optional<double> numerator, std::optional<double> denominator)
+Ratio notMeasured(const std::string &why)
 {
-    if (!numerator || !denominator || *denominator == 0)
+    return {std::nullopt, why};
+}
+
+template <class Figure> std::optional<Figure> figureOf(const std::map<int, Figure> &figures, int records)
+{
+    const auto figure = figures.find(records);
+    if (figure == figures.end())
         return std::nullopt;
-    return *numerator / *denominator;
+    return figure->second;
 }
 
-void printSummary(const SummaryReporter &reporter, const StartupTimes &startup)
+std::string didNotRun(const char *benchmark, int records)
 {
+    return std::string(benchmark) + "/" + std::to_string(records) + " did not run";
+}
+
+// The cost per entry at 100,000 records over the cost at 1,000.
+Ratio growth(const std::map<int, double> &perEntry, const char *benchmark)
+{
+    const std::optional<double> large = figureOf(perEntry, 100000);
+    const std::optional<double> small = figureOf(perEntry, 1000);
+    if (!large && !small)
+        return notMeasured(didNotRun(benchmark, 100000) + ", " + didNotRun(benchmark, 1000));
+    if (!large)
+        return notMeasured(didNotRun(benchmark, 100000));
+    if (!small)
+        return notMeasured(didNotRun(benchmark, 1000));
+    if (!(*small > 0))
+        return notMeasured(std::string(benchmark) + "/1000 measured no time");
+    return measured(*large / *small);
+}
+
+Ratio exportOverBareLoop(bool wall)
+{
+    const auto ratios = figureOf(figures().exportOverBareLoop, 100000);
+    if (!ratios)
+        return notMeasured(didNotRun("exportVersusBareLoop", 100000));
+    return measured(wall ? ratios->first : ratios->second);
+}
+
+Ratio startupRatio(const StartupTimes &startup)
+{
+    if (!(startup.dialogMs > 0) || !(startup.plainMs > 0))
+        return notMeasured("the dialog's start was not measured");
+    return measured(startup.dialogMs / startup.plainMs);
+}
+
+// Prints the ratio beside its goal, or why it is missing; answers whether
+// it is within the goal.
+bool judge(const char *what, const Ratio &ratio, double goal)
+{
+    if (!ratio.value) {
+        std::printf("%-58s cannot be computed: %s\n", what, ratio.missing.c_str());
+        return false;
+    }
+    const bool within = *ratio.value <= goal;
+    std::printf("%-58s %6.2f   (goal <= %.1f)%s\n", what, *ratio.value, goal, within ? "" : "   OVER THE GOAL");
+    return within;
+}
+
+bool printSummary(const StartupTimes &startup)
+{
+    struct Goal {
+        const char *what;
+        Ratio ratio;
+        double bound;
+    };
+    const Goal goals[] = {
+        {"full export / bare loop, 100000 records (wall)", exportOverBareLoop(true), 1.2},
+        {"full export / bare loop, 100000 records (processor)", exportOverBareLoop(false), 1.2},
+        {"export cost per entry, 100000 / 1000 records", growth(figures().exportPerEntry, "exportSettings"), 1.2},
+        {"import cost per entry, 100000 / 1000 records", growth(figures().importPerEntry, "importSettings"), 1.2},
+        {"dialog startup / plain dialog", startupRatio(startup), 2.0},
+    };
     std::printf("\nSummary\n");
-    printRatio("full export / bare loop, 100000 records (wall)",
-        reporter.counter("ExportVersusBareLoop/100000/manual_time", "ratio"), 1.2);
-    printRatio("full export / bare loop, 100000 records (processor)",
-        reporter.counter("ExportVersusBareLoop/100000/manual_time", "cpu_ratio"), 1.2);
-    printRatio("export cost per entry, 100000 / 1000 records",
-        quotient(reporter.counter("ExportSettings/100000", "per_entry"),
-            reporter.counter("ExportSettings/1000", "per_entry")),
-        1.2);
-    printRatio("import cost per entry, 100000 / 1000 records",
-        quotient(reporter.counter("ImportSettings/100000", "per_entry"),
-            reporter.counter("ImportSettings/1000", "per_entry")),
-        1.2);
     std::printf("dialog startup %.1f ms, plain dialog of the same forms %.1f ms\n", startup.dialogMs, startup.plainMs);
-    printRatio("dialog startup / plain dialog", quotient(startup.dialogMs, startup.plainMs), 2.0);
+    bool within = true;
+    for (const Goal &goal : goals)
+        within = judge(goal.what, goal.ratio, goal.bound) && within;
+    return within;
 }
 }
 
@@ -449,11 +517,10 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const StartupTimes startup = measureDialogStartup(15);
-    printSummary(reporter, startup);
+    const bool ratiosWithin = printSummary(startup);
     printMemoryPeaks();
-    return 0;
+    return ratiosWithin ? 0 : 1;
 }

@@ -9,8 +9,8 @@
 # next run; an input that stops a target (a crash, a leak, a timeout, memory
 # beyond the limit) is saved as build-fuzz/crashes/<target>-<kind>-*, run once
 # more for its whole report, and the run fails. Such an input belongs in
-# fuzz/corpus/<target>/ once its fault is fixed. Each target's figures end
-# with its peak resident memory.
+# fuzz/corpus/<target>/ once its fault is fixed. A target that ran no input
+# fails the run too. Each target's figures end with its peak resident memory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
@@ -46,6 +46,7 @@ report_failure() {
 }
 
 mkdir -p build-fuzz/crashes
+fuzzed=()
 for target in "${targets[@]}"; do
     mkdir -p "build-fuzz/corpus/$target"
     echo "Fuzzing $target for $seconds s"
@@ -55,5 +56,15 @@ for target in "${targets[@]}"; do
         "build-fuzz/corpus/$target" "fuzz/corpus/$target" 2>"build-fuzz/$target.log" \
         || { report_failure "$target"; exit 1; }
     grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added|peak_rss_mb)' \
-        "build-fuzz/$target.log"
+        "build-fuzz/$target.log" || true
+    # A target that ran no input has fuzzed nothing, whatever its exit status.
+    units=$(sed -n 's/^stat::number_of_executed_units: *//p' "build-fuzz/$target.log")
+    if ! [ "${units:-0}" -gt 0 ] 2>/dev/null; then
+        tail -n 30 "build-fuzz/$target.log"
+        echo "$target ran no input" >&2
+        exit 1
+    fi
+    fuzzed+=("$target")
 done
+echo "fuzz targets run: ${#fuzzed[@]} of ${#targets[@]} (${fuzzed[*]})"
+[ ${#fuzzed[@]} -eq ${#targets[@]} ]

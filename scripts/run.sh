@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DWIZARD_TESTS=OFF -DWIZARD_BENCH=OFF >/dev/null
+scripts/configure.sh dialog build
 cmake --build build
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec build/bin/ecr-wizard --state build/register-state.xch "$@"
