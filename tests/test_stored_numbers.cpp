@@ -1,12 +1,19 @@
 // Numbers beyond what a control holds (1e20, 2^63, NaN, the infinities): the
-// driver's answer is checked before it is converted, and the dialog refuses a
-// value its control cannot show with an error naming the setting.
+// driver's answer is checked before it is converted, the dialog refuses a
+// value its control cannot show with an error naming the setting, and the
+// host shows a stored one as the number it is and warns of it.
 #include "Dispatch.h"
 #include "Export.h"
+#include "HostRun.h"
+#include "TestFiles.h"
 #include "TextConversions.h"
 #include "WizardError.h"
 #include "WizardFixture.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 #include <limits>
 #include <optional>
 
@@ -148,5 +155,144 @@ TEST_F(DialogNumbers, AValueNoControlCanHoldIsAnErrorNamingTheSettingAndAFloatEd
         openWith("TSRasresh", 13, value);
         ASSERT_EQ(m_errors.size(), 1) << value;
         EXPECT_TRUE(m_errors.front().contains("\"Value\"")) << value << ": " << m_errors.front().toStdString();
+    }
+}
+
+namespace {
+// The sheet, the comparison and the check of a copy of the built-in
+// register's export, as a technician runs them.
+class HostNumbers : public ::testing::Test {
+protected:
+    QTemporaryDir m_folder;
+    QString m_exported;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFileInfo::exists(HostProgram)) << "build ecr-wizard first";
+        m_exported = m_folder.filePath("exported.xch");
+        ASSERT_EQ(runHost({"export", m_exported}).exitCode, 0);
+    }
+
+    // The export with the entries of [Values] Purposes holding Text.
+    QString withValues(const QList<int> &purposes, const QByteArray &text)
+    {
+        QByteArray file;
+        bool inValues = false;
+        for (const QByteArray &line : requiredFileBytes(m_exported).split('\n')) {
+            if (line.startsWith('['))
+                inValues = line.startsWith("[Values]");
+            const qsizetype equals = line.indexOf('=');
+            const bool changed = inValues && equals > 0 && purposes.contains(line.left(equals).toInt());
+            file += (changed ? line.left(equals + 1) + text + "\r" : line) + "\n";
+        }
+        file.chop(1);
+        const QString path = m_folder.filePath("changed.xch");
+        storeFile(path, file);
+        return path;
+    }
+
+    static QJsonObject settingOf(const QJsonObject &sheet, int purpose)
+    {
+        for (const QJsonValue &setting : sheet["settings"].toArray())
+            if (setting["section"].toString() == "Values" && setting["key"].toInt() == purpose)
+                return setting.toObject();
+        ADD_FAILURE() << "no setting " << purpose;
+        return {};
+    }
+};
+
+struct StoredValue {
+    int purpose;
+    bool warned;  // by check: the dialog cannot show it
+    const char *shown;
+};
+}
+
+// The number a control cannot hold stands as the file stores it: its value
+// in the file's number form ("1e+20"), never one the rounding made up.
+TEST_F(HostNumbers, AValueNoControlCanHoldIsShownAsTheStoredNumberAndCheckWarnsOfIt)
+{
+    const char *const NoItem = " (нет такого пункта в списке)";
+    const struct {
+        QByteArray raw;
+        QString number;
+    } values[] = {
+        {"1e20", "1e+20"},
+        {"-1e20", "-1e+20"},
+        {"9223372036854775808", "9.22337203685478e+18"},
+        {"1e308", "1e+308"},
+    };
+    const QList<int> purposes{34, 40, 46, 304, 175};
+    const QJsonObject exportedSheet =
+        QJsonDocument::fromJson(runHost({"describe", m_exported, "--json"}).output.toUtf8())["sheet"].toObject();
+    for (const auto &v : values) {
+        const StoredValue expected[] = {
+            {34, true, NoItem}, {40, true, NoItem}, {46, true, ""}, {304, true, ""}, {175, false, ""}};
+        const QString changed = withValues(purposes, v.raw);
+        const QString html = m_folder.filePath("sheet.html");
+        const HostRun described = runHost({"describe", changed, "--json", "--html", html});
+        ASSERT_EQ(described.exitCode, 0) << v.raw.constData() << described.errors.toStdString();
+        const QJsonObject sheet = QJsonDocument::fromJson(described.output.toUtf8())["sheet"].toObject();
+        const QString sheetHtml = QString::fromUtf8(requiredFileBytes(html));
+        const HostRun diff = runHost({"diff", m_exported, changed});
+        EXPECT_EQ(diff.exitCode, 1) << diff.errors.toStdString();
+        const HostRun check = runHost({"check", changed});
+        EXPECT_EQ(check.exitCode, 0) << check.output.toStdString();
+        for (const StoredValue &e : expected) {
+            const std::string what = v.raw.toStdString() + " at " + std::to_string(e.purpose);
+            const QString shown = v.number + QString::fromUtf8(e.shown);
+            const QJsonObject setting = settingOf(sheet, e.purpose);
+            EXPECT_EQ(setting["value"].toString(), shown) << what;
+            EXPECT_EQ(setting["raw"].toString(), QString::fromLatin1(v.raw)) << what;
+            EXPECT_TRUE(sheetHtml.contains("<td>" + shown.toHtmlEscaped() + "</td>")) << what;
+            const QString place = setting["place"].toString();
+            const QString before = settingOf(exportedSheet, e.purpose)["value"].toString();
+            EXPECT_TRUE(diff.output.contains(place + ": " + before + " → " + shown + "\n"))
+                << what << "\n"
+                << diff.output.toStdString();
+            const QString warning =
+                QStringLiteral("[Values] %1: предупреждение: %2: значение %3 ").arg(e.purpose).arg(place, v.number);
+            EXPECT_EQ(check.output.contains(warning), e.warned) << what << "\n" << check.output.toStdString();
+        }
+    }
+}
+
+// The dialog rounds halves to the even neighbour; so do the sheet and the comparison.
+TEST_F(HostNumbers, AFractionIsShownAsTheDialogRoundsIt)
+{
+    const struct {
+        QByteArray raw;
+        QByteArray rounded;
+        int purpose;
+    } cases[] = {
+        {"2.5", "2", 34},
+        {"3.5", "4", 34},
+        {"0.5", "0", 46},
+        {"2.5", "2", 304},
+    };
+    for (const auto &c : cases) {
+        const std::string what = c.raw.toStdString() + " at " + std::to_string(c.purpose);
+        const auto shown = [&](const QByteArray &raw) {
+            const HostRun run = runHost({"describe", withValues({c.purpose}, raw), "--json"});
+            return settingOf(QJsonDocument::fromJson(run.output.toUtf8())["sheet"].toObject(), c.purpose)
+                .value("value")
+                .toString();
+        };
+        EXPECT_EQ(shown(c.raw), shown(c.rounded)) << what;
+    }
+}
+
+// A file holds finite numbers only: "nan" and "inf" are no numbers to read.
+TEST_F(HostNumbers, NanAndInfinityInAFileAreFaultsNotValues)
+{
+    for (const QByteArray raw : {"nan", "inf", "-inf", "1e309"}) {
+        const QString changed = withValues({34}, raw);
+        const HostRun check = runHost({"check", changed});
+        EXPECT_EQ(check.exitCode, 1) << raw.constData();
+        EXPECT_TRUE(check.output.contains(
+            QStringLiteral("[Values] 34: ошибка: \"%1\" не является числом").arg(QString::fromLatin1(raw))))
+            << check.output.toStdString();
+        EXPECT_EQ(runHost({"describe", changed, "--json"}).exitCode, 2) << raw.constData();
+        EXPECT_EQ(runHost({"diff", m_exported, changed}).exitCode, 2) << raw.constData();
     }
 }
