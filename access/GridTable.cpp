@@ -41,11 +41,11 @@ QString storedCaption(const GridColumn &column, const QString &shown)
     return column.conversion == CellConversion::Text ? shown : marksToTabs(shown);
 }
 
-QString shownValue(const GridColumn &column, double value)
+QString shownValue(const GridColumn &column, int purpose, double value)
 {
     switch (column.conversion) {
     case CellConversion::IntegerText:
-        return QString::number(roundHalfEven(value));
+        return QString::number(shownInteger(purpose, value));
     case CellConversion::FloatText:
         return formatGeneral(value);
     case CellConversion::HundredthsText:
@@ -205,7 +205,7 @@ void GridTable::readCell(const BoundColumn &bound, int row, const DriverRef &dri
     double value = 0;
     if (readSettingValue(purpose, driver, bound.controls, column.column, value))
         countRowRead(column.column);
-    m_grid->setCell(column.column, row, shownValue(column, value));
+    m_grid->setCell(column.column, row, shownValue(column, purpose, value));
 }
 
 void GridTable::writeCell(const BoundColumn &bound, int row, const DriverRef &driver)

@@ -165,18 +165,18 @@ void SettingTable::readRow(BoundRow &bound, const DriverRef &driver)
     const double value = readSettingValue(row.purpose, driver, controls, 0);
     switch (row.conversion) {
     case Conversion::ItemIndex:
-        bound.readValue = roundHalfEven(value);
+        bound.readValue = shownInteger(row.purpose, value);
         selectIndex(control<QComboBox>(bound.control, row), *bound.readValue - row.offset);
         break;
     case Conversion::AttachedValue:
-        bound.readValue = roundHalfEven(value);
+        bound.readValue = shownInteger(row.purpose, value);
         selectComboByValue(control<QComboBox>(bound.control, row), *bound.readValue);
         break;
     case Conversion::CheckedPositive:
-        setCheckedSilently(control<QCheckBox>(bound.control, row), roundHalfEven(value) > 0);
+        setCheckedSilently(control<QCheckBox>(bound.control, row), shownInteger(row.purpose, value) > 0);
         break;
     case Conversion::IntegerText:
-        setTextSilently(control<QLineEdit>(bound.control, row), QString::number(roundHalfEven(value)));
+        setTextSilently(control<QLineEdit>(bound.control, row), QString::number(shownInteger(row.purpose, value)));
         break;
     case Conversion::FloatText:
         setTextSilently(control<QLineEdit>(bound.control, row), formatGeneral(value));

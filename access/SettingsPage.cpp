@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <limits>
 
 // ---------------------------------------------------------------- pages
 
@@ -200,6 +201,19 @@ bool readSettingCaption(int purpose, const DriverRef &driver, const Controls &co
         return false;
     }
     raiseDriverError(driver);
+}
+
+int shownInteger(int purpose, double value)
+{
+    if (!roundsToInt(value))
+        throw WizardError(QCoreApplication::translate("SettingsPage",
+            "Драйвер вернул для \"Value\" настройки [Values] %1 значение %2: её поле показывает только целые числа "
+            "от %3 до %4")
+                              .arg(purpose)
+                              .arg(formatGeneral(value))
+                              .arg(std::numeric_limits<int>::min())
+                              .arg(std::numeric_limits<int>::max()));
+    return roundHalfEven(value);
 }
 
 void writeSettingValue(int purpose, const DriverRef &driver, double value)

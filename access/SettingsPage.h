@@ -141,6 +141,10 @@ double readSettingValue(int purpose, const DriverRef &driver, const Controls &co
 // As above; true when the value was read, false (Value 0) when the register lacks the setting.
 bool readSettingValue(int purpose, const DriverRef &driver, const Controls &controls, int column, double &value);
 bool readSettingCaption(int purpose, const DriverRef &driver, const Controls &controls, int column, QString &text);
+// A value read for Purpose as the whole number a combo box, a check box or an
+// integer edit shows, rounded with halves to even. A value with no int to
+// round to is the driver's bad answer: an error naming the setting.
+int shownInteger(int purpose, double value);
 void writeSettingValue(int purpose, const DriverRef &driver, double value);
 void writeSettingCaption(int purpose, const QString &text, const DriverRef &driver);
 void adjustCaptionLimit(QWidget *control, const DriverRef &driver, int column);

@@ -3,6 +3,8 @@
 #include "WizardError.h"
 
 #include <QCoreApplication>
+#include <climits>
+#include <cmath>
 
 namespace Dispatch {
 namespace {
@@ -89,19 +91,30 @@ int toInt(const QVariant &value, const QString &name)
         return *static_cast<const int *>(value.constData());
     bool ok = false;
     const double number = value.toDouble(&ok);
-    if (!isNumber(value) || !ok || number != double(qint64(number)) || number < INT_MIN || number > INT_MAX)
+    if (!isNumber(value) || !ok)
         throw wrongType(name, value);
+    // Every int is a double exactly, so the range is judged before the
+    // conversion, which NaN or a number beyond int would make undefined.
+    if (!(number >= INT_MIN && number <= INT_MAX) || number != std::trunc(number))
+        throw WizardError(QCoreApplication::translate(
+            "Dispatch", "Драйвер вернул для \"%1\" значение %2, а не целое число от %3 до %4")
+                              .arg(name, value.toString())
+                              .arg(INT_MIN)
+                              .arg(INT_MAX));
     return int(number);
 }
 
 double toDouble(const QVariant &value, const QString &name)
 {
-    if (value.typeId() == QMetaType::Double)
-        return *static_cast<const double *>(value.constData());
-    bool ok = false;
-    const double number = value.toDouble(&ok);
+    bool ok = value.typeId() == QMetaType::Double;
+    const double number = ok ? *static_cast<const double *>(value.constData()) : value.toDouble(&ok);
     if (!isNumber(value) || !ok)
         throw wrongType(name, value);
+    // No setting, exchange file or control holds NaN or an infinity.
+    if (!std::isfinite(number))
+        throw WizardError(
+            QCoreApplication::translate("Dispatch", "Драйвер вернул для \"%1\" значение %2, а не конечное число")
+                .arg(name, value.toString()));
     return number;
 }
 

@@ -12,7 +12,9 @@ QVariant get(const DriverRef &driver, const QString &name);
 void put(const DriverRef &driver, const QString &name, const QVariant &value);
 QVariant call(const DriverRef &driver, const QString &name);
 
-// Typed reads: a value of the wrong type is a driver error naming the member.
+// Typed reads: a value of the wrong type is a driver error naming the member,
+// and so is an integer that is no whole number within int, or a double that
+// is NaN or an infinity.
 int getInt(const DriverRef &driver, const QString &name);
 double getDouble(const DriverRef &driver, const QString &name);
 QString getText(const DriverRef &driver, const QString &name);

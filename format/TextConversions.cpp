@@ -314,9 +314,14 @@ QString textForMessage(const QString &text)
 
 int roundHalfEven(double value)
 {
-    const double rounded = std::nearbyint(value);
-    if (!(rounded >= std::numeric_limits<int>::min() && rounded <= std::numeric_limits<int>::max()))
+    if (!roundsToInt(value))
         throw WizardError(QCoreApplication::translate("TextConversions", "Значение %1 вне допустимого диапазона")
                               .arg(formatGeneral(value)));
-    return int(rounded);
+    return int(std::nearbyint(value));
+}
+
+bool roundsToInt(double value)
+{
+    const double rounded = std::nearbyint(value);
+    return rounded >= std::numeric_limits<int>::min() && rounded <= std::numeric_limits<int>::max();
 }

@@ -45,5 +45,9 @@ QString textForOutput(QStringView text);
 // A text as an error message shows it: escaped as textForOutput does, and
 // after about 60 characters cut off with "…".
 QString textForMessage(const QString &text);
-// Nearest integer, halves to the even neighbour.
+// Nearest integer, halves to the even neighbour; throws WizardError where
+// there is no int to round to (roundsToInt).
 int roundHalfEven(double value);
+// Whether Value rounds to an int: false for NaN, the infinities and anything
+// beyond int's range.
+bool roundsToInt(double value);

@@ -134,7 +134,7 @@ public:
                            .arg(language(), escaped(title()), style());
         page += QStringLiteral("<h1>%1</h1>\n").arg(escaped(title()));
         page += QStringLiteral("<p>%1</p>\n").arg(escaped(registerLine(m_snapshot)));
-        page += identity();
+        page += m_snapshot.identity.empty() ? QStringLiteral("<p>%1</p>\n").arg(escaped(namingModel())) : identity();
         for (const QString &tab : m_catalogue.tabs())
             page += tabSection(tab);
         page += pictures();
@@ -144,6 +144,9 @@ public:
     // What every page of the sheet names: the register's model and serial number and the date of its settings.
     static QString registerLine(const SettingsSnapshot &snapshot)
     {
+        if (snapshot.identity.empty())
+            return QCoreApplication::translate(
+                "DescribeCommand", "Файл не называет ККМ: в нём нет записей раздела [ECR]");
         return QCoreApplication::translate("DescribeCommand", "Модель %1, заводской номер %2, %3")
             .arg(identityValue(snapshot, "ModelNumber"), identityValue(snapshot, "SerialNumber"),
                 identityValue(snapshot, "Date"));
@@ -171,6 +174,14 @@ private:
             "table { border-collapse: collapse; margin-bottom: 6pt; }"
             "td, th { border: 1px solid #888; padding: 2px 6px; text-align: left; }"
             "th { background: #e8e8e8; } td.printed { white-space: pre-wrap; } td.row { font-weight: bold; }");
+    }
+
+    // Whose dialog names the settings of a file that names no register.
+    QString namingModel() const
+    {
+        return QCoreApplication::translate(
+            "DescribeCommand", "Настройки названы так, как их показывает диалог модели %1")
+            .arg(m_catalogue.model());
     }
 
     QString identity() const
@@ -332,8 +343,11 @@ private:
         return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
     }
 
-    QJsonArray identity() const
+    // Null for a file that names no register.
+    QJsonValue identity() const
     {
+        if (m_snapshot.identity.empty())
+            return QJsonValue::Null;
         QJsonArray entries;
         for (const auto &[key, value] : m_snapshot.identity)
             entries.append(QJsonObject{{QStringLiteral("key"), key}, {QStringLiteral("label"), identityLabel(key)},

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -292,34 +293,55 @@ std::optional<double> numberOf(const QString &rawText)
     }
 }
 
-const CatalogueItem *itemFor(const CatalogueEntry &entry, double value)
-{
-    for (const CatalogueItem &item : entry.items)
-        if (item.value == std::lround(value))
-            return &item;
-    return nullptr;
-}
-
 bool isCombo(const CatalogueEntry &entry)
 {
     return entry.conversion == CatalogueConversion::ItemIndex || entry.conversion == CatalogueConversion::AttachedValue;
 }
 
+// A combo box, a check box or an integer edit: the page rounds the value to
+// an int (halves to even) and refuses one it cannot.
+bool showsInteger(const CatalogueEntry &entry)
+{
+    return isCombo(entry) || entry.conversion == CatalogueConversion::CheckedPositive ||
+        entry.conversion == CatalogueConversion::IntegerText;
+}
+
+const CatalogueItem *itemFor(const CatalogueEntry &entry, double value)
+{
+    if (!roundsToInt(value))
+        return nullptr;
+    for (const CatalogueItem &item : entry.items)
+        if (item.value == roundHalfEven(value))
+            return &item;
+    return nullptr;
+}
+
+// The value as the control of a check box or an edit shows it; one the
+// control cannot hold as the number stored.
 QString numberText(const CatalogueEntry &entry, double value)
 {
+    if (showsInteger(entry) && !roundsToInt(value))
+        return formatGeneral(value);
     switch (entry.conversion) {
     case CatalogueConversion::IntegerText:
-    case CatalogueConversion::ItemIndex:
-    case CatalogueConversion::AttachedValue:
-        return QString::number(std::llround(value));
+        return QString::number(roundHalfEven(value));
     case CatalogueConversion::HundredthsText:
         return formatGeneral(value / 100);
     case CatalogueConversion::CheckedPositive:
-        return std::lround(value) > 0 ? QCoreApplication::translate("SettingsCatalogue", "включено")
-                                      : QCoreApplication::translate("SettingsCatalogue", "выключено");
+        return roundHalfEven(value) > 0 ? QCoreApplication::translate("SettingsCatalogue", "включено")
+                                        : QCoreApplication::translate("SettingsCatalogue", "выключено");
     default:
         return formatGeneral(value);
     }
+}
+
+// What a page can round a value to, for a control whose filter sets no limits.
+constexpr CatalogueLimits IntLimits{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+
+QString outOfLimits(const CatalogueEntry &entry, double value, const CatalogueLimits &limits)
+{
+    return QCoreApplication::translate("SettingsCatalogue", "значение %1 вне пределов %2…%3 поля «%4»")
+        .arg(formatGeneral(value), formatGeneral(limits.low), formatGeneral(limits.high), entry.label);
 }
 
 QString quoted(const QString &text)
@@ -371,7 +393,7 @@ QString SettingsCatalogue::valueText(SettingKind kind, int purpose, const QStrin
         if (const CatalogueItem *item = itemFor(*entry, *value))
             return item->text;
         return QCoreApplication::translate("SettingsCatalogue", "%1 (нет такого пункта в списке)")
-            .arg(numberText(*entry, *value));
+            .arg(formatGeneral(*value));
     }
     return numberText(*entry, *value);
 }
@@ -385,11 +407,11 @@ bool SettingsCatalogue::canShow(SettingKind kind, int purpose, double value, QSt
     if (isCombo(*entry) && !entry->items.isEmpty() && !itemFor(*entry, value))
         problemText = QCoreApplication::translate(
             "SettingsCatalogue", "значение %1 не соответствует ни одному пункту списка «%2»")
-                          .arg(numberText(*entry, value), entry->label);
-    else if (entry->limits && (value < entry->limits->low || value > entry->limits->high))
-        problemText = QCoreApplication::translate("SettingsCatalogue", "значение %1 вне пределов %2…%3 поля «%4»")
-                          .arg(formatGeneral(value), formatGeneral(entry->limits->low),
-                              formatGeneral(entry->limits->high), entry->label);
+                          .arg(formatGeneral(value), entry->label);
+    else if (entry->limits && !(value >= entry->limits->low && value <= entry->limits->high))
+        problemText = outOfLimits(*entry, value, *entry->limits);
+    else if (showsInteger(*entry) && !roundsToInt(value))
+        problemText = outOfLimits(*entry, value, IntLimits);
     if (problem)
         *problem = problemText;
     return problemText.isEmpty();

@@ -74,13 +74,15 @@ public:
     // The text a user sees for the raw text of an exchange-file entry: the
     // item's text of a combo box ("9600 бод"), a caption in quotes, a number
     // as the page shows it; a value that no item of the combo box stands for
-    // is its number with a note saying so.
+    // is its number with a note saying so, and a number beyond the integers a
+    // combo box, check box or integer edit rounds to is the number stored.
     QString valueText(SettingKind kind, int purpose, const QString &rawText) const;
     // valueText, but a password as SecretText whatever it is: what a sheet or
     // a comparison may print.
     QString printableText(SettingKind kind, int purpose, const QString &rawText) const;
     // Whether the control can show Value: false for a combo value without an
-    // item, or a number beyond the filter's limits; Problem then says why.
+    // item, a number beyond the filter's limits, or one beyond the integers the
+    // control rounds to; Problem then says why.
     bool canShow(SettingKind kind, int purpose, double value, QString *problem = nullptr) const;
 
     // How a setting is named in a message: its tab, group, row and label,

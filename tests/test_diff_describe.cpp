@@ -476,6 +476,32 @@ TEST_F(DiffAndDescribe, AValueTheRegisterLacksIsADash)
     EXPECT_TRUE(html.contains("<tr><td class=\"row\">Секция 5</td><td>—</td><td>—</td></tr>"));
 }
 
+// A file without identity names no register: the sheet says so, in its own
+// language, instead of a register line of blanks, and the data has no identity.
+TEST_F(DiffAndDescribe, ASheetOfAFileThatNamesNoRegisterSaysSo)
+{
+    const QByteArray exported = requiredFileBytes(m_exported);
+    const QByteArray settings = exported.mid(exported.indexOf("[Values]"));
+    const QString unnamed = QStringLiteral("Файл не называет ККМ: в нём нет записей раздела [ECR]");
+    for (const QByteArray &file : {settings, "[ECR]\r\n" + settings}) {
+        const QString path = pathOf("unnamed.xch");
+        storeFile(path, file);
+        const Sheet sheet = sheetOf(m_folder, {path});
+        EXPECT_EQ(matchesOf(sheet.html, "</h1>\n<p>([^<]*)</p>").value(0), unnamed);
+        EXPECT_TRUE(sheet.html.contains("<p>Настройки названы так, как их показывает диалог модели 57</p>"));
+        EXPECT_FALSE(sheet.html.contains("<h2>ККМ</h2>"));
+        ASSERT_FALSE(sheet.pages.isEmpty());
+        EXPECT_TRUE(sheet.pages.front().startsWith(unnamed + "\n")) << sheet.pages.front().left(200).toStdString();
+        const QJsonObject data = describedJson({path})["sheet"].toObject();
+        EXPECT_TRUE(data["identity"].isNull());
+        EXPECT_EQ(data["model"].toInt(), 57);
+        const QString english = pathOf("english.html");
+        ASSERT_EQ(runHost({"describe", path, "--html", english}, englishEnvironment()).exitCode, 0);
+        EXPECT_EQ(matchesOf(QString::fromUtf8(requiredFileBytes(english)), "</h1>\n<p>([^<]*)</p>").value(0),
+            "The file names no register: it holds no entries of section [ECR]");
+    }
+}
+
 TEST_F(DiffAndDescribe, EverySheetHasItsPicturesSection)
 {
     const QString withoutPictures = pathOf("no-pictures.xch");

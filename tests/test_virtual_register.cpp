@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -161,6 +162,8 @@ TEST(VirtualRegisterSettings, AnswerCodesAndKeepWhatTheProfileAllows)
         {"missing value read", Access::ReadValue, 5, {}, RegisterCode::MissingSetting, {}},
         {"forced value read", Access::ReadValue, 0, {}, -3837, 1.0},
         {"value write", Access::WriteValue, 13, 7.25, 0, 7.25},
+        {"no number written", Access::WriteValue, 13, std::nan(""), RegisterCode::InvalidValue, 12.5},
+        {"infinity written", Access::WriteValue, 13, -INFINITY, RegisterCode::InvalidValue, 12.5},
         {"forced read leaves writes alone", Access::WriteValue, 0, 3.0, 0, 3.0},
         {"read-only value write", Access::WriteValue, 289, 1800.0, RegisterCode::ReadOnly, 2000.0},
         {"missing value write", Access::WriteValue, 5, 1.0, RegisterCode::MissingSetting, {}},
@@ -528,6 +531,8 @@ TEST(ProfileLoading, MalformedProfilesAreRefusedNamingSourceAndLine)
         {"value key", ecr + QStringLiteral("[Values]\n1=2\nx=1\n"), "строка 5"},
         {"negative purpose", ecr + QStringLiteral("[Values]\n-1=2\n"), "строка 4"},
         {"value not a number", ecr + QStringLiteral("[Values]\n1=abc\n"), "строка 4"},
+        {"value NaN", ecr + QStringLiteral("[Values]\n1=nan\n"), "строка 4"},
+        {"value infinite", ecr + QStringLiteral("[Values]\n1=inf\n"), "строка 4"},
         {"purpose given twice", ecr + QStringLiteral("[Captions]\n1=\"a\"\n01=\"b\"\n"), "строка 5"},
         {"picture record", ecr + QStringLiteral("[Pictures]\n1=0F\n2=XYZ\n"), "строка 5"},
         {"odd picture record", ecr + QStringLiteral("[Pictures]\n1=0F0\n"), "строка 4"},

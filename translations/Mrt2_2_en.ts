@@ -245,6 +245,14 @@
         <translation>The driver returned a value of the wrong type for &quot;%1&quot; (%2)</translation>
     </message>
     <message>
+        <source>Драйвер вернул для &quot;%1&quot; значение %2, а не целое число от %3 до %4</source>
+        <translation>The driver returned the value %2 for &quot;%1&quot; instead of a whole number from %3 to %4</translation>
+    </message>
+    <message>
+        <source>Драйвер вернул для &quot;%1&quot; значение %2, а не конечное число</source>
+        <translation>The driver returned the value %2 for &quot;%1&quot; instead of a finite number</translation>
+    </message>
+    <message>
         <source>пусто</source>
         <translation>empty</translation>
     </message>
@@ -1287,6 +1295,10 @@
     <message>
         <source>Драйвер не вернул значение свойства &quot;Caption&quot;</source>
         <translation>The driver returned no value for the property &quot;Caption&quot;</translation>
+    </message>
+    <message>
+        <source>Драйвер вернул для &quot;Value&quot; настройки [Values] %1 значение %2: её поле показывает только целые числа от %3 до %4</source>
+        <translation>The driver returned the value %2 for &quot;Value&quot; of the setting [Values] %1: its field shows only whole numbers from %3 to %4</translation>
     </message>
 </context>
 <context>

@@ -194,6 +194,14 @@
         <translation>Model %1, serial number %2, %3</translation>
     </message>
     <message>
+        <source>Файл не называет ККМ: в нём нет записей раздела [ECR]</source>
+        <translation>The file names no register: it holds no entries of section [ECR]</translation>
+    </message>
+    <message>
+        <source>Настройки названы так, как их показывает диалог модели %1</source>
+        <translation>The settings are named as the dialog of model %1 shows them</translation>
+    </message>
+    <message>
         <source>ru</source>
         <comment>the code of the sheet&apos;s language</comment>
         <translation>en</translation>

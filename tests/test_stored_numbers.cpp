@@ -1,0 +1,298 @@
+// Numbers beyond what a control holds (1e20, 2^63, NaN, the infinities): the
+// driver's answer is checked before it is converted, the dialog refuses a
+// value its control cannot show with an error naming the setting, and the
+// host shows a stored one as the number it is and warns of it.
+#include "Dispatch.h"
+#include "Export.h"
+#include "HostRun.h"
+#include "TestFiles.h"
+#include "TextConversions.h"
+#include "WizardError.h"
+#include "WizardFixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <limits>
+#include <optional>
+
+namespace {
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+const double NotANumber = std::nan("");
+constexpr double TwoToThe63 = 9223372036854775808.0;
+
+// The error a call ends with; empty when it ends without one.
+template <class Call> QString errorOf(Call &&call)
+{
+    try {
+        call();
+    } catch (const WizardError &error) {
+        return error.message();
+    }
+    return QString();
+}
+}
+
+TEST(DriverNumbers, AnIntegerIsAWholeNumberWithinIntAndAValueAFiniteNumberElseAnErrorNamingTheMember)
+{
+    const struct {
+        QVariant answer;
+        std::optional<int> integer;
+    } integers[] = {
+        {7.0, 7},
+        {double(std::numeric_limits<int>::max()), std::numeric_limits<int>::max()},
+        {double(std::numeric_limits<int>::min()), std::numeric_limits<int>::min()},
+        {qlonglong(-5), -5},
+        {true, 1},
+        {NotANumber, std::nullopt},
+        {Infinity, std::nullopt},
+        {-Infinity, std::nullopt},
+        {1.8e19, std::nullopt},
+        {-1e20, std::nullopt},
+        {TwoToThe63, std::nullopt},
+        {std::numeric_limits<qulonglong>::max(), std::nullopt},
+        {qlonglong(std::numeric_limits<int>::max()) + 1, std::nullopt},
+        {2147483647.5, std::nullopt},
+        {0.5, std::nullopt},
+    };
+    for (const auto &c : integers) {
+        const std::string what = c.answer.toString().toStdString();
+        if (c.integer) {
+            EXPECT_EQ(Dispatch::toInt(c.answer, QStringLiteral("Model")), *c.integer) << what;
+            continue;
+        }
+        const QString message = errorOf([&] { Dispatch::toInt(c.answer, QStringLiteral("Model")); });
+        EXPECT_TRUE(message.contains("\"Model\"")) << what << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(c.answer.toString())) << what << ": " << message.toStdString();
+    }
+    for (const double value : {1e20, -1e20, TwoToThe63, std::numeric_limits<double>::max()})
+        EXPECT_EQ(Dispatch::toDouble(value, QStringLiteral("Value")), value);
+    for (const double value : {NotANumber, Infinity, -Infinity}) {
+        const QString message = errorOf([&] { Dispatch::toDouble(value, QStringLiteral("Value")); });
+        EXPECT_TRUE(message.contains("\"Value\"")) << value << ": " << message.toStdString();
+    }
+}
+
+// An export, and the copy an import keeps to roll back, stop at such an
+// answer: a file holds finite numbers only, and must import again.
+TEST(DriverNumbers, AnExportStopsAtAnAnswerNoFileCanHoldNamingTheMember)
+{
+    const struct {
+        const char *member;
+        QVariant answer;
+        const char *named;
+    } cases[] = {
+        {"Model", 1.8e19, "\"Model\""},
+        {"Model", NotANumber, "\"Model\""},
+        {"Value", NotANumber, "[Values] 0: Драйвер вернул для \"Value\""},
+        {"Value", -Infinity, "[Values] 0: Драйвер вернул для \"Value\""},
+    };
+    SettingsSelection everything;
+    everything.all = true;
+    for (const auto &c : cases) {
+        const std::string what = std::string(c.member) + " " + c.answer.toString().toStdString();
+        auto reg = std::make_shared<VirtualRegister>(RegisterProfile::builtInDefault());
+        reg->answerProperty(QString::fromLatin1(c.member), c.answer);
+        const QString exported = errorOf([&] { exportSettingsToBytes(reg, everything, [] {}); });
+        EXPECT_TRUE(exported.contains(QString::fromUtf8(c.named))) << what << ": " << exported.toStdString();
+        const QString kept = errorOf([&] { exportSettingsForRestore(reg, SettingsToKeep{{0}, {}, false}, [] {}); });
+        EXPECT_TRUE(kept.contains("\"" + QString::fromLatin1(c.member) + "\"")) << what << ": " << kept.toStdString();
+    }
+}
+
+namespace {
+class DialogNumbers : public WizardFixture {
+protected:
+    // Opens the dialog on another tab, then Sheet, whose setting Purpose the
+    // register answers as Value: a read of the tab a dialog opens on that
+    // fails ends the dialog, a later one is shown in the error box.
+    void openWith(const char *sheet, int purpose, double value)
+    {
+        RegisterProfile profile = RegisterProfile::builtInDefault();
+        profile.values[purpose] = value;
+        useProfile(profile);
+        m_errors.clear();
+        openOn("TSPrint");
+        ASSERT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
+        selectTab(sheet);
+    }
+};
+}
+
+// What the page shows for a value is what it writes back; a value it cannot
+// round to an int, or no number at all, would come back as another one.
+TEST_F(DialogNumbers, AValueNoControlCanHoldIsAnErrorNamingTheSettingAndAFloatEditShowsAnyNumber)
+{
+    const struct {
+        const char *what;
+        const char *sheet;
+        int purpose;
+    } integerControls[] = {
+        {"a combo box by attached value", "TSCommon", 34},
+        {"a combo box by index", "TSCommon", 40},
+        {"a check box", "TSCommon", 46},
+        {"an integer edit", "TSCommon", 0},
+        {"an integer grid cell", "TSDepartments", 304},
+    };
+    for (const auto &c : integerControls)
+        for (const double value : {1e20, -1e20, TwoToThe63, NotANumber, Infinity}) {
+            const std::string what = std::string(c.what) + " at " + formatGeneral(value).toStdString();
+            openWith(c.sheet, c.purpose, value);
+            ASSERT_EQ(m_errors.size(), 1) << what << ": " << m_errors.join('\n').toStdString();
+            EXPECT_TRUE(m_errors.front().contains("\"Value\"")) << what << ": " << m_errors.front().toStdString();
+            const QString setting = QStringLiteral("[Values] %1 значение %2").arg(c.purpose).arg(formatGeneral(value));
+            EXPECT_TRUE(!std::isfinite(value) || m_errors.front().contains(setting))
+                << what << ": " << m_errors.front().toStdString();
+            EXPECT_TRUE(m_dialog->isVisible()) << what;
+        }
+    for (const double value : {1e20, -1e20, TwoToThe63, 2.5}) {
+        openWith("TSRasresh", 13, value);
+        EXPECT_TRUE(m_errors.isEmpty()) << value << ": " << m_errors.join('\n').toStdString();
+        EXPECT_EQ(control<QLineEdit>("edtLeftValue")->text(), formatGeneral(value));
+    }
+    for (const double value : {NotANumber, Infinity, -Infinity}) {
+        openWith("TSRasresh", 13, value);
+        ASSERT_EQ(m_errors.size(), 1) << value;
+        EXPECT_TRUE(m_errors.front().contains("\"Value\"")) << value << ": " << m_errors.front().toStdString();
+    }
+}
+
+namespace {
+// The sheet, the comparison and the check of a copy of the built-in
+// register's export, as a technician runs them.
+class HostNumbers : public ::testing::Test {
+protected:
+    QTemporaryDir m_folder;
+    QString m_exported;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFileInfo::exists(HostProgram)) << "build ecr-wizard first";
+        m_exported = m_folder.filePath("exported.xch");
+        ASSERT_EQ(runHost({"export", m_exported}).exitCode, 0);
+    }
+
+    // The export with the entries of [Values] Purposes holding Text.
+    QString withValues(const QList<int> &purposes, const QByteArray &text)
+    {
+        QByteArray file;
+        bool inValues = false;
+        for (const QByteArray &line : requiredFileBytes(m_exported).split('\n')) {
+            if (line.startsWith('['))
+                inValues = line.startsWith("[Values]");
+            const qsizetype equals = line.indexOf('=');
+            const bool changed = inValues && equals > 0 && purposes.contains(line.left(equals).toInt());
+            file += (changed ? line.left(equals + 1) + text + "\r" : line) + "\n";
+        }
+        file.chop(1);
+        const QString path = m_folder.filePath("changed.xch");
+        storeFile(path, file);
+        return path;
+    }
+
+    static QJsonObject settingOf(const QJsonObject &sheet, int purpose)
+    {
+        for (const QJsonValue &setting : sheet["settings"].toArray())
+            if (setting["section"].toString() == "Values" && setting["key"].toInt() == purpose)
+                return setting.toObject();
+        ADD_FAILURE() << "no setting " << purpose;
+        return {};
+    }
+};
+
+struct StoredValue {
+    int purpose;
+    bool warned;  // by check: the dialog cannot show it
+    const char *shown;
+};
+}
+
+// The number a control cannot hold stands as the file stores it: its value
+// in the file's number form ("1e+20"), never one the rounding made up.
+TEST_F(HostNumbers, AValueNoControlCanHoldIsShownAsTheStoredNumberAndCheckWarnsOfIt)
+{
+    const char *const NoItem = " (нет такого пункта в списке)";
+    const struct {
+        QByteArray raw;
+        QString number;
+    } values[] = {
+        {"1e20", "1e+20"},
+        {"-1e20", "-1e+20"},
+        {"9223372036854775808", "9.22337203685478e+18"},
+        {"1e308", "1e+308"},
+    };
+    const QList<int> purposes{34, 40, 46, 304, 175};
+    const QJsonObject exportedSheet =
+        QJsonDocument::fromJson(runHost({"describe", m_exported, "--json"}).output.toUtf8())["sheet"].toObject();
+    for (const auto &v : values) {
+        const StoredValue expected[] = {
+            {34, true, NoItem}, {40, true, NoItem}, {46, true, ""}, {304, true, ""}, {175, false, ""}};
+        const QString changed = withValues(purposes, v.raw);
+        const QString html = m_folder.filePath("sheet.html");
+        const HostRun described = runHost({"describe", changed, "--json", "--html", html});
+        ASSERT_EQ(described.exitCode, 0) << v.raw.constData() << described.errors.toStdString();
+        const QJsonObject sheet = QJsonDocument::fromJson(described.output.toUtf8())["sheet"].toObject();
+        const QString sheetHtml = QString::fromUtf8(requiredFileBytes(html));
+        const HostRun diff = runHost({"diff", m_exported, changed});
+        EXPECT_EQ(diff.exitCode, 1) << diff.errors.toStdString();
+        const HostRun check = runHost({"check", changed});
+        EXPECT_EQ(check.exitCode, 0) << check.output.toStdString();
+        for (const StoredValue &e : expected) {
+            const std::string what = v.raw.toStdString() + " at " + std::to_string(e.purpose);
+            const QString shown = v.number + QString::fromUtf8(e.shown);
+            const QJsonObject setting = settingOf(sheet, e.purpose);
+            EXPECT_EQ(setting["value"].toString(), shown) << what;
+            EXPECT_EQ(setting["raw"].toString(), QString::fromLatin1(v.raw)) << what;
+            EXPECT_TRUE(sheetHtml.contains("<td>" + shown.toHtmlEscaped() + "</td>")) << what;
+            const QString place = setting["place"].toString();
+            const QString before = settingOf(exportedSheet, e.purpose)["value"].toString();
+            EXPECT_TRUE(diff.output.contains(place + ": " + before + " → " + shown + "\n"))
+                << what << "\n"
+                << diff.output.toStdString();
+            const QString warning =
+                QStringLiteral("[Values] %1: предупреждение: %2: значение %3 ").arg(e.purpose).arg(place, v.number);
+            EXPECT_EQ(check.output.contains(warning), e.warned) << what << "\n" << check.output.toStdString();
+        }
+    }
+}
+
+// The dialog rounds halves to the even neighbour; so do the sheet and the comparison.
+TEST_F(HostNumbers, AFractionIsShownAsTheDialogRoundsIt)
+{
+    const struct {
+        QByteArray raw;
+        QByteArray rounded;
+        int purpose;
+    } cases[] = {
+        {"2.5", "2", 34},
+        {"3.5", "4", 34},
+        {"0.5", "0", 46},
+        {"2.5", "2", 304},
+    };
+    for (const auto &c : cases) {
+        const std::string what = c.raw.toStdString() + " at " + std::to_string(c.purpose);
+        const auto shown = [&](const QByteArray &raw) {
+            const HostRun run = runHost({"describe", withValues({c.purpose}, raw), "--json"});
+            return settingOf(QJsonDocument::fromJson(run.output.toUtf8())["sheet"].toObject(), c.purpose)
+                .value("value")
+                .toString();
+        };
+        EXPECT_EQ(shown(c.raw), shown(c.rounded)) << what;
+    }
+}
+
+// A file holds finite numbers only: "nan" and "inf" are no numbers to read.
+TEST_F(HostNumbers, NanAndInfinityInAFileAreFaultsNotValues)
+{
+    for (const QByteArray raw : {"nan", "inf", "-inf", "1e309"}) {
+        const QString changed = withValues({34}, raw);
+        const HostRun check = runHost({"check", changed});
+        EXPECT_EQ(check.exitCode, 1) << raw.constData();
+        EXPECT_TRUE(check.output.contains(
+            QStringLiteral("[Values] 34: ошибка: \"%1\" не является числом").arg(QString::fromLatin1(raw))))
+            << check.output.toStdString();
+        EXPECT_EQ(runHost({"describe", changed, "--json"}).exitCode, 2) << raw.constData();
+        EXPECT_EQ(runHost({"diff", m_exported, changed}).exitCode, 2) << raw.constData();
+    }
+}
