@@ -254,7 +254,7 @@ ExchangeFileReader ExchangeFileReader::fromFile(const QString &path, FaultScan s
     if (!contents.readFailure.isEmpty())
         throw WizardError(QCoreApplication::translate("ExchangeFile", "Не удалось прочитать файл %1: %2")
                               .arg(quoted(path), contents.readFailure));
-    if (contents.bytes.size() > MaxFileSize)
+    if (contents.tooLarge)
         throw WizardError(
             QCoreApplication::translate("ExchangeFile", "Файл %1 больше %2 МиБ и не может быть файлом обмена")
                 .arg(quoted(path))

@@ -1,6 +1,7 @@
 // The exchange file on its own: the bytes the writer puts down, the reading
 // rule, the structure faults the reader reports, and the control-character
 // escaping that keeps texts on one line.
+#include "AtomicFile.h"
 #include "ExchangeFile.h"
 #include "TextConversions.h"
 #include "WizardError.h"
@@ -362,6 +363,38 @@ TEST(ExchangeFileReader, FromFileNamesAFileItCannotOpen)
     file.close();
     EXPECT_EQ(ExchangeFileReader::fromFile(file.fileName()).value(Exchange::SectionCaptions, QStringLiteral("1")),
         QStringLiteral("Привет"));
+}
+
+// A sparse file states 64 GiB and holds none of it: it is refused by its
+// stated size, before a byte is read or any memory is taken for it; a file
+// one byte under the limit is still read.
+TEST(ExchangeFileReader, AFileStatingMoreThanTheLimitIsRefusedWithoutReservingItsSize)
+{
+    QTemporaryDir folder;
+    QFile sparse(folder.filePath(QStringLiteral("sparse.xch")));
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(sparse.resize(qint64(64) << 30));
+    sparse.close();
+    const FileAccess::FileContents contents = FileAccess::readFileUpTo(sparse.fileName(), Exchange::MaxFileSize);
+    EXPECT_TRUE(contents.tooLarge);
+    EXPECT_TRUE(contents.openFailure.isEmpty() && contents.readFailure.isEmpty());
+    EXPECT_EQ(contents.bytes.capacity(), 0);
+    try {
+        ExchangeFileReader::fromFile(sparse.fileName());
+        ADD_FAILURE() << "a 64 GiB file was read";
+    } catch (const WizardError &error) {
+        EXPECT_TRUE(error.message().contains(sparse.fileName()) && error.message().contains(QStringLiteral("256 МиБ")))
+            << error.message().toStdString();
+    }
+
+    QFile small(folder.filePath(QStringLiteral("small.xch")));
+    ASSERT_TRUE(small.open(QIODevice::WriteOnly));
+    small.write("[ECR]\r\n");
+    small.close();
+    const FileAccess::FileContents limited = FileAccess::readFileUpTo(small.fileName(), 7);
+    EXPECT_FALSE(limited.tooLarge);
+    EXPECT_EQ(limited.bytes, QByteArray("[ECR]\r\n"));
+    EXPECT_TRUE(FileAccess::readFileUpTo(small.fileName(), 6).tooLarge);
 }
 
 TEST(ExchangeFileRoundTrip, CaptionsComeBackAsTheyWere)
