@@ -140,9 +140,7 @@ private:
         quint32 keyStart;
         quint32 line;
     };
-    struct Section {
-        QString name;
-        qsizetype headerLine;
+    struct EntryList {
         std::vector<EntryPlace> entries;
         // The leading entries whose keys are plain decimal numbers in
         // ascending order, as the writer writes them, are found by bisection.
@@ -151,9 +149,20 @@ private:
         // slot holds the index of an entry plus one, or 0 when it is free.
         std::vector<quint32> index;
     };
+    // A section is its name's place in the file's bytes and, once it has an
+    // entry, the number of its list of them in m_entryLists plus one: a file
+    // of a million headers holds a million small records.
+    struct Section {
+        quint32 nameStart;
+        quint32 nameSize;
+        quint32 headerLine;
+        quint32 list;
+    };
     QByteArray m_bytes;  // the file as Windows-1251
     std::vector<Section> m_sections;
-    QHash<QString, qsizetype> m_sectionIndex;
+    std::vector<EntryList> m_entryLists;
+    // The sections by open addressing on the case-folded name, as EntryList's index.
+    std::vector<quint32> m_sectionSlots;
     QString m_fault;
     qsizetype m_faultLine = 0;
     std::vector<LineFault> m_faults;
@@ -165,7 +174,11 @@ private:
 
     static ExchangeFileReader parsed(QByteArray fileBytes, FaultScan scan);
     const Section *find(const QString &section) const;
-    Section &sectionNamed(const QByteArray &name, qsizetype headerLine);
+    Section &sectionNamed(QByteArrayView name, qsizetype headerLine);
+    QByteArrayView nameBytesOf(const Section &section) const;
+    QString nameOf(const Section &section) const;
+    size_t sectionSlotOf(QByteArrayView name) const;
+    void growSectionSlots();
     // Key is a view into m_bytes.
     void addEntry(Section &section, QByteArrayView key, qsizetype line);
     void noteFault(qsizetype line, const QString &fault);
@@ -177,12 +190,15 @@ private:
     QByteArrayView keyOf(const EntryPlace &entry) const;
     QByteArray valueOf(const EntryPlace &entry) const;
     const EntryPlace *entryOf(const QString &section, const QString &key) const;
+    // The section's entries; none for a section without any.
+    const EntryList *entriesOf(const Section *section) const;
     const EntryPlace *findEntry(const Section &section, QByteArrayView key) const;
-    bool extendsAscendingRun(const Section &section, QByteArrayView key) const;
-    void indexLastEntry(Section &section) const;
+    const EntryPlace *findEntry(const EntryList &list, QByteArrayView key) const;
+    bool extendsAscendingRun(const EntryList &list, QByteArrayView key) const;
+    void indexLastEntry(EntryList &list) const;
     // The slot that holds Key, or the free slot where it would go.
-    size_t slotOf(const Section &section, QByteArrayView key) const;
-    void growIndex(Section &section) const;
+    size_t slotOf(const EntryList &list, QByteArrayView key) const;
+    void growIndex(EntryList &list) const;
 };
 
 // Writes entries straight through to a device, one line each; writing an
