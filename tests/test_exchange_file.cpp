@@ -222,6 +222,30 @@ TEST(ExchangeFileReader, FirstOfARepeatedKeyWinsAndARepeatedSectionContinues)
     EXPECT_EQ(reader.values(QStringLiteral("VALUES")), (QStringList{"first", "b", "d"}));
 }
 
+// Many sections, found by name without regard to ASCII case, each keeping its
+// own entries; a name the code page cannot spell matches none of them, not
+// even the '?' it would be written as.
+TEST(ExchangeFileReader, FindsEachOfManySectionsByItsName)
+{
+    QByteArray bytes = cp1251("[Раздел]\r\n1=ru\r\n[?]\r\n1=q\r\n");
+    for (int section = 0; section < 5000; ++section)
+        bytes += "[S" + QByteArray::number(section) + "]\r\n" +
+            (section % 2 ? "k=" + QByteArray::number(section) + "\r\n" : "");
+    const auto reader = ExchangeFileReader::fromBytes(bytes);
+    EXPECT_EQ(reader.sections().size(), 5002);
+    for (int section = 0; section < 5000; ++section) {
+        const QString name = (section % 3 ? QStringLiteral("S%1") : QStringLiteral("s%1")).arg(section);
+        ASSERT_TRUE(reader.hasSection(name)) << section;
+        ASSERT_EQ(reader.value(name, QStringLiteral("K")), section % 2 ? QString::number(section) : QString())
+            << section;
+    }
+    EXPECT_FALSE(reader.hasSection(QStringLiteral("S5000")));
+    EXPECT_EQ(reader.value(QStringLiteral("Раздел"), QStringLiteral("1")), QStringLiteral("ru"));
+    EXPECT_FALSE(reader.hasSection(QStringLiteral("раздел")));
+    EXPECT_EQ(reader.value(QStringLiteral("?"), QStringLiteral("1")), QStringLiteral("q"));
+    EXPECT_FALSE(reader.hasSection(QStringLiteral("☃")));
+}
+
 // Keys in ascending decimal order (as the writer writes them) and any other
 // keys after them are found alike, and a repeat of either keeps the first.
 TEST(ExchangeFileReader, FindsEveryKeyOfAnAscendingRunAndOfTheKeysAfterIt)
