@@ -398,33 +398,42 @@ const ExchangeFileReader::EntryPlace *ExchangeFileReader::findEntry(const EntryL
         if (found != run && *decimalKey(keyOf(*found)) == *number)
             return &*found;
     }
-    if (list.index.empty())
-        return nullptr;
+    if (list.index.empty()) {
+        const auto found = std::find_if(list.entries.begin() + qsizetype(list.ascending), list.entries.end(),
+            [&](const EntryPlace &entry) { return sameFolded(keyOf(entry), key); });
+        return found == list.entries.end() ? nullptr : &*found;
+    }
     const quint32 slot = list.index[slotOf(list, key)];
     return slot == 0 ? nullptr : &list.entries[slot - 1];
 }
 
+// A few such entries are searched one by one: a file of a million sections
+// of one entry each makes no index for any.
+constexpr size_t UnindexedEntries = 8;
+
 void ExchangeFileReader::indexLastEntry(EntryList &list) const
 {
+    const size_t others = list.entries.size() - list.ascending;
+    if (others <= UnindexedEntries)
+        return;
     // Kept at most three quarters full, so that a search soon meets a free slot.
-    if ((list.entries.size() - list.ascending) * 4 > list.index.size() * 3)
+    if (others * 4 > list.index.size() * 3)
         growIndex(list);
-    list.index[slotOf(list, keyOf(list.entries.back()))] = quint32(list.entries.size());
+    else
+        list.index[slotOf(list, keyOf(list.entries.back()))] = quint32(list.entries.size());
 }
 
+// Made anew, twice as large, from every entry after the ascending run.
 void ExchangeFileReader::growIndex(EntryList &list) const
 {
-    std::vector<quint32> grown(std::max<size_t>(16, list.index.size() * 2), 0);
-    const size_t mask = grown.size() - 1;
-    for (quint32 taken : list.index) {
-        if (taken == 0)
-            continue;
-        size_t place = foldedHash(keyOf(list.entries[taken - 1])) & mask;
-        while (grown[place] != 0)
+    list.index.assign(std::max<size_t>(16, list.index.size() * 2), 0);
+    const size_t mask = list.index.size() - 1;
+    for (size_t entry = list.ascending; entry < list.entries.size(); ++entry) {
+        size_t place = foldedHash(keyOf(list.entries[entry])) & mask;
+        while (list.index[place] != 0)
             place = (place + 1) & mask;
-        grown[place] = taken;
+        list.index[place] = quint32(entry + 1);
     }
-    list.index = std::move(grown);
 }
 
 size_t ExchangeFileReader::slotOf(const EntryList &list, QByteArrayView key) const

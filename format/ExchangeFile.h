@@ -145,8 +145,9 @@ private:
         // The leading entries whose keys are plain decimal numbers in
         // ascending order, as the writer writes them, are found by bisection.
         size_t ascending = 0;
-        // The other entries, by open addressing on the case-folded key: a
-        // slot holds the index of an entry plus one, or 0 when it is free.
+        // The other entries, once there are more than a few, by open
+        // addressing on the case-folded key: a slot holds the index of an
+        // entry plus one, or 0 when it is free.
         std::vector<quint32> index;
     };
     // A section is its name's place in the file's bytes and, once it has an

@@ -285,6 +285,8 @@ TEST(ExchangeFileReader, FindsEveryKeyOfAnAscendingRunAndOfTheKeysAfterIt)
             << c.key;
         EXPECT_EQ(reader.lineOf(Exchange::SectionPictures, QString::fromLatin1(c.key)), c.line) << c.key;
     }
+    for (int key = 100; key > 80; --key)
+        EXPECT_EQ(reader.lineOf(Exchange::SectionPictures, QString::number(key)), 121 - key) << key;
     EXPECT_EQ(reader.keys(Exchange::SectionPictures).size(), 14 + 3 + 20);
 }
 
