@@ -398,12 +398,12 @@ const ExchangeFileReader::EntryPlace *ExchangeFileReader::findEntry(const EntryL
         if (found != run && *decimalKey(keyOf(*found)) == *number)
             return &*found;
     }
-    if (list.index.empty()) {
+    if (list.index == 0) {
         const auto found = std::find_if(list.entries.begin() + qsizetype(list.ascending), list.entries.end(),
             [&](const EntryPlace &entry) { return sameFolded(keyOf(entry), key); });
         return found == list.entries.end() ? nullptr : &*found;
     }
-    const quint32 slot = list.index[slotOf(list, key)];
+    const quint32 slot = m_indexes[list.index - 1][slotOf(list, key)];
     return slot == 0 ? nullptr : &list.entries[slot - 1];
 }
 
@@ -411,36 +411,42 @@ const ExchangeFileReader::EntryPlace *ExchangeFileReader::findEntry(const EntryL
 // of one entry each makes no index for any.
 constexpr size_t UnindexedEntries = 8;
 
-void ExchangeFileReader::indexLastEntry(EntryList &list) const
+void ExchangeFileReader::indexLastEntry(EntryList &list)
 {
     const size_t others = list.entries.size() - list.ascending;
     if (others <= UnindexedEntries)
         return;
     // Kept at most three quarters full, so that a search soon meets a free slot.
-    if (others * 4 > list.index.size() * 3)
+    if (list.index == 0 || others * 4 > m_indexes[list.index - 1].size() * 3)
         growIndex(list);
     else
-        list.index[slotOf(list, keyOf(list.entries.back()))] = quint32(list.entries.size());
+        m_indexes[list.index - 1][slotOf(list, keyOf(list.entries.back()))] = quint32(list.entries.size());
 }
 
 // Made anew, twice as large, from every entry after the ascending run.
-void ExchangeFileReader::growIndex(EntryList &list) const
+void ExchangeFileReader::growIndex(EntryList &list)
 {
-    list.index.assign(std::max<size_t>(16, list.index.size() * 2), 0);
-    const size_t mask = list.index.size() - 1;
+    if (list.index == 0) {
+        m_indexes.emplace_back();
+        list.index = quint32(m_indexes.size());
+    }
+    std::vector<quint32> &index = m_indexes[list.index - 1];
+    index.assign(std::max<size_t>(16, index.size() * 2), 0);
+    const size_t mask = index.size() - 1;
     for (size_t entry = list.ascending; entry < list.entries.size(); ++entry) {
         size_t place = foldedHash(keyOf(list.entries[entry])) & mask;
-        while (list.index[place] != 0)
+        while (index[place] != 0)
             place = (place + 1) & mask;
-        list.index[place] = quint32(entry + 1);
+        index[place] = quint32(entry + 1);
     }
 }
 
 size_t ExchangeFileReader::slotOf(const EntryList &list, QByteArrayView key) const
 {
-    const size_t mask = list.index.size() - 1;
+    const std::vector<quint32> &index = m_indexes[list.index - 1];
+    const size_t mask = index.size() - 1;
     size_t place = foldedHash(key) & mask;
-    while (list.index[place] != 0 && !sameFolded(keyOf(list.entries[list.index[place] - 1]), key))
+    while (index[place] != 0 && !sameFolded(keyOf(list.entries[index[place] - 1]), key))
         place = (place + 1) & mask;
     return place;
 }

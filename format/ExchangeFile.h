@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -144,11 +145,12 @@ private:
         std::vector<EntryPlace> entries;
         // The leading entries whose keys are plain decimal numbers in
         // ascending order, as the writer writes them, are found by bisection.
-        size_t ascending = 0;
+        quint32 ascending = 0;
         // The other entries, once there are more than a few, by open
-        // addressing on the case-folded key: a slot holds the index of an
-        // entry plus one, or 0 when it is free.
-        std::vector<quint32> index;
+        // addressing on the case-folded key: the number of its slots in
+        // m_indexes plus one, 0 while there is none. A slot holds the index
+        // of an entry plus one, or 0 when it is free.
+        quint32 index = 0;
     };
     // A section is its name's place in the file's bytes and, once it has an
     // entry, the number of its list of them in m_entryLists plus one: a file
@@ -161,7 +163,9 @@ private:
     };
     QByteArray m_bytes;  // the file as Windows-1251
     std::vector<Section> m_sections;
-    std::vector<EntryList> m_entryLists;
+    // A deque: a million lists grow without being moved.
+    std::deque<EntryList> m_entryLists;
+    std::vector<std::vector<quint32>> m_indexes;
     // The sections by open addressing on the case-folded name, as EntryList's index.
     std::vector<quint32> m_sectionSlots;
     QString m_fault;
@@ -196,10 +200,10 @@ private:
     const EntryPlace *findEntry(const Section &section, QByteArrayView key) const;
     const EntryPlace *findEntry(const EntryList &list, QByteArrayView key) const;
     bool extendsAscendingRun(const EntryList &list, QByteArrayView key) const;
-    void indexLastEntry(EntryList &list) const;
-    // The slot that holds Key, or the free slot where it would go.
+    void indexLastEntry(EntryList &list);
+    // The slot of the list's index that holds Key, or the free slot where it would go.
     size_t slotOf(const EntryList &list, QByteArrayView key) const;
-    void growIndex(EntryList &list) const;
+    void growIndex(EntryList &list);
 };
 
 // Writes entries straight through to a device, one line each; writing an
