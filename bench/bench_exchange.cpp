@@ -29,6 +29,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -429,60 +430,111 @@ Peak peakOf(const QString &host, const QStringList &arguments)
         return peak;
     // The last line: a run that a signal ended has a line about it first.
     const QList<QByteArray> lines = kibibytes.readAll().trimmed().split('\n');
-    peak.mebibytes = lines.last().toDouble() / 1024.0;
-    peak.exitCode = run.exitCode();
+    bool measured = false;
+    peak.mebibytes = lines.last().toDouble(&measured) / 1024.0;
+    // time's own code for a host a signal ended is 128 and more.
+    if (measured && run.exitCode() < 128)
+        peak.exitCode = run.exitCode();
     return peak;
+}
+
+void writeFile(const QString &path, const std::function<void(QFile &)> &write)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the file for the memory runs");
+    write(file);
 }
 
 // An exchange file of Records picture records, 100 to a picture.
 void writePictureFile(const QString &path, int records)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error("cannot write the file for the memory runs");
-    const QByteArray record = QByteArray("00FF").repeated(16);
-    file.write("[ECR]\r\nModelNumber=57\r\n[Pictures]\r\n");
-    int key = 1;
-    for (int made = 0; made < records; ++made) {
-        file.write(QByteArray::number(key++) + '=' + record + "\r\n");
-        if (made % RecordsPerPicture == RecordsPerPicture - 1 || made == records - 1)
-            file.write(QByteArray::number(key++) + "=\r\n");
-    }
+    writeFile(path, [records](QFile &file) {
+        const QByteArray record = QByteArray("00FF").repeated(16);
+        file.write("[ECR]\r\nModelNumber=57\r\n[Pictures]\r\n");
+        int key = 1;
+        for (int made = 0; made < records; ++made) {
+            file.write(QByteArray::number(key++) + '=' + record + "\r\n");
+            if (made % RecordsPerPicture == RecordsPerPicture - 1 || made == records - 1)
+                file.write(QByteArray::number(key++) + "=\r\n");
+        }
+    });
+}
+
+// A million pictures without records: the smallest file of the most pictures.
+void writeEmptyPicturesFile(const QString &path)
+{
+    writeFile(path, [](QFile &file) {
+        file.write("[ECR]\r\nModelNumber=57\r\n[Pictures]\r\n");
+        for (int key = 1; key <= 1000000; ++key)
+            file.write(QByteArray::number(key) + "=\r\n");
+    });
+}
+
+// A million sections of other names, without entries.
+void writeSectionsFile(const QString &path)
+{
+    writeFile(path, [](QFile &file) {
+        for (int section = 1; section <= 1000000; ++section)
+            file.write("[S" + QByteArray::number(section) + "]\r\n");
+    });
 }
 
 // Ten million one-character lines, the fault on line 2.
 void writeGarbageFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error("cannot write the file for the memory runs");
-    file.write("[Values]\r\n");
-    const QByteArray lines = QByteArray("x\r\n").repeated(1000000);
-    for (int block = 0; block < 10; ++block)
-        file.write(lines);
+    writeFile(path, [](QFile &file) {
+        file.write("[Values]\r\n");
+        const QByteArray lines = QByteArray("x\r\n").repeated(1000000);
+        for (int block = 0; block < 10; ++block)
+            file.write(lines);
+    });
 }
 
-void printPeak(const char *command, const QString &input, const QString &file, const Peak &peak)
-{
-    const double fileMebibytes = double(QFileInfo(file).size()) / (1024.0 * 1024.0);
-    const double bound = 4 * fileMebibytes + 64;
-    std::printf("%-9s %-16s %8.1f %9.1f %9.1f  %4d  %s\n", command, input.toUtf8().constData(), fileMebibytes,
-        peak.mebibytes, bound, peak.exitCode, peak.mebibytes <= bound && peak.exitCode >= 0 ? "" : "over the goal");
-}
+// One command's figures, and whether they are within the goal.
+class MemoryTable {
+public:
+    explicit MemoryTable(const QString &host) : m_host(host) { }
 
-// Each command on each file: the file's size, the run's peak resident memory
-// and the goal for it, 4 x the file's size + 64 MiB, and the exit code.
-void printMemoryPeaks()
+    // Runs the host with Arguments and prints its peak beside the goal for
+    // Read, the files the run reads: 4 x their size + 64 MiB.
+    void measure(const char *command, const QString &input, const QStringList &read, const QStringList &arguments)
+    {
+        double fileMebibytes = 0;
+        for (const QString &file : read)
+            fileMebibytes += double(QFileInfo(file).size()) / (1024.0 * 1024.0);
+        const double goal = 4 * fileMebibytes + 64;
+        const Peak peak = peakOf(m_host, arguments);
+        const char *verdict = peak.exitCode < 0 ? "not measured" : peak.mebibytes > goal ? "over the goal" : "";
+        if (*verdict)
+            ++m_failures;
+        std::printf("%-15s %-24s %8.1f %9.1f %9.1f  %4d  %s\n", command, input.toUtf8().constData(), fileMebibytes,
+            peak.mebibytes, goal, peak.exitCode, verdict);
+        std::fflush(stdout);
+    }
+
+    int failures() const { return m_failures; }
+
+private:
+    QString m_host;
+    int m_failures = 0;
+};
+
+// Each command on each shape of file: the size of what it reads, the run's
+// peak resident memory, the goal for it (4 x that size + 64 MiB) and the exit
+// code. True when every figure was measured and is within its goal.
+bool printMemoryPeaks()
 {
     const QString host = QCoreApplication::applicationDirPath() + QStringLiteral("/ecr-wizard");
     for (const QString &needed : {host, QStringLiteral("/usr/bin/time")})
         if (!QFileInfo::exists(needed)) {
             std::printf("\nno memory figures: %s is missing\n", needed.toUtf8().constData());
-            return;
+            return false;
         }
     QTemporaryDir folder;
-    std::printf("\nPeak memory of ecr-wizard (MiB)\n%-9s %-16s %8s %9s %9s  %4s\n", "command", "input", "file", "peak",
+    std::printf("\nPeak memory of ecr-wizard (MiB)\n%-15s %-24s %8s %9s %9s  %4s\n", "command", "input", "read", "peak",
         "goal", "exit");
+    MemoryTable table(host);
     for (const int records : {10000, 100000, 1000000}) {
         const QString input = QStringLiteral("%1 records").arg(records);
         const QString file = folder.filePath(QStringLiteral("records-%1.xch").arg(records));
@@ -490,21 +542,42 @@ void printMemoryPeaks()
         const QString exported = folder.filePath(QStringLiteral("export-%1.xch").arg(records));
         writePictureFile(file, records);
         QFile::remove(state);
-        printPeak("import", input, file, peakOf(host, {"import", file, "--state", state}));
-        const Peak exportPeak = peakOf(host, {"export", exported, "--state", state});
-        printPeak("export", input, exported, exportPeak);
-        printPeak("check", input, file, peakOf(host, {"check", file}));
-        printPeak("diff", input, file, peakOf(host, {"diff", file, exported}));
-        printPeak("describe", input, file, peakOf(host, {"describe", file, "--html", file + ".html"}));
+        table.measure("import", input, {file}, {"import", file, "--state", state});
+        // The state now holds the records: the import reads them as well.
+        table.measure(
+            "import", input + QStringLiteral(" onto them"), {file, state}, {"import", file, "--state", state});
+        table.measure("export", input, {state}, {"export", exported, "--state", state});
+        table.measure("check", input, {file}, {"check", file});
+        table.measure("diff", input, {file, exported}, {"diff", file, exported});
+        table.measure("describe --html", input, {file}, {"describe", file, "--html", file + ".html"});
+        table.measure("describe --json", input, {file}, {"describe", file, "--json"});
     }
+    const QString state = folder.filePath(QStringLiteral("state-other.xch"));
+    const QString pictures = folder.filePath(QStringLiteral("pictures.xch"));
+    writeEmptyPicturesFile(pictures);
+    const QString picturesInput = QStringLiteral("1000000 empty pictures");
+    table.measure("import", picturesInput, {pictures}, {"import", pictures, "--state", state});
+    table.measure("check", picturesInput, {pictures}, {"check", pictures});
+    table.measure("diff", picturesInput, {pictures, pictures}, {"diff", pictures, pictures});
+    table.measure("describe --html", picturesInput, {pictures}, {"describe", pictures, "--html", pictures + ".html"});
+    table.measure("describe --json", picturesInput, {pictures}, {"describe", pictures, "--json"});
+    const QString sections = folder.filePath(QStringLiteral("sections.xch"));
+    writeSectionsFile(sections);
+    const QString sectionsInput = QStringLiteral("1000000 sections");
+    table.measure("import", sectionsInput, {sections}, {"import", sections, "--state", state});
+    table.measure("check", sectionsInput, {sections}, {"check", sections, "--json"});
+    table.measure("diff", sectionsInput, {sections, sections}, {"diff", sections, sections});
+    table.measure("describe --json", sectionsInput, {sections}, {"describe", sections, "--json"});
     const QString garbage = folder.filePath(QStringLiteral("garbage.xch"));
     writeGarbageFile(garbage);
-    const QString state = folder.filePath(QStringLiteral("state-garbage.xch"));
-    printPeak("import", QStringLiteral("garbage"), garbage, peakOf(host, {"import", garbage, "--state", state}));
-    printPeak("check", QStringLiteral("garbage"), garbage, peakOf(host, {"check", garbage, "--json"}));
-    printPeak("diff", QStringLiteral("garbage"), garbage, peakOf(host, {"diff", garbage, garbage}));
-    printPeak("describe", QStringLiteral("garbage"), garbage,
-        peakOf(host, {"describe", garbage, "--html", garbage + ".html"}));
+    table.measure("import", QStringLiteral("garbage"), {garbage}, {"import", garbage, "--state", state});
+    table.measure("check", QStringLiteral("garbage"), {garbage}, {"check", garbage, "--json"});
+    table.measure("diff", QStringLiteral("garbage"), {garbage, garbage}, {"diff", garbage, garbage});
+    table.measure(
+        "describe --html", QStringLiteral("garbage"), {garbage}, {"describe", garbage, "--html", garbage + ".html"});
+    if (table.failures() > 0)
+        std::printf("%d memory figures over their goal or not measured\n", table.failures());
+    return table.failures() == 0;
 }
 }
 
@@ -521,6 +594,6 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     const StartupTimes startup = measureDialogStartup(15);
     const bool ratiosWithin = printSummary(startup);
-    printMemoryPeaks();
-    return ratiosWithin ? 0 : 1;
+    const bool memoryWithinGoals = printMemoryPeaks();
+    return ratiosWithin && memoryWithinGoals ? 0 : 1;
 }

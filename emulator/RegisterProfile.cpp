@@ -490,7 +490,7 @@ RegisterProfile RegisterProfile::load(const QString &path, ProfileRole role)
             (state ? QCoreApplication::translate("RegisterProfile", "Не удалось прочитать файл состояния «%1»: %2")
                    : QCoreApplication::translate("RegisterProfile", "Не удалось прочитать профиль «%1»: %2"))
                 .arg(path, contents.readFailure));
-    if (contents.bytes.size() > Exchange::MaxFileSize)
+    if (contents.tooLarge)
         throw WizardError((state
                 ? QCoreApplication::translate(
                       "RegisterProfile", "Не удалось прочитать файл состояния «%1»: он больше %2 МиБ")

@@ -268,8 +268,13 @@ FileContents readFileUpTo(const QString &path, qint64 limit)
         ::close(fd);
         return contents;
     }
+    if (S_ISREG(status.st_mode) && status.st_size > limit) {
+        ::close(fd);
+        contents.tooLarge = true;
+        return contents;
+    }
     if (S_ISREG(status.st_mode))
-        contents.bytes.reserve(qsizetype(std::min<qint64>(status.st_size, limit + 1)));
+        contents.bytes.reserve(qsizetype(status.st_size));
     std::vector<char> chunk(ChunkSize);
     while (contents.bytes.size() <= limit) {
         const ssize_t read =
@@ -283,6 +288,7 @@ FileContents readFileUpTo(const QString &path, qint64 limit)
         contents.bytes.append(chunk.data(), qsizetype(read));
     }
     ::close(fd);
+    contents.tooLarge = contents.bytes.size() > limit;
     return contents;
 }
 

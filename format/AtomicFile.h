@@ -58,11 +58,16 @@ struct FileContents {
     QByteArray bytes;
     QString openFailure;
     QString readFailure;
+    // The file holds more than the limit: a regular file that says so (and
+    // is not read at all), or a device that gave more.
+    bool tooLarge = false;
 };
 
 // Reads the file at Path, at most Limit + 1 bytes, so that the caller can
-// tell a file larger than Limit. A named pipe that nothing writes into reads
-// as empty instead of waiting for a writer forever; a folder is refused.
+// tell a file larger than Limit. Memory is taken as the bytes arrive, never
+// by the size a file states (a sparse file may state terabytes). A named
+// pipe that nothing writes into reads as empty instead of waiting for a
+// writer forever; a folder is refused.
 FileContents readFileUpTo(const QString &path, qint64 limit);
 
 }

@@ -262,7 +262,7 @@ ExchangeFileReader ExchangeFileReader::fromFile(const QString &path, FaultScan s
     if (!contents.readFailure.isEmpty())
         throw WizardError(QCoreApplication::translate("ExchangeFile", "Не удалось прочитать файл %1: %2")
                               .arg(quoted(path), contents.readFailure));
-    if (contents.bytes.size() > MaxFileSize)
+    if (contents.tooLarge)
         throw WizardError(
             QCoreApplication::translate("ExchangeFile", "Файл %1 больше %2 МиБ и не может быть файлом обмена")
                 .arg(quoted(path))
@@ -298,7 +298,7 @@ void ExchangeFileReader::parseLine(QByteArrayView line, qsizetype lineNumber, Se
                 lineNumber, QCoreApplication::translate("ExchangeFile", "заголовок раздела не закрыт скобкой «]»"));
             return;
         }
-        current = &sectionNamed(trimmedBlanks(text.sliced(1, text.size() - 2)).toByteArray(), lineNumber);
+        current = &sectionNamed(trimmedBlanks(text.sliced(1, text.size() - 2)), lineNumber);
         return;
     }
     const qsizetype equals = text.indexOf('=');
@@ -312,87 +312,149 @@ void ExchangeFileReader::parseLine(QByteArrayView line, qsizetype lineNumber, Se
         addEntry(*current, trimmedBlanks(text.first(equals)), lineNumber);
 }
 
-ExchangeFileReader::Section &ExchangeFileReader::sectionNamed(const QByteArray &name, qsizetype headerLine)
+// Name is a view into m_bytes.
+ExchangeFileReader::Section &ExchangeFileReader::sectionNamed(QByteArrayView name, qsizetype headerLine)
 {
-    const QString folded = foldedCase(decoded(name));
-    const auto found = m_sectionIndex.constFind(folded);
-    if (found != m_sectionIndex.constEnd()) {
-        Section &section = m_sections[size_t(*found)];
-        noteRepetition({headerLine, section.headerLine, section.name, true, QString()});
-        return section;
+    if (!m_sectionSlots.empty())
+        if (const quint32 taken = m_sectionSlots[sectionSlotOf(name)]) {
+            Section &section = m_sections[taken - 1];
+            noteRepetition({headerLine, section.headerLine, nameOf(section), true, QString()});
+            return section;
+        }
+    m_sections.push_back({quint32(name.data() - m_bytes.constData()), quint32(name.size()), quint32(headerLine), 0});
+    if (m_sections.size() * 4 > m_sectionSlots.size() * 3)
+        growSectionSlots();
+    m_sectionSlots[sectionSlotOf(name)] = quint32(m_sections.size());
+    return m_sections.back();
+}
+
+QByteArrayView ExchangeFileReader::nameBytesOf(const Section &section) const
+{
+    return QByteArrayView(m_bytes).sliced(section.nameStart, section.nameSize);
+}
+
+QString ExchangeFileReader::nameOf(const Section &section) const
+{
+    return decoded(nameBytesOf(section));
+}
+
+size_t ExchangeFileReader::sectionSlotOf(QByteArrayView name) const
+{
+    const size_t mask = m_sectionSlots.size() - 1;
+    size_t place = foldedHash(name) & mask;
+    while (m_sectionSlots[place] != 0 && !sameFolded(nameBytesOf(m_sections[m_sectionSlots[place] - 1]), name))
+        place = (place + 1) & mask;
+    return place;
+}
+
+void ExchangeFileReader::growSectionSlots()
+{
+    m_sectionSlots.assign(std::max<size_t>(16, m_sectionSlots.size() * 2), 0);
+    const size_t mask = m_sectionSlots.size() - 1;
+    for (size_t section = 0; section < m_sections.size(); ++section) {
+        size_t place = foldedHash(nameBytesOf(m_sections[section])) & mask;
+        while (m_sectionSlots[place] != 0)
+            place = (place + 1) & mask;
+        m_sectionSlots[place] = quint32(section + 1);
     }
-    m_sectionIndex.insert(folded, qsizetype(m_sections.size()));
-    Section &section = m_sections.emplace_back();
-    section.name = decoded(name);
-    section.headerLine = headerLine;
-    return section;
 }
 
 void ExchangeFileReader::addEntry(Section &section, QByteArrayView key, qsizetype line)
 {
-    const bool ascending = extendsAscendingRun(section, key);
-    if (const EntryPlace *first = ascending ? nullptr : findEntry(section, key)) {
-        noteRepetition({line, first->line, section.name, false, decoded(key)});
+    if (section.list == 0) {
+        m_entryLists.emplace_back();
+        section.list = quint32(m_entryLists.size());
+    }
+    EntryList &list = m_entryLists[section.list - 1];
+    const bool ascending = extendsAscendingRun(list, key);
+    if (const EntryPlace *first = ascending ? nullptr : findEntry(list, key)) {
+        noteRepetition({line, first->line, nameOf(section), false, decoded(key)});
         return;
     }
-    section.entries.push_back({quint32(key.data() - m_bytes.constData()), quint32(line)});
+    list.entries.push_back({quint32(key.data() - m_bytes.constData()), quint32(line)});
     if (ascending)
-        ++section.ascending;
+        ++list.ascending;
     else
-        indexLastEntry(section);
+        indexLastEntry(list);
 }
 
-bool ExchangeFileReader::extendsAscendingRun(const Section &section, QByteArrayView key) const
+bool ExchangeFileReader::extendsAscendingRun(const EntryList &list, QByteArrayView key) const
 {
-    if (section.ascending != section.entries.size())
+    if (list.ascending != list.entries.size())
         return false;
     const std::optional<qint64> number = decimalKey(key);
-    return number && (section.entries.empty() || *number > *decimalKey(keyOf(section.entries.back())));
+    return number && (list.entries.empty() || *number > *decimalKey(keyOf(list.entries.back())));
+}
+
+const ExchangeFileReader::EntryList *ExchangeFileReader::entriesOf(const Section *section) const
+{
+    return section && section->list != 0 ? &m_entryLists[section->list - 1] : nullptr;
 }
 
 const ExchangeFileReader::EntryPlace *ExchangeFileReader::findEntry(const Section &section, QByteArrayView key) const
 {
+    const EntryList *list = entriesOf(&section);
+    return list ? findEntry(*list, key) : nullptr;
+}
+
+const ExchangeFileReader::EntryPlace *ExchangeFileReader::findEntry(const EntryList &list, QByteArrayView key) const
+{
     if (const std::optional<qint64> number = decimalKey(key)) {
-        const auto run = section.entries.begin() + qsizetype(section.ascending);
-        const auto found = std::lower_bound(section.entries.begin(), run, *number,
+        const auto run = list.entries.begin() + qsizetype(list.ascending);
+        const auto found = std::lower_bound(list.entries.begin(), run, *number,
             [this](const EntryPlace &entry, qint64 wanted) { return *decimalKey(keyOf(entry)) < wanted; });
         if (found != run && *decimalKey(keyOf(*found)) == *number)
             return &*found;
     }
-    if (section.index.empty())
-        return nullptr;
-    const quint32 slot = section.index[slotOf(section, key)];
-    return slot == 0 ? nullptr : &section.entries[slot - 1];
-}
-
-void ExchangeFileReader::indexLastEntry(Section &section) const
-{
-    // Kept at most three quarters full, so that a search soon meets a free slot.
-    if ((section.entries.size() - section.ascending) * 4 > section.index.size() * 3)
-        growIndex(section);
-    section.index[slotOf(section, keyOf(section.entries.back()))] = quint32(section.entries.size());
-}
-
-void ExchangeFileReader::growIndex(Section &section) const
-{
-    std::vector<quint32> grown(std::max<size_t>(16, section.index.size() * 2), 0);
-    const size_t mask = grown.size() - 1;
-    for (quint32 taken : section.index) {
-        if (taken == 0)
-            continue;
-        size_t place = foldedHash(keyOf(section.entries[taken - 1])) & mask;
-        while (grown[place] != 0)
-            place = (place + 1) & mask;
-        grown[place] = taken;
+    if (list.index == 0) {
+        const auto found = std::find_if(list.entries.begin() + qsizetype(list.ascending), list.entries.end(),
+            [&](const EntryPlace &entry) { return sameFolded(keyOf(entry), key); });
+        return found == list.entries.end() ? nullptr : &*found;
     }
-    section.index = std::move(grown);
+    const quint32 slot = m_indexes[list.index - 1][slotOf(list, key)];
+    return slot == 0 ? nullptr : &list.entries[slot - 1];
 }
 
-size_t ExchangeFileReader::slotOf(const Section &section, QByteArrayView key) const
+// A few such entries are searched one by one: a file of a million sections
+// of one entry each makes no index for any.
+constexpr size_t UnindexedEntries = 8;
+
+void ExchangeFileReader::indexLastEntry(EntryList &list)
 {
-    const size_t mask = section.index.size() - 1;
+    const size_t others = list.entries.size() - list.ascending;
+    if (others <= UnindexedEntries)
+        return;
+    // Kept at most three quarters full, so that a search soon meets a free slot.
+    if (list.index == 0 || others * 4 > m_indexes[list.index - 1].size() * 3)
+        growIndex(list);
+    else
+        m_indexes[list.index - 1][slotOf(list, keyOf(list.entries.back()))] = quint32(list.entries.size());
+}
+
+// Made anew, twice as large, from every entry after the ascending run.
+void ExchangeFileReader::growIndex(EntryList &list)
+{
+    if (list.index == 0) {
+        m_indexes.emplace_back();
+        list.index = quint32(m_indexes.size());
+    }
+    std::vector<quint32> &index = m_indexes[list.index - 1];
+    index.assign(std::max<size_t>(16, index.size() * 2), 0);
+    const size_t mask = index.size() - 1;
+    for (size_t entry = list.ascending; entry < list.entries.size(); ++entry) {
+        size_t place = foldedHash(keyOf(list.entries[entry])) & mask;
+        while (index[place] != 0)
+            place = (place + 1) & mask;
+        index[place] = quint32(entry + 1);
+    }
+}
+
+size_t ExchangeFileReader::slotOf(const EntryList &list, QByteArrayView key) const
+{
+    const std::vector<quint32> &index = m_indexes[list.index - 1];
+    const size_t mask = index.size() - 1;
     size_t place = foldedHash(key) & mask;
-    while (section.index[place] != 0 && !sameFolded(keyOf(section.entries[section.index[place] - 1]), key))
+    while (index[place] != 0 && !sameFolded(keyOf(list.entries[index[place] - 1]), key))
         place = (place + 1) & mask;
     return place;
 }
@@ -462,8 +524,13 @@ void ExchangeFileReader::noteLossyLine(qsizetype line)
 
 const ExchangeFileReader::Section *ExchangeFileReader::find(const QString &section) const
 {
-    const auto found = m_sectionIndex.constFind(foldedCase(section));
-    return found == m_sectionIndex.constEnd() ? nullptr : &m_sections[size_t(*found)];
+    if (m_sectionSlots.empty())
+        return nullptr;
+    const quint32 taken = m_sectionSlots[sectionSlotOf(encodedBytes(section))];
+    // A name the code page cannot spell is found by none of the file's.
+    if (taken == 0 || foldedCase(nameOf(m_sections[taken - 1])) != foldedCase(section))
+        return nullptr;
+    return &m_sections[taken - 1];
 }
 
 const ExchangeFileReader::EntryPlace *ExchangeFileReader::entryOf(const QString &section, const QString &key) const
@@ -477,14 +544,14 @@ QStringList ExchangeFileReader::sections() const
     QStringList names;
     names.reserve(qsizetype(m_sections.size()));
     for (const Section &section : m_sections)
-        names.append(section.name);
+        names.append(nameOf(section));
     return names;
 }
 
 QStringList ExchangeFileReader::keys(const QString &section) const
 {
     QStringList names;
-    if (const Section *found = find(section)) {
+    if (const EntryList *found = entriesOf(find(section))) {
         names.reserve(qsizetype(found->entries.size()));
         for (const EntryPlace &entry : found->entries)
             names.append(decoded(keyOf(entry)));
@@ -506,7 +573,7 @@ QByteArray ExchangeFileReader::rawValue(const QString &section, const QString &k
 QStringList ExchangeFileReader::values(const QString &section) const
 {
     QStringList texts;
-    if (const Section *found = find(section)) {
+    if (const EntryList *found = entriesOf(find(section))) {
         texts.reserve(qsizetype(found->entries.size()));
         for (const EntryPlace &entry : found->entries)
             texts.append(decoded(valueOf(entry)));
@@ -521,7 +588,7 @@ QString ExchangeFileReader::Entry::value() const
 
 void ExchangeFileReader::forEachEntry(const QString &section, const std::function<bool(const Entry &)> &visit) const
 {
-    if (const Section *found = find(section))
+    if (const EntryList *found = entriesOf(find(section)))
         for (const EntryPlace &entry : found->entries)
             if (!visit({decoded(keyOf(entry)), valueOf(entry), entry.line}))
                 return;

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -145,20 +146,33 @@ private:
         quint32 keyStart;
         quint32 line;
     };
-    struct Section {
-        QString name;
-        qsizetype headerLine;
+    struct EntryList {
         std::vector<EntryPlace> entries;
         // The leading entries whose keys are plain decimal numbers in
         // ascending order, as the writer writes them, are found by bisection.
-        size_t ascending = 0;
-        // The other entries, by open addressing on the case-folded key: a
-        // slot holds the index of an entry plus one, or 0 when it is free.
-        std::vector<quint32> index;
+        quint32 ascending = 0;
+        // The other entries, once there are more than a few, by open
+        // addressing on the case-folded key: the number of its slots in
+        // m_indexes plus one, 0 while there is none. A slot holds the index
+        // of an entry plus one, or 0 when it is free.
+        quint32 index = 0;
+    };
+    // A section is its name's place in the file's bytes and, once it has an
+    // entry, the number of its list of them in m_entryLists plus one: a file
+    // of a million headers holds a million small records.
+    struct Section {
+        quint32 nameStart;
+        quint32 nameSize;
+        quint32 headerLine;
+        quint32 list;
     };
     QByteArray m_bytes;  // the file as Windows-1251
     std::vector<Section> m_sections;
-    QHash<QString, qsizetype> m_sectionIndex;
+    // A deque: a million lists grow without being moved.
+    std::deque<EntryList> m_entryLists;
+    std::vector<std::vector<quint32>> m_indexes;
+    // The sections by open addressing on the case-folded name, as EntryList's index.
+    std::vector<quint32> m_sectionSlots;
     QString m_fault;
     qsizetype m_faultLine = 0;
     std::vector<LineFault> m_faults;
@@ -170,7 +184,11 @@ private:
 
     static ExchangeFileReader parsed(QByteArray fileBytes, FaultScan scan);
     const Section *find(const QString &section) const;
-    Section &sectionNamed(const QByteArray &name, qsizetype headerLine);
+    Section &sectionNamed(QByteArrayView name, qsizetype headerLine);
+    QByteArrayView nameBytesOf(const Section &section) const;
+    QString nameOf(const Section &section) const;
+    size_t sectionSlotOf(QByteArrayView name) const;
+    void growSectionSlots();
     // Key is a view into m_bytes.
     void addEntry(Section &section, QByteArrayView key, qsizetype line);
     void noteFault(qsizetype line, const QString &fault);
@@ -182,12 +200,15 @@ private:
     QByteArrayView keyOf(const EntryPlace &entry) const;
     QByteArray valueOf(const EntryPlace &entry) const;
     const EntryPlace *entryOf(const QString &section, const QString &key) const;
+    // The section's entries; none for a section without any.
+    const EntryList *entriesOf(const Section *section) const;
     const EntryPlace *findEntry(const Section &section, QByteArrayView key) const;
-    bool extendsAscendingRun(const Section &section, QByteArrayView key) const;
-    void indexLastEntry(Section &section) const;
-    // The slot that holds Key, or the free slot where it would go.
-    size_t slotOf(const Section &section, QByteArrayView key) const;
-    void growIndex(Section &section) const;
+    const EntryPlace *findEntry(const EntryList &list, QByteArrayView key) const;
+    bool extendsAscendingRun(const EntryList &list, QByteArrayView key) const;
+    void indexLastEntry(EntryList &list);
+    // The slot of the list's index that holds Key, or the free slot where it would go.
+    size_t slotOf(const EntryList &list, QByteArrayView key) const;
+    void growIndex(EntryList &list);
 };
 
 // Writes entries straight through to a device, one line each; writing an

@@ -36,6 +36,11 @@ void print(const QString &text)
     writeOutput(text.toLocal8Bit());
 }
 
+void printBytes(const QByteArray &bytes)
+{
+    writeOutput(bytes);
+}
+
 void printResult(const CommandResult &result)
 {
     writeOutput(result.toJsonLine());

@@ -13,6 +13,8 @@ namespace Console {
 
 // Text on standard output.
 void print(const QString &text);
+// Bytes on standard output as they are: a piece of a longer output.
+void printBytes(const QByteArray &bytes);
 // The result as one line of JSON on standard output.
 void printResult(const CommandResult &result);
 // Text on standard error. A failure there is not kept: there is nowhere left

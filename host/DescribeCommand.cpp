@@ -23,6 +23,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include <QUuid>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -66,9 +67,16 @@ QString headingRow(const QStringList &headings)
 }
 
 // Every table as wide as the page: a page of tables of one width reads as one document.
+QString tableStart(const QString &head)
+{
+    return QStringLiteral("<table width=\"100%\">\n%1<tbody>\n").arg(head);
+}
+
+const QString TableEnd = QStringLiteral("</tbody></table>\n");
+
 QString table(const QString &head, const QString &rows)
 {
-    return QStringLiteral("<table width=\"100%\">\n%1<tbody>\n%2</tbody></table>\n").arg(head, rows);
+    return tableStart(head) + rows + TableEnd;
 }
 
 QString identityValue(const SettingsSnapshot &snapshot, const char *key)
@@ -127,7 +135,9 @@ public:
     {
     }
 
-    QString html() const
+    // The page in pieces, in order, each given to Put: the rows of a million
+    // pictures are never held as one text.
+    template <class Put> void write(Put &&put) const
     {
         QString page = QStringLiteral("<!DOCTYPE html>\n<html lang=\"%1\"><head><meta charset=\"utf-8\">"
                                       "<title>%2</title><style>%3</style></head><body>\n")
@@ -137,8 +147,16 @@ public:
         page += m_snapshot.identity.empty() ? QStringLiteral("<p>%1</p>\n").arg(escaped(namingModel())) : identity();
         for (const QString &tab : m_catalogue.tabs())
             page += tabSection(tab);
-        page += pictures();
-        return page + QStringLiteral("</body></html>\n");
+        put(page);
+        writePictures(put);
+        put(QStringLiteral("</body></html>\n"));
+    }
+
+    QString html() const
+    {
+        QString page;
+        write([&page](const QString &piece) { page += piece; });
+        return page;
     }
 
     // What every page of the sheet names: the register's model and serial number and the date of its settings.
@@ -282,32 +300,37 @@ private:
         return table(headingRow(QStringList{QString()} + columns), rows);
     }
 
-    QString pictures() const
+    template <class Put> void writePictures(Put &&put) const
     {
         const QString heading =
             QStringLiteral("<h2>%1</h2>\n").arg(escaped(QCoreApplication::translate("DescribeCommand", "Картинки")));
-        if (!m_snapshot.pictures || m_snapshot.pictures->each.empty())
-            return heading + QStringLiteral("<p>%1</p>\n").arg(escaped(noPictures()));
-        const PictureSummary &summary = *m_snapshot.pictures;
-        QString rows;
-        for (size_t index = 0; index < summary.each.size(); ++index) {
-            const PictureSummary::Picture &picture = summary.each[index];
-            rows += QStringLiteral("<tr>%1%2%3%4</tr>\n")
-                        .arg(rowLabelCell(QString::number(index + 1)), cell(QString::number(picture.records)),
-                            cell(QCoreApplication::translate("DescribeCommand", "%1 × %2 точек")
-                                     .arg(picture.width)
-                                     .arg(picture.records)),
-                            cell(PictureSummary::digest(picture.sha256)));
+        if (!m_snapshot.pictures || m_snapshot.pictures->each.empty()) {
+            put(heading + QStringLiteral("<p>%1</p>\n").arg(escaped(noPictures())));
+            return;
         }
+        const PictureSummary &summary = *m_snapshot.pictures;
         const QStringList headings{QCoreApplication::translate("DescribeCommand", "Картинка"),
             QCoreApplication::translate("DescribeCommand", "Записей"),
             QCoreApplication::translate("DescribeCommand", "Размер"), QStringLiteral("SHA-256")};
-        return heading +
+        put(heading +
             QStringLiteral("<p>%1</p>\n")
                 .arg(escaped(QCoreApplication::translate("DescribeCommand", "%1 шт. (SHA-256 %2)")
                                  .arg(summary.count)
                                  .arg(summary.digest()))) +
-            table(headingRow(headings), rows);
+            tableStart(headingRow(headings)));
+        for (size_t index = 0; index < summary.each.size(); ++index)
+            put(pictureRow(index, summary.each[index]));
+        put(TableEnd);
+    }
+
+    static QString pictureRow(size_t index, const PictureSummary::Picture &picture)
+    {
+        return QStringLiteral("<tr>%1%2%3%4</tr>\n")
+            .arg(rowLabelCell(QString::number(index + 1)), cell(QString::number(picture.records)),
+                cell(QCoreApplication::translate("DescribeCommand", "%1 × %2 точек")
+                         .arg(picture.width)
+                         .arg(picture.records)),
+                cell(picture.digest()));
     }
 
     QString noPictures() const
@@ -328,6 +351,25 @@ public:
     {
     }
 
+    // The object's pictures.each holds this text in place of the list, which
+    // printWithPictures() writes where it stands.
+    QString eachPlaceholder() const { return m_eachPlaceholder; }
+
+    // The list of pictures.each in pieces, as compact JSON.
+    template <class Put> void writeEach(Put &&put) const
+    {
+        put(QByteArrayLiteral("["));
+        if (m_snapshot.pictures)
+            for (size_t index = 0; index < m_snapshot.pictures->each.size(); ++index) {
+                const PictureSummary::Picture &picture = m_snapshot.pictures->each[index];
+                put((index == 0 ? QByteArrayLiteral("{\"digest\":\"") : QByteArrayLiteral(",{\"digest\":\"")) +
+                    picture.digest().toLatin1() + QByteArrayLiteral("\",\"records\":") +
+                    QByteArray::number(picture.records) + QByteArrayLiteral(",\"width\":") +
+                    QByteArray::number(picture.width) + '}');
+            }
+        put(QByteArrayLiteral("]"));
+    }
+
     QJsonObject toJson() const
     {
         return {{QStringLiteral("model"), m_catalogue.model()}, {QStringLiteral("identity"), identity()},
@@ -337,6 +379,8 @@ public:
 private:
     const SettingsSnapshot &m_snapshot;
     const SettingsCatalogue &m_catalogue;
+    // No file name or text of a register spells it.
+    const QString m_eachPlaceholder = QUuid::createUuid().toString(QUuid::WithoutBraces);
 
     static QJsonValue optionalText(const std::optional<QString> &text)
     {
@@ -387,19 +431,52 @@ private:
     QJsonObject pictures() const
     {
         const std::optional<PictureSummary> &summary = m_snapshot.pictures;
-        QJsonArray each;
-        if (summary)
-            for (const PictureSummary::Picture &picture : summary->each)
-                each.append(
-                    QJsonObject{{QStringLiteral("records"), picture.records}, {QStringLiteral("width"), picture.width},
-                        {QStringLiteral("digest"), PictureSummary::digest(picture.sha256)}});
         return {{QStringLiteral("section"), summary.has_value()},
             {QStringLiteral("supported"), !isNoPictureModel(m_catalogue.model())},
             {QStringLiteral("count"), summary ? summary->count : 0},
             {QStringLiteral("digest"), summary ? QJsonValue(summary->digest()) : QJsonValue(QJsonValue::Null)},
-            {QStringLiteral("each"), each}};
+            {QStringLiteral("each"), m_eachPlaceholder}};
     }
 };
+
+// The page as UTF-8, a block at a time.
+void writeHtml(const SettingsSheet &sheet, QIODevice &device)
+{
+    constexpr qsizetype BlockSize = 1 << 20;
+    QByteArray block;
+    sheet.write([&](const QString &piece) {
+        block += piece.toUtf8();
+        if (block.size() >= BlockSize) {
+            device.write(block);
+            block.clear();
+        }
+    });
+    device.write(block);
+}
+
+// The result's line with the sheet's list of pictures written in its place,
+// a block at a time.
+void printWithPictures(const CommandResult &result, const SettingsSheetData &sheet)
+{
+    const QByteArray line = result.toJsonLine();
+    const QByteArray placeholder = "\"each\":\"" + sheet.eachPlaceholder().toLatin1() + '"';
+    const qsizetype at = line.indexOf(placeholder);
+    if (at < 0) {
+        Console::printResult(result);
+        return;
+    }
+    constexpr qsizetype BlockSize = 1 << 20;
+    QByteArray block = line.first(at + qsizetype(sizeof "\"each\":") - 1);
+    sheet.writeEach([&](const QByteArray &piece) {
+        block += piece;
+        if (block.size() >= BlockSize) {
+            Console::printBytes(block);
+            block.clear();
+        }
+    });
+    block += line.sliced(at + placeholder.size());
+    Console::printBytes(block);
+}
 
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
@@ -559,11 +636,11 @@ void writeSheets(const HostOptions &options, const SettingsSnapshot &snapshot, c
 {
     if (options.htmlSheet.isEmpty() && options.pdfSheet.isEmpty())
         return;
-    const QString html = SettingsSheet(snapshot, catalogue).html();
+    const SettingsSheet sheet(snapshot, catalogue);
     if (!options.htmlSheet.isEmpty())
-        writeBytes(options.htmlSheet, html.toUtf8());
+        writeFileAtomically(options.htmlSheet, [&sheet](QIODevice &device) { writeHtml(sheet, device); });
     if (!options.pdfSheet.isEmpty())
-        writeBytes(options.pdfSheet, pdfOf(html, SettingsSheet::registerLine(snapshot)));
+        writeBytes(options.pdfSheet, pdfOf(sheet.html(), SettingsSheet::registerLine(snapshot)));
 }
 }
 
@@ -576,6 +653,7 @@ int runDescribeCommand(const HostOptions &options)
     result.set(QStringLiteral("pdf"), textOrNull(options.pdfSheet));
     result.set(QStringLiteral("sheet"), QJsonValue::Null);
     std::optional<SettingsSnapshot> snapshot;
+    std::optional<SettingsSheetData> sheetData;
     try {
         snapshot = snapshotFor(options);
     } catch (const std::exception &error) {
@@ -588,11 +666,15 @@ int runDescribeCommand(const HostOptions &options)
             const SettingsCatalogue &catalogue = catalogueFor(*snapshot);
             writeSheets(options, *snapshot, catalogue);
             if (options.json)
-                result.set(QStringLiteral("sheet"), SettingsSheetData(*snapshot, catalogue).toJson());
+                result.set(QStringLiteral("sheet"), sheetData.emplace(*snapshot, catalogue).toJson());
         } catch (const std::exception &error) {
             fail(result, error, options, ExitError);
         }
-    if (options.json)
-        Console::printResult(result);
+    if (options.json) {
+        if (sheetData)
+            printWithPictures(result, *sheetData);
+        else
+            Console::printResult(result);
+    }
     return Console::finish(result.exitCode());
 }

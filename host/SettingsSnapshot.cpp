@@ -91,7 +91,8 @@ struct PictureHash {
     }
     PictureSummary::Picture result()
     {
-        picture.sha256 = hash.result();
+        const QByteArrayView sha256 = hash.resultView();
+        std::copy_n(sha256.begin(), picture.sha256Start.size(), picture.sha256Start.begin());
         return picture;
     }
 };
@@ -125,6 +126,11 @@ PictureSummary summarizePictures(const QStringList &records)
 QString PictureSummary::digest(const QByteArray &sha256)
 {
     return QString::fromLatin1(sha256.toHex().left(16));
+}
+
+QString PictureSummary::Picture::digest() const
+{
+    return PictureSummary::digest(QByteArray(sha256Start.data(), qsizetype(sha256Start.size())));
 }
 
 SettingsSnapshot snapshotOfFile(const QString &path)

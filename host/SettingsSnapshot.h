@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <map>
 #include <optional>
 #include <utility>
@@ -17,12 +18,15 @@
 // records, which is all diff and describe show of them; the records
 // themselves are not kept.
 struct PictureSummary {
-    // One picture: its records (its lines of dots), its width in dots and the SHA-256 of its records.
+    // One picture: its records (its lines of dots), its width in dots and the
+    // start of the SHA-256 of its records, all that is shown of it. A million
+    // pictures take 16 MB.
     struct Picture {
         int records;
         int width;
-        QByteArray sha256;
+        std::array<char, 8> sha256Start;
         bool operator==(const Picture &) const = default;
+        QString digest() const;
     };
     int count;
     QByteArray sha256;  // of the records, each followed by a line feed

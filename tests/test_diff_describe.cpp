@@ -7,6 +7,7 @@
 #include "TestFiles.h"
 #include "TextConversions.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -704,4 +705,44 @@ TEST_F(DiffAndDescribe, TheJsonSheetTellsNoPicturesSectionFromNoPicturesAndFromA
     EXPECT_EQ(builtIn["each"][0]["records"].toInt(), 7);
     EXPECT_EQ(builtIn["each"][0]["width"].toInt(), 32);
     EXPECT_EQ(builtIn["each"][1]["digest"].toString().size(), 16);
+}
+
+// A sheet larger than the blocks it is written in: every picture in the JSON
+// list and in the HTML table, in order, each with its own digest.
+TEST_F(DiffAndDescribe, EveryOfManyPicturesIsListedInOrderInTheJsonAndTheSheet)
+{
+    constexpr int Pictures = 40000;
+    QByteArray bytes = "[ECR]\r\nModelNumber=57\r\n[Pictures]\r\n";
+    QStringList digests;
+    for (int picture = 0; picture < Pictures; ++picture) {
+        const QByteArray record = QByteArray::number(picture + 0x100000, 16).toUpper();
+        bytes +=
+            QByteArray::number(2 * picture + 1) + '=' + record + "\r\n" + QByteArray::number(2 * picture + 2) + "=\r\n";
+        digests.append(
+            QString::fromLatin1(QCryptographicHash::hash(record + '\n', QCryptographicHash::Sha256).toHex().left(16)));
+    }
+    const QString file = pathOf("many.xch");
+    storeFile(file, bytes);
+
+    const QJsonArray each = describedJson({file})["sheet"].toObject()["pictures"].toObject()["each"].toArray();
+    ASSERT_EQ(each.size(), Pictures);
+    for (int picture = 0; picture < Pictures; ++picture) {
+        ASSERT_EQ(each[picture]["digest"].toString(), digests[picture]) << picture;
+        ASSERT_EQ(each[picture]["records"].toInt(), 1) << picture;
+        ASSERT_EQ(each[picture]["width"].toInt(), 24) << picture;
+    }
+
+    const QString sheet = pathOf("many.html");
+    ASSERT_EQ(runHost({"describe", file, "--html", sheet}).exitCode, 0);
+    const QString html = QString::fromUtf8(requiredFileBytes(sheet));
+    qsizetype at = 0;
+    for (int picture = 0; picture < Pictures; ++picture) {
+        const QString row =
+            QStringLiteral("<tr><td class=\"row\">%1</td><td>1</td><td>24 × 1 точек</td><td>%2</td></tr>\n")
+                .arg(picture + 1)
+                .arg(digests[picture]);
+        at = html.indexOf(row, at);
+        ASSERT_GE(at, 0) << "picture " << picture + 1;
+    }
+    EXPECT_TRUE(html.endsWith(QStringLiteral("</tbody></table>\n</body></html>\n")));
 }

@@ -618,6 +618,26 @@ TEST_F(ExchangeCommandLine, ARefusalNamesTheEntryAndADeviceWithoutEndIsRefusedAt
     EXPECT_TRUE(run.errors.contains(QStringLiteral("256 МиБ"))) << run.errors.toStdString();
 }
 
+// A sparse file of 64 GiB is refused by the size it states, naming it, by
+// every command that reads an exchange file.
+TEST_F(ExchangeCommandLine, EveryCommandRefusesASparseFileOf64GiBByItsStatedSize)
+{
+    const QString sparse = pathOf(QStringLiteral("sparse.xch"));
+    QFile file(sparse);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(qint64(64) << 30));
+    file.close();
+    const QString state = pathOf(QStringLiteral("state.xch"));
+    const QStringList commands[] = {{"import", sparse, "--state", state}, {"check", sparse},
+        {"describe", sparse, "--json"}, {"diff", sparse, OrdinaryProfile}};
+    for (const QStringList &command : commands) {
+        const HostRun run = runHost(command);
+        EXPECT_GT(run.exitCode, 0) << command.join(' ').toStdString();
+        EXPECT_TRUE(run.errors.contains(sparse) && run.errors.contains(QStringLiteral("больше 256 МиБ")))
+            << command.join(' ').toStdString() << ": " << run.errors.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(state));
+}
+
 namespace {
 // A value, two captions and a picture; the register refuses the second
 // caption (17 characters where it holds 16), after it has taken the value and

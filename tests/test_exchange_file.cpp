@@ -1,6 +1,7 @@
 // The exchange file on its own: the bytes the writer puts down, the reading
 // rule, the structure faults the reader reports, and the control-character
 // escaping that keeps texts on one line.
+#include "AtomicFile.h"
 #include "ExchangeFile.h"
 #include "TextConversions.h"
 #include "WizardError.h"
@@ -221,6 +222,30 @@ TEST(ExchangeFileReader, FirstOfARepeatedKeyWinsAndARepeatedSectionContinues)
     EXPECT_EQ(reader.values(QStringLiteral("VALUES")), (QStringList{"first", "b", "d"}));
 }
 
+// Many sections, found by name without regard to ASCII case, each keeping its
+// own entries; a name the code page cannot spell matches none of them, not
+// even the '?' it would be written as.
+TEST(ExchangeFileReader, FindsEachOfManySectionsByItsName)
+{
+    QByteArray bytes = cp1251("[Раздел]\r\n1=ru\r\n[?]\r\n1=q\r\n");
+    for (int section = 0; section < 5000; ++section)
+        bytes += "[S" + QByteArray::number(section) + "]\r\n" +
+            (section % 2 ? "k=" + QByteArray::number(section) + "\r\n" : "");
+    const auto reader = ExchangeFileReader::fromBytes(bytes);
+    EXPECT_EQ(reader.sections().size(), 5002);
+    for (int section = 0; section < 5000; ++section) {
+        const QString name = (section % 3 ? QStringLiteral("S%1") : QStringLiteral("s%1")).arg(section);
+        ASSERT_TRUE(reader.hasSection(name)) << section;
+        ASSERT_EQ(reader.value(name, QStringLiteral("K")), section % 2 ? QString::number(section) : QString())
+            << section;
+    }
+    EXPECT_FALSE(reader.hasSection(QStringLiteral("S5000")));
+    EXPECT_EQ(reader.value(QStringLiteral("Раздел"), QStringLiteral("1")), QStringLiteral("ru"));
+    EXPECT_FALSE(reader.hasSection(QStringLiteral("раздел")));
+    EXPECT_EQ(reader.value(QStringLiteral("?"), QStringLiteral("1")), QStringLiteral("q"));
+    EXPECT_FALSE(reader.hasSection(QStringLiteral("☃")));
+}
+
 // Keys in ascending decimal order (as the writer writes them) and any other
 // keys after them are found alike, and a repeat of either keeps the first.
 TEST(ExchangeFileReader, FindsEveryKeyOfAnAscendingRunAndOfTheKeysAfterIt)
@@ -260,6 +285,8 @@ TEST(ExchangeFileReader, FindsEveryKeyOfAnAscendingRunAndOfTheKeysAfterIt)
             << c.key;
         EXPECT_EQ(reader.lineOf(Exchange::SectionPictures, QString::fromLatin1(c.key)), c.line) << c.key;
     }
+    for (int key = 100; key > 80; --key)
+        EXPECT_EQ(reader.lineOf(Exchange::SectionPictures, QString::number(key)), 121 - key) << key;
     EXPECT_EQ(reader.keys(Exchange::SectionPictures).size(), 14 + 3 + 20);
 }
 
@@ -362,6 +389,38 @@ TEST(ExchangeFileReader, FromFileNamesAFileItCannotOpen)
     file.close();
     EXPECT_EQ(ExchangeFileReader::fromFile(file.fileName()).value(Exchange::SectionCaptions, QStringLiteral("1")),
         QStringLiteral("Привет"));
+}
+
+// A sparse file states 64 GiB and holds none of it: it is refused by its
+// stated size, before a byte is read or any memory is taken for it; a file
+// one byte under the limit is still read.
+TEST(ExchangeFileReader, AFileStatingMoreThanTheLimitIsRefusedWithoutReservingItsSize)
+{
+    QTemporaryDir folder;
+    QFile sparse(folder.filePath(QStringLiteral("sparse.xch")));
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(sparse.resize(qint64(64) << 30));
+    sparse.close();
+    const FileAccess::FileContents contents = FileAccess::readFileUpTo(sparse.fileName(), Exchange::MaxFileSize);
+    EXPECT_TRUE(contents.tooLarge);
+    EXPECT_TRUE(contents.openFailure.isEmpty() && contents.readFailure.isEmpty());
+    EXPECT_EQ(contents.bytes.capacity(), 0);
+    try {
+        ExchangeFileReader::fromFile(sparse.fileName());
+        ADD_FAILURE() << "a 64 GiB file was read";
+    } catch (const WizardError &error) {
+        EXPECT_TRUE(error.message().contains(sparse.fileName()) && error.message().contains(QStringLiteral("256 МиБ")))
+            << error.message().toStdString();
+    }
+
+    QFile small(folder.filePath(QStringLiteral("small.xch")));
+    ASSERT_TRUE(small.open(QIODevice::WriteOnly));
+    small.write("[ECR]\r\n");
+    small.close();
+    const FileAccess::FileContents limited = FileAccess::readFileUpTo(small.fileName(), 7);
+    EXPECT_FALSE(limited.tooLarge);
+    EXPECT_EQ(limited.bytes, QByteArray("[ECR]\r\n"));
+    EXPECT_TRUE(FileAccess::readFileUpTo(small.fileName(), 6).tooLarge);
 }
 
 TEST(ExchangeFileRoundTrip, CaptionsComeBackAsTheyWere)
