@@ -25,11 +25,7 @@ status=0
 cat "$output"
 echo "--- exit status $status"
 
-failures=0
-fail() {
-    echo "FAILED: $1"
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/checks.sh"
 for figure in "${figures[@]}"; do
     lines=$(grep -F -- "$figure" "$output" || true)
     if [ -z "$lines" ]; then

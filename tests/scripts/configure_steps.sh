@@ -9,7 +9,7 @@ set -euo pipefail
 sources=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
+source "$(dirname "$0")/checks.sh"
 
 # The line of Script that configures Folder, run on the scratch folder.
 configure_as() {
@@ -20,16 +20,6 @@ configure_as() {
     }
     echo "$script: $line"
     (cd "$sources" && ${line% *} "$work/build")
-}
-
-expect() {
-    local what=$1 actual=$2 expected=$3
-    if [ "$actual" != "$expected" ]; then
-        echo "FAILED: $what"
-        echo "  expected: $expected"
-        echo "  actual:   $actual"
-        failures=$((failures + 1))
-    fi
 }
 
 options() {

@@ -8,7 +8,7 @@ set -euo pipefail
 tally_script=$1/scripts/ctest-tally.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
+source "$(dirname "$0")/checks.sh"
 
 # A CTest project in $work/NAME, one test of each outcome given (pass, fail,
 # skip by output, skip by exit code, disabled, missing program), its tests
@@ -59,16 +59,6 @@ closing() {
     local status=0 line
     line=$("$tally_script" total "$1") || status=$?
     echo "$line (exit $status)"
-}
-
-expect() {
-    local what=$1 actual=$2 expected=$3
-    if [ "$actual" != "$expected" ]; then
-        echo "FAILED: $what"
-        echo "  expected: $expected"
-        echo "  actual:   $actual"
-        failures=$((failures + 1))
-    fi
 }
 
 project tests-off -DTALLY_TESTS=OFF pass pass
