@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -31,9 +32,12 @@ QWidget *findControl(QWidget *page, const char *name)
     return widget;
 }
 
-void selectIndex(QComboBox *combo, int index)
+// Selects the item at Index when Index is exactly one of the positions;
+// any other number leaves the combo box without a selection.
+void selectIndex(QComboBox *combo, double index)
 {
-    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+    const bool isPosition = index >= 0 && index < combo->count() && index == std::trunc(index);
+    combo->setCurrentIndex(isPosition ? int(index) : -1);
 }
 }
 
@@ -165,15 +169,15 @@ void SettingTable::readRow(BoundRow &bound, const DriverRef &driver)
     const double value = readSettingValue(row.purpose, driver, controls, 0);
     switch (row.conversion) {
     case Conversion::ItemIndex:
-        bound.readValue = shownInteger(row.purpose, value);
-        selectIndex(control<QComboBox>(bound.control, row), *bound.readValue - row.offset);
+        bound.readValue = value;
+        selectIndex(control<QComboBox>(bound.control, row), value - row.offset);
         break;
     case Conversion::AttachedValue:
-        bound.readValue = shownInteger(row.purpose, value);
-        selectComboByValue(control<QComboBox>(bound.control, row), *bound.readValue);
+        bound.readValue = value;
+        selectComboByValue(control<QComboBox>(bound.control, row), value);
         break;
     case Conversion::CheckedPositive:
-        setCheckedSilently(control<QCheckBox>(bound.control, row), shownInteger(row.purpose, value) > 0);
+        setCheckedSilently(control<QCheckBox>(bound.control, row), value > 0);
         break;
     case Conversion::IntegerText:
         setTextSilently(control<QLineEdit>(bound.control, row), QString::number(shownInteger(row.purpose, value)));

@@ -23,7 +23,7 @@ enum class SettingKind { Value, Caption };
 enum class Conversion {
     ItemIndex,        // combo box: the value is the item's position (minus Offset)
     AttachedValue,    // combo box: the value is the selected item's attached integer
-    CheckedPositive,  // check box: checked iff the rounded value > 0; written as 1 or 0
+    CheckedPositive,  // check box: checked iff the value > 0; written as 1 or 0
     IntegerText,      // edit: the rounded value in decimal; written parsed as an integer
     FloatText,        // edit: the value in the general format; written parsed back
     CaptionText,      // edit: the caption as read; written unchanged
@@ -114,8 +114,9 @@ private:
         QWidget *control;
         QList<QWidget *> disabled;
         // A combo box's value as read: written back unchanged while the combo
-        // shows no selection, so a value without an item is never replaced.
-        std::optional<int> readValue;
+        // shows no selection, so a value without an item (a fraction, one
+        // beyond any int) is never replaced.
+        std::optional<double> readValue;
     };
     std::vector<BoundRow> m_rows;
 
