@@ -94,7 +94,7 @@ SettingTable::SettingTable(SettingsPage *page, const std::vector<SettingRow> &ro
 {
     m_rows.reserve(rows.size());
     for (const SettingRow &row : rows) {
-        BoundRow bound{row, findControl(page, row.control), {}, std::nullopt};
+        BoundRow bound{row, findControl(page, row.control), {}, std::nullopt, {}};
         for (const char *name : row.disabled)
             bound.disabled.append(findControl(page, name));
         prepareControl(bound, page);
@@ -180,7 +180,9 @@ void SettingTable::readRow(BoundRow &bound, const DriverRef &driver)
         setCheckedSilently(control<QCheckBox>(bound.control, row), value > 0);
         break;
     case Conversion::IntegerText:
-        setTextSilently(control<QLineEdit>(bound.control, row), QString::number(shownInteger(row.purpose, value)));
+        bound.readValue = value;
+        bound.shownText = QString::number(shownInteger(row.purpose, value));
+        setTextSilently(control<QLineEdit>(bound.control, row), bound.shownText);
         break;
     case Conversion::FloatText:
         setTextSilently(control<QLineEdit>(bound.control, row), formatGeneral(value));
@@ -215,9 +217,11 @@ void SettingTable::writeRow(const BoundRow &bound, const DriverRef &driver)
     case Conversion::CheckedPositive:
         value = control<QCheckBox>(bound.control, row)->isChecked() ? 1 : 0;
         break;
-    case Conversion::IntegerText:
-        value = parseInteger(control<QLineEdit>(bound.control, row)->text());
+    case Conversion::IntegerText: {
+        const QString text = control<QLineEdit>(bound.control, row)->text();
+        value = bound.readValue && text == bound.shownText ? *bound.readValue : parseInteger(text);
         break;
+    }
     case Conversion::FloatText:
         value = parseGeneral(control<QLineEdit>(bound.control, row)->text());
         break;

@@ -9,6 +9,7 @@
 #include "InputFilter.h"
 
 #include <QList>
+#include <QString>
 #include <concepts>
 #include <optional>
 #include <utility>
@@ -24,7 +25,7 @@ enum class Conversion {
     ItemIndex,        // combo box: the value is the item's position (minus Offset)
     AttachedValue,    // combo box: the value is the selected item's attached integer
     CheckedPositive,  // check box: checked iff the value > 0; written as 1 or 0
-    IntegerText,      // edit: the rounded value in decimal; written parsed as an integer
+    IntegerText,      // edit: the rounded value in decimal; written as read while unedited, else parsed
     FloatText,        // edit: the value in the general format; written parsed back
     CaptionText,      // edit: the caption as read; written unchanged
 };
@@ -117,6 +118,9 @@ private:
         // shows no selection, so a value without an item (a fraction, one
         // beyond any int) is never replaced.
         std::optional<double> readValue;
+        // An integer edit's text as read: while the edit still shows it, the
+        // value read is written back, so a fraction is never rounded away.
+        QString shownText;
     };
     std::vector<BoundRow> m_rows;
 

@@ -197,6 +197,37 @@ TEST_F(DialogNumbers, AComboValueThatIsNoItemsIsWrittenBackUnchangedAndACheckBox
     }
 }
 
+// An integer edit or grid cell shows a fraction rounded, halves to even;
+// applied after a change elsewhere on the page, it writes back the value read,
+// and what the user types in it is written as typed.
+TEST_F(DialogNumbers, AFractionAnIntegerEditRoundsIsWrittenBackUnchangedUntilItIsEdited)
+{
+    for (const double value : {2.5, 3.5, -0.5}) {
+        const QString rounded = QString::number(roundHalfEven(value));
+        openWith("TSCommon", 0, value);
+        ASSERT_TRUE(m_errors.isEmpty()) << value << ": " << m_errors.join('\n').toStdString();
+        EXPECT_EQ(control<QLineEdit>("edtECRNumber")->text(), rounded) << value;
+        clickCheckBox("chkIncassation");
+        click("btnApply");
+        EXPECT_EQ(virtualRegister->profile().values.at(0), value);
+        retype("edtECRNumber", "7");
+        click("btnApply");
+        EXPECT_EQ(virtualRegister->profile().values.at(0), 7);
+
+        openWith("TSDepartments", 304, value);
+        ASSERT_TRUE(m_errors.isEmpty()) << value << ": " << m_errors.join('\n').toStdString();
+        auto *grid = control<StringGrid>("SGDepartments");
+        EXPECT_EQ(grid->cell(2, 1), rounded) << value;
+        typeIntoCell(grid, 1, 2, QStringLiteral("Second"));
+        click("btnApply");
+        EXPECT_TRUE(m_errors.isEmpty()) << value << ": " << m_errors.join('\n').toStdString();
+        EXPECT_EQ(virtualRegister->profile().values.at(304), value);
+        typeIntoCell(grid, 2, 1, QStringLiteral("3"));
+        click("btnApply");
+        EXPECT_EQ(virtualRegister->profile().values.at(304), 3);
+    }
+}
+
 namespace {
 // The sheet, the comparison and the check of a copy of the built-in
 // register's export, as a technician runs them.
