@@ -114,12 +114,11 @@ private:
         SettingRow row;
         QWidget *control;
         QList<QWidget *> disabled;
-        // A combo box's value as read: written back unchanged while the combo
-        // shows no selection, so a value without an item (a fraction, one
-        // beyond any int) is never replaced.
+        // A combo box's or an integer edit's value as read, written back
+        // unchanged while the combo shows no selection or the edit still
+        // shows ShownText: a value without an item (a fraction, one beyond
+        // any int) is never replaced, nor a fraction rounded away.
         std::optional<double> readValue;
-        // An integer edit's text as read: while the edit still shows it, the
-        // value read is written back, so a fraction is never rounded away.
         QString shownText;
     };
     std::vector<BoundRow> m_rows;
