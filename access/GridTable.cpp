@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -132,6 +133,7 @@ int GridTable::editorLimit(int column) const
 void GridTable::read(const DriverRef &driver, ProgressDialog *progress)
 {
     prepareGrid();
+    m_roundedCells.clear();
     for (int row = m_declaration.firstRow; row <= m_declaration.lastRow; ++row) {
         if (m_declaration.rowLabel)
             m_grid->setCell(0, row, QCoreApplication::translate("SettingTables", m_declaration.rowLabel).arg(row));
@@ -205,7 +207,10 @@ void GridTable::readCell(const BoundColumn &bound, int row, const DriverRef &dri
     double value = 0;
     if (readSettingValue(purpose, driver, bound.controls, column.column, value))
         countRowRead(column.column);
-    m_grid->setCell(column.column, row, shownValue(column, purpose, value));
+    const QString shown = shownValue(column, purpose, value);
+    if (column.conversion == CellConversion::IntegerText && value != std::nearbyint(value))
+        m_roundedCells[{column.column, row}] = {shown, value};
+    m_grid->setCell(column.column, row, shown);
 }
 
 void GridTable::writeCell(const BoundColumn &bound, int row, const DriverRef &driver)
@@ -217,6 +222,11 @@ void GridTable::writeCell(const BoundColumn &bound, int row, const DriverRef &dr
     const int purpose = purposeOf(column, row);
     if (column.kind == CellKind::Caption) {
         writeSettingCaption(purpose, storedCaption(column, shown), driver);
+        return;
+    }
+    if (const auto rounded = m_roundedCells.find({column.column, row});
+        rounded != m_roundedCells.end() && rounded->second.shown == shown) {
+        writeSettingValue(purpose, driver, rounded->second.value);
         return;
     }
     double value = 0;

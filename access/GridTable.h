@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -28,7 +30,7 @@ enum class CellConversion {
     Text,             // caption: shown and written as it stands
     TabMarks,         // caption: a tab is shown as » and every » written as a tab
     TabMarksOnWrite,  // caption: shown as read; every » written as a tab
-    IntegerText,      // value: the rounded value in decimal; written parsed as an integer
+    IntegerText,      // value: the rounded value in decimal; written as read while unedited, else parsed
     FloatText,        // value: the general number format; written parsed back
     HundredthsText,   // value: a hundredth of the value in the general number format; never written
 };
@@ -119,7 +121,15 @@ private:
     int rowCount() const { return m_declaration.lastRow - m_declaration.firstRow + 1; }
     void step(ProgressDialog *progress) const;
 
+    // An integer cell whose value read is a fraction: while the cell still
+    // shows the rounded text, the value read is written back unchanged.
+    struct RoundedCell {
+        QString shown;
+        double value;
+    };
+
     GridDeclaration m_declaration;
     StringGrid *m_grid;
     std::vector<BoundColumn> m_columns;
+    std::map<std::pair<int, int>, RoundedCell> m_roundedCells;  // by column and row
 };

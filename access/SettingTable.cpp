@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -31,9 +32,12 @@ QWidget *findControl(QWidget *page, const char *name)
     return widget;
 }
 
-void selectIndex(QComboBox *combo, int index)
+// Selects the item at Index when Index is exactly one of the positions;
+// any other number leaves the combo box without a selection.
+void selectIndex(QComboBox *combo, double index)
 {
-    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+    const bool isPosition = index >= 0 && index < combo->count() && index == std::trunc(index);
+    combo->setCurrentIndex(isPosition ? int(index) : -1);
 }
 }
 
@@ -90,7 +94,7 @@ SettingTable::SettingTable(SettingsPage *page, const std::vector<SettingRow> &ro
 {
     m_rows.reserve(rows.size());
     for (const SettingRow &row : rows) {
-        BoundRow bound{row, findControl(page, row.control), {}, std::nullopt};
+        BoundRow bound{row, findControl(page, row.control), {}, std::nullopt, {}};
         for (const char *name : row.disabled)
             bound.disabled.append(findControl(page, name));
         prepareControl(bound, page);
@@ -165,18 +169,20 @@ void SettingTable::readRow(BoundRow &bound, const DriverRef &driver)
     const double value = readSettingValue(row.purpose, driver, controls, 0);
     switch (row.conversion) {
     case Conversion::ItemIndex:
-        bound.readValue = shownInteger(row.purpose, value);
-        selectIndex(control<QComboBox>(bound.control, row), *bound.readValue - row.offset);
+        bound.readValue = value;
+        selectIndex(control<QComboBox>(bound.control, row), value - row.offset);
         break;
     case Conversion::AttachedValue:
-        bound.readValue = shownInteger(row.purpose, value);
-        selectComboByValue(control<QComboBox>(bound.control, row), *bound.readValue);
+        bound.readValue = value;
+        selectComboByValue(control<QComboBox>(bound.control, row), value);
         break;
     case Conversion::CheckedPositive:
-        setCheckedSilently(control<QCheckBox>(bound.control, row), shownInteger(row.purpose, value) > 0);
+        setCheckedSilently(control<QCheckBox>(bound.control, row), value > 0);
         break;
     case Conversion::IntegerText:
-        setTextSilently(control<QLineEdit>(bound.control, row), QString::number(shownInteger(row.purpose, value)));
+        bound.readValue = value;
+        bound.shownText = QString::number(shownInteger(row.purpose, value));
+        setTextSilently(control<QLineEdit>(bound.control, row), bound.shownText);
         break;
     case Conversion::FloatText:
         setTextSilently(control<QLineEdit>(bound.control, row), formatGeneral(value));
@@ -211,9 +217,11 @@ void SettingTable::writeRow(const BoundRow &bound, const DriverRef &driver)
     case Conversion::CheckedPositive:
         value = control<QCheckBox>(bound.control, row)->isChecked() ? 1 : 0;
         break;
-    case Conversion::IntegerText:
-        value = parseInteger(control<QLineEdit>(bound.control, row)->text());
+    case Conversion::IntegerText: {
+        const QString text = control<QLineEdit>(bound.control, row)->text();
+        value = bound.readValue && text == bound.shownText ? *bound.readValue : parseInteger(text);
         break;
+    }
     case Conversion::FloatText:
         value = parseGeneral(control<QLineEdit>(bound.control, row)->text());
         break;

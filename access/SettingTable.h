@@ -9,6 +9,7 @@
 #include "InputFilter.h"
 
 #include <QList>
+#include <QString>
 #include <concepts>
 #include <optional>
 #include <utility>
@@ -23,8 +24,8 @@ enum class SettingKind { Value, Caption };
 enum class Conversion {
     ItemIndex,        // combo box: the value is the item's position (minus Offset)
     AttachedValue,    // combo box: the value is the selected item's attached integer
-    CheckedPositive,  // check box: checked iff the rounded value > 0; written as 1 or 0
-    IntegerText,      // edit: the rounded value in decimal; written parsed as an integer
+    CheckedPositive,  // check box: checked iff the value > 0; written as 1 or 0
+    IntegerText,      // edit: the rounded value in decimal; written as read while unedited, else parsed
     FloatText,        // edit: the value in the general format; written parsed back
     CaptionText,      // edit: the caption as read; written unchanged
 };
@@ -113,9 +114,12 @@ private:
         SettingRow row;
         QWidget *control;
         QList<QWidget *> disabled;
-        // A combo box's value as read: written back unchanged while the combo
-        // shows no selection, so a value without an item is never replaced.
-        std::optional<int> readValue;
+        // A combo box's or an integer edit's value as read, written back
+        // unchanged while the combo shows no selection or the edit still
+        // shows ShownText: a value without an item (a fraction, one beyond
+        // any int) is never replaced, nor a fraction rounded away.
+        std::optional<double> readValue;
+        QString shownText;
     };
     std::vector<BoundRow> m_rows;
 

@@ -141,8 +141,8 @@ double readSettingValue(int purpose, const DriverRef &driver, const Controls &co
 // As above; true when the value was read, false (Value 0) when the register lacks the setting.
 bool readSettingValue(int purpose, const DriverRef &driver, const Controls &controls, int column, double &value);
 bool readSettingCaption(int purpose, const DriverRef &driver, const Controls &controls, int column, QString &text);
-// A value read for Purpose as the whole number a combo box, a check box or an
-// integer edit shows, rounded with halves to even. A value with no int to
+// A value read for Purpose as the whole number an integer edit or grid cell
+// shows, rounded with halves to even. A value with no int to
 // round to is the driver's bad answer: an error naming the setting.
 int shownInteger(int purpose, double value);
 void writeSettingValue(int purpose, const DriverRef &driver, double value);

@@ -298,26 +298,26 @@ bool isCombo(const CatalogueEntry &entry)
     return entry.conversion == CatalogueConversion::ItemIndex || entry.conversion == CatalogueConversion::AttachedValue;
 }
 
-// A combo box, a check box or an integer edit: the page rounds the value to
-// an int (halves to even) and refuses one it cannot.
+// An integer edit or grid cell: the page rounds the value to an int (halves
+// to even) and refuses one it cannot.
 bool showsInteger(const CatalogueEntry &entry)
 {
-    return isCombo(entry) || entry.conversion == CatalogueConversion::CheckedPositive ||
-        entry.conversion == CatalogueConversion::IntegerText;
+    return entry.conversion == CatalogueConversion::IntegerText;
 }
 
+// The item a combo box selects: the one whose value is exactly Value. A
+// fraction or a number beyond any int selects none, and the page writes it
+// back as it was read.
 const CatalogueItem *itemFor(const CatalogueEntry &entry, double value)
 {
-    if (!roundsToInt(value))
-        return nullptr;
     for (const CatalogueItem &item : entry.items)
-        if (item.value == roundHalfEven(value))
+        if (item.value == value)
             return &item;
     return nullptr;
 }
 
-// The value as the control of a check box or an edit shows it; one the
-// control cannot hold as the number stored.
+// The value as the control of a check box or an edit shows it; one an
+// integer edit cannot hold as the number stored.
 QString numberText(const CatalogueEntry &entry, double value)
 {
     if (showsInteger(entry) && !roundsToInt(value))
@@ -328,8 +328,8 @@ QString numberText(const CatalogueEntry &entry, double value)
     case CatalogueConversion::HundredthsText:
         return formatGeneral(value / 100);
     case CatalogueConversion::CheckedPositive:
-        return roundHalfEven(value) > 0 ? QCoreApplication::translate("SettingsCatalogue", "включено")
-                                        : QCoreApplication::translate("SettingsCatalogue", "выключено");
+        return value > 0 ? QCoreApplication::translate("SettingsCatalogue", "включено")
+                         : QCoreApplication::translate("SettingsCatalogue", "выключено");
     default:
         return formatGeneral(value);
     }

@@ -19,7 +19,7 @@
 enum class CatalogueConversion {
     ItemIndex,        // combo box: the item at the value's position
     AttachedValue,    // combo box: the item whose attached integer is the value
-    CheckedPositive,  // check box: checked iff the rounded value > 0
+    CheckedPositive,  // check box: checked iff the value > 0
     IntegerText,      // edit or grid cell: the rounded value in decimal
     FloatText,        // edit or grid cell: the value in the general number format
     HundredthsText,   // grid cell: a hundredth of the value
@@ -73,16 +73,17 @@ public:
 
     // The text a user sees for the raw text of an exchange-file entry: the
     // item's text of a combo box ("9600 бод"), a caption in quotes, a number
-    // as the page shows it; a value that no item of the combo box stands for
-    // is its number with a note saying so, and a number beyond the integers a
-    // combo box, check box or integer edit rounds to is the number stored.
+    // as the page shows it; a value that is not exactly an item's value (a
+    // fraction, one beyond any int) is its stored number with a note saying
+    // so, and a number beyond the integers an integer edit rounds to is the
+    // number stored.
     QString valueText(SettingKind kind, int purpose, const QString &rawText) const;
     // valueText, but a password as SecretText whatever it is: what a sheet or
     // a comparison may print.
     QString printableText(SettingKind kind, int purpose, const QString &rawText) const;
     // Whether the control can show Value: false for a combo value without an
-    // item, a number beyond the filter's limits, or one beyond the integers the
-    // control rounds to; Problem then says why.
+    // item, a number beyond the filter's limits, or one beyond the integers an
+    // integer edit rounds to; Problem then says why.
     bool canShow(SettingKind kind, int purpose, double value, QString *problem = nullptr) const;
 
     // How a setting is named in a message: its tab, group, row and label,

@@ -41,7 +41,7 @@ QList<QWidget *> childControls(QWidget *widget)
 }
 }
 
-void selectComboByValue(QComboBox *combo, int value)
+void selectComboByValue(QComboBox *combo, double value)
 {
     for (int i = 0; i < combo->count(); ++i) {
         if (combo->itemData(i).toInt() == value) {

@@ -8,8 +8,9 @@ class QComboBox;
 class QLineEdit;
 class QWidget;
 
-// Selects the first item whose attached integer equals Value; none matching selects nothing.
-void selectComboByValue(QComboBox *combo, int value);
+// Selects the first item whose attached integer is exactly Value; none
+// matching (a fraction, a number beyond any int) selects nothing.
+void selectComboByValue(QComboBox *combo, double value);
 // The selected item's attached integer; with nothing selected the first item's, 0 for an empty list.
 int comboValue(QComboBox *combo);
 // Fill a control without any change notification.

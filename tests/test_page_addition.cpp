@@ -59,7 +59,7 @@ TEST_F(AdditionPageTest, ReadsItsSettingsInOrderWithTheirConversions)
     values[1] = 1;
     values[50] = 2;
     values[4] = 1;
-    values[47] = 2.5;
+    values[47] = 2;
     values[167] = 1;
     values[168] = 0;
     values[172] = 15;
@@ -76,7 +76,7 @@ TEST_F(AdditionPageTest, ReadsItsSettingsInOrderWithTheirConversions)
     EXPECT_EQ(control<QComboBox>("cbDepartment")->currentText(), "Несколько секций");
     EXPECT_EQ(control<QComboBox>("cbLight")->currentText(), "Подсвечивать всегда");
     EXPECT_TRUE(control<QCheckBox>("chbFreePrice")->isChecked());
-    EXPECT_EQ(control<QComboBox>("cbBright")->currentText(), "Нормальная");  // 2.5 rounds to the even 2
+    EXPECT_EQ(control<QComboBox>("cbBright")->currentText(), "Нормальная");
     EXPECT_EQ(control<QComboBox>("cbCountWaresInTable")->currentText(), "1000");
     EXPECT_FALSE(control<QCheckBox>("chbBeepKeyPress")->isChecked());
     EXPECT_EQ(control<QLineEdit>("edtHorMarginPD")->text(), "15");

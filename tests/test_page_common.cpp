@@ -79,7 +79,7 @@ TEST_F(CommonPageTest, ReadsEachConversion)
     EXPECT_EQ(control<QComboBox>("cbPrinter")->currentIndex(), 1);
     EXPECT_TRUE(control<QCheckBox>("chkMoneyHandler")->isChecked());
     EXPECT_EQ(control<QComboBox>("cbCut")->currentIndex(), 2);
-    EXPECT_EQ(control<QComboBox>("cbMode")->currentIndex(), 2);  // 2.5 rounds to the even 2
+    EXPECT_EQ(control<QComboBox>("cbMode")->currentIndex(), -1);  // 2.5 is no item's value
     EXPECT_EQ(control<QLineEdit>("edtECRNumber")->text(), "7");
     EXPECT_EQ(control<QComboBox>("cbDevice1")->currentText(), "Сканер ШК");
     EXPECT_FALSE(control<QCheckBox>("chkIncassation")->isChecked());

@@ -36,8 +36,8 @@ TEST_F(PrintPageTest, ReadsItsSettingsInOrderWithTheirConversions)
     values[169] = 1;
     values[170] = 2;
     values[171] = 3;
-    values[52] = 0.5;
-    values[53] = 1.5;
+    values[52] = -0.5;
+    values[53] = 0.5;
     openOn("TSPrint");
     EXPECT_EQ(purposesCalled(virtualRegister->journal(), "GetValue", 0), PrintPurposes);
 
@@ -49,7 +49,7 @@ TEST_F(PrintPageTest, ReadsItsSettingsInOrderWithTheirConversions)
     EXPECT_EQ(control<QComboBox>("cbPrintCehNumber")->currentText(), "На ЧЛ");
     EXPECT_EQ(control<QComboBox>("cbPrintBilNumber")->currentText(), "На КЛ");
     EXPECT_EQ(control<QComboBox>("cbPrintPlaceNumber")->currentText(), "На ЧЛ и КЛ");
-    // Halves round to the even neighbour: 0.5 is 0, 1.5 is 2.
+    // A check box is checked for any value above 0, unrounded.
     EXPECT_FALSE(control<QCheckBox>("chkPrintReceiptCompactFont")->isChecked());
     EXPECT_TRUE(control<QCheckBox>("chkPrintJournCompactFont")->isChecked());
     EXPECT_FALSE(findPage<PrintPage>()->modified);

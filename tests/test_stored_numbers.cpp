@@ -1,7 +1,8 @@
 // Numbers beyond what a control holds (1e20, 2^63, NaN, the infinities): the
-// driver's answer is checked before it is converted, the dialog refuses a
-// value its control cannot show with an error naming the setting, and the
-// host shows a stored one as the number it is and warns of it.
+// driver's answer is checked before it is converted, an integer edit refuses
+// a value it cannot show with an error naming the setting, a combo box shows
+// no item for it and writes it back unchanged, and the host shows a stored
+// one as the number it is and warns of it.
 #include "Dispatch.h"
 #include "Export.h"
 #include "HostRun.h"
@@ -120,18 +121,15 @@ protected:
 };
 }
 
-// What the page shows for a value is what it writes back; a value it cannot
-// round to an int, or no number at all, would come back as another one.
-TEST_F(DialogNumbers, AValueNoControlCanHoldIsAnErrorNamingTheSettingAndAFloatEditShowsAnyNumber)
+// What an integer edit shows is what it writes back; a value it cannot round
+// to an int, or no number at all, would come back as another one.
+TEST_F(DialogNumbers, AValueAnIntegerEditCannotHoldIsAnErrorNamingTheSettingAndAFloatEditShowsAnyNumber)
 {
     const struct {
         const char *what;
         const char *sheet;
         int purpose;
     } integerControls[] = {
-        {"a combo box by attached value", "TSCommon", 34},
-        {"a combo box by index", "TSCommon", 40},
-        {"a check box", "TSCommon", 46},
         {"an integer edit", "TSCommon", 0},
         {"an integer grid cell", "TSDepartments", 304},
     };
@@ -152,9 +150,81 @@ TEST_F(DialogNumbers, AValueNoControlCanHoldIsAnErrorNamingTheSettingAndAFloatEd
         EXPECT_EQ(control<QLineEdit>("edtLeftValue")->text(), formatGeneral(value));
     }
     for (const double value : {NotANumber, Infinity, -Infinity}) {
-        openWith("TSRasresh", 13, value);
-        ASSERT_EQ(m_errors.size(), 1) << value;
-        EXPECT_TRUE(m_errors.front().contains("\"Value\"")) << value << ": " << m_errors.front().toStdString();
+        for (const int purpose : {13, 34, 40, 46}) {
+            openWith(purpose == 13 ? "TSRasresh" : "TSCommon", purpose, value);
+            ASSERT_EQ(m_errors.size(), 1) << value << " at " << purpose;
+            EXPECT_TRUE(m_errors.front().contains("\"Value\"")) << value << ": " << m_errors.front().toStdString();
+        }
+    }
+}
+
+// A combo box selects an item only for exactly its value; any other number
+// leaves it without a selection and is written back as read when the user
+// applies a change made elsewhere on the page. A check box shows any number
+// above 0 as checked.
+TEST_F(DialogNumbers, AComboValueThatIsNoItemsIsWrittenBackUnchangedAndACheckBoxIsCheckedAboveZero)
+{
+    const struct {
+        const char *combo;
+        int purpose;
+    } combos[] = {
+        {"cbSpeed1", 34},  // by attached value
+        {"cbDevice1", 31},
+        {"cbPrinter", 40},  // by index
+        {"cbMode", 8},
+    };
+    for (const auto &c : combos)
+        for (const double value : {2.5, 1e20, -1e20, TwoToThe63, -0.5}) {
+            const std::string what = std::string(c.combo) + " at " + formatGeneral(value).toStdString();
+            openWith("TSCommon", c.purpose, value);
+            EXPECT_TRUE(m_errors.isEmpty()) << what << ": " << m_errors.join('\n').toStdString();
+            EXPECT_EQ(control<QComboBox>(c.combo)->currentIndex(), -1) << what;
+            const size_t before = virtualRegister->journal().size();
+            clickCheckBox("chkIncassation");
+            click("btnApply");
+            EXPECT_TRUE(m_errors.isEmpty()) << what << ": " << m_errors.join('\n').toStdString();
+            EXPECT_EQ(writtenFor(valuesWritten(virtualRegister->journal(), before), c.purpose), value) << what;
+            EXPECT_EQ(virtualRegister->profile().values.at(c.purpose), value) << what;
+        }
+    const struct {
+        double value;
+        bool checked;
+    } checks[] = {{1e20, true}, {TwoToThe63, true}, {0.4, true}, {-1e20, false}, {-0.4, false}, {0, false}};
+    for (const auto &c : checks) {
+        openWith("TSCommon", 46, c.value);
+        EXPECT_TRUE(m_errors.isEmpty()) << c.value << ": " << m_errors.join('\n').toStdString();
+        EXPECT_EQ(control<QCheckBox>("chkMoneyHandler")->isChecked(), c.checked) << c.value;
+    }
+}
+
+// An integer edit or grid cell shows a fraction rounded, halves to even;
+// applied after a change elsewhere on the page, it writes back the value read,
+// and what the user types in it is written as typed.
+TEST_F(DialogNumbers, AFractionAnIntegerEditRoundsIsWrittenBackUnchangedUntilItIsEdited)
+{
+    for (const double value : {2.5, 3.5, -0.5}) {
+        const QString rounded = QString::number(roundHalfEven(value));
+        openWith("TSCommon", 0, value);
+        ASSERT_TRUE(m_errors.isEmpty()) << value << ": " << m_errors.join('\n').toStdString();
+        EXPECT_EQ(control<QLineEdit>("edtECRNumber")->text(), rounded) << value;
+        clickCheckBox("chkIncassation");
+        click("btnApply");
+        EXPECT_EQ(virtualRegister->profile().values.at(0), value);
+        retype("edtECRNumber", "7");
+        click("btnApply");
+        EXPECT_EQ(virtualRegister->profile().values.at(0), 7);
+
+        openWith("TSDepartments", 304, value);
+        ASSERT_TRUE(m_errors.isEmpty()) << value << ": " << m_errors.join('\n').toStdString();
+        auto *grid = control<StringGrid>("SGDepartments");
+        EXPECT_EQ(grid->cell(2, 1), rounded) << value;
+        typeIntoCell(grid, 1, 2, QStringLiteral("Second"));
+        click("btnApply");
+        EXPECT_TRUE(m_errors.isEmpty()) << value << ": " << m_errors.join('\n').toStdString();
+        EXPECT_EQ(virtualRegister->profile().values.at(304), value);
+        typeIntoCell(grid, 2, 1, QStringLiteral("3"));
+        click("btnApply");
+        EXPECT_EQ(virtualRegister->profile().values.at(304), 3);
     }
 }
 
@@ -204,30 +274,33 @@ protected:
 struct StoredValue {
     int purpose;
     bool warned;  // by check: the dialog cannot show it
-    const char *shown;
+    QString shown;
 };
 }
 
 // The number a control cannot hold stands as the file stores it: its value
-// in the file's number form ("1e+20"), never one the rounding made up.
+// in the file's number form ("1e+20"), never one the rounding made up. A
+// combo box selects no item for it, and a check box shows whether it is above 0.
 TEST_F(HostNumbers, AValueNoControlCanHoldIsShownAsTheStoredNumberAndCheckWarnsOfIt)
 {
     const char *const NoItem = " (нет такого пункта в списке)";
     const struct {
         QByteArray raw;
         QString number;
+        const char *checkBox;
     } values[] = {
-        {"1e20", "1e+20"},
-        {"-1e20", "-1e+20"},
-        {"9223372036854775808", "9.22337203685478e+18"},
-        {"1e308", "1e+308"},
+        {"1e20", "1e+20", "включено"},
+        {"-1e20", "-1e+20", "выключено"},
+        {"9223372036854775808", "9.22337203685478e+18", "включено"},
+        {"1e308", "1e+308", "включено"},
     };
     const QList<int> purposes{34, 40, 46, 304, 175};
     const QJsonObject exportedSheet =
         QJsonDocument::fromJson(runHost({"describe", m_exported, "--json"}).output.toUtf8())["sheet"].toObject();
     for (const auto &v : values) {
-        const StoredValue expected[] = {
-            {34, true, NoItem}, {40, true, NoItem}, {46, true, ""}, {304, true, ""}, {175, false, ""}};
+        const QString checkBox = QString::fromUtf8(v.checkBox);
+        const StoredValue expected[] = {{34, true, v.number + NoItem}, {40, true, v.number + NoItem},
+            {46, false, checkBox}, {304, true, v.number}, {175, false, v.number}};
         const QString changed = withValues(purposes, v.raw);
         const QString html = m_folder.filePath("sheet.html");
         const HostRun described = runHost({"describe", changed, "--json", "--html", html});
@@ -240,16 +313,17 @@ TEST_F(HostNumbers, AValueNoControlCanHoldIsShownAsTheStoredNumberAndCheckWarnsO
         EXPECT_EQ(check.exitCode, 0) << check.output.toStdString();
         for (const StoredValue &e : expected) {
             const std::string what = v.raw.toStdString() + " at " + std::to_string(e.purpose);
-            const QString shown = v.number + QString::fromUtf8(e.shown);
             const QJsonObject setting = settingOf(sheet, e.purpose);
-            EXPECT_EQ(setting["value"].toString(), shown) << what;
+            EXPECT_EQ(setting["value"].toString(), e.shown) << what;
             EXPECT_EQ(setting["raw"].toString(), QString::fromLatin1(v.raw)) << what;
-            EXPECT_TRUE(sheetHtml.contains("<td>" + shown.toHtmlEscaped() + "</td>")) << what;
+            EXPECT_TRUE(sheetHtml.contains("<td>" + e.shown.toHtmlEscaped() + "</td>")) << what;
             const QString place = setting["place"].toString();
             const QString before = settingOf(exportedSheet, e.purpose)["value"].toString();
-            EXPECT_TRUE(diff.output.contains(place + ": " + before + " → " + shown + "\n"))
-                << what << "\n"
-                << diff.output.toStdString();
+            if (before != e.shown) {
+                EXPECT_TRUE(diff.output.contains(place + ": " + before + " → " + e.shown + "\n"))
+                    << what << "\n"
+                    << diff.output.toStdString();
+            }
             const QString warning =
                 QStringLiteral("[Values] %1: предупреждение: %2: значение %3 ").arg(e.purpose).arg(place, v.number);
             EXPECT_EQ(check.output.contains(warning), e.warned) << what << "\n" << check.output.toStdString();
@@ -257,28 +331,37 @@ TEST_F(HostNumbers, AValueNoControlCanHoldIsShownAsTheStoredNumberAndCheckWarnsO
     }
 }
 
-// The dialog rounds halves to the even neighbour; so do the sheet and the comparison.
-TEST_F(HostNumbers, AFractionIsShownAsTheDialogRoundsIt)
+// A combo box selects an item only for exactly its value, a check box is on
+// above 0, an integer edit rounds halves to the even neighbour: so do the
+// sheet, the comparison and the check.
+TEST_F(HostNumbers, AFractionIsShownAsTheDialogShowsIt)
 {
+    const QString noItem = QStringLiteral("2.5 (нет такого пункта в списке)");
     const struct {
         QByteArray raw;
-        QByteArray rounded;
         int purpose;
+        QString shown;
+        bool warned;
     } cases[] = {
-        {"2.5", "2", 34},
-        {"3.5", "4", 34},
-        {"0.5", "0", 46},
-        {"2.5", "2", 304},
+        {"2.5", 304, "2", false},
+        {"3.5", 304, "4", false},
+        {"2.5", 34, noItem, true},
+        {"2.5", 40, noItem, true},
+        {"0.4", 46, "включено", false},
+        {"-0.4", 46, "выключено", false},
     };
     for (const auto &c : cases) {
         const std::string what = c.raw.toStdString() + " at " + std::to_string(c.purpose);
-        const auto shown = [&](const QByteArray &raw) {
-            const HostRun run = runHost({"describe", withValues({c.purpose}, raw), "--json"});
-            return settingOf(QJsonDocument::fromJson(run.output.toUtf8())["sheet"].toObject(), c.purpose)
-                .value("value")
-                .toString();
-        };
-        EXPECT_EQ(shown(c.raw), shown(c.rounded)) << what;
+        const QString changed = withValues({c.purpose}, c.raw);
+        const HostRun run = runHost({"describe", changed, "--json"});
+        const QJsonObject setting =
+            settingOf(QJsonDocument::fromJson(run.output.toUtf8())["sheet"].toObject(), c.purpose);
+        EXPECT_EQ(setting["value"].toString(), c.shown) << what;
+        const HostRun check = runHost({"check", changed});
+        const QString warning = QStringLiteral("[Values] %1: предупреждение: %2: значение %3 не соответствует")
+                                    .arg(c.purpose)
+                                    .arg(setting["place"].toString(), QString::fromLatin1(c.raw));
+        EXPECT_EQ(check.output.contains(warning), c.warned) << what << "\n" << check.output.toStdString();
     }
 }
 
