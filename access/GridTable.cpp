@@ -133,7 +133,7 @@ int GridTable::editorLimit(int column) const
 void GridTable::read(const DriverRef &driver, ProgressDialog *progress)
 {
     prepareGrid();
-    m_roundedCells.clear();
+    m_inexactCells.clear();
     for (int row = m_declaration.firstRow; row <= m_declaration.lastRow; ++row) {
         if (m_declaration.rowLabel)
             m_grid->setCell(0, row, QCoreApplication::translate("SettingTables", m_declaration.rowLabel).arg(row));
@@ -208,8 +208,8 @@ void GridTable::readCell(const BoundColumn &bound, int row, const DriverRef &dri
     if (readSettingValue(purpose, driver, bound.controls, column.column, value))
         countRowRead(column.column);
     const QString shown = shownValue(column, purpose, value);
-    if (column.conversion == CellConversion::IntegerText && value != std::nearbyint(value))
-        m_roundedCells[{column.column, row}] = {shown, value};
+    if (column.conversion != CellConversion::HundredthsText && parsedValue(column, shown) != value)
+        m_inexactCells[{column.column, row}] = {shown, value};
     m_grid->setCell(column.column, row, shown);
 }
 
@@ -224,9 +224,9 @@ void GridTable::writeCell(const BoundColumn &bound, int row, const DriverRef &dr
         writeSettingCaption(purpose, storedCaption(column, shown), driver);
         return;
     }
-    if (const auto rounded = m_roundedCells.find({column.column, row});
-        rounded != m_roundedCells.end() && rounded->second.shown == shown) {
-        writeSettingValue(purpose, driver, rounded->second.value);
+    if (const auto inexact = m_inexactCells.find({column.column, row});
+        inexact != m_inexactCells.end() && inexact->second.shown == shown) {
+        writeSettingValue(purpose, driver, inexact->second.value);
         return;
     }
     double value = 0;

@@ -121,9 +121,10 @@ private:
     int rowCount() const { return m_declaration.lastRow - m_declaration.firstRow + 1; }
     void step(ProgressDialog *progress) const;
 
-    // An integer cell whose value read is a fraction: while the cell still
-    // shows the rounded text, the value read is written back unchanged.
-    struct RoundedCell {
+    // A cell whose text does not give back the value read (an integer cell's
+    // fraction, a float cell's digits beyond the fifteen shown): while the
+    // cell still shows that text, the value read is written back unchanged.
+    struct InexactCell {
         QString shown;
         double value;
     };
@@ -131,5 +132,5 @@ private:
     GridDeclaration m_declaration;
     StringGrid *m_grid;
     std::vector<BoundColumn> m_columns;
-    std::map<std::pair<int, int>, RoundedCell> m_roundedCells;  // by column and row
+    std::map<std::pair<int, int>, InexactCell> m_inexactCells;  // by column and row
 };

@@ -177,6 +177,7 @@ void SettingTable::readRow(BoundRow &bound, const DriverRef &driver)
         selectComboByValue(control<QComboBox>(bound.control, row), value);
         break;
     case Conversion::CheckedPositive:
+        bound.readValue = value;
         setCheckedSilently(control<QCheckBox>(bound.control, row), value > 0);
         break;
     case Conversion::IntegerText:
@@ -185,7 +186,9 @@ void SettingTable::readRow(BoundRow &bound, const DriverRef &driver)
         setTextSilently(control<QLineEdit>(bound.control, row), bound.shownText);
         break;
     case Conversion::FloatText:
-        setTextSilently(control<QLineEdit>(bound.control, row), formatGeneral(value));
+        bound.readValue = value;
+        bound.shownText = formatGeneral(value);
+        setTextSilently(control<QLineEdit>(bound.control, row), bound.shownText);
         break;
     case Conversion::CaptionText:
         throw std::logic_error("a value row cannot take a caption conversion");
@@ -214,17 +217,21 @@ void SettingTable::writeRow(const BoundRow &bound, const DriverRef &driver)
         value = combo->currentIndex() < 0 && bound.readValue ? *bound.readValue : comboValue(combo);
         break;
     }
-    case Conversion::CheckedPositive:
-        value = control<QCheckBox>(bound.control, row)->isChecked() ? 1 : 0;
+    case Conversion::CheckedPositive: {
+        const bool checked = control<QCheckBox>(bound.control, row)->isChecked();
+        value = bound.readValue && checked == (*bound.readValue > 0) ? *bound.readValue : (checked ? 1 : 0);
         break;
+    }
     case Conversion::IntegerText: {
         const QString text = control<QLineEdit>(bound.control, row)->text();
         value = bound.readValue && text == bound.shownText ? *bound.readValue : parseInteger(text);
         break;
     }
-    case Conversion::FloatText:
-        value = parseGeneral(control<QLineEdit>(bound.control, row)->text());
+    case Conversion::FloatText: {
+        const QString text = control<QLineEdit>(bound.control, row)->text();
+        value = bound.readValue && text == bound.shownText ? *bound.readValue : parseGeneral(text);
         break;
+    }
     case Conversion::CaptionText:
         throw std::logic_error("a value row cannot take a caption conversion");
     }

@@ -114,10 +114,11 @@ private:
         SettingRow row;
         QWidget *control;
         QList<QWidget *> disabled;
-        // A combo box's or an integer edit's value as read, written back
-        // unchanged while the combo shows no selection or the edit still
-        // shows ShownText: a value without an item (a fraction, one beyond
-        // any int) is never replaced, nor a fraction rounded away.
+        // The value as read, written back unchanged while the control still
+        // shows what it showed for it (a combo box no selection, a check box
+        // its state, an edit ShownText): a value without an item, a fraction
+        // an integer edit rounds, a check box's 2 and digits beyond those an
+        // edit shows are never replaced by what the control makes of them.
         std::optional<double> readValue;
         QString shownText;
     };

@@ -122,7 +122,7 @@ TEST_F(AdditionPageTest, ValuesWithoutAnItemShowNoSelectionAndAreWrittenBackUnch
     EXPECT_EQ(written.at(6), 11);
     EXPECT_EQ(written.at(43), 24);
     EXPECT_EQ(written.at(5), 4);
-    EXPECT_EQ(written.at(4), 0);  // a negative switch reads as off
+    EXPECT_EQ(written.at(4), -1);  // a negative switch reads as off and is written back unchanged
     EXPECT_EQ(written.at(173), 3);
 }
 

@@ -96,9 +96,9 @@ TEST_F(PrintPageTest, ValuesWithoutAnItemShowNoSelectionAndAreWrittenBackUnchang
     EXPECT_EQ(written.at(48), 2);
     EXPECT_EQ(written.at(38), 4);
     EXPECT_EQ(written.at(170), 7);
-    // A negative switch reads as off and is written as 0.
-    EXPECT_EQ(written.at(39), 0);
-    EXPECT_EQ(written.at(53), 0);
+    // A negative switch reads as off and, left as it is, is written back unchanged.
+    EXPECT_EQ(written.at(39), -1);
+    EXPECT_EQ(written.at(53), -2);
     EXPECT_EQ(written.at(37), 0);
 }
 

@@ -186,7 +186,7 @@ TEST_F(TaxesPageTest, SettingsReadAndWriteThroughTheirControls)
     EXPECT_EQ(writtenFor(written, 325), 1);
     EXPECT_EQ(values.at(301), 3);
     EXPECT_EQ(values.at(323), 1);
-    EXPECT_EQ(values.at(324), 1);
+    EXPECT_EQ(values.at(324), 2);  // checked, and not clicked: written back as read
     EXPECT_EQ(values.at(325), 1);
 
     // A system the user picks is written as its bit.

@@ -194,7 +194,42 @@ TEST_F(DialogNumbers, AComboValueThatIsNoItemsIsWrittenBackUnchangedAndACheckBox
         openWith("TSCommon", 46, c.value);
         EXPECT_TRUE(m_errors.isEmpty()) << c.value << ": " << m_errors.join('\n').toStdString();
         EXPECT_EQ(control<QCheckBox>("chkMoneyHandler")->isChecked(), c.checked) << c.value;
+        clickCheckBox("chkIncassation");
+        click("btnApply");
+        EXPECT_EQ(virtualRegister->profile().values.at(46), c.value) << c.value;
+        clickCheckBox("chkMoneyHandler");
+        click("btnApply");
+        EXPECT_EQ(virtualRegister->profile().values.at(46), c.checked ? 0 : 1) << c.value;
     }
+}
+
+// A float edit or grid cell shows a value in the file's fifteen digits;
+// applied after a change elsewhere on the page, it writes back every digit of
+// the value read.
+TEST_F(DialogNumbers, AFloatEditWritesBackTheDigitsItDoesNotShowUntilItIsEdited)
+{
+    const double value = 0.1 + 0.2;
+    openWith("TSRasresh", 13, value);
+    ASSERT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
+    EXPECT_EQ(control<QLineEdit>("edtLeftValue")->text(), QStringLiteral("0.3"));
+    retype("edtRightValue", "1");
+    click("btnApply");
+    EXPECT_EQ(virtualRegister->profile().values.at(13), value);
+    retype("edtLeftValue", "0.25");
+    click("btnApply");
+    EXPECT_EQ(virtualRegister->profile().values.at(13), 0.25);
+
+    openWith("TSCurrency", 175, value);
+    ASSERT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
+    auto *grid = control<StringGrid>("SGCurrency");
+    EXPECT_EQ(grid->cell(2, 1), QStringLiteral("0.3"));
+    typeIntoCell(grid, 1, 1, QStringLiteral("EUR"));
+    click("btnApply");
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
+    EXPECT_EQ(virtualRegister->profile().values.at(175), value);
+    typeIntoCell(grid, 2, 1, QStringLiteral("0.25"));
+    click("btnApply");
+    EXPECT_EQ(virtualRegister->profile().values.at(175), 0.25);
 }
 
 // An integer edit or grid cell shows a fraction rounded, halves to even;
