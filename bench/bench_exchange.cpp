@@ -54,8 +54,11 @@ std::shared_ptr<VirtualRegister> registerWith(int records)
     for (int purpose = 0; purpose <= LastCaptionPurpose; ++purpose)
         profile.captions[purpose] = QStringLiteral("Строка %1\tс табуляцией").arg(purpose);
     const QString record = QStringLiteral("00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF");
-    for (int made = 0; made < records; made += RecordsPerPicture)
-        profile.pictures.emplace_back(QList<QString>(std::min(RecordsPerPicture, records - made), record));
+    for (int made = 0; made < records; ++made) {
+        if (made % RecordsPerPicture == 0)
+            profile.pictures.addPicture();
+        profile.pictures.addRecord(record);
+    }
     auto automation = std::make_shared<VirtualRegister>(std::move(profile));
     automation->setJournalKept(false);
     automation->setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)); });
