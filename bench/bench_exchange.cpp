@@ -54,8 +54,11 @@ std::shared_ptr<VirtualRegister> registerWith(int records)
     for (int purpose = 0; purpose <= LastCaptionPurpose; ++purpose)
         profile.captions[purpose] = QStringLiteral("Строка %1\tс табуляцией").arg(purpose);
     const QString record = QStringLiteral("00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF");
-    for (int made = 0; made < records; made += RecordsPerPicture)
-        profile.pictures.emplace_back(QList<QString>(std::min(RecordsPerPicture, records - made), record));
+    for (int made = 0; made < records; ++made) {
+        if (made % RecordsPerPicture == 0)
+            profile.pictures.addPicture();
+        profile.pictures.addRecord(record);
+    }
     auto automation = std::make_shared<VirtualRegister>(std::move(profile));
     automation->setJournalKept(false);
     automation->setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)); });
@@ -461,12 +464,12 @@ void writePictureFile(const QString &path, int records)
     });
 }
 
-// A million pictures without records: the smallest file of the most pictures.
-void writeEmptyPicturesFile(const QString &path)
+// Pictures without records: the smallest file of the most pictures.
+void writeEmptyPicturesFile(const QString &path, int pictures)
 {
-    writeFile(path, [](QFile &file) {
+    writeFile(path, [pictures](QFile &file) {
         file.write("[ECR]\r\nModelNumber=57\r\n[Pictures]\r\n");
-        for (int key = 1; key <= 1000000; ++key)
+        for (int key = 1; key <= pictures; ++key)
             file.write(QByteArray::number(key) + "=\r\n");
     });
 }
@@ -551,16 +554,22 @@ bool printMemoryPeaks()
         table.measure("diff", input, {file, exported}, {"diff", file, exported});
         table.measure("describe --html", input, {file}, {"describe", file, "--html", file + ".html"});
         table.measure("describe --json", input, {file}, {"describe", file, "--json"});
+        table.measure("describe --pdf", input, {file}, {"describe", file, "--pdf", file + ".pdf"});
     }
     const QString state = folder.filePath(QStringLiteral("state-other.xch"));
     const QString pictures = folder.filePath(QStringLiteral("pictures.xch"));
-    writeEmptyPicturesFile(pictures);
+    writeEmptyPicturesFile(pictures, 1000000);
     const QString picturesInput = QStringLiteral("1000000 empty pictures");
     table.measure("import", picturesInput, {pictures}, {"import", pictures, "--state", state});
     table.measure("check", picturesInput, {pictures}, {"check", pictures});
     table.measure("diff", picturesInput, {pictures, pictures}, {"diff", pictures, pictures});
     table.measure("describe --html", picturesInput, {pictures}, {"describe", pictures, "--html", pictures + ".html"});
     table.measure("describe --json", picturesInput, {pictures}, {"describe", pictures, "--json"});
+    // A PDF of a million pictures takes some twenty minutes: the PDF is measured on ten thousand of them.
+    const QString somePictures = folder.filePath(QStringLiteral("some-pictures.xch"));
+    writeEmptyPicturesFile(somePictures, 10000);
+    table.measure("describe --pdf", QStringLiteral("10000 empty pictures"), {somePictures},
+        {"describe", somePictures, "--pdf", somePictures + ".pdf"});
     const QString sections = folder.filePath(QStringLiteral("sections.xch"));
     writeSectionsFile(sections);
     const QString sectionsInput = QStringLiteral("1000000 sections");
@@ -568,6 +577,7 @@ bool printMemoryPeaks()
     table.measure("check", sectionsInput, {sections}, {"check", sections, "--json"});
     table.measure("diff", sectionsInput, {sections, sections}, {"diff", sections, sections});
     table.measure("describe --json", sectionsInput, {sections}, {"describe", sections, "--json"});
+    table.measure("describe --pdf", sectionsInput, {sections}, {"describe", sections, "--pdf", sections + ".pdf"});
     const QString garbage = folder.filePath(QStringLiteral("garbage.xch"));
     writeGarbageFile(garbage);
     table.measure("import", QStringLiteral("garbage"), {garbage}, {"import", garbage, "--state", state});
@@ -575,6 +585,8 @@ bool printMemoryPeaks()
     table.measure("diff", QStringLiteral("garbage"), {garbage, garbage}, {"diff", garbage, garbage});
     table.measure(
         "describe --html", QStringLiteral("garbage"), {garbage}, {"describe", garbage, "--html", garbage + ".html"});
+    table.measure(
+        "describe --pdf", QStringLiteral("garbage"), {garbage}, {"describe", garbage, "--pdf", garbage + ".pdf"});
     if (table.failures() > 0)
         std::printf("%d memory figures over their goal or not measured\n", table.failures());
     return table.failures() == 0;

@@ -205,17 +205,16 @@ private:
 
     // Records up to an empty entry form one picture; a picture without
     // records is none.
-    std::vector<QStringList> pictures(const RegisterProfile &profile) const
+    PictureArray pictures(const RegisterProfile &profile) const
     {
         const QString &section = Exchange::SectionPictures;
-        std::vector<QStringList> pictures;
-        QStringList records;
+        PictureArray pictures;
+        bool pictureOpen = false;
         // One walk over the records: a state of many pictures makes no list of their keys.
         m_file.forEachEntry(section, [&](const ExchangeFileReader::Entry &entry) {
             const QString record = entry.value();
             if (record.isEmpty()) {
-                if (!records.isEmpty())
-                    pictures.push_back(std::exchange(records, {}));
+                pictureOpen = false;
                 return true;
             }
             if (!profile.takesPictureRecord(record))
@@ -226,11 +225,12 @@ private:
                               .arg(textForMessage(record))
                         : QCoreApplication::translate("RegisterProfile", "запись картинки «%1» не имеет вида «%2»")
                               .arg(textForMessage(record), textForMessage(profile.pictureRecordForm))));
-            records.append(record);
+            if (!pictureOpen)
+                pictures.addPicture();
+            pictureOpen = true;
+            pictures.addRecord(record);
             return true;
         });
-        if (!records.isEmpty())
-            pictures.push_back(records);
         return pictures;
     }
 
@@ -348,10 +348,11 @@ private:
 
     void writePictures()
     {
+        const PictureArray &pictures = m_profile.pictures;
         int entry = 0;
-        for (const QStringList &picture : m_profile.pictures) {
-            for (const QString &record : picture)
-                m_file.writeText(Exchange::SectionPictures, QString::number(++entry), record);
+        for (qsizetype picture = 0; picture < pictures.size(); ++picture) {
+            for (qsizetype record = 0; record < pictures.recordCount(picture); ++record)
+                m_file.writeText(Exchange::SectionPictures, QString::number(++entry), pictures.record(picture, record));
             m_file.writeText(Exchange::SectionPictures, QString::number(++entry), QString());
         }
     }

@@ -3,6 +3,7 @@
 // "Emulator" of its own.
 #pragma once
 
+#include "PictureArray.h"
 #include "RegisterMembers.h"
 
 #include <QByteArray>
@@ -66,10 +67,10 @@ struct RegisterProfile {
     static constexpr int DefaultCaptionLength = 40;
 
     RegisterIdentity identity;
-    std::map<int, double> values;       // value purpose -> value
-    std::map<int, QString> captions;    // caption purpose -> text
-    std::vector<QStringList> pictures;  // each picture's records, none empty
-    PurposeSet readOnlyValues;          // writes answer -4056
+    std::map<int, double> values;     // value purpose -> value
+    std::map<int, QString> captions;  // caption purpose -> text
+    PictureArray pictures;            // each picture's records, none empty
+    PurposeSet readOnlyValues;        // writes answer -4056
     PurposeSet readOnlyCaptions;
     PurposeSet unavailableCaptions;  // reads answer -3905
     int defaultCaptionLength = DefaultCaptionLength;

@@ -483,7 +483,7 @@ int VirtualRegister::beginReport()
         return answer(RegisterCode::WrongSequence);
     if (m_reportType != PictureReportType)
         return answer(RegisterCode::WrongReportType);
-    if (m_pictureNumber < 1 || size_t(m_pictureNumber) > m_profile.pictures.size())
+    if (m_pictureNumber < 1 || m_pictureNumber > m_profile.pictures.size())
         return answer(
             RegisterCode::NoSuchPicture, QStringLiteral("Картинка с номером %1 отсутствует").arg(m_pictureNumber));
     m_report = OpenReport{size_t(m_pictureNumber - 1), 0};
@@ -494,10 +494,10 @@ int VirtualRegister::getRecord()
 {
     if (!m_report)
         return answer(RegisterCode::WrongSequence);
-    const QStringList &records = m_profile.pictures[m_report->picture];
-    if (m_report->nextRecord >= records.size())
+    const qsizetype picture = qsizetype(m_report->picture);
+    if (m_report->nextRecord >= m_profile.pictures.recordCount(picture))
         return answer(RegisterCode::NoMoreRecords);
-    m_inboundStream = records[m_report->nextRecord++];
+    m_inboundStream = m_profile.pictures.record(picture, m_report->nextRecord++);
     return answer(RegisterCode::Ok);
 }
 
@@ -535,9 +535,9 @@ int VirtualRegister::setRecord()
     if (!m_profile.takesPictureRecord(m_outboundStream))
         return answer(RegisterCode::InvalidRecord);
     if (!m_addedRecord)
-        m_profile.pictures.emplace_back();
+        m_profile.pictures.addPicture();
     m_addedRecord = true;
-    m_profile.pictures.back().append(m_outboundStream);
+    m_profile.pictures.addRecord(m_outboundStream);
     return answer(RegisterCode::Ok);
 }
 

@@ -82,25 +82,36 @@ template <class Write> void writeAt(const QString &section, const ImportEntries:
     }
 }
 
+// The place of the section's entry Index (from 0); none past its last.
+ImportEntries::Place pictureEntryAt(const ExchangeFileReader &file, qsizetype index)
+{
+    ImportEntries::Place place{QString(), 0};
+    qsizetype walked = 0;
+    file.forEachEntry(Exchange::SectionPictures, [&](const ExchangeFileReader::Entry &entry) {
+        if (walked++ < index)
+            return true;
+        place = {entry.key, entry.line};
+        return false;
+    });
+    return place;
+}
+
 // The pictures are written record by record, one step each: the record under
 // way is the one after those stepped, and clearing the register's pictures
 // belongs to writing the first. After the last record only the closing of the
 // transfer is left, which names the section alone.
 void writePictures(const DriverRef &driver, const ImportEntries &entries, const ProgressStep &step)
 {
+    if (entries.pictureRecordCount == 0)
+        return;
     qsizetype stepped = 0;
     try {
-        importPictures(driver, entries.pictureRecords, [&] {
+        importPictures(driver, entries.file, [&] {
             ++stepped;
             step();
         });
     } catch (const std::exception &error) {
-        // The section's keys stand in the same file order as its records.
-        const QStringList keys = entries.file.keys(Exchange::SectionPictures);
-        const ImportEntries::Place underWay = stepped < keys.size()
-            ? placeOf(entries.file, Exchange::SectionPictures, keys[stepped])
-            : ImportEntries::Place{QString(), 0};
-        throw refusedAt(Exchange::SectionPictures, underWay, error);
+        throw refusedAt(Exchange::SectionPictures, pictureEntryAt(entries.file, stepped), error);
     }
 }
 
@@ -128,14 +139,14 @@ ImportEntries convertedEntries(ExchangeFileReader file, const QString &path)
     entries.file = std::move(file);
     readValues(entries);
     readCaptions(entries);
-    entries.pictureRecords = entries.file.values(Exchange::SectionPictures);
+    entries.pictureRecordCount = entries.file.entryCount(Exchange::SectionPictures);
     return entries;
 }
 }
 
 int ImportEntries::stepCount() const
 {
-    return int(values.size() + captions.size()) + int(pictureRecords.size());
+    return int(values.size() + captions.size()) + int(pictureRecordCount);
 }
 
 ImportEntries readImportFile(const QString &path)

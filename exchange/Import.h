@@ -29,7 +29,9 @@ struct ImportEntries {
     std::vector<Value> values;      // section "Values", in file order
     std::vector<Caption> captions;  // section "Captions", in file order, unescaped
     ExchangeFileReader file;
-    QStringList pictureRecords;  // the values of section "Pictures", in file order
+    // The entries of section "Pictures", written as the file holds them; 0
+    // when the import writes no pictures.
+    qsizetype pictureRecordCount = 0;
 
     int stepCount() const;
 };

@@ -121,17 +121,19 @@ void exportPicturesForRestore(const DriverRef &driver, ExchangeFileWriter &file)
         file.write(Exchange::SectionPictures, QStringLiteral("1"), QByteArray());
 }
 
-void importPictures(const DriverRef &driver, const QStringList &records, const ProgressStep &step)
+void importPictures(const DriverRef &driver, const ExchangeFileReader &file, const ProgressStep &step)
 {
-    if (records.isEmpty() || !picturesSupported(driver, QStringLiteral("ClearPictureArray")))
+    if (file.entryCount(Exchange::SectionPictures) == 0 ||
+        !picturesSupported(driver, QStringLiteral("ClearPictureArray")))
         return;
     put(driver, QStringLiteral("RecordType"), PictureRecords);
     put(driver, QStringLiteral("ShowProgress"), false);
     thenClearOutput(driver, [&] {
         bool pictureOpen = false;
-        for (const QString &record : records) {
-            importRecord(driver, record, pictureOpen);
+        file.forEachEntry(Exchange::SectionPictures, [&](const ExchangeFileReader::Entry &entry) {
+            importRecord(driver, entry.value(), pictureOpen);
             step();
-        }
+            return true;
+        });
     });
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 
+class ExchangeFileReader;
 class ExchangeFileWriter;
 
 // Advances the progress display of an export or import by one unit of work.
@@ -23,7 +24,7 @@ void exportPictures(const DriverRef &driver, ExchangeFileWriter &file);
 // importPictures reads as clearing every picture and adding none.
 void exportPicturesForRestore(const DriverRef &driver, ExchangeFileWriter &file);
 
-// Clears the register's pictures and adds them again from Records, the
-// values of section "Pictures" in file order: an empty record ends a picture.
-// No records: no driver call at all. One step per record.
-void importPictures(const DriverRef &driver, const QStringList &records, const ProgressStep &step);
+// Clears the register's pictures and adds them again from the values of
+// File's section "Pictures", record by record in file order: an empty record
+// ends a picture. No records: no driver call at all. One step per record.
+void importPictures(const DriverRef &driver, const ExchangeFileReader &file, const ProgressStep &step);

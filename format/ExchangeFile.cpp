@@ -594,6 +594,12 @@ void ExchangeFileReader::forEachEntry(const QString &section, const std::functio
                 return;
 }
 
+qsizetype ExchangeFileReader::entryCount(const QString &section) const
+{
+    const EntryList *found = entriesOf(find(section));
+    return found ? qsizetype(found->entries.size()) : 0;
+}
+
 qsizetype ExchangeFileReader::lineOf(const QString &section, const QString &key) const
 {
     const EntryPlace *entry = entryOf(section, key);

@@ -98,6 +98,8 @@ public:
     // Calls Visit with each entry of a section in file order until it returns
     // false: a walk that makes no list of the section's keys or values.
     void forEachEntry(const QString &section, const std::function<bool(const Entry &)> &visit) const;
+    // How many entries a section holds; 0 for a missing section.
+    qsizetype entryCount(const QString &section) const;
 
     // Line number (from 1) of the entry, 0 for a missing key.
     qsizetype lineOf(const QString &section, const QString &key) const;

@@ -141,7 +141,7 @@ void checkStoppedImport(const RegisterProfile &before, const RegisterProfile &af
     checkOnlyTakenChanged(
         before.captions, after.captions, taken.captions,
         [&](int purpose, const QString &text) { return fileGivesCaption(entries, purpose, text); }, "caption");
-    if (entries.pictureRecords.isEmpty())
+    if (entries.pictureRecordCount == 0)
         require(after.pictures == before.pictures, "a stopped import without pictures changed the pictures");
 }
 
@@ -162,7 +162,7 @@ void writeEntries(const ImportEntries &entries)
     }
     require(steps == entries.stepCount(), "a completed import did not step once per entry",
         QStringLiteral("%1 steps, %2 announced").arg(steps).arg(entries.stepCount()));
-    checkRegisterHolds(expectedAfter(profile, entries), target->profile(), !entries.pictureRecords.isEmpty());
+    checkRegisterHolds(expectedAfter(profile, entries), target->profile(), entries.pictureRecordCount > 0);
 }
 }
 

@@ -12,7 +12,6 @@
 #include "WizardError.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -25,7 +24,9 @@
 #include <QTextTable>
 #include <QUuid>
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -139,25 +140,21 @@ public:
     // pictures are never held as one text.
     template <class Put> void write(Put &&put) const
     {
-        QString page = QStringLiteral("<!DOCTYPE html>\n<html lang=\"%1\"><head><meta charset=\"utf-8\">"
-                                      "<title>%2</title><style>%3</style></head><body>\n")
-                           .arg(language(), escaped(title()), style());
-        page += QStringLiteral("<h1>%1</h1>\n").arg(escaped(title()));
-        page += QStringLiteral("<p>%1</p>\n").arg(escaped(registerLine(m_snapshot)));
-        page += m_snapshot.identity.empty() ? QStringLiteral("<p>%1</p>\n").arg(escaped(namingModel())) : identity();
-        for (const QString &tab : m_catalogue.tabs())
-            page += tabSection(tab);
-        put(page);
-        writePictures(put);
-        put(QStringLiteral("</body></html>\n"));
+        put(documentStart() + beforePictures() + picturesStart());
+        for (size_t index = 0; index < pictureCount(); ++index)
+            put(pictureRow(index));
+        put(picturesEnd() + DocumentEnd);
     }
 
-    QString html() const
-    {
-        QString page;
-        write([&page](const QString &piece) { page += piece; });
-        return page;
-    }
+    // The page up to its list of pictures, which ends with the start of the pictures' table when there is one.
+    QString beginning() const { return documentStart() + beforePictures() + picturesStart(); }
+    // The start of a page that goes on with the pictures' table: the same head, the table's start.
+    QString continuation() const { return documentStart() + tableStart(headingRow(pictureHeadings())); }
+    // The rows of the table in the pictures' order, one each.
+    size_t pictureCount() const { return m_snapshot.pictures ? m_snapshot.pictures->each.size() : 0; }
+    QString pictureRow(size_t index) const { return pictureRow(index, m_snapshot.pictures->each[index]); }
+    // What closes the page after the pictures' rows.
+    QString ending() const { return picturesEnd() + DocumentEnd; }
 
     // What every page of the sheet names: the register's model and serial number and the date of its settings.
     static QString registerLine(const SettingsSnapshot &snapshot)
@@ -173,6 +170,25 @@ public:
 private:
     const SettingsSnapshot &m_snapshot;
     const SettingsCatalogue &m_catalogue;
+
+    inline static const QString DocumentEnd = QStringLiteral("</body></html>\n");
+
+    QString documentStart() const
+    {
+        return QStringLiteral("<!DOCTYPE html>\n<html lang=\"%1\"><head><meta charset=\"utf-8\">"
+                              "<title>%2</title><style>%3</style></head><body>\n")
+            .arg(language(), escaped(title()), style());
+    }
+
+    QString beforePictures() const
+    {
+        QString page = QStringLiteral("<h1>%1</h1>\n").arg(escaped(title()));
+        page += QStringLiteral("<p>%1</p>\n").arg(escaped(registerLine(m_snapshot)));
+        page += m_snapshot.identity.empty() ? QStringLiteral("<p>%1</p>\n").arg(escaped(namingModel())) : identity();
+        for (const QString &tab : m_catalogue.tabs())
+            page += tabSection(tab);
+        return page;
+    }
 
     static QString language()
     {
@@ -300,28 +316,30 @@ private:
         return table(headingRow(QStringList{QString()} + columns), rows);
     }
 
-    template <class Put> void writePictures(Put &&put) const
+    static QStringList pictureHeadings()
+    {
+        return {QCoreApplication::translate("DescribeCommand", "Картинка"),
+            QCoreApplication::translate("DescribeCommand", "Записей"),
+            QCoreApplication::translate("DescribeCommand", "Размер"), QStringLiteral("SHA-256")};
+    }
+
+    // The section's heading and, when there are pictures, their count and the start of their table.
+    QString picturesStart() const
     {
         const QString heading =
             QStringLiteral("<h2>%1</h2>\n").arg(escaped(QCoreApplication::translate("DescribeCommand", "Картинки")));
-        if (!m_snapshot.pictures || m_snapshot.pictures->each.empty()) {
-            put(heading + QStringLiteral("<p>%1</p>\n").arg(escaped(noPictures())));
-            return;
-        }
+        if (pictureCount() == 0)
+            return heading + QStringLiteral("<p>%1</p>\n").arg(escaped(noPictures()));
         const PictureSummary &summary = *m_snapshot.pictures;
-        const QStringList headings{QCoreApplication::translate("DescribeCommand", "Картинка"),
-            QCoreApplication::translate("DescribeCommand", "Записей"),
-            QCoreApplication::translate("DescribeCommand", "Размер"), QStringLiteral("SHA-256")};
-        put(heading +
+        return heading +
             QStringLiteral("<p>%1</p>\n")
                 .arg(escaped(QCoreApplication::translate("DescribeCommand", "%1 шт. (SHA-256 %2)")
                                  .arg(summary.count)
                                  .arg(summary.digest()))) +
-            tableStart(headingRow(headings)));
-        for (size_t index = 0; index < summary.each.size(); ++index)
-            put(pictureRow(index, summary.each[index]));
-        put(TableEnd);
+            tableStart(headingRow(pictureHeadings()));
     }
+
+    QString picturesEnd() const { return pictureCount() == 0 ? QString() : TableEnd; }
 
     static QString pictureRow(size_t index, const PictureSummary::Picture &picture)
     {
@@ -478,37 +496,47 @@ void printWithPictures(const CommandResult &result, const SettingsSheetData &she
     Console::printBytes(block);
 }
 
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    writeFileAtomically(path, [&bytes](QIODevice &device) { device.write(bytes); });
-}
-
-// The PDF's pages: the document laid out page by page below a head line
-// naming the register, with the page's number at its foot.
+// The PDF's pages: the sheet laid out page by page below a head line naming
+// the register, with the page's number at its foot. The pictures' table is
+// laid out a part at a time, each part a document of its own: the first
+// holds the sheet up to its first rows of pictures; each later one holds the
+// table's column headings, a first page of rows already shown, then the rows
+// from the first of the page where the part before stopped, which so stand
+// on pages that go on with the table, as in one document. A part's last page
+// is shown by the next part, unless it is the sheet's last. A run lays the
+// parts out once to count the pages, and again to paint them.
 class PdfPages {
 public:
-    PdfPages(QPdfWriter &writer, const QString &html, const QString &registerLine)
-        : m_writer(writer), m_registerLine(registerLine)
+    // Rows of pictures laid out at once: some tens of pages.
+    static constexpr size_t PartRows = 1000;
+
+    PdfPages(QPdfWriter &writer, const SettingsSheet &sheet, const QString &registerLine,
+        const std::function<void()> &checkDevice)
+        : m_writer(writer), m_sheet(sheet), m_registerLine(registerLine), m_checkDevice(checkDevice)
     {
-        m_document.documentLayout()->setPaintDevice(&writer);
-        m_document.setHtml(html);
         const QRectF area = writer.pageLayout().paintRectPixels(writer.resolution());
-        const QFontMetricsF metrics(m_document.defaultFont(), &writer);
+        QTextDocument document;
+        document.documentLayout()->setPaintDevice(&writer);
+        const QFontMetricsF metrics(document.defaultFont(), &writer);
+        m_font = document.defaultFont();
         m_lineHeight = metrics.height();
         m_pageSize = QSizeF(area.width(), area.height() - 2 * MarginLines * m_lineHeight);
-        m_document.setPageSize(m_pageSize);
-        keepHeadingsWithTheirRows();
     }
 
     void print()
     {
+        int pages = 0;
+        forEachPart([&](const QTextDocument &, int firstPage, int endPage) { pages += endPage - firstPage; });
         QPainter painter(&m_writer);
-        const int pages = m_document.pageCount();
-        for (int page = 0; page < pages; ++page) {
-            if (page > 0)
-                m_writer.newPage();
-            paintPage(painter, page, pages);
-        }
+        int page = 0;
+        forEachPart([&](const QTextDocument &document, int firstPage, int endPage) {
+            for (int shown = firstPage; shown < endPage; ++shown, ++page) {
+                if (page > 0)
+                    m_writer.newPage();
+                paintPage(painter, document, shown, page, pages);
+            }
+            m_checkDevice();
+        });
     }
 
 private:
@@ -516,14 +544,126 @@ private:
     static constexpr int MarginLines = 2;
 
     QPdfWriter &m_writer;
+    const SettingsSheet &m_sheet;
     QString m_registerLine;
-    QTextDocument m_document;
+    std::function<void()> m_checkDevice;
+    QFont m_font;
     QSizeF m_pageSize;
     qreal m_lineHeight = 0;
 
-    int pageOf(const QTextBlock &block) const
+    // Calls Show with each part's document and the range of its pages that are the sheet's.
+    void forEachPart(const std::function<void(const QTextDocument &, int, int)> &show) const
     {
-        return int(m_document.documentLayout()->blockBoundingRect(block).top() / m_pageSize.height());
+        const size_t rows = m_sheet.pictureCount();
+        size_t next = 0;  // the picture that starts the next page to show
+        size_t partRows = PartRows;
+        size_t leadRows = 0;  // the rows of a later part's first page, which is not shown
+        for (;;) {
+            const size_t to = std::min(rows, next + partRows);
+            size_t from = next - std::min(next, leadRows);
+            std::unique_ptr<QTextDocument> document = partDocument(from, to);
+            int firstPage = 0;
+            if (next > 0) {
+                firstPage = 1;
+                for (int attempt = 0; attempt < 3 && !startsSecondPage(*document, from, next); ++attempt) {
+                    leadRows = rowsOnFirstPage(*document);
+                    from = next - std::min(next, leadRows);
+                    document = partDocument(from, to);
+                }
+                // Rows of unequal heights: the part starts with its own first page.
+                if (!startsSecondPage(*document, from, next)) {
+                    from = next;
+                    document = partDocument(from, to);
+                    firstPage = 0;
+                }
+            }
+            if (to == rows) {
+                show(*document, firstPage, document->pageCount());
+                return;
+            }
+            const auto [stopRow, stopPage] = stop(*document, from);
+            // A part that shows no page is laid out again with more rows.
+            if (stopPage <= firstPage) {
+                partRows *= 2;
+                continue;
+            }
+            show(*document, firstPage, stopPage);
+            next = stopRow;
+            partRows = PartRows;
+        }
+    }
+
+    std::unique_ptr<QTextDocument> partDocument(size_t from, size_t to) const
+    {
+        QString html = from == 0 ? m_sheet.beginning() : m_sheet.continuation();
+        for (size_t index = from; index < to; ++index)
+            html += m_sheet.pictureRow(index);
+        html += m_sheet.ending();
+        auto document = std::make_unique<QTextDocument>();
+        document->documentLayout()->setPaintDevice(&m_writer);
+        document->setHtml(html);
+        document->setPageSize(m_pageSize);
+        if (from == 0)
+            keepHeadingsWithTheirRows(*document);
+        return document;
+    }
+
+    static QTextTable *picturesTable(const QTextDocument &document)
+    {
+        return qobject_cast<QTextTable *>(document.rootFrame()->childFrames().constLast());
+    }
+
+    int pageOfRow(const QTextDocument &document, int row) const
+    {
+        return pageOf(document, picturesTable(document)->cellAt(row, 0).firstCursorPosition().block());
+    }
+
+    // The first of the table's rows (from its first below the headings) on Page or after it.
+    int firstRowFrom(const QTextDocument &document, int page) const
+    {
+        const QTextTable *table = picturesTable(document);
+        int first = table->format().headerRowCount();
+        int beyond = table->rows();
+        while (first < beyond) {
+            const int middle = first + (beyond - first) / 2;
+            if (pageOfRow(document, middle) < page)
+                first = middle + 1;
+            else
+                beyond = middle;
+        }
+        return first;
+    }
+
+    size_t rowsOnFirstPage(const QTextDocument &document) const
+    {
+        return size_t(firstRowFrom(document, 1) - picturesTable(document)->format().headerRowCount());
+    }
+
+    // True when picture Next, in the part whose rows start with picture From, is the first on its second page.
+    bool startsSecondPage(const QTextDocument &document, size_t from, size_t next) const
+    {
+        const int headerRows = picturesTable(document)->format().headerRowCount();
+        return from < next && firstRowFrom(document, 1) == headerRows + int(next - from) &&
+            int(next - from) + headerRows < picturesTable(document)->rows() &&
+            pageOfRow(document, headerRows + int(next - from)) == 1;
+    }
+
+    // Where a part of the table that goes on in the next part stops: the
+    // picture that is the first of its rows on the last page that holds any,
+    // and that page.
+    std::pair<size_t, int> stop(const QTextDocument &document, size_t from) const
+    {
+        const QTextTable *table = picturesTable(document);
+        const int lastPage = pageOfRow(document, table->rows() - 1);
+        const int first = firstRowFrom(document, lastPage);
+        return {from + size_t(first - table->format().headerRowCount()), lastPage};
+    }
+
+    qreal pageHeight() const { return m_pageSize.height(); }
+
+    int pageOf(const QTextDocument &document, const QTextBlock &block) const
+    {
+        return int(document.documentLayout()->blockBoundingRect(block).top() / pageHeight());
     }
 
     // The first block of what follows a heading: a table's first row below its column headings.
@@ -538,16 +678,16 @@ private:
     }
 
     // A heading, or a table's column headings, that would end a page starts the next one instead.
-    void keepHeadingsWithTheirRows()
+    void keepHeadingsWithTheirRows(QTextDocument &document) const
     {
-        for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
             if (block.blockFormat().headingLevel() > 0) {
                 const QTextBlock first = firstRowAfter(block);
-                if (first.isValid() && pageOf(first) != pageOf(block)) {
+                if (first.isValid() && pageOf(document, first) != pageOf(document, block)) {
                     QTextBlockFormat format;
                     format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
                     QTextCursor(block).mergeBlockFormat(format);
-                    relayOut();
+                    relayOut(document);
                 }
                 continue;
             }
@@ -558,52 +698,52 @@ private:
             if (block.previous().isValid() && block.previous().blockFormat().headingLevel() > 0)
                 continue;
             const QTextBlock first = table->cellAt(table->format().headerRowCount(), 0).firstCursorPosition().block();
-            if (pageOf(first) != pageOf(block)) {
+            if (pageOf(document, first) != pageOf(document, block)) {
                 QTextTableFormat format = table->format();
                 format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
                 table->setFormat(format);
-                relayOut();
+                relayOut(document);
             }
         }
     }
 
     // A changed format lays out only its own part again, and the parts after
     // it then stand at stale places: everything is laid out anew.
-    void relayOut() { m_document.markContentsDirty(0, m_document.characterCount()); }
+    static void relayOut(QTextDocument &document) { document.markContentsDirty(0, document.characterCount()); }
 
-    void paintPage(QPainter &painter, int page, int pages)
+    // Page Shown of the part's Document as the sheet's page Page of Pages.
+    void paintPage(QPainter &painter, const QTextDocument &document, int shown, int page, int pages)
     {
         const qreal width = m_pageSize.width();
         painter.save();
-        painter.setFont(m_document.defaultFont());
+        painter.setFont(m_font);
         painter.drawText(QRectF(0, 0, width, m_lineHeight), Qt::AlignLeft | Qt::AlignVCenter, m_registerLine);
-        const qreal foot = MarginLines * m_lineHeight + m_pageSize.height() + m_lineHeight;
+        const qreal foot = MarginLines * m_lineHeight + pageHeight() + m_lineHeight;
         painter.drawText(QRectF(0, foot, width, m_lineHeight), Qt::AlignRight | Qt::AlignVCenter,
             QCoreApplication::translate("DescribeCommand", "Страница %1 из %2").arg(page + 1).arg(pages));
-        painter.translate(0, MarginLines * m_lineHeight - page * m_pageSize.height());
+        painter.translate(0, MarginLines * m_lineHeight - shown * pageHeight());
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = QRectF(0, page * m_pageSize.height(), width, m_pageSize.height());
+        context.clip = QRectF(0, shown * pageHeight(), width, pageHeight());
         painter.setClipRect(context.clip);
-        m_document.documentLayout()->draw(&painter, context);
+        document.documentLayout()->draw(&painter, context);
         painter.restore();
     }
 };
 
-// Rendered in memory first: the PDF writer does not report a device's failure,
-// the atomic writer does.
-QByteArray pdfOf(const QString &html, const QString &registerLine)
+// Written straight into the file: the PDF writer does not report a device's
+// failure, the atomic file keeps it, and each part ends with a look at it.
+void writePdf(const QString &path, const SettingsSheet &sheet, const QString &registerLine)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
+    AtomicFile file(path);
+    file.create();
     {
-        QPdfWriter writer(&buffer);
+        QPdfWriter writer(&file);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
         writer.setTitle(QCoreApplication::translate("DescribeCommand", "Параметры оборудования"));
-        PdfPages(writer, html, registerLine).print();
+        PdfPages(writer, sheet, registerLine, [&file] { file.throwIfFailed(); }).print();
     }
-    return bytes;
+    file.commit();
 }
 
 SettingsSnapshot snapshotFor(const HostOptions &options)
@@ -640,7 +780,7 @@ void writeSheets(const HostOptions &options, const SettingsSnapshot &snapshot, c
     if (!options.htmlSheet.isEmpty())
         writeFileAtomically(options.htmlSheet, [&sheet](QIODevice &device) { writeHtml(sheet, device); });
     if (!options.pdfSheet.isEmpty())
-        writeBytes(options.pdfSheet, pdfOf(sheet.html(), SettingsSheet::registerLine(snapshot)));
+        writePdf(options.pdfSheet, sheet, SettingsSheet::registerLine(snapshot));
 }
 }
 

@@ -14,7 +14,7 @@ SettingsToKeep settingsWritten(const ImportEntries &entries)
         keep.valuePurposes.insert(entry.purpose);
     for (const ImportEntries::Caption &entry : entries.captions)
         keep.captionPurposes.insert(entry.purpose);
-    keep.pictures = !entries.pictureRecords.isEmpty();
+    keep.pictures = entries.pictureRecordCount > 0;
     return keep;
 }
 
@@ -51,6 +51,6 @@ ImportEntries ImportBackup::entriesToRestore(const ImportTally &reached) const
     if (!reached.captionsReached)
         entries.captions.clear();
     if (!reached.picturesReached)
-        entries.pictureRecords.clear();
+        entries.pictureRecordCount = 0;
     return entries;
 }

@@ -29,7 +29,7 @@ SettingsSnapshot snapshotOf(const ImportEntries &entries, const QString &source)
     for (const ImportEntries::Caption &caption : entries.captions)
         snapshot.captions.emplace(caption.purpose, caption.text);
     if (file.hasSection(Exchange::SectionPictures))
-        snapshot.pictures = summarizePictures(entries.pictureRecords);
+        snapshot.pictures = summarizePictures(file);
     return snapshot;
 }
 }
@@ -99,23 +99,25 @@ struct PictureHash {
 }
 
 // A picture's records are the ones before its ending empty record; a last picture may lack that record.
-PictureSummary summarizePictures(const QStringList &records)
+PictureSummary summarizePictures(const ExchangeFileReader &file)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     PictureSummary summary{0, {}, {}};
     std::optional<PictureHash> open;
-    for (const QString &record : records) {
+    file.forEachEntry(Exchange::SectionPictures, [&](const ExchangeFileReader::Entry &entry) {
+        const QString record = entry.value();
         hash.addData(record.toUtf8());
         hash.addData("\n");
         if (!open)
             open.emplace();
         if (!record.isEmpty()) {
             open->add(record);
-            continue;
+            return true;
         }
         summary.each.push_back(open->result());
         open.reset();
-    }
+        return true;
+    });
     if (open)
         summary.each.push_back(open->result());
     summary.count = int(summary.each.size());

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+class ExchangeFileReader;
+
 // The pictures of a snapshot as a line: their count and a digest of their
 // records, which is all diff and describe show of them; the records
 // themselves are not kept.
@@ -37,7 +39,8 @@ struct PictureSummary {
     QString digest() const { return digest(sha256); }
     bool operator==(const PictureSummary &) const = default;
 };
-PictureSummary summarizePictures(const QStringList &records);
+// The pictures of File's section "Pictures".
+PictureSummary summarizePictures(const ExchangeFileReader &file);
 
 struct SnapshotValue {
     double number;

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTextDocumentFragment>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -566,6 +567,49 @@ TEST_F(DiffAndDescribe, ThePdfSheetReadsLikeADocument)
                 << where << " goes on without headings at " << lines.constFirst().toStdString();
         }
     }
+}
+
+// A table of pictures long enough to be laid out in several parts: each
+// picture is listed once, in order, and every page names the register, has
+// its number and, once the table has begun, starts with its column headings.
+TEST_F(DiffAndDescribe, ThePdfListsEveryPictureOnceAcrossTheTablesParts)
+{
+    constexpr int pictures = 2600;
+    QByteArray file = "[ECR]\r\nModelNumber=57\r\n[Pictures]\r\n";
+    for (int key = 1; key <= pictures; ++key)
+        file += QByteArray::number(key) + "=\r\n";
+    const QString path = pathOf("pictures.xch");
+    storeFile(path, file);
+    const QString pdf = pathOf("pictures.pdf");
+    const HostRun run = runHost({"describe", path, "--pdf", pdf});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    QProcess text;
+    text.start(QStandardPaths::findExecutable("pdftotext"), {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'));
+    pages.removeAll(QString());
+    const QRegularExpression row(QStringLiteral("^\\s*(\\d+)\\s+0\\s+0 × 0 точек\\s+[0-9a-f]{16}$"));
+    const QRegularExpression headings(QStringLiteral("^\\s*Картинка\\s+Записей\\s+Размер\\s+SHA-256$"));
+    QList<int> listed;
+    for (qsizetype page = 0; page < pages.size(); ++page) {
+        QStringList lines = pages[page].split(QLatin1Char('\n'));
+        lines.removeIf([](const QString &line) { return line.trimmed().isEmpty(); });
+        const std::string where = "page " + std::to_string(page + 1);
+        ASSERT_GE(lines.size(), 3) << where;
+        EXPECT_EQ(lines.takeFirst().trimmed(), "Модель 57, заводской номер —, —") << where;
+        EXPECT_EQ(lines.takeLast().trimmed(), QStringLiteral("Страница %1 из %2").arg(page + 1).arg(pages.size()))
+            << where;
+        if (!listed.isEmpty()) {
+            EXPECT_TRUE(headings.match(lines.constFirst()).hasMatch())
+                << where << ": " << lines.constFirst().toStdString();
+        }
+        for (const QString &line : lines)
+            if (const QRegularExpressionMatch match = row.match(line); match.hasMatch())
+                listed.append(match.captured(1).toInt());
+    }
+    QList<int> expected(pictures);
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(listed, expected);
 }
 
 TEST_F(DiffAndDescribe, TheJsonSheetNamesEverySettingByItsPlaceWithWhatTheDialogShowsAndWhatTheFileHolds)

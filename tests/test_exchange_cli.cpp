@@ -418,14 +418,14 @@ HostRun runHostWithin(rlim_t limit, const QStringList &arguments)
     return finishHost(host);
 }
 
-// About 48 MB of pictures, which the host reads into several times that.
+// About 110 MB of pictures, which the host holds twice over: the file and the register's records.
 QByteArray manyPictureRecords()
 {
     const QByteArray record = QByteArray("00FF").repeated(16);
     QByteArray bytes = "[Pictures]\r\n";
-    for (int key = 1; key <= 660000; ++key)
+    for (int key = 1; key <= 1500000; ++key)
         bytes += QByteArray::number(key) + '=' + (key % 100 ? record : QByteArray()) + "\r\n";
-    return bytes + "660001=\r\n";
+    return bytes + "1500001=\r\n";
 }
 }
 

@@ -69,7 +69,7 @@ protected:
     {
         const auto file = ExchangeFileReader::fromBytes("[Pictures]\r\n" + section);
         int steps = 0;
-        importPictures(virtualRegister, file.values(Exchange::SectionPictures), [&steps] { ++steps; });
+        importPictures(virtualRegister, file, [&steps] { ++steps; });
         return steps;
     }
 };
@@ -235,7 +235,7 @@ TEST_F(PictureTransfer, ImportWithoutPictureEntriesLeavesTheRegistersPictures)
 {
     usePictures({{"AB"}});
     const auto file = ExchangeFileReader::fromBytes("[Values]\r\n1=1\r\n");
-    importPictures(virtualRegister, file.values(Exchange::SectionPictures), [] { ADD_FAILURE() << "a step"; });
+    importPictures(virtualRegister, file, [] { ADD_FAILURE() << "a step"; });
     EXPECT_TRUE(virtualRegister->journal().empty());
     EXPECT_EQ(virtualRegister->profile().pictures, (std::vector<QStringList>{{"AB"}}));
 }
@@ -268,7 +268,7 @@ TEST_F(PictureTransfer, ImportFailuresCarryTheDriversMessageAndKeepWhatWasAdded)
         const bool cleared = QByteArray(method) != "ClearPictureArray";
         EXPECT_EQ(pictureCalls().back() == QStringLiteral("call ClearOutput -> 0"), cleared) << method;
         if (cleared) {
-            EXPECT_EQ(virtualRegister->profile().pictures.front(), QStringList{"AB"}) << method;
+            EXPECT_EQ(virtualRegister->profile().pictures[0], QStringList{"AB"}) << method;
         }
     }
 }
@@ -280,7 +280,7 @@ TEST_F(PictureTransfer, ExportedPicturesImportIntoAnotherRegisterUnchanged)
     const QByteArray file = exported();
     usePictures({{"77"}});
     const auto reader = ExchangeFileReader::fromBytes(file);
-    importPictures(virtualRegister, reader.values(Exchange::SectionPictures), [] {});
+    importPictures(virtualRegister, reader, [] {});
     EXPECT_EQ(virtualRegister->profile().pictures, pictures);
 }
 
@@ -298,6 +298,6 @@ TEST_F(PictureTransfer, RecordsOfAnyTextTheFileCanHoldComeBackUnchanged)
     usePictures({{"REC old"}}, QStringLiteral(".+"));
     const auto reader = ExchangeFileReader::fromBytes(file);
     ASSERT_TRUE(reader.fault().isEmpty()) << reader.fault().toStdString();
-    importPictures(virtualRegister, reader.values(Exchange::SectionPictures), [] {});
+    importPictures(virtualRegister, reader, [] {});
     EXPECT_EQ(virtualRegister->profile().pictures, pictures);
 }
