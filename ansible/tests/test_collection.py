@@ -595,31 +595,28 @@ BAD_INPUT_PLAY = """
       ecrwizard.registers.ecr_settings: {src: shop.xch, state: "{{ ecr_state }}", backup: true,
                                          backup_dir: "{{ ecr_state }}/backups"}
       ignore_errors: true
-    - name: diff exits 0, its result says the sides differ
-      ecrwizard.registers.ecr_settings: {src: shop.xch, state: "{{ ecr_state }}", executable: "{{ fake_wizard }}"}
-      environment: {FAKE_RUN: "diff exits 0, its result says the sides differ"}
-      ignore_errors: true
-    - name: diff exits 2, its result says ok
-      ecrwizard.registers.ecr_settings: {src: shop.xch, state: "{{ ecr_state }}", executable: "{{ fake_wizard }}"}
-      environment: {FAKE_RUN: "diff exits 2, its result says ok"}
-      ignore_errors: true
-    - name: diff exits 1, its result says ok
-      ecrwizard.registers.ecr_settings: {src: shop.xch, state: "{{ ecr_state }}", executable: "{{ fake_wizard }}"}
-      environment: {FAKE_RUN: "diff exits 1, its result says ok"}
-      ignore_errors: true
-    - name: diff exits 0 listing differences
-      ecrwizard.registers.ecr_settings: {src: shop.xch, state: "{{ ecr_state }}", executable: "{{ fake_wizard }}"}
-      environment: {FAKE_RUN: "diff exits 0 listing differences"}
-      ignore_errors: true
-    - name: import exits 0, its result says it failed
-      ecrwizard.registers.ecr_settings: {src: shop.xch, state: "{{ ecr_state }}", executable: "{{ fake_wizard }}"}
-      environment: {FAKE_RUN: "import exits 0, its result says it failed"}
-      ignore_errors: true
-    - name: import exits 1, its result says ok
-      ecrwizard.registers.ecr_settings: {src: shop.xch, state: "{{ ecr_state }}", executable: "{{ fake_wizard }}"}
-      environment: {FAKE_RUN: "import exits 1, its result says ok"}
-      ignore_errors: true
 """
+
+# The runs of a program whose exit code and result disagree, each with the message its task must fail with.
+DISAGREEING_RUNS = {
+    'diff exits 0, its result says the sides differ': 'ecr-wizard diff exited 0, but its result says "exitCode": 1',
+    'diff exits 2, its result says ok': 'ecr-wizard diff exited 2, but its result says "exitCode": 0, "ok": true',
+    'diff exits 1, its result says ok': 'ecr-wizard diff exited 1, but its result says "exitCode": 1, "ok": true',
+    'diff exits 0 listing differences': 'ecr-wizard diff exited 0, but the differences in its result number 1',
+    'import exits 0, its result says it failed': 'ecr-wizard import exited 0, but its result says "exitCode": 1',
+    'import exits 1, its result says ok': 'ecr-wizard import exited 1, but its result says "exitCode": 0',
+}
+
+
+def disagreeing_run_task(run):
+    return ('    - name: ' + run + '\n'
+            '      ecrwizard.registers.ecr_settings: {src: shop.xch, state: "{{ ecr_state }}",'
+            ' executable: "{{ fake_wizard }}"}\n'
+            '      environment: {FAKE_RUN: "' + run + '"}\n'
+            '      ignore_errors: true\n')
+
+
+BAD_INPUT_PLAY += ''.join(disagreeing_run_task(run) for run in DISAGREEING_RUNS)
 
 # A program in place of ecr-wizard whose exit code and result disagree: each run named by FAKE_RUN
 # answers one command so, and every other as a sound run would (diff: the sides differ in one setting).
@@ -656,12 +653,7 @@ BAD_INPUTS = {
     'a program that is not ecr-wizard': 'ecr-wizard diff printed no result',
     'no program': '/nonexistent/ecr-wizard',
     'a backup folder that cannot be made': 'The register could not be backed up, nothing was imported',
-    'diff exits 0, its result says the sides differ': 'ecr-wizard diff exited 0, but its result says "exitCode": 1',
-    'diff exits 2, its result says ok': 'ecr-wizard diff exited 2, but its result says "exitCode": 0, "ok": true',
-    'diff exits 1, its result says ok': 'ecr-wizard diff exited 1, but its result says "exitCode": 1, "ok": true',
-    'diff exits 0 listing differences': 'ecr-wizard diff exited 0, but the differences in its result number 1',
-    'import exits 0, its result says it failed': 'ecr-wizard import exited 0, but its result says "exitCode": 1',
-    'import exits 1, its result says ok': 'ecr-wizard import exited 1, but its result says "exitCode": 0',
+    **DISAGREEING_RUNS,
 }
 
 
