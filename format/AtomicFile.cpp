@@ -233,6 +233,8 @@ QString reasonOf(int errorCode)
         return QCoreApplication::translate("FileAccess", "файловая система доступна только для чтения");
     case EIO:
         return QCoreApplication::translate("FileAccess", "ошибка ввода-вывода");
+    case EPIPE:
+        return QCoreApplication::translate("FileAccess", "программа, читавшая вывод, закрыла канал");
     case ENOENT:
         return QCoreApplication::translate("FileAccess", "нет такой папки");
     case EISDIR:

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -246,10 +247,19 @@ int reportEscapedFailure(const std::exception &error, const HostOptions &options
     }
     return Console::finish(exitCode);
 }
+
+// A reader of standard output that has gone does not end the run by SIGPIPE
+// before it saves what it owes: the write fails instead, which the console
+// reports as the run's failure.
+void reportGonePipeReaders()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+}
 }
 
 int main(int argc, char **argv)
 {
+    reportGonePipeReaders();
     keepBusChecksNonFatal();
     HostOptions options;
     if (const std::optional<int> exitCode = readOptions(argc, argv, options))

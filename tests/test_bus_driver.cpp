@@ -395,19 +395,25 @@ TEST(ServeCommand, AJournalNotWrittenInFullIsAnError)
 // serve's only standard output is the virtual register's test prints: one
 // that standard output did not take ends the run with exit 1, once the state
 // is saved.
+// A full disk, and a pipe whose reader has gone (which would end the server
+// by SIGPIPE, its state unsaved).
 TEST(ServeCommand, ATestPrintStandardOutputDidNotTakeIsAnErrorOnceTheStateIsSaved)
 {
-    PrivateBus bus;
-    const QString state = bus.path(QStringLiteral("state.xch"));
-    QProcess &server = bus.serve(QStringLiteral("/bin/sh"),
-        QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" > /dev/full"), HostProgram} +
-            serveArguments(bus, {QStringLiteral("--state"), state}),
-        RegisterName);
-    BusDriver driver(bus.connect(), RegisterName);
-    driver.invoke(driver.memberId(QStringLiteral("PrintHeader")), InvokeKind::Method);
-    ASSERT_TRUE(PrivateBus::stopServer(server));
-    EXPECT_EQ(server.exitCode(), 1);
-    EXPECT_TRUE(QFileInfo::exists(state));
+    for (const char *output : {"> /dev/full", "> >(exit 0)"}) {
+        PrivateBus bus;
+        const QString state = bus.path(QStringLiteral("state.xch"));
+        QProcess &server = bus.serve(QStringLiteral("/bin/bash"),
+            QStringList{
+                QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" ") + QLatin1String(output), HostProgram} +
+                serveArguments(bus, {QStringLiteral("--state"), state}),
+            RegisterName);
+        BusDriver driver(bus.connect(), RegisterName);
+        driver.invoke(driver.memberId(QStringLiteral("PrintHeader")), InvokeKind::Method);
+        ASSERT_TRUE(PrivateBus::stopServer(server)) << output;
+        EXPECT_EQ(server.exitStatus(), QProcess::NormalExit) << output;
+        EXPECT_EQ(server.exitCode(), 1) << output;
+        EXPECT_TRUE(QFileInfo::exists(state)) << output;
+    }
 }
 
 struct Call {

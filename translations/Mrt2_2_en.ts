@@ -443,6 +443,10 @@
         <translation>input/output error</translation>
     </message>
     <message>
+        <source>программа, читавшая вывод, закрыла канал</source>
+        <translation>the program reading the output closed the pipe</translation>
+    </message>
+    <message>
         <source>нет такой папки</source>
         <translation>no such folder</translation>
     </message>
