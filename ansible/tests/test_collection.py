@@ -189,9 +189,14 @@ class Fleet:
 
     @staticmethod
     def stop_server(server):
+        """SIGTERM, and SIGKILL after a grace period, so that a server that ignores SIGTERM ends all the same."""
         if server.poll() is None:
             server.send_signal(signal.SIGTERM)
-            server.wait(30)
+            try:
+                server.wait(5)
+            except subprocess.TimeoutExpired:
+                server.kill()
+                server.wait()
 
     def write_inventory(self):
         inventory = dict(registers=dict(hosts=self.hosts, vars=dict(
