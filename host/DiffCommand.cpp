@@ -152,6 +152,18 @@ QString placeOf(const SettingsCatalogue &catalogue, const SettingKey &key)
     return QStringLiteral("[%1] %2").arg(section).arg(key.purpose);
 }
 
+// Where both sides show alike the numbers they hold differently (0.4 and 1
+// are both "включено", 1.4 and 1 both "1"), each shown text carries its
+// stored number. Passwords are captions, never told apart so.
+void tellApartAlike(
+    const SettingKey &key, const SettingsSnapshot &before, const SettingsSnapshot &after, Difference &difference)
+{
+    if (key.kind != SettingKind::Value || !difference.before || difference.before != difference.after)
+        return;
+    *difference.before += QStringLiteral(" (%1)").arg(before.values.at(key.purpose).text);
+    *difference.after += QStringLiteral(" (%1)").arg(after.values.at(key.purpose).text);
+}
+
 // The differing settings in the order of the dialog's tabs and controls, as
 // the first side's catalogue lists them; purposes it does not list come last.
 void compareSettings(
@@ -169,10 +181,13 @@ void compareSettings(
     };
     std::stable_sort(differing.begin(), differing.end(),
         [&rank](const SettingKey &one, const SettingKey &other) { return rank(one) < rank(other); });
-    for (const SettingKey &key : differing)
-        differences.push_back({key.kind == SettingKind::Value ? QStringLiteral("Values") : QStringLiteral("Captions"),
+    for (const SettingKey &key : differing) {
+        Difference difference{key.kind == SettingKind::Value ? QStringLiteral("Values") : QStringLiteral("Captions"),
             QString::number(key.purpose), placeOf(beforeCatalogue, key), shownValue(before, beforeCatalogue, key),
-            shownValue(after, afterCatalogue, key)});
+            shownValue(after, afterCatalogue, key)};
+        tellApartAlike(key, before, after, difference);
+        differences.push_back(std::move(difference));
+    }
 }
 
 std::optional<QString> picturesText(const SettingsSnapshot &side)

@@ -157,6 +157,8 @@ TEST_F(DiffAndDescribe, EachKindOfDifferenceIsShownAsTheUserSeesIt)
         {"the access password, never shown", "121=\"", "121=\" 0031\"", "Пароль для доступа к ККМ: •••• → ••••"},
         {"a cashier's password, never shown", "6=\"", "6=\"7777\"", "Пароль: •••• → ••••"},
         {"a check box", "46=", "46=0", "Открывать денежный ящик: включено → выключено"},
+        {"a check box at another number on", "46=", "46=2", "Открывать денежный ящик: включено (1) → включено (2)"},
+        {"an integer edit at a fraction it rounds", "0=", "0=1.4", "Номер ККМ в магазине: 1 (1) → 1 (1.4)"},
         {"a value without an item", "34=", "34=42", "9600 бод → 42 (нет такого пункта в списке)"},
         {"the identity", "SerialNumber=", "SerialNumber=1", "ККМ › Заводской номер: 00570001 → 1"},
         {"the pictures", "[Pictures]", "[Pictures]\r\n999=AAAA", "Картинки: 2 шт. (SHA-256 "},
