@@ -142,14 +142,7 @@ std::vector<QByteArray> entriesOf(const QByteArray &folder)
     return entries;
 }
 
-template <class Call> auto retryInterrupted(Call call)
-{
-    for (;;) {
-        const auto result = call();
-        if (result >= 0 || errno != EINTR)
-            return result;
-    }
-}
+using FileAccess::retryInterrupted;
 }
 
 namespace FileAccess {
@@ -179,6 +172,25 @@ FileOperations setOperations(FileOperations operations)
 const FileOperations &operations()
 {
     return operationsInForce();
+}
+
+int writeWhole(int fd, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t done = retryInterrupted([&] { return ops().write(fd, data, size_t(size)); });
+        if (done < 0)
+            return errno;
+        if (done == 0)
+            return ENOSPC;
+        data += done;
+        size -= done;
+    }
+    return 0;
+}
+
+QString createFailure(const QString &path, int errorCode)
+{
+    return createAction().arg(quoted(path)) + QStringLiteral(": ") + reasonOf(errorCode);
 }
 
 QByteArray writableTarget(const QString &path)
@@ -479,18 +491,9 @@ void AtomicFile::linkIntoFolder()
 // 0 when all that was pending is written, else the errno of the failure.
 int AtomicFile::flushPending()
 {
-    const char *data = m_pending.constData();
-    qint64 left = m_pending.size();
-    while (left > 0) {
-        const ssize_t done = retryInterrupted([&] { return ops().write(m_fd, data, size_t(left)); });
-        if (done < 0)
-            return errno;
-        if (done == 0)
-            return ENOSPC;
-        data += done;
-        left -= done;
-        m_written += done;
-    }
+    if (const int error = FileAccess::writeWhole(m_fd, m_pending.constData(), m_pending.size()))
+        return error;
+    m_written += m_pending.size();
     // Emptied, keeping its capacity for the next chunk.
     m_pending.resize(0);
     return 0;

@@ -13,6 +13,7 @@
 
 #include <QIODevice>
 #include <QString>
+#include <cerrno>
 #include <functional>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -39,6 +40,22 @@ FileOperations systemOperations();
 FileOperations setOperations(FileOperations operations);
 // The calls in force, for the writers of files beside AtomicFile.
 const FileOperations &operations();
+
+// Call's result, the call made again while it fails with EINTR.
+template <class Call> auto retryInterrupted(Call call)
+{
+    for (;;) {
+        const auto result = call();
+        if (result >= 0 || errno != EINTR)
+            return result;
+    }
+}
+// Writes Size bytes of Data to Fd through the calls in force, on after a short
+// write: 0 when all went out, else the errno of the failure (ENOSPC for a
+// write that took nothing).
+int writeWhole(int fd, const char *data, qint64 size);
+// "Не удалось создать файл «Path»: the reason".
+QString createFailure(const QString &path, int errorCode);
 
 // The file a write to Path goes to, symbolic links followed: a regular file
 // its owner may write, or a name that does not exist yet. Throws WizardError

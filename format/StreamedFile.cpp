@@ -3,26 +3,14 @@
 #include "AtomicFile.h"
 #include "WizardError.h"
 
-#include <QCoreApplication>
 #include <cerrno>
 #include <fcntl.h>
 #include <utility>
 
 namespace {
-template <class Call> auto retryInterrupted(Call call)
-{
-    for (;;) {
-        const auto result = call();
-        if (result >= 0 || errno != EINTR)
-            return result;
-    }
-}
-
 [[noreturn]] void failToCreate(const QString &path, int errorCode)
 {
-    throw WizardError(QCoreApplication::translate("FileAccess", "Не удалось создать файл %1")
-                          .arg(QCoreApplication::translate("FileAccess", "«%1»").arg(path)) +
-        QStringLiteral(": ") + FileAccess::reasonOf(errorCode));
+    throw WizardError(FileAccess::createFailure(path, errorCode));
 }
 }
 
@@ -32,7 +20,7 @@ StreamedFile::StreamedFile(const QString &path)
     const QByteArray target = FileAccess::writableTarget(path);
     // Without waiting: a named pipe put in its place since the check fails
     // at once instead of waiting for a reader.
-    m_fd = retryInterrupted([&] {
+    m_fd = FileAccess::retryInterrupted([&] {
         return ops.open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     });
     if (m_fd < 0)
@@ -59,17 +47,7 @@ void StreamedFile::write(const QByteArray &bytes)
 {
     if (m_error != 0 || m_fd < 0)
         return;
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t done = retryInterrupted([&] { return FileAccess::operations().write(m_fd, data, size_t(left)); });
-        if (done <= 0) {
-            m_error = done < 0 ? errno : ENOSPC;
-            return;
-        }
-        data += done;
-        left -= done;
-    }
+    m_error = FileAccess::writeWhole(m_fd, bytes.constData(), bytes.size());
 }
 
 int StreamedFile::close()
