@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -140,10 +141,10 @@ public:
     // pictures are never held as one text.
     template <class Put> void write(Put &&put) const
     {
-        put(documentStart() + beforePictures() + picturesStart());
+        put(beginning());
         for (size_t index = 0; index < pictureCount(); ++index)
             put(pictureRow(index));
-        put(picturesEnd() + DocumentEnd);
+        put(ending());
     }
 
     // The page up to its list of pictures, which ends with the start of the pictures' table when there is one.
@@ -457,19 +458,34 @@ private:
     }
 };
 
+// Pieces of a long output gathered into blocks of a mebibyte or more, each
+// given to Flush as it fills, the last by finish().
+class BlockWriter {
+public:
+    explicit BlockWriter(std::function<void(const QByteArray &)> flush) : m_flush(std::move(flush)) { }
+
+    void add(const QByteArray &piece)
+    {
+        m_block += piece;
+        if (m_block.size() >= BlockSize) {
+            m_flush(m_block);
+            m_block.clear();
+        }
+    }
+    void finish() { m_flush(m_block); }
+
+private:
+    static constexpr qsizetype BlockSize = 1 << 20;
+    std::function<void(const QByteArray &)> m_flush;
+    QByteArray m_block;
+};
+
 // The page as UTF-8, a block at a time.
 void writeHtml(const SettingsSheet &sheet, QIODevice &device)
 {
-    constexpr qsizetype BlockSize = 1 << 20;
-    QByteArray block;
-    sheet.write([&](const QString &piece) {
-        block += piece.toUtf8();
-        if (block.size() >= BlockSize) {
-            device.write(block);
-            block.clear();
-        }
-    });
-    device.write(block);
+    BlockWriter blocks([&device](const QByteArray &block) { device.write(block); });
+    sheet.write([&blocks](const QString &piece) { blocks.add(piece.toUtf8()); });
+    blocks.finish();
 }
 
 // The result's line with the sheet's list of pictures written in its place,
@@ -483,17 +499,11 @@ void printWithPictures(const CommandResult &result, const SettingsSheetData &she
         Console::printResult(result);
         return;
     }
-    constexpr qsizetype BlockSize = 1 << 20;
-    QByteArray block = line.first(at + qsizetype(sizeof "\"each\":") - 1);
-    sheet.writeEach([&](const QByteArray &piece) {
-        block += piece;
-        if (block.size() >= BlockSize) {
-            Console::printBytes(block);
-            block.clear();
-        }
-    });
-    block += line.sliced(at + placeholder.size());
-    Console::printBytes(block);
+    BlockWriter blocks(Console::printBytes);
+    blocks.add(line.first(at + qsizetype(sizeof "\"each\":") - 1));
+    sheet.writeEach([&blocks](const QByteArray &piece) { blocks.add(piece); });
+    blocks.add(line.sliced(at + placeholder.size()));
+    blocks.finish();
 }
 
 // The PDF's pages: the sheet laid out page by page below a head line naming
