@@ -158,6 +158,32 @@ bool sameFolded(QByteArrayView one, QByteArrayView other)
     });
 }
 
+// Names found by open addressing on their case-folded bytes: a slot of the
+// table holds the number of a named item plus one, or 0 when it is free;
+// NameOf gives item N's name. Answers the slot that holds Name, or the free
+// slot where it would go.
+template <class NameOf> size_t foldedSlot(const std::vector<quint32> &table, QByteArrayView name, NameOf nameOf)
+{
+    const size_t mask = table.size() - 1;
+    size_t place = foldedHash(name) & mask;
+    while (table[place] != 0 && !sameFolded(nameOf(table[place] - 1), name))
+        place = (place + 1) & mask;
+    return place;
+}
+
+// Makes Table anew, twice as large (at least 16 slots), holding items First to End.
+template <class NameOf> void growFoldedSlots(std::vector<quint32> &table, size_t first, size_t end, NameOf nameOf)
+{
+    table.assign(std::max<size_t>(16, table.size() * 2), 0);
+    const size_t mask = table.size() - 1;
+    for (size_t item = first; item < end; ++item) {
+        size_t place = foldedHash(nameOf(item)) & mask;
+        while (table[place] != 0)
+            place = (place + 1) & mask;
+        table[place] = quint32(item + 1);
+    }
+}
+
 // Names match without regard to ASCII case.
 QByteArray foldedCase(const QByteArray &name)
 {
@@ -340,23 +366,13 @@ QString ExchangeFileReader::nameOf(const Section &section) const
 
 size_t ExchangeFileReader::sectionSlotOf(QByteArrayView name) const
 {
-    const size_t mask = m_sectionSlots.size() - 1;
-    size_t place = foldedHash(name) & mask;
-    while (m_sectionSlots[place] != 0 && !sameFolded(nameBytesOf(m_sections[m_sectionSlots[place] - 1]), name))
-        place = (place + 1) & mask;
-    return place;
+    return foldedSlot(m_sectionSlots, name, [this](size_t section) { return nameBytesOf(m_sections[section]); });
 }
 
 void ExchangeFileReader::growSectionSlots()
 {
-    m_sectionSlots.assign(std::max<size_t>(16, m_sectionSlots.size() * 2), 0);
-    const size_t mask = m_sectionSlots.size() - 1;
-    for (size_t section = 0; section < m_sections.size(); ++section) {
-        size_t place = foldedHash(nameBytesOf(m_sections[section])) & mask;
-        while (m_sectionSlots[place] != 0)
-            place = (place + 1) & mask;
-        m_sectionSlots[place] = quint32(section + 1);
-    }
+    growFoldedSlots(
+        m_sectionSlots, 0, m_sections.size(), [this](size_t section) { return nameBytesOf(m_sections[section]); });
 }
 
 void ExchangeFileReader::addEntry(Section &section, QByteArrayView key, qsizetype line)
@@ -438,25 +454,13 @@ void ExchangeFileReader::growIndex(EntryList &list)
         m_indexes.emplace_back();
         list.index = quint32(m_indexes.size());
     }
-    std::vector<quint32> &index = m_indexes[list.index - 1];
-    index.assign(std::max<size_t>(16, index.size() * 2), 0);
-    const size_t mask = index.size() - 1;
-    for (size_t entry = list.ascending; entry < list.entries.size(); ++entry) {
-        size_t place = foldedHash(keyOf(list.entries[entry])) & mask;
-        while (index[place] != 0)
-            place = (place + 1) & mask;
-        index[place] = quint32(entry + 1);
-    }
+    growFoldedSlots(m_indexes[list.index - 1], list.ascending, list.entries.size(),
+        [&](size_t entry) { return keyOf(list.entries[entry]); });
 }
 
 size_t ExchangeFileReader::slotOf(const EntryList &list, QByteArrayView key) const
 {
-    const std::vector<quint32> &index = m_indexes[list.index - 1];
-    const size_t mask = index.size() - 1;
-    size_t place = foldedHash(key) & mask;
-    while (index[place] != 0 && !sameFolded(keyOf(list.entries[index[place] - 1]), key))
-        place = (place + 1) & mask;
-    return place;
+    return foldedSlot(m_indexes[list.index - 1], key, [&](size_t entry) { return keyOf(list.entries[entry]); });
 }
 
 QByteArrayView ExchangeFileReader::keyOf(const EntryPlace &entry) const
