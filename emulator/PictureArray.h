@@ -1,6 +1,6 @@
 // The register's stored pictures, each a list of records, packed: the text of
 // every record in one buffer and the places where each record and each
-// picture ends. A million records of a state file take their text and 16
+// picture ends. A million records of a state file take their text and 8
 // bytes each, not a string of their own.
 #pragma once
 
