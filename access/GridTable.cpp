@@ -32,24 +32,36 @@ StringGrid *findGrid(QWidget *page, const char *name)
     return grid;
 }
 
+// A column declares a kind with a conversion a cell can take: a bad pair is
+// a fault of the page's table, found when the page is built.
+void checkDeclaredPair(const QWidget *page, const GridTable &table, const GridColumn &column)
+{
+    const GridDeclaration &declaration = table.declaration();
+    if (!columnTakes(column.kind, column.conversion))
+        throw std::logic_error(std::string(page->metaObject()->className()) + ": the column " +
+            std::to_string(column.column) + " of " + declaration.grid + " (purpose " +
+            std::to_string(table.purposeOf(column, declaration.firstRow)) + ") declares " +
+            declaredPair(column.kind, column.conversion) + ", which no grid column takes");
+}
+
 QString shownCaption(const GridColumn &column, const QString &text)
 {
-    return column.conversion == CellConversion::TabMarks ? tabsToMarks(text) : text;
+    return column.conversion == Conversion::TabMarks ? tabsToMarks(text) : text;
 }
 
 QString storedCaption(const GridColumn &column, const QString &shown)
 {
-    return column.conversion == CellConversion::Text ? shown : marksToTabs(shown);
+    return column.conversion == Conversion::CaptionText ? shown : marksToTabs(shown);
 }
 
 QString shownValue(const GridColumn &column, int purpose, double value)
 {
     switch (column.conversion) {
-    case CellConversion::IntegerText:
+    case Conversion::IntegerText:
         return QString::number(shownInteger(purpose, value));
-    case CellConversion::FloatText:
+    case Conversion::FloatText:
         return formatGeneral(value);
-    case CellConversion::HundredthsText:
+    case Conversion::HundredthsText:
         return formatGeneral(value / 100);
     default:
         throw std::logic_error("a value column needs a number conversion");
@@ -59,9 +71,9 @@ QString shownValue(const GridColumn &column, int purpose, double value)
 double parsedValue(const GridColumn &column, const QString &shown)
 {
     switch (column.conversion) {
-    case CellConversion::IntegerText:
+    case Conversion::IntegerText:
         return parseInteger(shown);
-    case CellConversion::FloatText:
+    case Conversion::FloatText:
         return parseGeneral(shown);
     default:
         throw std::logic_error("a column that is never written was written");
@@ -74,6 +86,7 @@ GridTable::GridTable(QWidget *page, const GridDeclaration &declaration)
 {
     m_columns.reserve(m_declaration.columns.size());
     for (const GridColumn &column : m_declaration.columns) {
+        checkDeclaredPair(page, *this, column);
         BoundColumn bound{&column, {m_grid}};
         for (const char *name : column.disabled)
             bound.controls.append(findControl(page, name));
@@ -197,7 +210,7 @@ void GridTable::readCell(const BoundColumn &bound, int row, const DriverRef &dri
 {
     const GridColumn &column = *bound.column;
     const int purpose = purposeOf(column, row);
-    if (column.kind == CellKind::Caption) {
+    if (column.kind == SettingKind::Caption) {
         QString text;
         if (readSettingCaption(purpose, driver, bound.controls, column.column, text))
             countRowRead(column.column);
@@ -208,7 +221,7 @@ void GridTable::readCell(const BoundColumn &bound, int row, const DriverRef &dri
     if (readSettingValue(purpose, driver, bound.controls, column.column, value))
         countRowRead(column.column);
     const QString shown = shownValue(column, purpose, value);
-    if (column.conversion != CellConversion::HundredthsText && parsedValue(column, shown) != value)
+    if (column.conversion != Conversion::HundredthsText && parsedValue(column, shown) != value)
         m_inexactCells[{column.column, row}] = {shown, value};
     m_grid->setCell(column.column, row, shown);
 }
@@ -220,7 +233,7 @@ void GridTable::writeCell(const BoundColumn &bound, int row, const DriverRef &dr
     if (overrideWrite && overrideWrite(column, row, shown, driver))
         return;
     const int purpose = purposeOf(column, row);
-    if (column.kind == CellKind::Caption) {
+    if (column.kind == SettingKind::Caption) {
         writeSettingCaption(purpose, storedCaption(column, shown), driver);
         return;
     }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "DriverAutomation.h"
+#include "SettingConversion.h"
 
 #include <QList>
 #include <QString>
@@ -24,17 +25,6 @@ struct PurposeSpan {
     int base;
 };
 
-enum class CellKind { Value, Caption };
-
-enum class CellConversion {
-    Text,             // caption: shown and written as it stands
-    TabMarks,         // caption: a tab is shown as » and every » written as a tab
-    TabMarksOnWrite,  // caption: shown as read; every » written as a tab
-    IntegerText,      // value: the rounded value in decimal; written as read while unedited, else parsed
-    FloatText,        // value: the general number format; written parsed back
-    HundredthsText,   // value: a hundredth of the value in the general number format; never written
-};
-
 enum class LimitSource {
     None,     // the editor takes any length
     Heading,  // the register's limit, kept in the object slot of the column's heading cell
@@ -44,8 +34,8 @@ enum class LimitSource {
 struct GridColumn {
     int column;
     std::vector<PurposeSpan> purpose;
-    CellKind kind;
-    CellConversion conversion;
+    SettingKind kind;
+    Conversion conversion;
     LimitSource limit;
     const char *heading;                 // text of the heading cell; nullptr leaves it alone
     std::vector<const char *> disabled;  // controls greyed out with the grid while it has no rows

@@ -32,6 +32,16 @@ QWidget *findControl(QWidget *page, const char *name)
     return widget;
 }
 
+// A row declares a kind with a conversion its control can take: a bad pair
+// is a fault of the page's table, found when the page is built.
+void checkDeclaredPair(const SettingsPage *page, const SettingRow &row)
+{
+    if (!rowTakes(row.kind, row.conversion))
+        throw std::logic_error(std::string(page->metaObject()->className()) + ": the row of purpose " +
+            std::to_string(row.purpose) + " declares " + declaredPair(row.kind, row.conversion) +
+            ", which no row of a form takes");
+}
+
 // Selects the item at Index when Index is exactly one of the positions;
 // any other number leaves the combo box without a selection.
 void selectIndex(QComboBox *combo, double index)
@@ -94,6 +104,7 @@ SettingTable::SettingTable(SettingsPage *page, const std::vector<SettingRow> &ro
 {
     m_rows.reserve(rows.size());
     for (const SettingRow &row : rows) {
+        checkDeclaredPair(page, row);
         BoundRow bound{row, findControl(page, row.control), {}, std::nullopt, {}};
         for (const char *name : row.disabled)
             bound.disabled.append(findControl(page, name));
@@ -190,8 +201,11 @@ void SettingTable::readRow(BoundRow &bound, const DriverRef &driver)
         bound.shownText = formatGeneral(value);
         setTextSilently(control<QLineEdit>(bound.control, row), bound.shownText);
         break;
+    case Conversion::HundredthsText:
     case Conversion::CaptionText:
-        throw std::logic_error("a value row cannot take a caption conversion");
+    case Conversion::TabMarks:
+    case Conversion::TabMarksOnWrite:
+        throw std::logic_error("a value row cannot take a caption or grid conversion");
     }
 }
 
@@ -232,8 +246,11 @@ void SettingTable::writeRow(const BoundRow &bound, const DriverRef &driver)
         value = bound.readValue && text == bound.shownText ? *bound.readValue : parseGeneral(text);
         break;
     }
+    case Conversion::HundredthsText:
     case Conversion::CaptionText:
-        throw std::logic_error("a value row cannot take a caption conversion");
+    case Conversion::TabMarks:
+    case Conversion::TabMarksOnWrite:
+        throw std::logic_error("a value row cannot take a caption or grid conversion");
     }
     writeSettingValue(row.purpose, driver, value);
 }

@@ -7,6 +7,7 @@
 
 #include "DriverAutomation.h"
 #include "InputFilter.h"
+#include "SettingConversion.h"
 
 #include <QList>
 #include <QString>
@@ -18,17 +19,6 @@
 class QWidget;
 class SettingsPage;
 class ProgressDialog;
-
-enum class SettingKind { Value, Caption };
-
-enum class Conversion {
-    ItemIndex,        // combo box: the value is the item's position (minus Offset)
-    AttachedValue,    // combo box: the value is the selected item's attached integer
-    CheckedPositive,  // check box: checked iff the value > 0; written as 1 or 0
-    IntegerText,      // edit: the rounded value in decimal; written as read while unedited, else parsed
-    FloatText,        // edit: the value in the general format; written parsed back
-    CaptionText,      // edit: the caption as read; written unchanged
-};
 
 struct ComboItem {
     const char *text;  // UTF-8

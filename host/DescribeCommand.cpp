@@ -116,7 +116,7 @@ std::optional<QString> shownValue(
         return std::nullopt;
     if (!isPrinted(entry))
         return catalogue.printableText(entry.kind, entry.purpose, *text);
-    return entry.conversion == CatalogueConversion::TabMarks ? tabsToMarks(*text) : *text;
+    return entry.conversion == Conversion::TabMarks ? tabsToMarks(*text) : *text;
 }
 
 // A grid cell's row: its place without the column's heading and the grid's name.

@@ -6,6 +6,7 @@
 #include "MainDialog.h"
 #include "PageTable.h"
 #include "RegisterProfile.h"
+#include "SettingTable.h"
 #include "StringGrid.h"
 #include "TextConversions.h"
 #include "VirtualRegister.h"
@@ -65,44 +66,6 @@ QString groupOf(const QWidget *control, const QWidget *tab)
         if (auto *group = qobject_cast<const QGroupBox *>(parent))
             return shownText(group->title());
     return QString();
-}
-
-CatalogueConversion conversionOf(Conversion conversion)
-{
-    switch (conversion) {
-    case Conversion::ItemIndex:
-        return CatalogueConversion::ItemIndex;
-    case Conversion::AttachedValue:
-        return CatalogueConversion::AttachedValue;
-    case Conversion::CheckedPositive:
-        return CatalogueConversion::CheckedPositive;
-    case Conversion::IntegerText:
-        return CatalogueConversion::IntegerText;
-    case Conversion::FloatText:
-        return CatalogueConversion::FloatText;
-    case Conversion::CaptionText:
-        return CatalogueConversion::CaptionText;
-    }
-    throw std::logic_error("unknown conversion");
-}
-
-CatalogueConversion conversionOf(CellConversion conversion)
-{
-    switch (conversion) {
-    case CellConversion::Text:
-        return CatalogueConversion::CaptionText;
-    case CellConversion::TabMarks:
-        return CatalogueConversion::TabMarks;
-    case CellConversion::TabMarksOnWrite:
-        return CatalogueConversion::CaptionText;
-    case CellConversion::IntegerText:
-        return CatalogueConversion::IntegerText;
-    case CellConversion::FloatText:
-        return CatalogueConversion::FloatText;
-    case CellConversion::HundredthsText:
-        return CatalogueConversion::HundredthsText;
-    }
-    throw std::logic_error("unknown cell conversion");
 }
 
 // A combo box's items: the row's declared list for the model, else the list
@@ -236,8 +199,7 @@ private:
             const SettingRow &row = table.rowAt(index);
             QWidget *control = table.controlAt(index);
             CatalogueEntry entry{row.kind, row.purpose, tabText(tab), groupOf(control, tab), labelOf(page, control),
-                QString(), control->objectName(), conversionOf(row.conversion), comboItems(control, row, m_model),
-                filterLimits(row)};
+                QString(), control->objectName(), row.conversion, comboItems(control, row, m_model), filterLimits(row)};
             entry.secret = control->property("secret").toBool();
             push(std::move(entry));
         }
@@ -260,10 +222,9 @@ private:
                 if (!heading.isEmpty())
                     place.append(heading);
                 place.removeAll(QString());
-                const SettingKind kind = column.kind == CellKind::Value ? SettingKind::Value : SettingKind::Caption;
-                CatalogueEntry entry{kind, table.purposeOf(column, row), tabText(tab), groupOf(grid, tab),
+                CatalogueEntry entry{column.kind, table.purposeOf(column, row), tabText(tab), groupOf(grid, tab),
                     heading.isEmpty() ? gridName : heading, place.join(PlaceSeparator), grid->objectName(),
-                    conversionOf(column.conversion), {}, std::nullopt};
+                    column.conversion, {}, std::nullopt};
                 entry.secret = grid->property("secret").toBool();
                 push(std::move(entry));
             }
@@ -277,8 +238,7 @@ void addUnshown(std::vector<CatalogueEntry> &entries, SettingKind kind, int last
     for (const CatalogueEntry &entry : entries)
         if (entry.kind == kind)
             shown.insert(entry.purpose);
-    const auto conversion =
-        kind == SettingKind::Value ? CatalogueConversion::FloatText : CatalogueConversion::CaptionText;
+    const auto conversion = kind == SettingKind::Value ? Conversion::FloatText : Conversion::CaptionText;
     for (int purpose = 0; purpose <= lastPurpose; ++purpose)
         if (!shown.count(purpose))
             entries.push_back({kind, purpose, {}, {}, {}, {}, {}, conversion, {}, std::nullopt, false});
@@ -295,14 +255,14 @@ std::optional<double> numberOf(const QString &rawText)
 
 bool isCombo(const CatalogueEntry &entry)
 {
-    return entry.conversion == CatalogueConversion::ItemIndex || entry.conversion == CatalogueConversion::AttachedValue;
+    return entry.conversion == Conversion::ItemIndex || entry.conversion == Conversion::AttachedValue;
 }
 
 // An integer edit or grid cell: the page rounds the value to an int (halves
 // to even) and refuses one it cannot.
 bool showsInteger(const CatalogueEntry &entry)
 {
-    return entry.conversion == CatalogueConversion::IntegerText;
+    return entry.conversion == Conversion::IntegerText;
 }
 
 // The item a combo box selects: the one whose value is exactly Value. A
@@ -323,11 +283,11 @@ QString numberText(const CatalogueEntry &entry, double value)
     if (showsInteger(entry) && !roundsToInt(value))
         return formatGeneral(value);
     switch (entry.conversion) {
-    case CatalogueConversion::IntegerText:
+    case Conversion::IntegerText:
         return QString::number(roundHalfEven(value));
-    case CatalogueConversion::HundredthsText:
+    case Conversion::HundredthsText:
         return formatGeneral(value / 100);
-    case CatalogueConversion::CheckedPositive:
+    case Conversion::CheckedPositive:
         return value > 0 ? QCoreApplication::translate("SettingsCatalogue", "включено")
                          : QCoreApplication::translate("SettingsCatalogue", "выключено");
     default:
@@ -380,8 +340,7 @@ QString SettingsCatalogue::valueText(SettingKind kind, int purpose, const QStrin
 {
     const CatalogueEntry *entry = find(kind, purpose);
     if (kind == SettingKind::Caption) {
-        const QString text =
-            entry && entry->conversion == CatalogueConversion::TabMarks ? tabsToMarks(rawText) : rawText;
+        const QString text = entry && entry->conversion == Conversion::TabMarks ? tabsToMarks(rawText) : rawText;
         return quoted(text);
     }
     const std::optional<double> value = numberOf(rawText);

@@ -6,7 +6,7 @@
 // another story than the dialog.
 #pragma once
 
-#include "SettingTable.h"
+#include "SettingConversion.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -14,18 +14,6 @@
 #include <QStringList>
 #include <optional>
 #include <vector>
-
-// How a page turns the setting into what its control shows.
-enum class CatalogueConversion {
-    ItemIndex,        // combo box: the item at the value's position
-    AttachedValue,    // combo box: the item whose attached integer is the value
-    CheckedPositive,  // check box: checked iff the value > 0
-    IntegerText,      // edit or grid cell: the rounded value in decimal
-    FloatText,        // edit or grid cell: the value in the general number format
-    HundredthsText,   // grid cell: a hundredth of the value
-    CaptionText,      // edit or grid cell: the caption as it stands
-    TabMarks,         // grid cell: the caption with each tab shown as »
-};
 
 struct CatalogueItem {
     int value;
@@ -46,7 +34,7 @@ struct CatalogueEntry {
     QString label;    // the label a user sees beside the control, or the grid column's heading
     QString row;      // grid purposes: "Секции › Секция 3 › Название"; empty otherwise
     QString control;  // objectName of the control or grid
-    CatalogueConversion conversion;
+    Conversion conversion;
     QList<CatalogueItem> items;             // a combo box's items on the catalogue's model
     std::optional<CatalogueLimits> limits;  // an edit's filter limits, when it has any
     bool shown = true;                      // false: no page shows the purpose; it is listed by number

@@ -22,7 +22,7 @@ const GridDeclaration PasswordTable = {
     1,
     PasswordCount,
     QT_TRANSLATE_NOOP("SettingTables", "Кассир %1"),
-    {{PasswordColumn, {{PasswordCount, 5}}, CellKind::Caption, CellConversion::Text, LimitSource::Heading,
+    {{PasswordColumn, {{PasswordCount, 5}}, SettingKind::Caption, Conversion::CaptionText, LimitSource::Heading,
         QT_TRANSLATE_NOOP("SettingTables", "Пароль"), {}}},
 };
 }

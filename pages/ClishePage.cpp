@@ -22,8 +22,8 @@ GridDeclaration linesTable(int firstPurpose, int lineCount)
 {
     // Every line is written, also the empty ones and those beyond the shown rows.
     return {"SGClishe", 1, lineCount, "%1",
-        {{TextColumn, {{lineCount, firstPurpose - 1}}, CellKind::Caption, CellConversion::Text, LimitSource::Heading,
-            nullptr, {}}}};
+        {{TextColumn, {{lineCount, firstPurpose - 1}}, SettingKind::Caption, Conversion::CaptionText,
+            LimitSource::Heading, nullptr, {}}}};
 }
 }
 

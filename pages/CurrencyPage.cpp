@@ -31,11 +31,11 @@ const GridDeclaration CurrencyTable = {
     CurrencyCount,
     QT_TRANSLATE_NOOP("SettingTables", "Валюта %1"),
     {
-        {NameColumn, {{CurrencyCount, 190}}, CellKind::Caption, CellConversion::Text, LimitSource::Fixed,
+        {NameColumn, {{CurrencyCount, 190}}, SettingKind::Caption, Conversion::CaptionText, LimitSource::Fixed,
             QT_TRANSLATE_NOOP("SettingTables", "Название"), {}, NameLength},
-        {MultiplierColumn, {{CurrencyCount, 174}}, CellKind::Value, CellConversion::FloatText, LimitSource::None,
+        {MultiplierColumn, {{CurrencyCount, 174}}, SettingKind::Value, Conversion::FloatText, LimitSource::None,
             QT_TRANSLATE_NOOP("SettingTables", "Множитель"), {}},
-        {DivisorColumn, {{CurrencyCount, 184}}, CellKind::Value, CellConversion::FloatText, LimitSource::None,
+        {DivisorColumn, {{CurrencyCount, 184}}, SettingKind::Value, Conversion::FloatText, LimitSource::None,
             QT_TRANSLATE_NOOP("SettingTables", "Делитель"), {}},
     },
 };

@@ -19,8 +19,8 @@ constexpr int LowestTax = 1;
 constexpr int HighestTax = 6;
 
 // Names of departments 1 to 30 are captions 36 to 65, the rest 122 onwards.
-const GridColumn NameColumnOf = {NameColumn, {{30, 35}, {NamedDepartmentCount, 91}}, CellKind::Caption,
-    CellConversion::TabMarks, LimitSource::Heading, QT_TRANSLATE_NOOP("SettingTables", "Наименование"), {}};
+const GridColumn NameColumnOf = {NameColumn, {{30, 35}, {NamedDepartmentCount, 91}}, SettingKind::Caption,
+    Conversion::TabMarks, LimitSource::Heading, QT_TRANSLATE_NOOP("SettingTables", "Наименование"), {}};
 
 // The rows a write sends are the rows the grid shows.
 const GridDeclaration TaxedDepartmentsTable = {
@@ -30,7 +30,7 @@ const GridDeclaration TaxedDepartmentsTable = {
     QT_TRANSLATE_NOOP("SettingTables", "Секция %1"),
     {
         NameColumnOf,
-        {TaxColumn, {{TaxedDepartmentCount, 303}}, CellKind::Value, CellConversion::IntegerText, LimitSource::None,
+        {TaxColumn, {{TaxedDepartmentCount, 303}}, SettingKind::Value, Conversion::IntegerText, LimitSource::None,
             QT_TRANSLATE_NOOP("SettingTables", "Налог"), {}, 0,
             QT_TRANSLATE_NOOP("SettingTables", "Не указан налог для секции %1")},
     },

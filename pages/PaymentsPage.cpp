@@ -22,7 +22,7 @@ const GridDeclaration NameTable = {
     1,
     PaymentTypes,
     "%1",
-    {{NameColumn, {{3, 65}, {PaymentTypes, 219}}, CellKind::Caption, CellConversion::TabMarks, LimitSource::Heading,
+    {{NameColumn, {{3, 65}, {PaymentTypes, 219}}, SettingKind::Caption, Conversion::TabMarks, LimitSource::Heading,
         QT_TRANSLATE_NOOP("SettingTables", "Наименование"), {}}},
 };
 

@@ -22,7 +22,7 @@ const GridDeclaration NameTable = {
     1,
     EditableTaxCount,
     TaxRowLabel,
-    {{NameColumn, {{EditableTaxCount, 201}}, CellKind::Caption, CellConversion::TabMarksOnWrite, LimitSource::Heading,
+    {{NameColumn, {{EditableTaxCount, 201}}, SettingKind::Caption, Conversion::TabMarksOnWrite, LimitSource::Heading,
         QT_TRANSLATE_NOOP("SettingTables", "Наименование"), {}}},
 };
 
@@ -33,7 +33,7 @@ const GridDeclaration SixthNameTable = {
     TaxTableTaxCount,
     TaxTableTaxCount,
     TaxRowLabel,
-    {{NameColumn, {{TaxTableTaxCount, 257}}, CellKind::Caption, CellConversion::TabMarksOnWrite, LimitSource::Heading,
+    {{NameColumn, {{TaxTableTaxCount, 257}}, SettingKind::Caption, Conversion::TabMarksOnWrite, LimitSource::Heading,
         nullptr, {}}},
     GridStart::OnAddedRows,
     GridSteps::None,
@@ -46,9 +46,9 @@ const GridDeclaration RateTable = {
     TaxTableTaxCount,
     nullptr,
     {
-        {RateColumn, {{TaxTableTaxCount, 288}}, CellKind::Value, CellConversion::HundredthsText, LimitSource::None,
+        {RateColumn, {{TaxTableTaxCount, 288}}, SettingKind::Value, Conversion::HundredthsText, LimitSource::None,
             QT_TRANSLATE_NOOP("SettingTables", "Ставка"), {}},
-        {TagColumn, {{TaxTableTaxCount, 294}}, CellKind::Value, CellConversion::IntegerText, LimitSource::None,
+        {TagColumn, {{TaxTableTaxCount, 294}}, SettingKind::Value, Conversion::IntegerText, LimitSource::None,
             QT_TRANSLATE_NOOP("SettingTables", "Тэг"), {}},
     },
     GridStart::Continued,

@@ -87,7 +87,7 @@ struct GridPage {
 
 GridColumn captionColumn(int lastRow, int base)
 {
-    return {1, {{lastRow, base}}, CellKind::Caption, CellConversion::Text, LimitSource::Heading, nullptr, {}};
+    return {1, {{lastRow, base}}, SettingKind::Caption, Conversion::CaptionText, LimitSource::Heading, nullptr, {}};
 }
 
 TEST(AccessLayer, AGridWithRowsStaysEnabledAndGrowsOnlyForLinesRead)
@@ -128,7 +128,7 @@ TEST(AccessLayer, ReadsInAnotherColumnStoreTheLimitButAddNoRow)
     auto reg = makeRegister();
     GridPage page(3);
     const GridColumn value = {
-        2, {{1, 39}}, CellKind::Value, CellConversion::IntegerText, LimitSource::None, nullptr, {}};
+        2, {{1, 39}}, SettingKind::Value, Conversion::IntegerText, LimitSource::None, nullptr, {}};
     GridTable table(&page.page, {"SGTest", 1, 1, nullptr, {captionColumn(1, 0), value}});
     table.read(reg, nullptr);
     EXPECT_EQ(page.grid->tag(), 1);
@@ -139,7 +139,7 @@ TEST(AccessLayer, ReadsInAnotherColumnStoreTheLimitButAddNoRow)
 TEST(AccessLayer, AGridTableAnnouncesTheStepsItMakes)
 {
     const GridColumn value = {
-        2, {{3, 39}}, CellKind::Value, CellConversion::IntegerText, LimitSource::None, nullptr, {}};
+        2, {{3, 39}}, SettingKind::Value, Conversion::IntegerText, LimitSource::None, nullptr, {}};
     const std::pair<GridSteps, int> cases[] = {{GridSteps::PerRow, 3}, {GridSteps::PerCell, 6}, {GridSteps::None, 0}};
     for (const auto &[steps, expected] : cases) {
         auto reg = makeRegister();

@@ -1,7 +1,8 @@
 // What a value page declares is what its dialog shows and writes: every combo
 // box lists its row's items, on every model, and choosing an item writes the
 // value its row gives for it. A table of another kind plugs into the page base
-// beside the declared rows.
+// beside the declared rows. A row or a grid column whose kind and conversion
+// its control cannot take is refused when the page binds it.
 #include "WizardFixture.h"
 
 #include "AdditionPage.h"
@@ -9,6 +10,7 @@
 #include "CommonPage.h"
 #include "ControlHelpers.h"
 #include "DiscountsPage.h"
+#include "GridTable.h"
 #include "PrintPage.h"
 #include "SettingTable.h"
 
@@ -164,3 +166,77 @@ TEST_F(DeclaredSettingsTest, APageReadsWritesAndCountsItsTablesOfAnyKindInTheirO
         EXPECT_EQ(purposesCalled(virtualRegister->journal(), method, runAt[0]), (std::vector<int>{39})) << c.method;
     }
 }
+
+namespace {
+// A page with an edit and a string grid that binds one row, or one grid
+// column, of the kind and conversion a test gives it.
+class OnePairPage : public SettingsPage {
+    Q_OBJECT
+public:
+    explicit OnePairPage(PageOwner *owner) : SettingsPage(owner)
+    {
+        auto *layout = new QVBoxLayout(this);
+        auto *edit = new QLineEdit;
+        edit->setObjectName(QStringLiteral("edtPair"));
+        layout->addWidget(edit);
+        auto *grid = new StringGrid;
+        grid->setObjectName(QStringLiteral("SGPair"));
+        grid->setColCount(2);
+        layout->addWidget(grid);
+    }
+
+    void bindRow(SettingKind kind, Conversion conversion) { declareSettings({{7, kind, "edtPair", conversion, {}}}); }
+    void bindColumn(SettingKind kind, Conversion conversion)
+    {
+        m_grid.emplace(this,
+            GridDeclaration{
+                "SGPair", 1, 2, nullptr, {{1, {{2, 40}}, kind, conversion, LimitSource::None, nullptr, {}}}});
+    }
+
+private:
+    std::optional<GridTable> m_grid;
+};
+}
+
+TEST_F(DeclaredSettingsTest, APairItsControlCannotTakeFailsWhenThePageBindsIt)
+{
+    openOn("TSCommon");
+    struct Case {
+        bool column;
+        SettingKind kind;
+        Conversion conversion;
+        const char *named;
+    };
+    const Case cases[] = {
+        {false, SettingKind::Caption, Conversion::IntegerText,
+            "the row of purpose 7 declares Caption with IntegerText"},
+        {false, SettingKind::Value, Conversion::TabMarks, "the row of purpose 7 declares Value with TabMarks"},
+        {false, SettingKind::Value, Conversion::CaptionText, "the row of purpose 7 declares Value with CaptionText"},
+        {false, SettingKind::Value, Conversion::HundredthsText,
+            "the row of purpose 7 declares Value with HundredthsText"},
+        {true, SettingKind::Value, Conversion::ItemIndex,
+            "the column 1 of SGPair (purpose 41) declares Value with ItemIndex"},
+        {true, SettingKind::Caption, Conversion::CheckedPositive,
+            "the column 1 of SGPair (purpose 41) declares Caption with CheckedPositive"},
+        {true, SettingKind::Caption, Conversion::FloatText,
+            "the column 1 of SGPair (purpose 41) declares Caption with FloatText"},
+        {true, SettingKind::Value, Conversion::TabMarksOnWrite,
+            "the column 1 of SGPair (purpose 41) declares Value with TabMarksOnWrite"},
+    };
+    for (const Case &c : cases) {
+        OnePairPage page(m_dialog.get());
+        try {
+            c.column ? page.bindColumn(c.kind, c.conversion) : page.bindRow(c.kind, c.conversion);
+            ADD_FAILURE() << "bound: " << c.named;
+        } catch (const std::logic_error &error) {
+            EXPECT_EQ(error.what(),
+                std::string("OnePairPage: ") + c.named +
+                    (c.column ? ", which no grid column takes" : ", which no row of a form takes"));
+        }
+    }
+    OnePairPage page(m_dialog.get());
+    EXPECT_NO_THROW(page.bindRow(SettingKind::Caption, Conversion::CaptionText));
+    EXPECT_NO_THROW(page.bindColumn(SettingKind::Value, Conversion::HundredthsText));
+}
+
+#include "test_declared_settings.moc"
