@@ -3,7 +3,7 @@
 #include "DeclaredTables.h"
 #include "GridHelpers.h"
 #include "ProgressDialog.h"
-#include "SettingsPage.h"
+#include "SettingAccess.h"
 #include "StringGrid.h"
 #include "TextConversions.h"
 #include "WizardError.h"

@@ -4,6 +4,7 @@
 #include "DeclaredTables.h"
 #include "ErrorGuard.h"
 #include "ProgressDialog.h"
+#include "SettingAccess.h"
 #include "SettingsPage.h"
 #include "TextConversions.h"
 

@@ -1,11 +1,9 @@
-// The settings page base, the owner it reports to, and the access layer
-// that reads and writes one setting and turns result codes into outcomes.
+// The settings page base, the owner it reports to, and how a page is made
+// and embedded in the form that owns it.
 #pragma once
 
 #include "DriverAutomation.h"
-#include "DriverCodes.h"
 
-#include <QList>
 #include <QWidget>
 
 #include <concepts>
@@ -13,7 +11,6 @@
 #include <type_traits>
 #include <vector>
 
-class QLineEdit;
 class ProgressDialog;
 class SettingsPage;
 class SettingTable;
@@ -31,8 +28,6 @@ public:
 protected:
     ~PageOwner() = default;
 };
-
-// ---------------------------------------------------------------- pages
 
 // Any table of settings a page reads and writes as a whole, such as a value
 // page's declared rows or a grid page's declared columns: it reads and writes
@@ -132,26 +127,3 @@ PageClass *createSettingsPage(QWidget *parent, PageAlign align, Args &&...args)
     embedSettingsPage(page, parent, align);
     return page;
 }
-
-// ---------------------------------------------------------------- access layer
-
-using Controls = QList<QWidget *>;
-
-double readSettingValue(int purpose, const DriverRef &driver, const Controls &controls, int column);
-// As above; true when the value was read, false (Value 0) when the register lacks the setting.
-bool readSettingValue(int purpose, const DriverRef &driver, const Controls &controls, int column, double &value);
-bool readSettingCaption(int purpose, const DriverRef &driver, const Controls &controls, int column, QString &text);
-// A value read for Purpose as the whole number an integer edit or grid cell
-// shows, rounded with halves to even. A value with no int to
-// round to is the driver's bad answer: an error naming the setting.
-int shownInteger(int purpose, double value);
-void writeSettingValue(int purpose, const DriverRef &driver, double value);
-void writeSettingCaption(int purpose, const QString &text, const DriverRef &driver);
-void adjustCaptionLimit(QWidget *control, const DriverRef &driver, int column);
-bool gridHasNoRows(QWidget *control);
-
-// An edit's maximum text length; 0 (or less) lifts the limit.
-void setEditTextLimit(QLineEdit *edit, int limit);
-
-// The driver's model number, low eight bits.
-int modelCode(const DriverRef &driver);

@@ -2,6 +2,7 @@
 
 #include "ControlHelpers.h"
 #include "Dispatch.h"
+#include "DriverCodes.h"
 #include "ErrorGuard.h"
 #include "ProgressDialog.h"
 #include "Registry.h"

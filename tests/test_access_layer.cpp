@@ -4,7 +4,7 @@
 #include "GridTable.h"
 #include "ProgressDialog.h"
 #include "RegisterProfile.h"
-#include "SettingsPage.h"
+#include "SettingAccess.h"
 #include "StringGrid.h"
 #include "VirtualRegister.h"
 #include "WizardError.h"
