@@ -197,15 +197,16 @@ void GridTable::readCell(const BoundColumn &bound, int row, const DriverRef &dri
 {
     const GridColumn &column = *bound.column;
     const int purpose = purposeOf(column, row);
+    const CaptionLimitTarget heading{m_grid, column.column};
     if (column.kind == CellKind::Caption) {
         QString text;
-        if (readSettingCaption(purpose, driver, bound.controls, column.column, text))
+        if (readSettingCaption(purpose, driver, heading, bound.controls, text))
             countRowRead(column.column);
         m_grid->setCell(column.column, row, shownCaption(column, text));
         return;
     }
     double value = 0;
-    if (readSettingValue(purpose, driver, bound.controls, column.column, value))
+    if (readSettingValue(purpose, driver, heading, bound.controls, value))
         countRowRead(column.column);
     const QString shown = shownValue(column, purpose, value);
     if (column.conversion != CellConversion::HundredthsText && parsedValue(column, shown) != value)

@@ -56,39 +56,42 @@ void setEditTextLimit(QLineEdit *edit, int limit)
     edit->setMaxLength(limit > 0 ? limit : QLineEdit().maxLength());
 }
 
-double readSettingValue(int purpose, const DriverRef &driver, const Controls &controls, int column)
+double readSettingValue(
+    int purpose, const DriverRef &driver, const CaptionLimitTarget &limitTarget, const Controls &greyed)
 {
     double value = 0;
-    readSettingValue(purpose, driver, controls, column, value);
+    readSettingValue(purpose, driver, limitTarget, greyed, value);
     return value;
 }
 
-bool readSettingValue(int purpose, const DriverRef &driver, const Controls &controls, int column, double &value)
+bool readSettingValue(
+    int purpose, const DriverRef &driver, const CaptionLimitTarget &limitTarget, const Controls &greyed, double &value)
 {
     const int code = selectAndCall(driver, QStringLiteral("ValuePurpose"), purpose, QStringLiteral("GetValue"));
     if (code == DriverCode::Ok) {
-        adjustCaptionLimit(controls.value(0), driver, column);
+        adjustCaptionLimit(limitTarget, driver);
         value = Dispatch::getDouble(driver, QStringLiteral("Value"));
         return true;
     }
     if (isUnsupportedCode(code)) {
-        disableControls(controls);
+        disableControls(greyed);
         value = 0;
         return false;
     }
     raiseDriverError(driver);
 }
 
-bool readSettingCaption(int purpose, const DriverRef &driver, const Controls &controls, int column, QString &text)
+bool readSettingCaption(
+    int purpose, const DriverRef &driver, const CaptionLimitTarget &limitTarget, const Controls &greyed, QString &text)
 {
     const int code = selectAndCall(driver, QStringLiteral("CaptionPurpose"), purpose, QStringLiteral("GetCaption"));
     if (code == DriverCode::Ok) {
-        adjustCaptionLimit(controls.value(0), driver, column);
+        adjustCaptionLimit(limitTarget, driver);
         text = readCaptionProperty(driver);
         return true;
     }
     if (isUnsupportedCode(code) || (code == DriverCode::CaptionUnavailable && isOptionalCaptionPurpose(purpose))) {
-        disableControls(controls);
+        disableControls(greyed);
         text.clear();
         return false;
     }
@@ -126,12 +129,12 @@ void writeSettingCaption(int purpose, const QString &text, const DriverRef &driv
         raiseDriverError(driver);
 }
 
-void adjustCaptionLimit(QWidget *control, const DriverRef &driver, int column)
+void adjustCaptionLimit(const CaptionLimitTarget &target, const DriverRef &driver)
 {
     // A grid's rows are grown by the grid table that reads it, not here.
-    if (auto *grid = qobject_cast<StringGrid *>(control)) {
-        grid->setCellObject(column, 0, Dispatch::getInt(driver, QStringLiteral("MaxCaptionLength")));
-    } else if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+    if (auto *grid = qobject_cast<StringGrid *>(target.control)) {
+        grid->setCellObject(target.column, 0, Dispatch::getInt(driver, QStringLiteral("MaxCaptionLength")));
+    } else if (auto *edit = qobject_cast<QLineEdit *>(target.control)) {
         setEditTextLimit(edit, Dispatch::getInt(driver, QStringLiteral("MaxCaptionLength")));
     }
 }

@@ -13,17 +13,32 @@ class QWidget;
 
 using Controls = QList<QWidget *>;
 
-double readSettingValue(int purpose, const DriverRef &driver, const Controls &controls, int column);
+// The control that takes the register's length limit when a setting is read:
+// an edit as its maximum length, a string grid in the heading of Column. No
+// control, or one of another kind, takes none and the limit is not asked for.
+struct CaptionLimitTarget {
+    QWidget *control = nullptr;
+    int column = 0;
+};
+
+// Reads the setting of Purpose. Read, it hands the register's length limit to
+// LimitTarget; lacking, it greys out the Greyed controls and reads as 0 (or
+// an empty text); any other code raises the driver's error.
+double readSettingValue(
+    int purpose, const DriverRef &driver, const CaptionLimitTarget &limitTarget, const Controls &greyed);
 // As above; true when the value was read, false (Value 0) when the register lacks the setting.
-bool readSettingValue(int purpose, const DriverRef &driver, const Controls &controls, int column, double &value);
-bool readSettingCaption(int purpose, const DriverRef &driver, const Controls &controls, int column, QString &text);
+bool readSettingValue(
+    int purpose, const DriverRef &driver, const CaptionLimitTarget &limitTarget, const Controls &greyed, double &value);
+bool readSettingCaption(
+    int purpose, const DriverRef &driver, const CaptionLimitTarget &limitTarget, const Controls &greyed, QString &text);
 // A value read for Purpose as the whole number an integer edit or grid cell
 // shows, rounded with halves to even. A value with no int to
 // round to is the driver's bad answer: an error naming the setting.
 int shownInteger(int purpose, double value);
 void writeSettingValue(int purpose, const DriverRef &driver, double value);
 void writeSettingCaption(int purpose, const QString &text, const DriverRef &driver);
-void adjustCaptionLimit(QWidget *control, const DriverRef &driver, int column);
+// Hands the register's length limit of the purpose selected last to Target.
+void adjustCaptionLimit(const CaptionLimitTarget &target, const DriverRef &driver);
 bool gridHasNoRows(QWidget *control);
 
 // An edit's maximum text length; 0 (or less) lifts the limit.

@@ -160,14 +160,15 @@ void SettingTable::write(const DriverRef &driver, ProgressDialog *progress)
 void SettingTable::readRow(BoundRow &bound, const DriverRef &driver)
 {
     const SettingRow &row = bound.row;
-    Controls controls = bound.disabled;
+    // A row's edit keeps the length its input filter allows: no control takes the register's limit.
+    const CaptionLimitTarget noLimit;
     if (row.kind == SettingKind::Caption) {
         QString text;
-        readSettingCaption(row.purpose, driver, controls, 0, text);
+        readSettingCaption(row.purpose, driver, noLimit, bound.disabled, text);
         setTextSilently(control<QLineEdit>(bound.control, row), text);
         return;
     }
-    const double value = readSettingValue(row.purpose, driver, controls, 0);
+    const double value = readSettingValue(row.purpose, driver, noLimit, bound.disabled);
     switch (row.conversion) {
     case Conversion::ItemIndex:
         bound.readValue = value;

@@ -34,7 +34,7 @@ TEST(AccessLayer, ALackingValueGreysItsControlsAndReadsAsZero)
     reg->forceAnswer("GetValue", 40, -6);
     QLabel label;
     QLineEdit edit;
-    EXPECT_EQ(readSettingValue(40, reg, {&label, &edit}, 0), 0);
+    EXPECT_EQ(readSettingValue(40, reg, {}, {&label, &edit}), 0);
     EXPECT_FALSE(label.isEnabled());
     EXPECT_FALSE(edit.isEnabled());
 }
@@ -46,7 +46,7 @@ TEST(AccessLayer, ValueReadsRaiseEveryOtherCodeWithTheDriverText)
         reg->forceAnswer("GetValue", 40, code);
         QLabel label;
         try {
-            readSettingValue(40, reg, {&label}, 0);
+            readSettingValue(40, reg, {}, {&label});
             ADD_FAILURE() << code;
         } catch (const WizardError &error) {
             EXPECT_EQ(error.message(), Dispatch::getText(reg, "ResultDescription")) << code;
@@ -62,7 +62,7 @@ TEST(AccessLayer, CaptionMinus3905IsLackingOnlyInsideTheOptionalRanges)
         reg->forceAnswer("GetCaption", purpose, -3905);
         StringGrid grid;
         QString text = "old";
-        EXPECT_FALSE(readSettingCaption(purpose, reg, {&grid}, 1, text)) << purpose;
+        EXPECT_FALSE(readSettingCaption(purpose, reg, {&grid, 1}, {&grid}, text)) << purpose;
         EXPECT_TRUE(text.isEmpty());
         EXPECT_FALSE(grid.isEnabled()) << purpose;
     }
@@ -70,7 +70,7 @@ TEST(AccessLayer, CaptionMinus3905IsLackingOnlyInsideTheOptionalRanges)
         auto reg = makeRegister();
         reg->forceAnswer("GetCaption", purpose, -3905);
         QString text;
-        EXPECT_THROW(readSettingCaption(purpose, reg, {}, 0, text), WizardError) << purpose;
+        EXPECT_THROW(readSettingCaption(purpose, reg, {}, {}, text), WizardError) << purpose;
     }
 }
 
@@ -117,7 +117,7 @@ TEST(AccessLayer, OneReadStoresTheLimitButLeavesTheGridsRowsAlone)
     StringGrid grid;
     grid.setGridRowCount(6);
     QString text;
-    ASSERT_TRUE(readSettingCaption(1, reg, {&grid}, 1, text));
+    ASSERT_TRUE(readSettingCaption(1, reg, {&grid, 1}, {&grid}, text));
     EXPECT_EQ(grid.tag(), 0);
     EXPECT_EQ(grid.gridRowCount(), 6);
     EXPECT_EQ(grid.cellObject(1, 0).toInt(), reg->profile().captionLength(1));
@@ -156,20 +156,43 @@ TEST(AccessLayer, AGridTableAnnouncesTheStepsItMakes)
     }
 }
 
-TEST(AccessLayer, TheLimitGoesToAnEditOnlyWhenItIsTheFirstControl)
+TEST(AccessLayer, TheLimitGoesToAnEditOnlyWhenItIsNamedToTakeIt)
 {
     auto reg = makeRegister();
     reg->profile().setCaptionLength(PurposeSet{{1, 1}}, 12);
     QLineEdit edit;
     QLabel label;
     QString text;
-    readSettingCaption(1, reg, {&edit}, 0, text);
+    readSettingCaption(1, reg, {&edit}, {&edit}, text);
     EXPECT_EQ(edit.maxLength(), 12);
 
     reg->clearJournal();
     QLineEdit second;
-    readSettingCaption(1, reg, {&label, &second}, 0, text);
+    readSettingCaption(1, reg, {&label}, {&label, &second}, text);
     EXPECT_EQ(second.maxLength(), QLineEdit().maxLength());
+    EXPECT_EQ(callsOf(*reg, "MaxCaptionLength"), 0u);
+}
+
+// The caller names the control that takes the limit; the order in which a
+// declaration lists the controls greyed out with it moves the limit nowhere.
+TEST(AccessLayer, TheLimitStaysWithTheNamedControlWhateverTheGreyedOrder)
+{
+    auto reg = makeRegister();
+    reg->profile().setCaptionLength(PurposeSet{{1, 1}}, 12);
+    const int unlimited = QLineEdit().maxLength();
+    for (bool namedFirst : {true, false}) {
+        QLineEdit named;
+        QLineEdit other;
+        QString text;
+        readSettingCaption(1, reg, {&named}, namedFirst ? Controls{&named, &other} : Controls{&other, &named}, text);
+        EXPECT_EQ(named.maxLength(), 12) << namedFirst;
+        EXPECT_EQ(other.maxLength(), unlimited) << namedFirst;
+    }
+
+    reg->clearJournal();
+    QLineEdit greyedFirst;
+    readSettingValue(40, reg, {}, {&greyedFirst});
+    EXPECT_EQ(greyedFirst.maxLength(), unlimited);
     EXPECT_EQ(callsOf(*reg, "MaxCaptionLength"), 0u);
 }
 
@@ -193,7 +216,7 @@ TEST(AccessLayer, CaptionsArePassedThroughTheRegisterCodePage)
     auto reg = makeRegister();
     reg->profile().captions[1] = QStringLiteral("Цена") + QChar(0) + QStringLiteral("€ 中");
     QString text;
-    ASSERT_TRUE(readSettingCaption(1, reg, {}, 0, text));
+    ASSERT_TRUE(readSettingCaption(1, reg, {}, {}, text));
     EXPECT_EQ(text, QStringLiteral("Цена") + QChar(0) + QStringLiteral("€ ?"));
 }
 
@@ -202,12 +225,12 @@ TEST(AccessLayer, AWrongTypeFromTheDriverIsAClearError)
     auto reg = makeRegister();
     reg->answerProperty("Value", QStringLiteral("twelve"));
     try {
-        readSettingValue(40, reg, {}, 0);
+        readSettingValue(40, reg, {}, {});
         ADD_FAILURE();
     } catch (const WizardError &error) {
         EXPECT_TRUE(error.message().contains("Value"));
     }
     reg->answerProperty("Caption", 12);
     QString text;
-    EXPECT_THROW(readSettingCaption(1, reg, {}, 0, text), WizardError);
+    EXPECT_THROW(readSettingCaption(1, reg, {}, {}, text), WizardError);
 }
