@@ -168,7 +168,7 @@ void GridTable::write(const DriverRef &driver, ProgressDialog *progress)
 void GridTable::prepareGrid()
 {
     if (m_declaration.start == GridStart::NewTable)
-        m_grid->setTag(0);
+        setRowsRead(m_grid, 0);
     if (m_declaration.start == GridStart::OnAddedRows)
         m_grid->setGridRowCount(m_grid->gridRowCount() + rowCount());
     int columns = m_grid->colCount();
@@ -245,8 +245,8 @@ void GridTable::countRowRead(int column)
 {
     if (column != m_grid->fixedCols())
         return;
-    m_grid->setTag(m_grid->tag() + 1);
-    m_grid->setGridRowCount(m_grid->tag() + m_grid->fixedRows());
+    setRowsRead(m_grid, rowsRead(m_grid) + 1);
+    m_grid->setGridRowCount(rowsRead(m_grid) + m_grid->fixedRows());
 }
 
 bool GridTable::rowIsWritten(int row) const

@@ -2,6 +2,7 @@
 
 #include "Dispatch.h"
 #include "DriverCodes.h"
+#include "GridHelpers.h"
 #include "StringGrid.h"
 #include "TextConversions.h"
 #include "WizardError.h"
@@ -17,9 +18,17 @@ int selectAndCall(const DriverRef &driver, const QString &purposeMember, int pur
     return Dispatch::callCode(driver, Method);
 }
 
+// True for any control but a string grid showing rows read: a grid keeps
+// the rows it has when one of its later settings is lacking.
+bool showsNoRowsRead(const QWidget *control)
+{
+    auto *grid = qobject_cast<const StringGrid *>(control);
+    return !grid || rowsRead(grid) == 0;
+}
+
 void disableControls(const Controls &controls)
 {
-    if (controls.isEmpty() || !gridHasNoRows(controls.first()))
+    if (controls.isEmpty() || !showsNoRowsRead(controls.first()))
         return;
     for (QWidget *control : controls)
         control->setEnabled(false);
@@ -133,16 +142,10 @@ void adjustCaptionLimit(const CaptionLimitTarget &target, const DriverRef &drive
 {
     // A grid's rows are grown by the grid table that reads it, not here.
     if (auto *grid = qobject_cast<StringGrid *>(target.control)) {
-        grid->setCellObject(target.column, 0, Dispatch::getInt(driver, QStringLiteral("MaxCaptionLength")));
+        setColumnCaptionLimit(grid, target.column, Dispatch::getInt(driver, QStringLiteral("MaxCaptionLength")));
     } else if (auto *edit = qobject_cast<QLineEdit *>(target.control)) {
         setEditTextLimit(edit, Dispatch::getInt(driver, QStringLiteral("MaxCaptionLength")));
     }
-}
-
-bool gridHasNoRows(QWidget *control)
-{
-    auto *grid = qobject_cast<StringGrid *>(control);
-    return !grid || grid->tag() == 0;
 }
 
 int modelCode(const DriverRef &driver)

@@ -22,8 +22,9 @@ struct CaptionLimitTarget {
 };
 
 // Reads the setting of Purpose. Read, it hands the register's length limit to
-// LimitTarget; lacking, it greys out the Greyed controls and reads as 0 (or
-// an empty text); any other code raises the driver's error.
+// LimitTarget; lacking, it reads as 0 (or an empty text) and greys out the
+// Greyed controls, unless the first is a string grid showing rows read; any
+// other code raises the driver's error.
 double readSettingValue(
     int purpose, const DriverRef &driver, const CaptionLimitTarget &limitTarget, const Controls &greyed);
 // As above; true when the value was read, false (Value 0) when the register lacks the setting.
@@ -39,7 +40,6 @@ void writeSettingValue(int purpose, const DriverRef &driver, double value);
 void writeSettingCaption(int purpose, const QString &text, const DriverRef &driver);
 // Hands the register's length limit of the purpose selected last to Target.
 void adjustCaptionLimit(const CaptionLimitTarget &target, const DriverRef &driver);
-bool gridHasNoRows(QWidget *control);
 
 // An edit's maximum text length; 0 (or less) lifts the limit.
 void setEditTextLimit(QLineEdit *edit, int limit);

@@ -1,6 +1,7 @@
 // Reading and writing single settings: the result-code classes, the greying
 // of controls, the text limit and the grid row protocol of a grid table.
 #include "Dispatch.h"
+#include "GridHelpers.h"
 #include "GridTable.h"
 #include "ProgressDialog.h"
 #include "RegisterProfile.h"
@@ -102,9 +103,9 @@ TEST(AccessLayer, AGridWithRowsStaysEnabledAndGrowsOnlyForLinesRead)
     table.read(reg, nullptr);
     EXPECT_TRUE(page.grid->isEnabled());
     // Rows 1, 2 and 12 were read: three rows, the gaps leave no row of their own.
-    EXPECT_EQ(page.grid->tag(), 3);
+    EXPECT_EQ(rowsRead(page.grid), 3);
     EXPECT_EQ(page.grid->gridRowCount(), 4);
-    EXPECT_EQ(page.grid->cellObject(1, 0).toInt(), 33);
+    EXPECT_EQ(columnCaptionLimit(page.grid, 1), 33);
 
     // A second read builds the grid again from the heading row.
     table.read(reg, nullptr);
@@ -118,9 +119,9 @@ TEST(AccessLayer, OneReadStoresTheLimitButLeavesTheGridsRowsAlone)
     grid.setGridRowCount(6);
     QString text;
     ASSERT_TRUE(readSettingCaption(1, reg, {&grid, 1}, {&grid}, text));
-    EXPECT_EQ(grid.tag(), 0);
+    EXPECT_EQ(rowsRead(&grid), 0);
     EXPECT_EQ(grid.gridRowCount(), 6);
-    EXPECT_EQ(grid.cellObject(1, 0).toInt(), reg->profile().captionLength(1));
+    EXPECT_EQ(columnCaptionLimit(&grid, 1), reg->profile().captionLength(1));
 }
 
 TEST(AccessLayer, ReadsInAnotherColumnStoreTheLimitButAddNoRow)
@@ -131,9 +132,9 @@ TEST(AccessLayer, ReadsInAnotherColumnStoreTheLimitButAddNoRow)
         2, {{1, 39}}, CellKind::Value, CellConversion::IntegerText, LimitSource::None, nullptr, {}};
     GridTable table(&page.page, {"SGTest", 1, 1, nullptr, {captionColumn(1, 0), value}});
     table.read(reg, nullptr);
-    EXPECT_EQ(page.grid->tag(), 1);
+    EXPECT_EQ(rowsRead(page.grid), 1);
     // The limit answered is the one of the caption purpose selected last.
-    EXPECT_EQ(page.grid->cellObject(2, 0).toInt(), reg->profile().captionLength(1));
+    EXPECT_EQ(columnCaptionLimit(page.grid, 2), reg->profile().captionLength(1));
 }
 
 TEST(AccessLayer, AGridTableAnnouncesTheStepsItMakes)

@@ -3,6 +3,7 @@
 #include "WizardFixture.h"
 
 #include "CashiersPage.h"
+#include "GridHelpers.h"
 #include "InputFilter.h"
 #include "StringGrid.h"
 
@@ -180,7 +181,7 @@ TEST_F(PasswordsPageTest, EachEditGetsOneFilterThatFollowsTheColumnsLimit)
     EXPECT_EQ(editor->findChildren<EditFilter *>(Qt::FindDirectChildrenOnly).size(), 1);
 
     // A read that brings a shorter limit while the editor is open replaces its filter.
-    stringGrid()->setCellObject(1, 0, 2);
+    setColumnCaptionLimit(stringGrid(), 1, 2);
     EXPECT_EQ(editor->findChildren<EditFilter *>(Qt::FindDirectChildrenOnly).size(), 1);
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("123"));
