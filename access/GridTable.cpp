@@ -2,6 +2,7 @@
 
 #include "DeclaredTables.h"
 #include "GridHelpers.h"
+#include "NamedControls.h"
 #include "ProgressDialog.h"
 #include "SettingAccess.h"
 #include "StringGrid.h"
@@ -16,14 +17,6 @@
 #include <stdexcept>
 
 namespace {
-QWidget *findControl(QWidget *page, const char *name)
-{
-    auto *widget = page->findChild<QWidget *>(QString::fromLatin1(name));
-    if (!widget)
-        throw std::logic_error(std::string("no control named ") + name);
-    return widget;
-}
-
 StringGrid *findGrid(QWidget *page, const char *name)
 {
     auto *grid = qobject_cast<StringGrid *>(findControl(page, name));

@@ -3,6 +3,7 @@
 #include "ControlHelpers.h"
 #include "DeclaredTables.h"
 #include "ErrorGuard.h"
+#include "NamedControls.h"
 #include "ProgressDialog.h"
 #include "SettingAccess.h"
 #include "SettingsPage.h"
@@ -23,14 +24,6 @@ template <class Control> Control *control(QWidget *widget, const SettingRow &row
     if (!typed)
         throw std::logic_error(std::string("setting control of the wrong kind: ") + row.control);
     return typed;
-}
-
-QWidget *findControl(QWidget *page, const char *name)
-{
-    auto *widget = page->findChild<QWidget *>(QString::fromLatin1(name));
-    if (!widget)
-        throw std::logic_error(std::string("no control named ") + name);
-    return widget;
 }
 
 // Selects the item at Index when Index is exactly one of the positions;
