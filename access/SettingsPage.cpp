@@ -8,12 +8,12 @@
 #include <QVBoxLayout>
 
 namespace {
-PageOwner &ownerOf(const SettingsPage *page)
+// A page made without an owner has no driver to reach and nobody to report a change to.
+PageOwner &requireOwner(const SettingsPage *page)
 {
     PageOwner *owner = page->owner();
     if (!owner)
-        throw WizardError(QCoreApplication::translate(
-            "SettingsPage", "Недопустимое приведение типа: владелец страницы не является главной формой"));
+        throw WizardError(QCoreApplication::translate("SettingsPage", "У страницы настроек нет главной формы"));
     return *owner;
 }
 }
@@ -33,12 +33,12 @@ SettingsPage::~SettingsPage()
 
 DriverRef SettingsPage::driver() const
 {
-    return ownerOf(this).pageDriver();
+    return requireOwner(this).pageDriver();
 }
 
 void SettingsPage::controlChange()
 {
-    ownerOf(this).notifyModified(this);
+    requireOwner(this).notifyModified(this);
 }
 
 void SettingsPage::readSettings(ProgressDialog *progress)

@@ -80,8 +80,12 @@ public:
     explicit SettingsPage(PageOwner *owner);
     ~SettingsPage() override;
 
-    bool modified = false;  // the user changed something since the last write or invalidation
-    bool needsRead = true;  // read the settings the next time the page's tab is active
+    // The user changed something since the last write or invalidation.
+    bool isModified() const { return m_modified; }
+    void setModified(bool modified) { m_modified = modified; }
+    // The settings are read the next time the page's tab is active.
+    bool needsRead() const { return m_needsRead; }
+    void setNeedsRead(bool needsRead) { m_needsRead = needsRead; }
 
     virtual void readSettings(ProgressDialog *progress);
     virtual void writeSettings(ProgressDialog *progress);
@@ -104,6 +108,8 @@ protected:
 
 private:
     PageOwner *m_owner;
+    bool m_modified = false;
+    bool m_needsRead = true;
     std::vector<std::unique_ptr<SettingTable>> m_declared;
     std::vector<SettingsTableRef> m_tables;
 };
@@ -122,8 +128,8 @@ template <class PageClass, class... Args>
 PageClass *createSettingsPage(QWidget *parent, PageAlign align, Args &&...args)
 {
     auto *page = new PageClass(mainFormContaining(parent), std::forward<Args>(args)...);
-    page->modified = false;
-    page->needsRead = true;
+    page->setModified(false);
+    page->setNeedsRead(true);
     embedSettingsPage(page, parent, align);
     return page;
 }

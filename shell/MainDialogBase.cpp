@@ -56,7 +56,7 @@ void MainDialogBase::removePage(SettingsPage *page)
 void MainDialogBase::notifyModified(QObject *page)
 {
     if (auto *settingsPage = qobject_cast<SettingsPage *>(page))
-        settingsPage->modified = true;
+        settingsPage->setModified(true);
 }
 
 void MainDialogBase::showEvent(QShowEvent *event)
@@ -151,7 +151,7 @@ void MainDialogBase::readVisiblePages()
     if (!sheet)
         return;
     auto pending = [sheet](const SettingsPage *settingsPage) {
-        return settingsPage->needsRead && isControlOnPage(settingsPage, sheet);
+        return settingsPage->needsRead() && isControlOnPage(settingsPage, sheet);
     };
     int steps = 0;
     for (SettingsPage *settingsPage : m_pages)
@@ -170,7 +170,7 @@ void MainDialogBase::readVisiblePages()
                 if (!pending(settingsPage))
                     continue;
                 settingsPage->readSettings(run.progress.get());
-                settingsPage->needsRead = false;
+                settingsPage->setNeedsRead(false);
                 settingsPage->setEnabled(true);
             }
         } catch (...) {
@@ -189,7 +189,7 @@ void MainDialogBase::writeModifiedPages()
 {
     int steps = 0;
     for (SettingsPage *settingsPage : m_pages)
-        if (settingsPage->modified)
+        if (settingsPage->isModified())
             steps += settingsPage->operationCount();
     if (steps == 0)
         return;
@@ -198,10 +198,10 @@ void MainDialogBase::writeModifiedPages()
     run.progress = ProgressDialog::createAndShow(0, steps);
     run.progress->setStatus(QCoreApplication::translate("MainDialogBase", "Запись настроек"));
     for (SettingsPage *settingsPage : m_pages) {
-        if (!settingsPage->modified)
+        if (!settingsPage->isModified())
             continue;
         settingsPage->writeSettings(run.progress.get());
-        settingsPage->modified = false;
+        settingsPage->setModified(false);
     }
     Dispatch::call(driver, QStringLiteral("ResetMode"));
     Dispatch::put(driver, QStringLiteral("Mode"), DriverMode::Settings);
@@ -212,8 +212,8 @@ void MainDialogBase::writeModifiedPages()
 void MainDialogBase::invalidatePages(bool reread)
 {
     for (SettingsPage *settingsPage : m_pages) {
-        settingsPage->needsRead = true;
-        settingsPage->modified = false;
+        settingsPage->setNeedsRead(true);
+        settingsPage->setModified(false);
     }
     if (reread)
         readVisiblePages();

@@ -97,7 +97,7 @@ TEST_P(PasswordTableTest, ReadsTheThirtyPasswordsAndNamesTheLastTwoRowsForTheAdm
     for (int row = 1; row <= expected.passwords.size(); ++row)
         EXPECT_EQ(grid->cell(1, row), expected.passwords[row - 1]) << "row " << row;
     EXPECT_EQ(passwordsPage()->operationCount(), 30);
-    EXPECT_FALSE(passwordsPage()->modified);
+    EXPECT_FALSE(passwordsPage()->isModified());
 }
 
 namespace {
@@ -119,7 +119,7 @@ TEST_F(PasswordsPageTest, WriteSendsAllThirtyPasswordsAsTheyStandWhateverTheRows
 {
     openPasswords(QStringLiteral("test-pwd-eight.xch"));
     typeIntoCell(stringGrid(), 1, 3, QStringLiteral("0099"));
-    EXPECT_TRUE(passwordsPage()->modified);
+    EXPECT_TRUE(passwordsPage()->isModified());
     const size_t before = virtualRegister->journal().size();
 
     click("btnApply");
@@ -133,7 +133,7 @@ TEST_F(PasswordsPageTest, WriteSendsAllThirtyPasswordsAsTheyStandWhateverTheRows
     for (int row = 1; row <= stored.size(); ++row)
         EXPECT_EQ(captions.at(5 + row), stored[row - 1]) << "password " << row;
     EXPECT_FALSE(captions.contains(14));
-    EXPECT_FALSE(passwordsPage()->modified);
+    EXPECT_FALSE(passwordsPage()->isModified());
 }
 
 struct PasswordTypingCase {
@@ -169,7 +169,7 @@ TEST_F(PasswordsPageTest, EditorAcceptsAnEmptyPassword)
     QTest::keyClick(editor, Qt::Key_Backspace);
     EXPECT_EQ(editor->text(), QString());
     EXPECT_EQ(stringGrid()->cell(1, 2), QString());
-    EXPECT_TRUE(passwordsPage()->modified);
+    EXPECT_TRUE(passwordsPage()->isModified());
 }
 
 TEST_F(PasswordsPageTest, EachEditGetsOneFilterThatFollowsTheColumnsLimit)
@@ -203,7 +203,7 @@ TEST_F(PasswordsPageTest, EditorMasksThePasswordUnlessThePasswordsAreShown)
 
     clickShowPasswords();
     EXPECT_EQ(stringGrid()->editor()->echoMode(), QLineEdit::Password);
-    EXPECT_FALSE(passwordsPage()->modified);
+    EXPECT_FALSE(passwordsPage()->isModified());
 }
 
 // What the grid paints for masked passwords is exactly what it paints for
@@ -222,5 +222,5 @@ TEST_F(PasswordsPageTest, GridShowsPasswordCharactersUnlessThePasswordsAreShown)
     for (int row = 1; row < grid->gridRowCount(); ++row)
         grid->setCell(1, row, QString(grid->cell(1, row).size(), bullet));
     EXPECT_EQ(grid->viewport()->grab().toImage(), masked);
-    EXPECT_FALSE(passwordsPage()->modified);
+    EXPECT_FALSE(passwordsPage()->isModified());
 }

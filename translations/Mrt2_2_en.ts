@@ -1300,8 +1300,8 @@
 <context>
     <name>SettingsPage</name>
     <message>
-        <source>Недопустимое приведение типа: владелец страницы не является главной формой</source>
-        <translation>Invalid type cast: the page&apos;s owner is not the main form</translation>
+        <source>У страницы настроек нет главной формы</source>
+        <translation>The settings page has no main form</translation>
     </message>
     <message>
         <source>Страница настроек размещается вне главной формы</source>
