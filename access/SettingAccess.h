@@ -1,6 +1,6 @@
 // The access layer: reads and writes one setting through the driver, turns
 // its result codes into outcomes (a value, greyed-out controls, the driver's
-// error) and hands the register's length limit to the control that shows it.
+// error) and hands the register's length limit to the control the caller names.
 #pragma once
 
 #include "DriverAutomation.h"
