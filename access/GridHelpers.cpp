@@ -17,7 +17,22 @@ QString marksToTabs(const QString &text)
     return stored;
 }
 
+int rowsRead(const StringGrid *grid)
+{
+    return grid->tag();
+}
+
+void setRowsRead(StringGrid *grid, int rows)
+{
+    grid->setTag(rows);
+}
+
 int columnCaptionLimit(const StringGrid *grid, int column)
 {
     return grid->cellObject(column, 0).toInt();
+}
+
+void setColumnCaptionLimit(StringGrid *grid, int column, int limit)
+{
+    grid->setCellObject(column, 0, limit);
 }

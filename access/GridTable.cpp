@@ -2,8 +2,9 @@
 
 #include "DeclaredTables.h"
 #include "GridHelpers.h"
+#include "NamedControls.h"
 #include "ProgressDialog.h"
-#include "SettingsPage.h"
+#include "SettingAccess.h"
 #include "StringGrid.h"
 #include "TextConversions.h"
 #include "WizardError.h"
@@ -16,14 +17,6 @@
 #include <stdexcept>
 
 namespace {
-QWidget *findControl(QWidget *page, const char *name)
-{
-    auto *widget = page->findChild<QWidget *>(QString::fromLatin1(name));
-    if (!widget)
-        throw std::logic_error(std::string("no control named ") + name);
-    return widget;
-}
-
 StringGrid *findGrid(QWidget *page, const char *name)
 {
     auto *grid = qobject_cast<StringGrid *>(findControl(page, name));
@@ -181,7 +174,7 @@ void GridTable::write(const DriverRef &driver, ProgressDialog *progress)
 void GridTable::prepareGrid()
 {
     if (m_declaration.start == GridStart::NewTable)
-        m_grid->setTag(0);
+        setRowsRead(m_grid, 0);
     if (m_declaration.start == GridStart::OnAddedRows)
         m_grid->setGridRowCount(m_grid->gridRowCount() + rowCount());
     int columns = m_grid->colCount();
@@ -210,15 +203,16 @@ void GridTable::readCell(const BoundColumn &bound, int row, const DriverRef &dri
 {
     const GridColumn &column = *bound.column;
     const int purpose = purposeOf(column, row);
+    const CaptionLimitTarget heading{m_grid, column.column};
     if (column.kind == SettingKind::Caption) {
         QString text;
-        if (readSettingCaption(purpose, driver, bound.controls, column.column, text))
+        if (readSettingCaption(purpose, driver, heading, bound.controls, text))
             countRowRead(column.column);
         m_grid->setCell(column.column, row, shownCaption(column, text));
         return;
     }
     double value = 0;
-    if (readSettingValue(purpose, driver, bound.controls, column.column, value))
+    if (readSettingValue(purpose, driver, heading, bound.controls, value))
         countRowRead(column.column);
     const QString shown = shownValue(column, purpose, value);
     if (column.conversion != Conversion::HundredthsText && parsedValue(column, shown) != value)
@@ -257,8 +251,8 @@ void GridTable::countRowRead(int column)
 {
     if (column != m_grid->fixedCols())
         return;
-    m_grid->setTag(m_grid->tag() + 1);
-    m_grid->setGridRowCount(m_grid->tag() + m_grid->fixedRows());
+    setRowsRead(m_grid, rowsRead(m_grid) + 1);
+    m_grid->setGridRowCount(rowsRead(m_grid) + m_grid->fixedRows());
 }
 
 bool GridTable::rowIsWritten(int row) const

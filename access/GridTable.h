@@ -2,7 +2,7 @@
 // row's purpose is made, value or caption, conversion, where the editor's
 // length limit comes from, the heading and the controls greyed out. One
 // engine reads and writes any such table, grows the grid's rows and keeps
-// the grid's row counter (its Tag) for the access layer.
+// the count of rows read in the grid (GridHelpers) for the access layer.
 #pragma once
 
 #include "DriverAutomation.h"

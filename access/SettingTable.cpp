@@ -3,7 +3,9 @@
 #include "ControlHelpers.h"
 #include "DeclaredTables.h"
 #include "ErrorGuard.h"
+#include "NamedControls.h"
 #include "ProgressDialog.h"
+#include "SettingAccess.h"
 #include "SettingsPage.h"
 #include "TextConversions.h"
 
@@ -22,14 +24,6 @@ template <class Control> Control *control(QWidget *widget, const SettingRow &row
     if (!typed)
         throw std::logic_error(std::string("setting control of the wrong kind: ") + row.control);
     return typed;
-}
-
-QWidget *findControl(QWidget *page, const char *name)
-{
-    auto *widget = page->findChild<QWidget *>(QString::fromLatin1(name));
-    if (!widget)
-        throw std::logic_error(std::string("no control named ") + name);
-    return widget;
 }
 
 // A row declares a kind with a conversion its control can take: a bad pair
@@ -170,14 +164,15 @@ void SettingTable::write(const DriverRef &driver, ProgressDialog *progress)
 void SettingTable::readRow(BoundRow &bound, const DriverRef &driver)
 {
     const SettingRow &row = bound.row;
-    Controls controls = bound.disabled;
+    // A row's edit keeps the length its input filter allows: no control takes the register's limit.
+    const CaptionLimitTarget noLimit;
     if (row.kind == SettingKind::Caption) {
         QString text;
-        readSettingCaption(row.purpose, driver, controls, 0, text);
+        readSettingCaption(row.purpose, driver, noLimit, bound.disabled, text);
         setTextSilently(control<QLineEdit>(bound.control, row), text);
         return;
     }
-    const double value = readSettingValue(row.purpose, driver, controls, 0);
+    const double value = readSettingValue(row.purpose, driver, noLimit, bound.disabled);
     switch (row.conversion) {
     case Conversion::ItemIndex:
         bound.readValue = value;

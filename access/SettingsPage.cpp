@@ -1,26 +1,19 @@
 #include "SettingsPage.h"
 
-#include "Dispatch.h"
 #include "SettingTable.h"
-#include "StringGrid.h"
-#include "TextConversions.h"
 #include "WizardError.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <limits>
-
-// ---------------------------------------------------------------- pages
 
 namespace {
-PageOwner &ownerOf(const SettingsPage *page)
+// A page made without an owner has no driver to reach and nobody to report a change to.
+PageOwner &requireOwner(const SettingsPage *page)
 {
     PageOwner *owner = page->owner();
     if (!owner)
-        throw WizardError(QCoreApplication::translate(
-            "SettingsPage", "Недопустимое приведение типа: владелец страницы не является главной формой"));
+        throw WizardError(QCoreApplication::translate("SettingsPage", "У страницы настроек нет главной формы"));
     return *owner;
 }
 }
@@ -40,12 +33,12 @@ SettingsPage::~SettingsPage()
 
 DriverRef SettingsPage::driver() const
 {
-    return ownerOf(this).pageDriver();
+    return requireOwner(this).pageDriver();
 }
 
 void SettingsPage::controlChange()
 {
-    ownerOf(this).notifyModified(this);
+    requireOwner(this).notifyModified(this);
 }
 
 void SettingsPage::readSettings(ProgressDialog *progress)
@@ -114,143 +107,4 @@ void embedSettingsPage(SettingsPage *page, QWidget *parent, PageAlign align)
         layout->addWidget(page, 1);
     }
     page->setVisible(true);
-}
-
-// ---------------------------------------------------------------- access layer
-
-namespace {
-int selectAndCall(const DriverRef &driver, const QString &purposeMember, int purpose, const QString &Method)
-{
-    Dispatch::put(driver, purposeMember, purpose);
-    return Dispatch::callCode(driver, Method);
-}
-
-void disableControls(const Controls &controls)
-{
-    if (controls.isEmpty() || !gridHasNoRows(controls.first()))
-        return;
-    for (QWidget *control : controls)
-        control->setEnabled(false);
-}
-
-// Caption is read through the member number, as a property only. A lookup
-// or read that fails is the driver's error: an empty text in its place would
-// be written back over the register's text by the page's next write.
-QString readCaptionProperty(const DriverRef &driver)
-{
-    IAutomation *automation = driver.get();
-    const int memberId = dispatchId(automation, QStringLiteral("Caption"));
-    if (memberId < 0)
-        throw WizardError(QCoreApplication::translate("SettingsPage", "Драйвер не поддерживает член \"Caption\""));
-    QVariant result;
-    try {
-        getDispatchProperty(automation, memberId, result);
-    } catch (const std::exception &error) {
-        throw WizardError(
-            QCoreApplication::translate("SettingsPage", "Ошибка вызова \"Caption\": %1").arg(errorMessage(error)));
-    }
-    if (!result.isValid())
-        throw WizardError(
-            QCoreApplication::translate("SettingsPage", "Драйвер не вернул значение свойства \"Caption\""));
-    QString text;
-    wideToAnsi(Dispatch::toText(result, QStringLiteral("Caption")), text);
-    return text;
-}
-}
-
-void setEditTextLimit(QLineEdit *edit, int limit)
-{
-    // 0 means no practical limit, as for the platform's text-limit message.
-    edit->setMaxLength(limit > 0 ? limit : QLineEdit().maxLength());
-}
-
-double readSettingValue(int purpose, const DriverRef &driver, const Controls &controls, int column)
-{
-    double value = 0;
-    readSettingValue(purpose, driver, controls, column, value);
-    return value;
-}
-
-bool readSettingValue(int purpose, const DriverRef &driver, const Controls &controls, int column, double &value)
-{
-    const int code = selectAndCall(driver, QStringLiteral("ValuePurpose"), purpose, QStringLiteral("GetValue"));
-    if (code == DriverCode::Ok) {
-        adjustCaptionLimit(controls.value(0), driver, column);
-        value = Dispatch::getDouble(driver, QStringLiteral("Value"));
-        return true;
-    }
-    if (isUnsupportedCode(code)) {
-        disableControls(controls);
-        value = 0;
-        return false;
-    }
-    raiseDriverError(driver);
-}
-
-bool readSettingCaption(int purpose, const DriverRef &driver, const Controls &controls, int column, QString &text)
-{
-    const int code = selectAndCall(driver, QStringLiteral("CaptionPurpose"), purpose, QStringLiteral("GetCaption"));
-    if (code == DriverCode::Ok) {
-        adjustCaptionLimit(controls.value(0), driver, column);
-        text = readCaptionProperty(driver);
-        return true;
-    }
-    if (isUnsupportedCode(code) || (code == DriverCode::CaptionUnavailable && isOptionalCaptionPurpose(purpose))) {
-        disableControls(controls);
-        text.clear();
-        return false;
-    }
-    raiseDriverError(driver);
-}
-
-int shownInteger(int purpose, double value)
-{
-    if (!roundsToInt(value))
-        throw WizardError(QCoreApplication::translate("SettingsPage",
-            "Драйвер вернул для \"Value\" настройки [Values] %1 значение %2: её поле показывает только целые числа "
-            "от %3 до %4")
-                              .arg(purpose)
-                              .arg(formatGeneral(value))
-                              .arg(std::numeric_limits<int>::min())
-                              .arg(std::numeric_limits<int>::max()));
-    return roundHalfEven(value);
-}
-
-void writeSettingValue(int purpose, const DriverRef &driver, double value)
-{
-    Dispatch::put(driver, QStringLiteral("ValuePurpose"), purpose);
-    Dispatch::put(driver, QStringLiteral("Value"), value);
-    const int code = Dispatch::callCode(driver, QStringLiteral("SetValue"));
-    if (code != DriverCode::Ok && !isUnsupportedCode(code))
-        raiseDriverError(driver);
-}
-
-void writeSettingCaption(int purpose, const QString &text, const DriverRef &driver)
-{
-    Dispatch::put(driver, QStringLiteral("CaptionPurpose"), purpose);
-    Dispatch::put(driver, QStringLiteral("Caption"), text);
-    const int code = Dispatch::callCode(driver, QStringLiteral("SetCaption"));
-    if (code != DriverCode::Ok && !isUnsupportedCode(code))
-        raiseDriverError(driver);
-}
-
-void adjustCaptionLimit(QWidget *control, const DriverRef &driver, int column)
-{
-    // A grid's rows are grown by the grid table that reads it, not here.
-    if (auto *grid = qobject_cast<StringGrid *>(control)) {
-        grid->setCellObject(column, 0, Dispatch::getInt(driver, QStringLiteral("MaxCaptionLength")));
-    } else if (auto *edit = qobject_cast<QLineEdit *>(control)) {
-        setEditTextLimit(edit, Dispatch::getInt(driver, QStringLiteral("MaxCaptionLength")));
-    }
-}
-
-bool gridHasNoRows(QWidget *control)
-{
-    auto *grid = qobject_cast<StringGrid *>(control);
-    return !grid || grid->tag() == 0;
-}
-
-int modelCode(const DriverRef &driver)
-{
-    return Dispatch::getInt(driver, QStringLiteral("Model")) & 0xFF;
 }

@@ -1,11 +1,9 @@
-// The settings page base, the owner it reports to, and the access layer
-// that reads and writes one setting and turns result codes into outcomes.
+// The settings page base, the owner it reports to, and how a page is made
+// and embedded in the form that owns it.
 #pragma once
 
 #include "DriverAutomation.h"
-#include "DriverCodes.h"
 
-#include <QList>
 #include <QWidget>
 
 #include <concepts>
@@ -13,7 +11,6 @@
 #include <type_traits>
 #include <vector>
 
-class QLineEdit;
 class ProgressDialog;
 class SettingsPage;
 class SettingTable;
@@ -31,8 +28,6 @@ public:
 protected:
     ~PageOwner() = default;
 };
-
-// ---------------------------------------------------------------- pages
 
 // Any table of settings a page reads and writes as a whole, such as a value
 // page's declared rows or a grid page's declared columns: it reads and writes
@@ -85,8 +80,12 @@ public:
     explicit SettingsPage(PageOwner *owner);
     ~SettingsPage() override;
 
-    bool modified = false;  // the user changed something since the last write or invalidation
-    bool needsRead = true;  // read the settings the next time the page's tab is active
+    // The user changed something since the last write or invalidation.
+    bool isModified() const { return m_modified; }
+    void setModified(bool modified) { m_modified = modified; }
+    // The settings are read the next time the page's tab is active.
+    bool needsRead() const { return m_needsRead; }
+    void setNeedsRead(bool needsRead) { m_needsRead = needsRead; }
 
     virtual void readSettings(ProgressDialog *progress);
     virtual void writeSettings(ProgressDialog *progress);
@@ -109,6 +108,8 @@ protected:
 
 private:
     PageOwner *m_owner;
+    bool m_modified = false;
+    bool m_needsRead = true;
     std::vector<std::unique_ptr<SettingTable>> m_declared;
     std::vector<SettingsTableRef> m_tables;
 };
@@ -127,31 +128,8 @@ template <class PageClass, class... Args>
 PageClass *createSettingsPage(QWidget *parent, PageAlign align, Args &&...args)
 {
     auto *page = new PageClass(mainFormContaining(parent), std::forward<Args>(args)...);
-    page->modified = false;
-    page->needsRead = true;
+    page->setModified(false);
+    page->setNeedsRead(true);
     embedSettingsPage(page, parent, align);
     return page;
 }
-
-// ---------------------------------------------------------------- access layer
-
-using Controls = QList<QWidget *>;
-
-double readSettingValue(int purpose, const DriverRef &driver, const Controls &controls, int column);
-// As above; true when the value was read, false (Value 0) when the register lacks the setting.
-bool readSettingValue(int purpose, const DriverRef &driver, const Controls &controls, int column, double &value);
-bool readSettingCaption(int purpose, const DriverRef &driver, const Controls &controls, int column, QString &text);
-// A value read for Purpose as the whole number an integer edit or grid cell
-// shows, rounded with halves to even. A value with no int to
-// round to is the driver's bad answer: an error naming the setting.
-int shownInteger(int purpose, double value);
-void writeSettingValue(int purpose, const DriverRef &driver, double value);
-void writeSettingCaption(int purpose, const QString &text, const DriverRef &driver);
-void adjustCaptionLimit(QWidget *control, const DriverRef &driver, int column);
-bool gridHasNoRows(QWidget *control);
-
-// An edit's maximum text length; 0 (or less) lifts the limit.
-void setEditTextLimit(QLineEdit *edit, int limit);
-
-// The driver's model number, low eight bits.
-int modelCode(const DriverRef &driver);

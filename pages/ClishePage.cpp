@@ -1,6 +1,7 @@
 #include "ClishePage.h"
 
 #include "GridTable.h"
+#include "SettingAccess.h"
 #include "StringGrid.h"
 #include "ui_ClishePage.h"
 

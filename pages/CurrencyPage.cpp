@@ -3,6 +3,7 @@
 
 #include "GridTable.h"
 #include "InputFilter.h"
+#include "SettingAccess.h"
 #include "StringGrid.h"
 
 #include <QCoreApplication>

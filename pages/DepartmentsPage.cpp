@@ -2,6 +2,7 @@
 #include "ui_DepartmentsPage.h"
 
 #include "GridTable.h"
+#include "SettingAccess.h"
 #include "StringGrid.h"
 #include "TaxTableModels.h"
 #include "TextConversions.h"

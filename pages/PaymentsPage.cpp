@@ -5,6 +5,7 @@
 #include "DriverCodes.h"
 #include "GridHelpers.h"
 #include "GridTable.h"
+#include "SettingAccess.h"
 #include "SettingTable.h"
 #include "StringGrid.h"
 #include "WizardError.h"

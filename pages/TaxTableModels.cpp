@@ -1,6 +1,6 @@
 #include "TaxTableModels.h"
 
-#include "SettingsPage.h"
+#include "SettingAccess.h"
 
 #include <algorithm>
 #include <array>

@@ -2,6 +2,7 @@
 #include "ui_TaxesPage.h"
 
 #include "GridTable.h"
+#include "SettingAccess.h"
 #include "SettingTable.h"
 #include "StringGrid.h"
 #include "TaxTableModels.h"

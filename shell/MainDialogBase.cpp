@@ -2,6 +2,7 @@
 
 #include "ControlHelpers.h"
 #include "Dispatch.h"
+#include "DriverCodes.h"
 #include "ErrorGuard.h"
 #include "ProgressDialog.h"
 #include "Registry.h"
@@ -55,7 +56,7 @@ void MainDialogBase::removePage(SettingsPage *page)
 void MainDialogBase::notifyModified(QObject *page)
 {
     if (auto *settingsPage = qobject_cast<SettingsPage *>(page))
-        settingsPage->modified = true;
+        settingsPage->setModified(true);
 }
 
 void MainDialogBase::showEvent(QShowEvent *event)
@@ -150,7 +151,7 @@ void MainDialogBase::readVisiblePages()
     if (!sheet)
         return;
     auto pending = [sheet](const SettingsPage *settingsPage) {
-        return settingsPage->needsRead && isControlOnPage(settingsPage, sheet);
+        return settingsPage->needsRead() && isControlOnPage(settingsPage, sheet);
     };
     int steps = 0;
     for (SettingsPage *settingsPage : m_pages)
@@ -169,7 +170,7 @@ void MainDialogBase::readVisiblePages()
                 if (!pending(settingsPage))
                     continue;
                 settingsPage->readSettings(run.progress.get());
-                settingsPage->needsRead = false;
+                settingsPage->setNeedsRead(false);
                 settingsPage->setEnabled(true);
             }
         } catch (...) {
@@ -188,7 +189,7 @@ void MainDialogBase::writeModifiedPages()
 {
     int steps = 0;
     for (SettingsPage *settingsPage : m_pages)
-        if (settingsPage->modified)
+        if (settingsPage->isModified())
             steps += settingsPage->operationCount();
     if (steps == 0)
         return;
@@ -197,10 +198,10 @@ void MainDialogBase::writeModifiedPages()
     run.progress = ProgressDialog::createAndShow(0, steps);
     run.progress->setStatus(QCoreApplication::translate("MainDialogBase", "Запись настроек"));
     for (SettingsPage *settingsPage : m_pages) {
-        if (!settingsPage->modified)
+        if (!settingsPage->isModified())
             continue;
         settingsPage->writeSettings(run.progress.get());
-        settingsPage->modified = false;
+        settingsPage->setModified(false);
     }
     Dispatch::call(driver, QStringLiteral("ResetMode"));
     Dispatch::put(driver, QStringLiteral("Mode"), DriverMode::Settings);
@@ -211,8 +212,8 @@ void MainDialogBase::writeModifiedPages()
 void MainDialogBase::invalidatePages(bool reread)
 {
     for (SettingsPage *settingsPage : m_pages) {
-        settingsPage->needsRead = true;
-        settingsPage->modified = false;
+        settingsPage->setNeedsRead(true);
+        settingsPage->setModified(false);
     }
     if (reread)
         readVisiblePages();

@@ -1,10 +1,11 @@
 // Reading and writing single settings: the result-code classes, the greying
 // of controls, the text limit and the grid row protocol of a grid table.
 #include "Dispatch.h"
+#include "GridHelpers.h"
 #include "GridTable.h"
 #include "ProgressDialog.h"
 #include "RegisterProfile.h"
-#include "SettingsPage.h"
+#include "SettingAccess.h"
 #include "StringGrid.h"
 #include "VirtualRegister.h"
 #include "WizardError.h"
@@ -34,7 +35,7 @@ TEST(AccessLayer, ALackingValueGreysItsControlsAndReadsAsZero)
     reg->forceAnswer("GetValue", 40, -6);
     QLabel label;
     QLineEdit edit;
-    EXPECT_EQ(readSettingValue(40, reg, {&label, &edit}, 0), 0);
+    EXPECT_EQ(readSettingValue(40, reg, {}, {&label, &edit}), 0);
     EXPECT_FALSE(label.isEnabled());
     EXPECT_FALSE(edit.isEnabled());
 }
@@ -46,7 +47,7 @@ TEST(AccessLayer, ValueReadsRaiseEveryOtherCodeWithTheDriverText)
         reg->forceAnswer("GetValue", 40, code);
         QLabel label;
         try {
-            readSettingValue(40, reg, {&label}, 0);
+            readSettingValue(40, reg, {}, {&label});
             ADD_FAILURE() << code;
         } catch (const WizardError &error) {
             EXPECT_EQ(error.message(), Dispatch::getText(reg, "ResultDescription")) << code;
@@ -62,7 +63,7 @@ TEST(AccessLayer, CaptionMinus3905IsLackingOnlyInsideTheOptionalRanges)
         reg->forceAnswer("GetCaption", purpose, -3905);
         StringGrid grid;
         QString text = "old";
-        EXPECT_FALSE(readSettingCaption(purpose, reg, {&grid}, 1, text)) << purpose;
+        EXPECT_FALSE(readSettingCaption(purpose, reg, {&grid, 1}, {&grid}, text)) << purpose;
         EXPECT_TRUE(text.isEmpty());
         EXPECT_FALSE(grid.isEnabled()) << purpose;
     }
@@ -70,7 +71,7 @@ TEST(AccessLayer, CaptionMinus3905IsLackingOnlyInsideTheOptionalRanges)
         auto reg = makeRegister();
         reg->forceAnswer("GetCaption", purpose, -3905);
         QString text;
-        EXPECT_THROW(readSettingCaption(purpose, reg, {}, 0, text), WizardError) << purpose;
+        EXPECT_THROW(readSettingCaption(purpose, reg, {}, {}, text), WizardError) << purpose;
     }
 }
 
@@ -102,9 +103,9 @@ TEST(AccessLayer, AGridWithRowsStaysEnabledAndGrowsOnlyForLinesRead)
     table.read(reg, nullptr);
     EXPECT_TRUE(page.grid->isEnabled());
     // Rows 1, 2 and 12 were read: three rows, the gaps leave no row of their own.
-    EXPECT_EQ(page.grid->tag(), 3);
+    EXPECT_EQ(rowsRead(page.grid), 3);
     EXPECT_EQ(page.grid->gridRowCount(), 4);
-    EXPECT_EQ(page.grid->cellObject(1, 0).toInt(), 33);
+    EXPECT_EQ(columnCaptionLimit(page.grid, 1), 33);
 
     // A second read builds the grid again from the heading row.
     table.read(reg, nullptr);
@@ -117,10 +118,10 @@ TEST(AccessLayer, OneReadStoresTheLimitButLeavesTheGridsRowsAlone)
     StringGrid grid;
     grid.setGridRowCount(6);
     QString text;
-    ASSERT_TRUE(readSettingCaption(1, reg, {&grid}, 1, text));
-    EXPECT_EQ(grid.tag(), 0);
+    ASSERT_TRUE(readSettingCaption(1, reg, {&grid, 1}, {&grid}, text));
+    EXPECT_EQ(rowsRead(&grid), 0);
     EXPECT_EQ(grid.gridRowCount(), 6);
-    EXPECT_EQ(grid.cellObject(1, 0).toInt(), reg->profile().captionLength(1));
+    EXPECT_EQ(columnCaptionLimit(&grid, 1), reg->profile().captionLength(1));
 }
 
 TEST(AccessLayer, ReadsInAnotherColumnStoreTheLimitButAddNoRow)
@@ -131,9 +132,9 @@ TEST(AccessLayer, ReadsInAnotherColumnStoreTheLimitButAddNoRow)
         2, {{1, 39}}, SettingKind::Value, Conversion::IntegerText, LimitSource::None, nullptr, {}};
     GridTable table(&page.page, {"SGTest", 1, 1, nullptr, {captionColumn(1, 0), value}});
     table.read(reg, nullptr);
-    EXPECT_EQ(page.grid->tag(), 1);
+    EXPECT_EQ(rowsRead(page.grid), 1);
     // The limit answered is the one of the caption purpose selected last.
-    EXPECT_EQ(page.grid->cellObject(2, 0).toInt(), reg->profile().captionLength(1));
+    EXPECT_EQ(columnCaptionLimit(page.grid, 2), reg->profile().captionLength(1));
 }
 
 TEST(AccessLayer, AGridTableAnnouncesTheStepsItMakes)
@@ -156,20 +157,43 @@ TEST(AccessLayer, AGridTableAnnouncesTheStepsItMakes)
     }
 }
 
-TEST(AccessLayer, TheLimitGoesToAnEditOnlyWhenItIsTheFirstControl)
+TEST(AccessLayer, TheLimitGoesToAnEditOnlyWhenItIsNamedToTakeIt)
 {
     auto reg = makeRegister();
     reg->profile().setCaptionLength(PurposeSet{{1, 1}}, 12);
     QLineEdit edit;
     QLabel label;
     QString text;
-    readSettingCaption(1, reg, {&edit}, 0, text);
+    readSettingCaption(1, reg, {&edit}, {&edit}, text);
     EXPECT_EQ(edit.maxLength(), 12);
 
     reg->clearJournal();
     QLineEdit second;
-    readSettingCaption(1, reg, {&label, &second}, 0, text);
+    readSettingCaption(1, reg, {&label}, {&label, &second}, text);
     EXPECT_EQ(second.maxLength(), QLineEdit().maxLength());
+    EXPECT_EQ(callsOf(*reg, "MaxCaptionLength"), 0u);
+}
+
+// The caller names the control that takes the limit; the order in which a
+// declaration lists the controls greyed out with it moves the limit nowhere.
+TEST(AccessLayer, TheLimitStaysWithTheNamedControlWhateverTheGreyedOrder)
+{
+    auto reg = makeRegister();
+    reg->profile().setCaptionLength(PurposeSet{{1, 1}}, 12);
+    const int unlimited = QLineEdit().maxLength();
+    for (bool namedFirst : {true, false}) {
+        QLineEdit named;
+        QLineEdit other;
+        QString text;
+        readSettingCaption(1, reg, {&named}, namedFirst ? Controls{&named, &other} : Controls{&other, &named}, text);
+        EXPECT_EQ(named.maxLength(), 12) << namedFirst;
+        EXPECT_EQ(other.maxLength(), unlimited) << namedFirst;
+    }
+
+    reg->clearJournal();
+    QLineEdit greyedFirst;
+    readSettingValue(40, reg, {}, {&greyedFirst});
+    EXPECT_EQ(greyedFirst.maxLength(), unlimited);
     EXPECT_EQ(callsOf(*reg, "MaxCaptionLength"), 0u);
 }
 
@@ -193,7 +217,7 @@ TEST(AccessLayer, CaptionsArePassedThroughTheRegisterCodePage)
     auto reg = makeRegister();
     reg->profile().captions[1] = QStringLiteral("Цена") + QChar(0) + QStringLiteral("€ 中");
     QString text;
-    ASSERT_TRUE(readSettingCaption(1, reg, {}, 0, text));
+    ASSERT_TRUE(readSettingCaption(1, reg, {}, {}, text));
     EXPECT_EQ(text, QStringLiteral("Цена") + QChar(0) + QStringLiteral("€ ?"));
 }
 
@@ -202,12 +226,12 @@ TEST(AccessLayer, AWrongTypeFromTheDriverIsAClearError)
     auto reg = makeRegister();
     reg->answerProperty("Value", QStringLiteral("twelve"));
     try {
-        readSettingValue(40, reg, {}, 0);
+        readSettingValue(40, reg, {}, {});
         ADD_FAILURE();
     } catch (const WizardError &error) {
         EXPECT_TRUE(error.message().contains("Value"));
     }
     reg->answerProperty("Caption", 12);
     QString text;
-    EXPECT_THROW(readSettingCaption(1, reg, {}, 0, text), WizardError);
+    EXPECT_THROW(readSettingCaption(1, reg, {}, {}, text), WizardError);
 }

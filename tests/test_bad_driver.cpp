@@ -208,7 +208,7 @@ TEST_F(BadDriverTest, ABadAnswerWhileATabIsReadIsShownAndTheTabIsReadAgainLater)
         EXPECT_TRUE(m_errors.isEmpty()) << c.what << ": " << m_errors.join('\n').toStdString();
         for (SettingsPage *page : m_dialog->pages()) {
             if (isControlOnPage(page, m_dialog->part("TSRasresh"))) {
-                EXPECT_FALSE(page->needsRead) << c.what;
+                EXPECT_FALSE(page->needsRead()) << c.what;
             }
         }
         m_dialog.reset();

@@ -148,7 +148,7 @@ TEST_F(MainDialogTest, AFailedWriteKeepsTheChangesAndTheDialogOpen)
     auto *speed = control<QComboBox>("cbSpeed2");
     speed->setFocus();
     QTest::keyClick(speed, Qt::Key_Home);
-    ASSERT_TRUE(findPage<CommonPage>()->modified);
+    ASSERT_TRUE(findPage<CommonPage>()->isModified());
     virtualRegister->forceAnswer("SetValue", 40, -1);
     const size_t before = virtualRegister->journal().size();
     click("btnOK");
@@ -157,7 +157,7 @@ TEST_F(MainDialogTest, AFailedWriteKeepsTheChangesAndTheDialogOpen)
     EXPECT_TRUE(m_dialog->isVisible());
     EXPECT_TRUE(control<QPushButton>("btnApply")->isEnabled());
     EXPECT_FALSE(control<QPushButton>("btnExport")->isEnabled());
-    EXPECT_TRUE(findPage<CommonPage>()->modified);
+    EXPECT_TRUE(findPage<CommonPage>()->isModified());
     EXPECT_FALSE(writeCalls(virtualRegister->journal(), before).contains("ResetMode"));
 }
 
@@ -172,7 +172,7 @@ TEST_F(MainDialogTest, ViewOnlyModeLeavesOnlyCancelAndExportAndStillReadsTabs)
     EXPECT_TRUE(control("btnExport")->isEnabled());
     EXPECT_TRUE(tabs()->isEnabled());
     EXPECT_FALSE(control("cbSpeed1")->isEnabled());
-    EXPECT_FALSE(findPage<CommonPage>()->needsRead);
+    EXPECT_FALSE(findPage<CommonPage>()->needsRead());
     QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
     EXPECT_FALSE(m_dialog->isVisible());
 }
@@ -250,13 +250,13 @@ TEST_F(MainDialogTest, ATabWithNothingToReadMakesNoDriverCall)
 {
     openOn("TSCommon");
     for (SettingsPage *page : m_dialog->pages())
-        page->needsRead = false;
+        page->setNeedsRead(false);
     const size_t before = virtualRegister->journal().size();
     m_dialog->invalidatePages(false);
     EXPECT_EQ(virtualRegister->journal().size(), before);
     m_dialog->invalidatePages(true);
     EXPECT_GT(virtualRegister->journal().size(), before);
-    EXPECT_FALSE(findPage<CommonPage>()->needsRead);
+    EXPECT_FALSE(findPage<CommonPage>()->needsRead());
 }
 
 TEST_F(MainDialogTest, AnErrorWhileTheFirstTabIsReadEndsTheRunWithThatError)
@@ -305,11 +305,11 @@ TEST_F(MainDialogTest, ACompletedImportRereadsTheActiveTabAndDropsUnappliedChang
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
     EXPECT_EQ(virtualRegister->profile().values.at(34), 6);
     EXPECT_EQ(control<QComboBox>("cbSpeed1")->currentData().toInt(), 6);
-    EXPECT_FALSE(findPage<CommonPage>()->needsRead);
-    EXPECT_FALSE(findPage<CommonPage>()->modified);
+    EXPECT_FALSE(findPage<CommonPage>()->needsRead());
+    EXPECT_FALSE(findPage<CommonPage>()->isModified());
     for (SettingsPage *page : m_dialog->pages())
         if (!isControlOnPage(page, m_dialog->part("TSCommon"))) {
-            EXPECT_TRUE(page->needsRead);
+            EXPECT_TRUE(page->needsRead());
         }
 }
 
@@ -336,8 +336,8 @@ TEST_F(MainDialogTest, ApplyWritesChangedPagesOfSeveralTabsInCreationOrderThenRe
     const QList<int> print = {38, 39, 37, 48, 10, 169, 170, 171, 52, 53};
     EXPECT_EQ(written, common + print);
     EXPECT_EQ(writeCalls(virtualRegister->journal(), before).count("ResetMode"), 1);
-    EXPECT_FALSE(findPage<PrintPage>()->modified);
-    EXPECT_FALSE(findPage<CommonPage>()->modified);
+    EXPECT_FALSE(findPage<PrintPage>()->isModified());
+    EXPECT_FALSE(findPage<CommonPage>()->isModified());
 }
 
 TEST_F(MainDialogTest, APageWhoseReadFailedTakesNoInputUntilARereadSucceeds)
@@ -347,18 +347,18 @@ TEST_F(MainDialogTest, APageWhoseReadFailedTakesNoInputUntilARereadSucceeds)
     selectTab("TSCommon");
     ASSERT_EQ(m_errors.size(), 1);
     auto *page = findPage<CommonPage>();
-    EXPECT_TRUE(page->needsRead);
+    EXPECT_TRUE(page->needsRead());
     EXPECT_FALSE(page->isEnabled());
     auto *speed = control<QComboBox>("cbSpeed1");
     speed->setFocus();
     QTest::keyClick(speed, Qt::Key_Down);
-    EXPECT_FALSE(page->modified);
+    EXPECT_FALSE(page->isModified());
     EXPECT_FALSE(control<QPushButton>("btnApply")->isEnabled());
 
     virtualRegister->clearForcedAnswers();
     selectTab("TSPrint");
     selectTab("TSCommon");
-    EXPECT_FALSE(page->needsRead);
+    EXPECT_FALSE(page->needsRead());
     EXPECT_TRUE(page->isEnabled());
     EXPECT_EQ(m_errors.size(), 1);
 }

@@ -83,7 +83,7 @@ TEST_F(AdditionPageTest, ReadsItsSettingsInOrderWithTheirConversions)
     EXPECT_EQ(control<QLineEdit>("edtVerMarginPD")->text(), "7");
     EXPECT_EQ(control<QLineEdit>("edtCountClisheOnPD")->text(), "4");
     EXPECT_TRUE(control<QCheckBox>("chbDontWorkWitOutMP3")->isChecked());
-    EXPECT_FALSE(findPage<AdditionPage>()->modified);
+    EXPECT_FALSE(findPage<AdditionPage>()->isModified());
 }
 
 TEST_F(AdditionPageTest, WritesEverySettingInOrderWithTheUsersChanges)
@@ -98,7 +98,7 @@ TEST_F(AdditionPageTest, WritesEverySettingInOrderWithTheUsersChanges)
     retype("edtHorMarginPD", "42");
     clickCheckBox("chbBeepKeyPress");
     const bool beep = control<QCheckBox>("chbBeepKeyPress")->isChecked();
-    EXPECT_TRUE(findPage<AdditionPage>()->modified);
+    EXPECT_TRUE(findPage<AdditionPage>()->isModified());
 
     const std::map<int, double> written = apply();
     EXPECT_EQ(written.at(6), 10);  // the last item, "10 разрядов"

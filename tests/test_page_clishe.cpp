@@ -88,7 +88,7 @@ TEST_F(ClishePageTest, GridsGrowOneNumberedRowPerLineRead)
         EXPECT_EQ(advertising->cell(1, line), captions.at(68 + line)) << line;
     EXPECT_TRUE(cliche->isEnabled());
     EXPECT_TRUE(advertising->isEnabled());
-    EXPECT_FALSE(findPage<ClishePage>(Cliche)->modified);
+    EXPECT_FALSE(findPage<ClishePage>(Cliche)->isModified());
 }
 
 TEST_F(ClishePageTest, TextColumnAndEditorFitTheRegistersLimit)
@@ -105,7 +105,7 @@ TEST_F(ClishePageTest, TextColumnAndEditorFitTheRegistersLimit)
     editor->selectAll();
     QTest::keyClicks(editor, QString(45, QLatin1Char('x')));
     EXPECT_EQ(grid->cell(1, 2), QString(40, QLatin1Char('x')));
-    EXPECT_TRUE(findPage<ClishePage>(Cliche)->modified);
+    EXPECT_TRUE(findPage<ClishePage>(Cliche)->isModified());
     applyWithoutErrors();
     EXPECT_EQ(virtualRegister->profile().captions.at(1), QString(40, QLatin1Char('x')));
 }
@@ -155,8 +155,8 @@ TEST_F(ClishePageTest, AClicheLineAnswering3905IsAnError)
     selectTab("TSClishe");
     EXPECT_EQ(m_errors, QStringList{describeResult(RegisterCode::Unavailable)});
     EXPECT_EQ(numbers(stringGrid(Cliche)), counted(2)) << "reading stopped at the failing line";
-    EXPECT_TRUE(findPage<ClishePage>(Cliche)->needsRead);
-    EXPECT_TRUE(findPage<ClishePage>(Advertising)->needsRead);
+    EXPECT_TRUE(findPage<ClishePage>(Cliche)->needsRead());
+    EXPECT_TRUE(findPage<ClishePage>(Advertising)->needsRead());
 }
 
 TEST_F(ClishePageTest, AWriteSendsEveryLineAlsoEmptyAndUnshownOnes)
@@ -228,7 +228,7 @@ TEST_F(ClishePageTest, EnterAndDeleteAtTheStartOfALineMoveTheLines)
             EXPECT_EQ(grid->editor()->cursorPosition(), 0) << c.what;
         }
         // A move is a change like typing, so OK writes it.
-        EXPECT_EQ(findPage<ClishePage>(Cliche)->modified, moved) << c.what;
+        EXPECT_EQ(findPage<ClishePage>(Cliche)->isModified(), moved) << c.what;
         m_dialog.reset();
     }
 }
@@ -267,7 +267,7 @@ TEST_F(ClishePageTest, AdvertisingKindReadsByPositionAndKeepsAValueWithoutAnItem
     EXPECT_EQ(kind->currentText(), "Как часть клише");
     kind->setFocus();
     QTest::keyClick(kind, Qt::Key_Up);
-    EXPECT_TRUE(findPage<ClisheKindPage>()->modified);
+    EXPECT_TRUE(findPage<ClisheKindPage>()->isModified());
     applyWithoutErrors();
     EXPECT_EQ(virtualRegister->profile().values.at(45), 1);
     m_dialog.reset();

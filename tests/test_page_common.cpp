@@ -85,7 +85,7 @@ TEST_F(CommonPageTest, ReadsEachConversion)
     EXPECT_FALSE(control<QCheckBox>("chkIncassation")->isChecked());
     EXPECT_EQ(control<QLineEdit>("edtTechProgonPeriod")->text(), "120");
     EXPECT_EQ(control<QLineEdit>("edtAccessPassword")->text(), "0007");
-    EXPECT_FALSE(findPage<CommonPage>()->modified);
+    EXPECT_FALSE(findPage<CommonPage>()->isModified());
     EXPECT_FALSE(control<QPushButton>("btnApply")->isEnabled());
 }
 
@@ -126,7 +126,7 @@ TEST_F(CommonPageTest, AUserSelectionIsWrittenAsItsValue)
     QTest::keyClick(device, Qt::Key_Down);  // a drop-down list steps to its next item
     ASSERT_GE(device->currentIndex(), 0);
     const int chosen = device->currentData().toInt();
-    EXPECT_TRUE(findPage<CommonPage>()->modified);
+    EXPECT_TRUE(findPage<CommonPage>()->isModified());
     click("btnApply");
     EXPECT_EQ(virtualRegister->profile().values.at(31), chosen);
 }
@@ -167,7 +167,7 @@ TEST_F(CommonPageTest, PasswordKeepsLeadingZerosIsMaskedAndNotCutByTheRegisterLi
     QTest::mouseClick(control<QCheckBox>("chkShowPasswords"), Qt::LeftButton, {},
         QPoint(control("chkShowPasswords")->width() - 6, control("chkShowPasswords")->height() / 2));
     EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
-    EXPECT_FALSE(findPage<CommonPage>()->modified);
+    EXPECT_FALSE(findPage<CommonPage>()->isModified());
     password->selectAll();
     QTest::keyClicks(password, "0034");
     EXPECT_EQ(password->text(), "0034");

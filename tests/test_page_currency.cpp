@@ -108,7 +108,7 @@ TEST_P(CurrencyTableTest, ReadsNameMultiplierAndDivisorOfTenCurrencies)
         EXPECT_EQ(shown.join(u'|'), localized(expected.currencies[row - 1])) << "row " << row;
     }
     EXPECT_EQ(currencyPage()->operationCount(), 10);
-    EXPECT_FALSE(currencyPage()->modified);
+    EXPECT_FALSE(currencyPage()->isModified());
 }
 
 namespace {
@@ -134,7 +134,7 @@ TEST_P(CurrencyWriteTest, WriteSendsAllTenCurrenciesWithTheTypedNumbers)
     typeIntoCell(stringGrid(), 1, 3, QStringLiteral("EUR"));
     typeIntoCell(stringGrid(), 2, 3, localized("0.75"));
     typeIntoCell(stringGrid(), 3, 2, QStringLiteral("3"));
-    EXPECT_TRUE(currencyPage()->modified);
+    EXPECT_TRUE(currencyPage()->isModified());
     const size_t before = virtualRegister->journal().size();
 
     click("btnApply");
@@ -150,7 +150,7 @@ TEST_P(CurrencyWriteTest, WriteSendsAllTenCurrenciesWithTheTypedNumbers)
     EXPECT_DOUBLE_EQ(stored.values.at(178), 12345678.99);
     EXPECT_DOUBLE_EQ(stored.values.at(188), 0.01);
     EXPECT_FALSE(stored.values.contains(179));
-    EXPECT_FALSE(currencyPage()->modified);
+    EXPECT_FALSE(currencyPage()->isModified());
 }
 
 INSTANTIATE_TEST_SUITE_P(DecimalSeparators, CurrencyWriteTest, ::testing::Bool());

@@ -107,7 +107,7 @@ TEST_F(DepartmentsPageTest, TaxCellKeepsOneDigitFromOneToSix)
         QTest::keyClick(editor, Qt::Key_Return);
         EXPECT_EQ(stringGrid()->cell(2, 5), QString(c.kept)) << c.typed;
     }
-    EXPECT_TRUE(thePage()->modified);
+    EXPECT_TRUE(thePage()->isModified());
     apply();
     EXPECT_EQ(virtualRegister->profile().values.at(308), 3);
 }
@@ -186,7 +186,7 @@ TEST_F(DepartmentsPageTest, AMissingTaxStopsTheWriteAfterTheDepartmentsName)
     EXPECT_EQ(accesses.last(), "SetCaption 38=BREAD");
     EXPECT_EQ(virtualRegister->profile().captions.at(38), "BREAD");
     EXPECT_EQ(virtualRegister->profile().values.at(306), 2);
-    EXPECT_TRUE(thePage()->modified);
+    EXPECT_TRUE(thePage()->isModified());
 }
 
 TEST_F(DepartmentsPageTest, NameTypingStopsAtTheRegistersLimit)
@@ -208,7 +208,7 @@ TEST_F(DepartmentsPageTest, ARegisterWithoutDepartmentsLeavesTheGridDisabled)
         openPage();
         EXPECT_FALSE(stringGrid()->isEnabled()) << model;
         EXPECT_EQ(stringGrid()->gridRowCount(), 2) << model;
-        EXPECT_FALSE(thePage()->modified) << model;
+        EXPECT_FALSE(thePage()->isModified()) << model;
         m_dialog.reset();
     }
 }

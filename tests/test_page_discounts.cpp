@@ -60,7 +60,7 @@ TEST_F(DiscountsPageTest, IsReadFirstOnItsTabAndShowsAmountsInTheLocalesFormat)
     EXPECT_EQ(control<QComboBox>("cbCharge")->currentText(), "Разрешены все");
     EXPECT_EQ(control<QLineEdit>("edtLeftValue")->text(), "12,5");
     EXPECT_EQ(control<QLineEdit>("edtRightValue")->text(), "10");
-    EXPECT_FALSE(findPage<DiscountsPage>()->modified);
+    EXPECT_FALSE(findPage<DiscountsPage>()->isModified());
     // The page sits above the payments page on the tab.
     EXPECT_LT(findPage<DiscountsPage>()->geometry().bottom(), findPage<PaymentsPage>()->geometry().top());
 
@@ -80,7 +80,7 @@ TEST_F(DiscountsPageTest, AmountsAreWrittenBackAsNumbers)
     openOn("TSRasresh");
     retype("edtRightValue", "7,25");
     EXPECT_EQ(control<QLineEdit>("edtRightValue")->text(), "7,25");
-    EXPECT_TRUE(findPage<DiscountsPage>()->modified);
+    EXPECT_TRUE(findPage<DiscountsPage>()->isModified());
     // A separator not yet followed by a digit still reads as a number.
     retype("edtLeftValue", "12,");
     EXPECT_EQ(control<QLineEdit>("edtLeftValue")->text(), "12,");

@@ -3,6 +3,7 @@
 #include "WizardFixture.h"
 
 #include "CashiersPage.h"
+#include "GridHelpers.h"
 #include "InputFilter.h"
 #include "StringGrid.h"
 
@@ -96,7 +97,7 @@ TEST_P(PasswordTableTest, ReadsTheThirtyPasswordsAndNamesTheLastTwoRowsForTheAdm
     for (int row = 1; row <= expected.passwords.size(); ++row)
         EXPECT_EQ(grid->cell(1, row), expected.passwords[row - 1]) << "row " << row;
     EXPECT_EQ(passwordsPage()->operationCount(), 30);
-    EXPECT_FALSE(passwordsPage()->modified);
+    EXPECT_FALSE(passwordsPage()->isModified());
 }
 
 namespace {
@@ -118,7 +119,7 @@ TEST_F(PasswordsPageTest, WriteSendsAllThirtyPasswordsAsTheyStandWhateverTheRows
 {
     openPasswords(QStringLiteral("test-pwd-eight.xch"));
     typeIntoCell(stringGrid(), 1, 3, QStringLiteral("0099"));
-    EXPECT_TRUE(passwordsPage()->modified);
+    EXPECT_TRUE(passwordsPage()->isModified());
     const size_t before = virtualRegister->journal().size();
 
     click("btnApply");
@@ -132,7 +133,7 @@ TEST_F(PasswordsPageTest, WriteSendsAllThirtyPasswordsAsTheyStandWhateverTheRows
     for (int row = 1; row <= stored.size(); ++row)
         EXPECT_EQ(captions.at(5 + row), stored[row - 1]) << "password " << row;
     EXPECT_FALSE(captions.contains(14));
-    EXPECT_FALSE(passwordsPage()->modified);
+    EXPECT_FALSE(passwordsPage()->isModified());
 }
 
 struct PasswordTypingCase {
@@ -168,7 +169,7 @@ TEST_F(PasswordsPageTest, EditorAcceptsAnEmptyPassword)
     QTest::keyClick(editor, Qt::Key_Backspace);
     EXPECT_EQ(editor->text(), QString());
     EXPECT_EQ(stringGrid()->cell(1, 2), QString());
-    EXPECT_TRUE(passwordsPage()->modified);
+    EXPECT_TRUE(passwordsPage()->isModified());
 }
 
 TEST_F(PasswordsPageTest, EachEditGetsOneFilterThatFollowsTheColumnsLimit)
@@ -180,7 +181,7 @@ TEST_F(PasswordsPageTest, EachEditGetsOneFilterThatFollowsTheColumnsLimit)
     EXPECT_EQ(editor->findChildren<EditFilter *>(Qt::FindDirectChildrenOnly).size(), 1);
 
     // A read that brings a shorter limit while the editor is open replaces its filter.
-    stringGrid()->setCellObject(1, 0, 2);
+    setColumnCaptionLimit(stringGrid(), 1, 2);
     EXPECT_EQ(editor->findChildren<EditFilter *>(Qt::FindDirectChildrenOnly).size(), 1);
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("123"));
@@ -202,7 +203,7 @@ TEST_F(PasswordsPageTest, EditorMasksThePasswordUnlessThePasswordsAreShown)
 
     clickShowPasswords();
     EXPECT_EQ(stringGrid()->editor()->echoMode(), QLineEdit::Password);
-    EXPECT_FALSE(passwordsPage()->modified);
+    EXPECT_FALSE(passwordsPage()->isModified());
 }
 
 // What the grid paints for masked passwords is exactly what it paints for
@@ -221,5 +222,5 @@ TEST_F(PasswordsPageTest, GridShowsPasswordCharactersUnlessThePasswordsAreShown)
     for (int row = 1; row < grid->gridRowCount(); ++row)
         grid->setCell(1, row, QString(grid->cell(1, row).size(), bullet));
     EXPECT_EQ(grid->viewport()->grab().toImage(), masked);
-    EXPECT_FALSE(passwordsPage()->modified);
+    EXPECT_FALSE(passwordsPage()->isModified());
 }

@@ -80,7 +80,7 @@ TEST_F(PaymentsPageTest, ReadsItsSettingsInOrderIntoTheControls)
     EXPECT_EQ(grid->cell(1, 4), "ПЛАТ. КАРТОЙ");
     EXPECT_EQ(grid->cell(1, 5), "СЕРТИФ.»ПОДАР.");
     EXPECT_EQ(grid->cell(1, 9), "ВСТР. ПРЕДОСТ.");
-    EXPECT_FALSE(findPage<PaymentsPage>()->modified);
+    EXPECT_FALSE(findPage<PaymentsPage>()->isModified());
 }
 
 TEST_F(PaymentsPageTest, WritesMethodsNamesOfTypesFiveToNineAndTheDefaultMode)
@@ -90,7 +90,7 @@ TEST_F(PaymentsPageTest, WritesMethodsNamesOfTypesFiveToNineAndTheDefaultMode)
     auto *method = pageControl<QComboBox>("cbPayment2");
     method->setFocus();
     QTest::keyClick(method, Qt::Key_Down);
-    ASSERT_TRUE(findPage<PaymentsPage>()->modified);
+    ASSERT_TRUE(findPage<PaymentsPage>()->isModified());
     const size_t before = virtualRegister->journal().size();
     apply();
 
@@ -140,7 +140,7 @@ TEST_F(PaymentsPageTest, AReadOnlyChangedNameStopsTheWriteWithItsMessage)
     const QStringList expected = {"SetValue 2=1", "SetValue 3=2", "SetValue 41=0", "SetCaption 68=TARA"};
     EXPECT_EQ(paymentAccesses(*virtualRegister, before), expected);
     EXPECT_EQ(virtualRegister->profile().captions.at(68), "ТАРОЙ");
-    EXPECT_TRUE(findPage<PaymentsPage>()->modified);
+    EXPECT_TRUE(findPage<PaymentsPage>()->isModified());
 }
 
 TEST_F(PaymentsPageTest, TabMarksTypedOrReadReachTheRegisterAsTabs)

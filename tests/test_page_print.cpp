@@ -52,7 +52,7 @@ TEST_F(PrintPageTest, ReadsItsSettingsInOrderWithTheirConversions)
     // A check box is checked for any value above 0, unrounded.
     EXPECT_FALSE(control<QCheckBox>("chkPrintReceiptCompactFont")->isChecked());
     EXPECT_TRUE(control<QCheckBox>("chkPrintJournCompactFont")->isChecked());
-    EXPECT_FALSE(findPage<PrintPage>()->modified);
+    EXPECT_FALSE(findPage<PrintPage>()->isModified());
     EXPECT_FALSE(control<QPushButton>("btnApply")->isEnabled());
 }
 
@@ -71,7 +71,7 @@ TEST_F(PrintPageTest, WritesEverySettingInOrderWithTheUsersChanges)
     values[53] = 0;
     openOn("TSPrint");
     clickCheckBox("chkPrintDepartment");
-    EXPECT_TRUE(findPage<PrintPage>()->modified);
+    EXPECT_TRUE(findPage<PrintPage>()->isModified());
     chooseNextItem("cbPrintDontZeroSumm");
     chooseNextItem("cbPrintCehNumber");
 
@@ -79,7 +79,7 @@ TEST_F(PrintPageTest, WritesEverySettingInOrderWithTheUsersChanges)
         {38, 1}, {39, 1}, {37, 1}, {48, 3}, {10, 0}, {169, 1}, {170, 1}, {171, 2}, {52, 1}, {53, 0}};
     EXPECT_EQ(apply(), expected);
     EXPECT_EQ(values.at(48), 3);
-    EXPECT_FALSE(findPage<PrintPage>()->modified);
+    EXPECT_FALSE(findPage<PrintPage>()->isModified());
 }
 
 TEST_F(PrintPageTest, ValuesWithoutAnItemShowNoSelectionAndAreWrittenBackUnchanged)

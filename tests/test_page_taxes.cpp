@@ -124,7 +124,7 @@ TEST_F(TaxesPageTest, ATaxTableModelShowsSixTaxesWithRateAndTagAndWritesOnlyTheS
     EXPECT_EQ(editCell(stringGrid(), 1, 1), nullptr);
 
     chooseNextItem("cbTaxRounding");
-    ASSERT_TRUE(thePage()->modified);
+    ASSERT_TRUE(thePage()->isModified());
     const size_t before = virtualRegister->journal().size();
     apply();
     const QStringList written = {"SetValue 301=1", "SetValue 323=1", "SetValue 324=1", "SetValue 325=0"};
@@ -178,7 +178,7 @@ TEST_F(TaxesPageTest, SettingsReadAndWriteThroughTheirControls)
     auto *recalc = pageControl<QCheckBox>("chbTaxRecalcAfterDiscount");
     // The box stands at the right end of a check box laid out right to left.
     QTest::mouseClick(recalc, Qt::LeftButton, {}, QPoint(recalc->width() - 6, recalc->height() / 2));
-    ASSERT_TRUE(thePage()->modified);
+    ASSERT_TRUE(thePage()->isModified());
     const size_t before = virtualRegister->journal().size();
     apply();
     const std::map<int, double> written = valuesWritten(virtualRegister->journal(), before);

@@ -792,6 +792,25 @@
     </message>
 </context>
 <context>
+    <name>SettingAccess</name>
+    <message>
+        <source>Драйвер не поддерживает член &quot;Caption&quot;</source>
+        <translation>The driver does not support the member &quot;Caption&quot;</translation>
+    </message>
+    <message>
+        <source>Ошибка вызова &quot;Caption&quot;: %1</source>
+        <translation>Error calling &quot;Caption&quot;: %1</translation>
+    </message>
+    <message>
+        <source>Драйвер не вернул значение свойства &quot;Caption&quot;</source>
+        <translation>The driver returned no value for the property &quot;Caption&quot;</translation>
+    </message>
+    <message>
+        <source>Драйвер вернул для &quot;Value&quot; настройки [Values] %1 значение %2: её поле показывает только целые числа от %3 до %4</source>
+        <translation>The driver returned the value %2 for &quot;Value&quot; of the setting [Values] %1: its field shows only whole numbers from %3 to %4</translation>
+    </message>
+</context>
+<context>
     <name>SettingTables</name>
     <message>
         <source>3 разряда</source>
@@ -1281,28 +1300,12 @@
 <context>
     <name>SettingsPage</name>
     <message>
-        <source>Недопустимое приведение типа: владелец страницы не является главной формой</source>
-        <translation>Invalid type cast: the page&apos;s owner is not the main form</translation>
+        <source>У страницы настроек нет главной формы</source>
+        <translation>The settings page has no main form</translation>
     </message>
     <message>
         <source>Страница настроек размещается вне главной формы</source>
         <translation>The settings page is placed outside the main form</translation>
-    </message>
-    <message>
-        <source>Драйвер не поддерживает член &quot;Caption&quot;</source>
-        <translation>The driver does not support the member &quot;Caption&quot;</translation>
-    </message>
-    <message>
-        <source>Ошибка вызова &quot;Caption&quot;: %1</source>
-        <translation>Error calling &quot;Caption&quot;: %1</translation>
-    </message>
-    <message>
-        <source>Драйвер не вернул значение свойства &quot;Caption&quot;</source>
-        <translation>The driver returned no value for the property &quot;Caption&quot;</translation>
-    </message>
-    <message>
-        <source>Драйвер вернул для &quot;Value&quot; настройки [Values] %1 значение %2: её поле показывает только целые числа от %3 до %4</source>
-        <translation>The driver returned the value %2 for &quot;Value&quot; of the setting [Values] %1: its field shows only whole numbers from %3 to %4</translation>
     </message>
 </context>
 <context>
