@@ -7,7 +7,7 @@
 #include "GridHelpers.h"
 #include "RegisterProfile.h"
 #include "SettingsCatalogue.h"
-#include "SettingsSnapshot.h"
+#include "SnapshotSources.h"
 #include "TextConversions.h"
 #include "WizardError.h"
 

@@ -4,7 +4,7 @@
 #include "Console.h"
 #include "RegisterProfile.h"
 #include "SettingsCatalogue.h"
-#include "SettingsSnapshot.h"
+#include "SnapshotSources.h"
 #include "TextConversions.h"
 #include "WizardError.h"
 

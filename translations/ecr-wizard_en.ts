@@ -878,14 +878,6 @@ Exit codes: 0 done, 1 error, 2 invalid command line.
         <translation>Export time</translation>
     </message>
     <message>
-        <source>ККМ</source>
-        <translation>Register</translation>
-    </message>
-    <message>
-        <source>ККМ из «%1»</source>
-        <translation>Register from “%1”</translation>
-    </message>
-    <message>
         <source>да</source>
         <translation>yes</translation>
     </message>
@@ -899,6 +891,17 @@ Exit codes: 0 done, 1 error, 2 invalid command line.
     <message>
         <source>Не удалось подготовить обработку сигналов завершения</source>
         <translation>Could not prepare the handling of termination signals</translation>
+    </message>
+</context>
+<context>
+    <name>SnapshotSources</name>
+    <message>
+        <source>ККМ</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>ККМ из «%1»</source>
+        <translation>Register from “%1”</translation>
     </message>
 </context>
 <context>
