@@ -4,7 +4,7 @@
 # each folder's target to those beneath it only, and CheckLayers.cmake scans
 # the sources for an include that breaks the order.
 set(WIZARD_LIBRARY_LAYERS driver format platform support access pages exchange shell)
-set(WIZARD_LAYERS ${WIZARD_LIBRARY_LAYERS} bus emulator host)
+set(WIZARD_LAYERS ${WIZARD_LIBRARY_LAYERS} bus emulator catalogue host)
 set(WIZARD_LAYER_BELOW_driver)
 set(WIZARD_LAYER_BELOW_format driver)
 set(WIZARD_LAYER_BELOW_platform driver)
@@ -17,11 +17,16 @@ set(WIZARD_LAYER_BELOW_emulator driver format)
 # The driver interface over D-Bus, both ways: a client that is a driver and an
 # adaptor that serves one. Not part of the library; the host links it.
 set(WIZARD_LAYER_BELOW_bus driver)
+# The settings catalogue builds the dialog's pages offscreen on a virtual
+# register to name every setting as the dialog shows it, and reads snapshots
+# and lays out the settings sheet from it. Not part of the library; the host
+# links it.
+set(WIZARD_LAYER_BELOW_catalogue shell emulator)
 # The host shows the dialog through the library's one export, as a driver
 # program does; its command-line export and import use the exchange layer,
-# its check, diff and describe build the dialog's pages offscreen to catalogue
-# them, and --bus and serve reach a driver on D-Bus.
-set(WIZARD_LAYER_BELOW_host emulator shell bus)
+# its check, diff and describe the settings catalogue, and --bus and serve
+# reach a driver on D-Bus.
+set(WIZARD_LAYER_BELOW_host catalogue exchange emulator bus)
 
 # Every folder beneath Layer, directly or further down, into OutVar.
 function(wizard_layers_beneath Layer OutVar)
