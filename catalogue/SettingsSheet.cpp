@@ -12,7 +12,6 @@
 namespace {
 
 const QString Absent = QStringLiteral("—");
-const QString PlaceSeparator = QStringLiteral(" › ");
 
 // A text as the sheet shows it: its control characters as visible escapes
 // ("\x1b"), since HTML has no place for them, and its markup characters escaped.

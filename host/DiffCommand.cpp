@@ -18,7 +18,6 @@ namespace {
 
 const QString Absent = QStringLiteral("—");
 const QString Arrow = QStringLiteral(" → ");
-const QString PlaceSeparator = QStringLiteral(" › ");
 
 // One setting whose two sides differ; an empty side is a setting that side lacks.
 struct Difference {
