@@ -1,5 +1,6 @@
 # Fails, naming the file and the header, when a source of one folder includes
-# a header of a folder that is not beneath it in WizardLayers.cmake.
+# a header of a folder that is not beneath it in WizardLayers.cmake, or that
+# it reaches only through a folder that links it privately.
 # Run: cmake -DSOURCE_DIR=<the source tree> -P CheckLayers.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
@@ -17,7 +18,8 @@ endforeach()
 
 set(violations)
 foreach(layer ${WIZARD_LAYERS})
-    wizard_layers_beneath(${layer} allowed)
+    wizard_layers_beneath(${layer} beneath)
+    wizard_layers_beneath(${layer} allowed INCLUDED)
     file(GLOB sources ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
     foreach(source ${sources})
         file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
@@ -25,8 +27,14 @@ foreach(layer ${WIZARD_LAYERS})
             string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
             get_filename_component(name "${header}" NAME)
             set(home "${HEADER_HOME_${name}}")
-            if(home AND NOT home STREQUAL layer AND NOT home IN_LIST allowed)
-                file(RELATIVE_PATH where ${SOURCE_DIR} ${source})
+            if(NOT home OR home STREQUAL layer OR home IN_LIST allowed)
+                continue()
+            endif()
+            file(RELATIVE_PATH where ${SOURCE_DIR} ${source})
+            if(home IN_LIST beneath)
+                list(APPEND violations
+                    "${where} includes \"${header}\" of ${home}/, which ${layer}/ reaches only through a private link")
+            else()
                 list(APPEND violations "${where} includes \"${header}\" of ${home}/, which is not beneath ${layer}/")
             endif()
         endforeach()

@@ -4,7 +4,7 @@
 #include "Console.h"
 #include "RegisterProfile.h"
 #include "SettingsCatalogue.h"
-#include "SettingsSnapshot.h"
+#include "SnapshotSources.h"
 #include "TextConversions.h"
 #include "WizardError.h"
 
@@ -18,7 +18,6 @@ namespace {
 
 const QString Absent = QStringLiteral("—");
 const QString Arrow = QStringLiteral(" → ");
-const QString PlaceSeparator = QStringLiteral(" › ");
 
 // One setting whose two sides differ; an empty side is a setting that side lacks.
 struct Difference {

@@ -168,74 +168,6 @@
     </message>
 </context>
 <context>
-    <name>DescribeCommand</name>
-    <message>
-        <source>Параметры оборудования: %1</source>
-        <translation>Equipment settings: %1</translation>
-    </message>
-    <message>
-        <source>ККМ</source>
-        <translation>Register</translation>
-    </message>
-    <message>
-        <source>Картинки</source>
-        <translation>Pictures</translation>
-    </message>
-    <message>
-        <source>%1 шт. (SHA-256 %2)</source>
-        <translation>%1 (SHA-256 %2)</translation>
-    </message>
-    <message>
-        <source>Параметры оборудования</source>
-        <translation>Equipment settings</translation>
-    </message>
-    <message>
-        <source>Модель %1, заводской номер %2, %3</source>
-        <translation>Model %1, serial number %2, %3</translation>
-    </message>
-    <message>
-        <source>Файл не называет ККМ: в нём нет записей раздела [ECR]</source>
-        <translation>The file names no register: it holds no entries of section [ECR]</translation>
-    </message>
-    <message>
-        <source>Настройки названы так, как их показывает диалог модели %1</source>
-        <translation>The settings are named as the dialog of model %1 shows them</translation>
-    </message>
-    <message>
-        <source>ru</source>
-        <comment>the code of the sheet&apos;s language</comment>
-        <translation>en</translation>
-    </message>
-    <message>
-        <source>Страница %1 из %2</source>
-        <translation>Page %1 of %2</translation>
-    </message>
-    <message>
-        <source>%1 × %2 точек</source>
-        <translation>%1 × %2 dots</translation>
-    </message>
-    <message>
-        <source>Картинка</source>
-        <translation>Picture</translation>
-    </message>
-    <message>
-        <source>Записей</source>
-        <translation>Records</translation>
-    </message>
-    <message>
-        <source>Размер</source>
-        <translation>Size</translation>
-    </message>
-    <message>
-        <source>ККМ этой модели не хранит картинок</source>
-        <translation>A register of this model holds no pictures</translation>
-    </message>
-    <message>
-        <source>Картинок нет</source>
-        <translation>No pictures</translation>
-    </message>
-</context>
-<context>
     <name>DiffCommand</name>
     <message>
         <source>ККМ</source>
@@ -648,6 +580,17 @@ Exit codes: 0 done, 1 error, 2 invalid command line.
     </message>
 </context>
 <context>
+    <name>PdfSheet</name>
+    <message>
+        <source>Параметры оборудования</source>
+        <translation>Equipment settings</translation>
+    </message>
+    <message>
+        <source>Страница %1 из %2</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+</context>
+<context>
     <name>RegisterProfile</name>
     <message>
         <source>Файл состояния «%1»</source>
@@ -844,6 +787,66 @@ Exit codes: 0 done, 1 error, 2 invalid command line.
     </message>
 </context>
 <context>
+    <name>SettingsSheet</name>
+    <message>
+        <source>Параметры оборудования: %1</source>
+        <translation>Equipment settings: %1</translation>
+    </message>
+    <message>
+        <source>ККМ</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>Картинки</source>
+        <translation>Pictures</translation>
+    </message>
+    <message>
+        <source>%1 шт. (SHA-256 %2)</source>
+        <translation>%1 (SHA-256 %2)</translation>
+    </message>
+    <message>
+        <source>Модель %1, заводской номер %2, %3</source>
+        <translation>Model %1, serial number %2, %3</translation>
+    </message>
+    <message>
+        <source>Файл не называет ККМ: в нём нет записей раздела [ECR]</source>
+        <translation>The file names no register: it holds no entries of section [ECR]</translation>
+    </message>
+    <message>
+        <source>Настройки названы так, как их показывает диалог модели %1</source>
+        <translation>The settings are named as the dialog of model %1 shows them</translation>
+    </message>
+    <message>
+        <source>ru</source>
+        <comment>the code of the sheet&apos;s language</comment>
+        <translation>en</translation>
+    </message>
+    <message>
+        <source>%1 × %2 точек</source>
+        <translation>%1 × %2 dots</translation>
+    </message>
+    <message>
+        <source>Картинка</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>Записей</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <source>Размер</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>ККМ этой модели не хранит картинок</source>
+        <translation>A register of this model holds no pictures</translation>
+    </message>
+    <message>
+        <source>Картинок нет</source>
+        <translation>No pictures</translation>
+    </message>
+</context>
+<context>
     <name>SettingsSnapshot</name>
     <message>
         <source>Модель</source>
@@ -878,14 +881,6 @@ Exit codes: 0 done, 1 error, 2 invalid command line.
         <translation>Export time</translation>
     </message>
     <message>
-        <source>ККМ</source>
-        <translation>Register</translation>
-    </message>
-    <message>
-        <source>ККМ из «%1»</source>
-        <translation>Register from “%1”</translation>
-    </message>
-    <message>
         <source>да</source>
         <translation>yes</translation>
     </message>
@@ -899,6 +894,17 @@ Exit codes: 0 done, 1 error, 2 invalid command line.
     <message>
         <source>Не удалось подготовить обработку сигналов завершения</source>
         <translation>Could not prepare the handling of termination signals</translation>
+    </message>
+</context>
+<context>
+    <name>SnapshotSources</name>
+    <message>
+        <source>ККМ</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>ККМ из «%1»</source>
+        <translation>Register from “%1”</translation>
     </message>
 </context>
 <context>

@@ -1,8 +1,8 @@
 // What diff and describe look at: the settings of an exchange file, or of the
-// register exported into memory through the same code as "Экспорт".
+// register exported into memory through the same code as "Экспорт", as an
+// import reads them.
 #pragma once
 
-#include "HostOptions.h"
 #include "SettingTable.h"
 
 #include <QByteArray>
@@ -15,6 +15,7 @@
 #include <vector>
 
 class ExchangeFileReader;
+struct ImportEntries;
 
 // The pictures of a snapshot as a line: their count and a digest of their
 // records, which is all diff and describe show of them; the records
@@ -65,11 +66,5 @@ QString identityLabel(const QString &key);
 // any other value as it stands.
 QString identityText(const QString &key, const QString &value);
 
-// Reads and checks Path as an import does. Throws WizardError naming the
-// file, the line and the fault.
-SettingsSnapshot snapshotOfFile(const QString &path);
-
-// Exports the whole register the options set up (the built-in default, the
-// profile, or the state file) into memory. The state file is locked for the
-// read and left as it was: nothing is written back. Throws WizardError.
-SettingsSnapshot snapshotOfRegister(const HostOptions &options);
+// The snapshot of the entries an import read, named Source.
+SettingsSnapshot snapshotOf(const ImportEntries &entries, const QString &source);

@@ -15,6 +15,9 @@
 #include <optional>
 #include <vector>
 
+// What joins the parts of a setting's place: "Секции › Секция 3 › Название".
+inline const QString PlaceSeparator = QStringLiteral(" › ");
+
 struct CatalogueItem {
     int value;
     QString text;
@@ -75,7 +78,7 @@ public:
     bool canShow(SettingKind kind, int purpose, double value, QString *problem = nullptr) const;
 
     // How a setting is named in a message: its tab, group, row and label,
-    // joined with " › ", or "[Values] 12" for a purpose no page shows.
+    // joined with PlaceSeparator, or "[Values] 12" for a purpose no page shows.
     static QString place(const CatalogueEntry &entry);
 
 private:

@@ -30,7 +30,6 @@ namespace {
 // The purposes an export walks: values 0 to 346, captions 0 to 302.
 constexpr int LastValuePurpose = 346;
 constexpr int LastCaptionPurpose = 302;
-const QString PlaceSeparator = QStringLiteral(" › ");
 // What a sheet or a comparison prints for a password, of whatever length.
 const QString SecretText = QStringLiteral("••••");
 
@@ -304,7 +303,7 @@ QString outOfLimits(const CatalogueEntry &entry, double value, const CatalogueLi
         .arg(formatGeneral(value), formatGeneral(limits.low), formatGeneral(limits.high), entry.label);
 }
 
-QString quoted(const QString &text)
+QString inDoubleQuotes(const QString &text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
@@ -341,7 +340,7 @@ QString SettingsCatalogue::valueText(SettingKind kind, int purpose, const QStrin
     const CatalogueEntry *entry = find(kind, purpose);
     if (kind == SettingKind::Caption) {
         const QString text = entry && entry->conversion == Conversion::TabMarks ? tabsToMarks(rawText) : rawText;
-        return quoted(text);
+        return inDoubleQuotes(text);
     }
     const std::optional<double> value = numberOf(rawText);
     if (!value)
