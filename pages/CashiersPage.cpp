@@ -65,6 +65,7 @@ CashiersPage::CashiersPage(PageOwner *owner) : SettingsPage(owner), ui(std::make
     prepareGrid();
     m_passwords = std::make_unique<GridTable>(this, PasswordTable);
     m_passwords->connectChanges([this] { controlChange(); });
+    addSettingsTable(*m_passwords);
 }
 
 CashiersPage::~CashiersPage() = default;
@@ -84,14 +85,9 @@ void CashiersPage::prepareGrid()
     connectGuarded(ui->chkShowCashierPasswords, &QCheckBox::clicked, this, [this](bool) { showCashierPasswords(); });
 }
 
-int CashiersPage::operationCount()
-{
-    return m_passwords->count();
-}
-
 void CashiersPage::readSettings(ProgressDialog *progress)
 {
-    m_passwords->read(driver(), progress);
+    SettingsPage::readSettings(progress);
     labelAdministrators();
 }
 
@@ -102,11 +98,6 @@ void CashiersPage::labelAdministrators()
     const int rowCount = grid->gridRowCount();
     grid->setCell(0, rowCount - 2, QCoreApplication::translate("CashiersPage", "Админ."));
     grid->setCell(0, rowCount - 1, QCoreApplication::translate("CashiersPage", "Сис.админ."));
-}
-
-void CashiersPage::writeSettings(ProgressDialog *progress)
-{
-    m_passwords->write(driver(), progress);
 }
 
 QString CashiersPage::passwordEditMask(int col, int /*Row*/)

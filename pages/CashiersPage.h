@@ -18,9 +18,8 @@ public:
     explicit CashiersPage(PageOwner *owner);
     ~CashiersPage() override;
 
+    // Reads the passwords' table, then labels the administrators' rows.
     void readSettings(ProgressDialog *progress) override;
-    void writeSettings(ProgressDialog *progress) override;
-    int operationCount() override;
 
 private:
     std::unique_ptr<Ui::CashiersPage> ui;

@@ -33,6 +33,7 @@ ClishePage::ClishePage(PageOwner *owner, int firstPurpose, int lineCount)
     ui->setupUi(this);
     m_lines = std::make_unique<GridTable>(this, linesTable(firstPurpose, lineCount));
     m_lines->connectChanges([this] { controlChange(); });
+    addSettingsTable(*m_lines);
     StringGrid *grid = stringGrid();
     // A fixed-pitch font, so that the text column fits the longest allowed line exactly.
     grid->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -68,7 +69,7 @@ int ClishePage::lineLimit() const
 
 void ClishePage::readSettings(ProgressDialog *progress)
 {
-    m_lines->read(driver(), progress);
+    SettingsPage::readSettings(progress);
     fitTextColumn();
 }
 
@@ -79,16 +80,6 @@ void ClishePage::fitTextColumn()
     const QFontMetrics metrics(stringGrid()->font());
     const int lineWidth = metrics.horizontalAdvance(QString(lineLimit(), QLatin1Char(' ')));
     stringGrid()->setColWidth(TextColumn, lineWidth + TextColumnSlack);
-}
-
-void ClishePage::writeSettings(ProgressDialog *progress)
-{
-    m_lines->write(driver(), progress);
-}
-
-int ClishePage::operationCount()
-{
-    return m_lines->count();
 }
 
 QString ClishePage::clisheEditMask(int, int)

@@ -22,9 +22,8 @@ public:
     ClishePage(PageOwner *owner, int firstPurpose, int lineCount);
     ~ClishePage() override;
 
+    // Reads the lines' table, then fits the text column to the register's limit.
     void readSettings(ProgressDialog *progress) override;
-    void writeSettings(ProgressDialog *progress) override;
-    int operationCount() override;
 
     int firstPurpose() const { return m_firstPurpose; }
     int lineCount() const { return m_lineCount; }
