@@ -81,7 +81,12 @@ void CashiersPage::prepareGrid()
     grid->setDefaultRowHeight(18);
     grid->setEditing(true);
 
-    grid->onGetEditMask = [this](int col, int row) { return passwordEditMask(col, row); };
+    // No mask: asked as an editor opens and again when a read changes the
+    // register's limit, the hook is where the editor is made a password's.
+    grid->onGetEditMask = [this](int col, int) {
+        preparePasswordEditor(col);
+        return QString();
+    };
     connectGuarded(ui->chkShowCashierPasswords, &QCheckBox::clicked, this, [this](bool) { showCashierPasswords(); });
 }
 
@@ -100,19 +105,18 @@ void CashiersPage::labelAdministrators()
     grid->setCell(0, rowCount - 1, QCoreApplication::translate("CashiersPage", "Сис.админ."));
 }
 
-QString CashiersPage::passwordEditMask(int col, int /*Row*/)
+void CashiersPage::preparePasswordEditor(int col)
 {
     StringGrid *grid = ui->SGPasswords;
     QLineEdit *editor = grid->editor();
     if (!editor)
-        return QString();
+        return;
     // An editor that is reused keeps the filter of its previous cell: replace it.
     qDeleteAll(editor->findChildren<EditFilter *>(Qt::FindDirectChildrenOnly));
     editor->setMaxLength(UnlimitedLength);
     editor->setEchoMode(passwordsShown() ? QLineEdit::Normal : QLineEdit::Password);
     if (col == PasswordColumn)
         attachInputFilter(editor, optionalDigitsFilter(m_passwords->editorLimit(PasswordColumn)));
-    return QString();
 }
 
 void CashiersPage::showCashierPasswords()

@@ -27,7 +27,8 @@ private:
     std::unique_ptr<GridTable> m_passwords;
 
     void prepareGrid();
-    QString passwordEditMask(int col, int row);
+    // The open editor takes digits up to the register's limit, masked unless shown.
+    void preparePasswordEditor(int col);
     void labelAdministrators();
     void showCashierPasswords();
     bool passwordsShown() const;

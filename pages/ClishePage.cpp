@@ -46,7 +46,12 @@ ClishePage::ClishePage(PageOwner *owner, int firstPurpose, int lineCount)
     grid->setColWidth(TextColumn, DesignedTextColumnWidth);
     grid->setEditing(true);
     grid->setAlwaysShowEditor(true);
-    grid->onGetEditMask = [this](int col, int row) { return clisheEditMask(col, row); };
+    // No mask: asked as the editor opens and again when a read changes the
+    // register's limit, the hook is where the line's length limit is set.
+    grid->onGetEditMask = [this](int, int) {
+        limitLineEditor();
+        return QString();
+    };
     grid->onKeyDown = [this](QKeyEvent *event) { return clisheKeyPress(event); };
 }
 
@@ -82,11 +87,10 @@ void ClishePage::fitTextColumn()
     stringGrid()->setColWidth(TextColumn, lineWidth + TextColumnSlack);
 }
 
-QString ClishePage::clisheEditMask(int, int)
+void ClishePage::limitLineEditor()
 {
     if (QLineEdit *editor = stringGrid()->editor())
         setEditTextLimit(editor, lineLimit());
-    return QString();
 }
 
 // Enter at the start of a line opens an empty line there while the last line

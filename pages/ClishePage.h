@@ -36,7 +36,8 @@ private:
     int lineLimit() const;
     void fitTextColumn();
 
-    QString clisheEditMask(int col, int row);
+    // The open editor takes a line no longer than the register's limit.
+    void limitLineEditor();
     bool clisheKeyPress(QKeyEvent *event);
     bool insertLine(QLineEdit &editor);
     bool removeEmptyLine(QLineEdit &editor);
