@@ -94,7 +94,7 @@ GridTable::GridTable(QWidget *page, const GridDeclaration &declaration)
 
 void GridTable::connectChanges(const std::function<void()> &onChange)
 {
-    m_grid->onSetEditText = [onChange](int, int, const QString &) { onChange(); };
+    m_grid->connectCellEdited(m_grid, [onChange](int, int, const QString &) { onChange(); });
 }
 
 int GridTable::count() const

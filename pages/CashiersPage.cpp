@@ -65,6 +65,7 @@ CashiersPage::CashiersPage(PageOwner *owner) : SettingsPage(owner), ui(std::make
     prepareGrid();
     m_passwords = std::make_unique<GridTable>(this, PasswordTable);
     m_passwords->connectChanges([this] { controlChange(); });
+    addSettingsTable(*m_passwords);
 }
 
 CashiersPage::~CashiersPage() = default;
@@ -80,18 +81,18 @@ void CashiersPage::prepareGrid()
     grid->setDefaultRowHeight(18);
     grid->setEditing(true);
 
-    grid->onGetEditMask = [this](int col, int row) { return passwordEditMask(col, row); };
+    // No mask: asked as an editor opens and again when a read changes the
+    // register's limit, the hook is where the editor is made a password's.
+    grid->onGetEditMask = [this](int col, int) {
+        preparePasswordEditor(col);
+        return QString();
+    };
     connectGuarded(ui->chkShowCashierPasswords, &QCheckBox::clicked, this, [this](bool) { showCashierPasswords(); });
-}
-
-int CashiersPage::operationCount()
-{
-    return m_passwords->count();
 }
 
 void CashiersPage::readSettings(ProgressDialog *progress)
 {
-    m_passwords->read(driver(), progress);
+    SettingsPage::readSettings(progress);
     labelAdministrators();
 }
 
@@ -104,24 +105,18 @@ void CashiersPage::labelAdministrators()
     grid->setCell(0, rowCount - 1, QCoreApplication::translate("CashiersPage", "Сис.админ."));
 }
 
-void CashiersPage::writeSettings(ProgressDialog *progress)
-{
-    m_passwords->write(driver(), progress);
-}
-
-QString CashiersPage::passwordEditMask(int col, int /*Row*/)
+void CashiersPage::preparePasswordEditor(int col)
 {
     StringGrid *grid = ui->SGPasswords;
     QLineEdit *editor = grid->editor();
     if (!editor)
-        return QString();
+        return;
     // An editor that is reused keeps the filter of its previous cell: replace it.
     qDeleteAll(editor->findChildren<EditFilter *>(Qt::FindDirectChildrenOnly));
     editor->setMaxLength(UnlimitedLength);
     editor->setEchoMode(passwordsShown() ? QLineEdit::Normal : QLineEdit::Password);
     if (col == PasswordColumn)
         attachInputFilter(editor, optionalDigitsFilter(m_passwords->editorLimit(PasswordColumn)));
-    return QString();
 }
 
 void CashiersPage::showCashierPasswords()

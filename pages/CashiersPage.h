@@ -18,9 +18,8 @@ public:
     explicit CashiersPage(PageOwner *owner);
     ~CashiersPage() override;
 
+    // Reads the passwords' table, then labels the administrators' rows.
     void readSettings(ProgressDialog *progress) override;
-    void writeSettings(ProgressDialog *progress) override;
-    int operationCount() override;
 
 private:
     std::unique_ptr<Ui::CashiersPage> ui;
@@ -28,7 +27,8 @@ private:
     std::unique_ptr<GridTable> m_passwords;
 
     void prepareGrid();
-    QString passwordEditMask(int col, int row);
+    // The open editor takes digits up to the register's limit, masked unless shown.
+    void preparePasswordEditor(int col);
     void labelAdministrators();
     void showCashierPasswords();
     bool passwordsShown() const;

@@ -34,6 +34,7 @@ ClishePage::ClishePage(PageOwner *owner, int firstPurpose, int lineCount)
     ui->setupUi(this);
     m_lines = std::make_unique<GridTable>(this, linesTable(firstPurpose, lineCount));
     m_lines->connectChanges([this] { controlChange(); });
+    addSettingsTable(*m_lines);
     StringGrid *grid = stringGrid();
     // A fixed-pitch font, so that the text column fits the longest allowed line exactly.
     grid->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -46,7 +47,12 @@ ClishePage::ClishePage(PageOwner *owner, int firstPurpose, int lineCount)
     grid->setColWidth(TextColumn, DesignedTextColumnWidth);
     grid->setEditing(true);
     grid->setAlwaysShowEditor(true);
-    grid->onGetEditMask = [this](int col, int row) { return clisheEditMask(col, row); };
+    // No mask: asked as the editor opens and again when a read changes the
+    // register's limit, the hook is where the line's length limit is set.
+    grid->onGetEditMask = [this](int, int) {
+        limitLineEditor();
+        return QString();
+    };
     grid->onKeyDown = [this](QKeyEvent *event) { return clisheKeyPress(event); };
 }
 
@@ -69,7 +75,7 @@ int ClishePage::lineLimit() const
 
 void ClishePage::readSettings(ProgressDialog *progress)
 {
-    m_lines->read(driver(), progress);
+    SettingsPage::readSettings(progress);
     fitTextColumn();
 }
 
@@ -82,21 +88,10 @@ void ClishePage::fitTextColumn()
     stringGrid()->setColWidth(TextColumn, lineWidth + TextColumnSlack);
 }
 
-void ClishePage::writeSettings(ProgressDialog *progress)
-{
-    m_lines->write(driver(), progress);
-}
-
-int ClishePage::operationCount()
-{
-    return m_lines->count();
-}
-
-QString ClishePage::clisheEditMask(int, int)
+void ClishePage::limitLineEditor()
 {
     if (QLineEdit *editor = stringGrid()->editor())
         setEditTextLimit(editor, lineLimit());
-    return QString();
 }
 
 // Enter at the start of a line opens an empty line there while the last line

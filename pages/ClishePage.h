@@ -22,9 +22,8 @@ public:
     ClishePage(PageOwner *owner, int firstPurpose, int lineCount);
     ~ClishePage() override;
 
+    // Reads the lines' table, then fits the text column to the register's limit.
     void readSettings(ProgressDialog *progress) override;
-    void writeSettings(ProgressDialog *progress) override;
-    int operationCount() override;
 
     int firstPurpose() const { return m_firstPurpose; }
     int lineCount() const { return m_lineCount; }
@@ -37,7 +36,8 @@ private:
     int lineLimit() const;
     void fitTextColumn();
 
-    QString clisheEditMask(int col, int row);
+    // The open editor takes a line no longer than the register's limit.
+    void limitLineEditor();
     bool clisheKeyPress(QKeyEvent *event);
     bool insertLine(QLineEdit &editor);
     bool removeEmptyLine(QLineEdit &editor);

@@ -48,6 +48,7 @@ CurrencyPage::CurrencyPage(PageOwner *owner) : SettingsPage(owner), ui(std::make
     m_currencies = std::make_unique<GridTable>(this, CurrencyTable);
     prepareGrid();
     m_currencies->connectChanges([this] { controlChange(); });
+    addSettingsTable(*m_currencies);
 }
 
 CurrencyPage::~CurrencyPage() = default;
@@ -85,21 +86,6 @@ void CurrencyPage::fitColumnWidths()
             width = std::max(width, textWidth(cells, longestNumber));
         grid->setColWidth(col, width);
     }
-}
-
-int CurrencyPage::operationCount()
-{
-    return m_currencies->count();
-}
-
-void CurrencyPage::readSettings(ProgressDialog *progress)
-{
-    m_currencies->read(driver(), progress);
-}
-
-void CurrencyPage::writeSettings(ProgressDialog *progress)
-{
-    m_currencies->write(driver(), progress);
 }
 
 QString CurrencyPage::prepareCurrencyEditor(int col, int /*Row*/, const QString &text)

@@ -17,10 +17,6 @@ public:
     explicit CurrencyPage(PageOwner *owner);
     ~CurrencyPage() override;
 
-    void readSettings(ProgressDialog *progress) override;
-    void writeSettings(ProgressDialog *progress) override;
-    int operationCount() override;
-
 private:
     std::unique_ptr<Ui::CurrencyPage> ui;
     std::unique_ptr<GridTable> m_currencies;

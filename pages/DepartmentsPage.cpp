@@ -68,6 +68,8 @@ DepartmentsPage::DepartmentsPage(PageOwner *owner) : SettingsPage(owner), ui(std
     prepareGrid();
     m_taxed = std::make_unique<GridTable>(this, TaxedDepartmentsTable);
     m_named = std::make_unique<GridTable>(this, NamedDepartmentsTable);
+    // Both tables are shown in the one grid, whose edits one of them reports.
+    m_named->connectChanges([this] { controlChange(); });
 }
 
 DepartmentsPage::~DepartmentsPage() = default;
@@ -81,7 +83,7 @@ void DepartmentsPage::prepareGrid()
     m_grid->setColWidth(1, 251);
     m_grid->setEditing(true);
     m_grid->onGetEditMask = [this](int col, int row) { return departmentEditMask(col, row); };
-    m_grid->onSetEditText = [this](int col, int row, const QString &text) { departmentCellEdited(col, row, text); };
+    m_grid->connectCellEdited(this, [this](int col, int row, const QString &text) { keepTaxInRange(col, row, text); });
 }
 
 int DepartmentsPage::operationCount()
@@ -117,15 +119,14 @@ QString DepartmentsPage::departmentEditMask(int col, int)
     return {};
 }
 
-void DepartmentsPage::departmentCellEdited(int col, int row, const QString &text)
+void DepartmentsPage::keepTaxInRange(int col, int row, const QString &text)
 {
-    if (col == TaxColumn) {
-        if (const std::optional<int> tax = decimalInteger(text)) {
-            if (*tax > HighestTax)
-                m_grid->setCell(col, row, QString::number(HighestTax));
-            else if (*tax < LowestTax)
-                m_grid->setCell(col, row, QString::number(LowestTax));
-        }
+    if (col != TaxColumn)
+        return;
+    if (const std::optional<int> tax = decimalInteger(text)) {
+        if (*tax > HighestTax)
+            m_grid->setCell(col, row, QString::number(HighestTax));
+        else if (*tax < LowestTax)
+            m_grid->setCell(col, row, QString::number(LowestTax));
     }
-    controlChange();
 }

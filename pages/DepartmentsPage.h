@@ -27,7 +27,8 @@ private:
     // The departments' table the register keeps: with a tax column or names only.
     GridTable &tableOf(const DriverRef &driver) const;
     QString departmentEditMask(int col, int row);
-    void departmentCellEdited(int col, int row, const QString &text);
+    // A typed tax number beyond the register's taxes becomes the nearest one.
+    void keepTaxInRange(int col, int row, const QString &text);
 
     std::unique_ptr<Ui::DepartmentsPage> ui;
     StringGrid *m_grid;

@@ -103,7 +103,12 @@ void TaxesPage::prepareGrid()
     m_grid->setGridRowCount(7);
     m_grid->setDefaultRowHeight(18);
     m_grid->setEditing(true);
-    m_grid->onGetEditMask = [this](int col, int row) { return taxEditMask(col, row); };
+    // No mask: asked as an editor opens and again when a read changes a
+    // column's limit, the hook is where the name's length limit is set.
+    m_grid->onGetEditMask = [this](int col, int) {
+        limitNameEditor(col);
+        return QString();
+    };
 }
 
 int TaxesPage::operationCount()
@@ -138,11 +143,8 @@ void TaxesPage::writeSettings(ProgressDialog *progress)
     m_settings->write(currentDriver, progress);
 }
 
-QString TaxesPage::taxEditMask(int col, int)
+void TaxesPage::limitNameEditor(int col)
 {
-    QLineEdit *editor = m_grid->editor();
-    if (!editor)
-        return {};
-    setEditTextLimit(editor, m_names->editorLimit(col));
-    return {};
+    if (QLineEdit *editor = m_grid->editor())
+        setEditTextLimit(editor, m_names->editorLimit(col));
 }

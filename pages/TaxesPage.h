@@ -27,7 +27,8 @@ public:
 private:
     void prepareGrid();
     void readTaxTable(const DriverRef &driver, ProgressDialog *progress);
-    QString taxEditMask(int col, int row);
+    // The open editor takes a name no longer than the register keeps in Column.
+    void limitNameEditor(int col);
 
     std::unique_ptr<Ui::TaxesPage> ui;
     StringGrid *m_grid;

@@ -599,8 +599,15 @@ void StringGrid::storeEditedText(const QModelIndex &index, const QString &text)
     if (text == cell(col, row))
         return;
     setCell(col, row, text);
-    if (onSetEditText)
-        runHook([&] { onSetEditText(col, row, text); });
+    emit cellEdited(col, row, text);
+}
+
+QMetaObject::Connection StringGrid::connectCellEdited(
+    QObject *context, std::function<void(int col, int row, const QString &text)> listener)
+{
+    return connect(this, &StringGrid::cellEdited, context,
+        [this, listener = std::move(listener)](
+            int col, int row, const QString &text) { runHook([&] { listener(col, row, text); }); });
 }
 
 void StringGrid::forgetCellEditor(QWidget *edit)

@@ -13,8 +13,9 @@
 // hides cells, and they reappear with their text and object when it grows.
 //
 // Editing goes through an in-place QLineEdit made by the grid's delegate. The
-// hooks let a page shape the editor when it opens, see each change the user
-// makes to its text, and take keys before the editor or the grid acts on them.
+// hooks let a page shape the editor when it opens and take keys before the
+// editor or the grid acts on them; cellEdited tells every listener of each
+// change the user makes to a cell's text.
 #pragma once
 
 #include <QLineEdit>
@@ -94,11 +95,20 @@ public:
     std::function<QString(int col, int row)> onGetEditMask;
     // The text the editor starts with; without the hook, the cell's text.
     std::function<QString(int col, int row, const QString &cellText)> onGetEditText;
-    // The user changed the cell through its editor; the text is already stored.
-    std::function<void(int col, int row, const QString &text)> onSetEditText;
     // A key pressed in the grid or its editor, before either acts on it;
     // true = consumed, nothing else happens with the key.
     std::function<bool(QKeyEvent *event)> onKeyDown;
+
+    // Connects Listener to cellEdited for as long as Context lives. An
+    // exception it throws is shown as a hook's is, and the grid's other
+    // listeners still hear of the edit.
+    QMetaObject::Connection connectCellEdited(
+        QObject *context, std::function<void(int col, int row, const QString &text)> listener);
+
+signals:
+    // The user changed the cell through its editor; the text is already
+    // stored. Listeners connect through connectCellEdited.
+    void cellEdited(int col, int row, const QString &text);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -112,6 +112,21 @@ TEST_F(DepartmentsPageTest, TaxCellKeepsOneDigitFromOneToSix)
     EXPECT_EQ(virtualRegister->profile().values.at(308), 3);
 }
 
+// One edit reaches both of the grid's listeners: the page keeps the tax in
+// range, the grid table reports the change to the dialog.
+TEST_F(DepartmentsPageTest, ATaxEditIsKeptInRangeAndMarksThePageModified)
+{
+    openPage();
+    ASSERT_FALSE(thePage()->isModified());
+    ASSERT_FALSE(control<QPushButton>("btnApply")->isEnabled());
+    QLineEdit *editor = editCell(stringGrid(), 2, 5);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "9");
+    EXPECT_EQ(stringGrid()->cell(2, 5), "6");
+    EXPECT_TRUE(thePage()->isModified());
+    EXPECT_TRUE(control<QPushButton>("btnApply")->isEnabled());
+}
+
 TEST_F(DepartmentsPageTest, ATaxTableRegisterWithTenDepartmentsWritesOnlyThose)
 {
     useProfileFile("test-dep-10.xch");

@@ -267,11 +267,11 @@ TEST_F(StringGridTest, TypingStoresEachChangeAndReportsItOnce)
 {
     grid->setEditing(true);
     std::vector<std::pair<QString, QString>> reported;  // (text, cell text at the call)
-    grid->onSetEditText = [&](int col, int row, const QString &text) {
+    grid->connectCellEdited(grid.get(), [&](int col, int row, const QString &text) {
         EXPECT_EQ(col, 1);
         EXPECT_EQ(row, 2);
         reported.emplace_back(text, grid->cell(col, row));
-    };
+    });
     QLineEdit *editor = openEditorAt(1, 2);
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, QStringLiteral("ab"));
@@ -286,11 +286,33 @@ TEST_F(StringGridTest, TypingStoresEachChangeAndReportsItOnce)
     EXPECT_EQ(shownText(*grid, 1, 2), QStringLiteral("a"));
 }
 
+// Each listener hears every edit, in the order they connected, also after
+// one of them failed; the failure is shown once the edit's handling is over.
+TEST_F(StringGridTest, EveryListenerHearsEachEditEvenWhenOneFails)
+{
+    grid->setEditing(true);
+    QStringList heard;
+    grid->connectCellEdited(grid.get(), [&](int, int, const QString &text) {
+        heard << QStringLiteral("first ") + text;
+        throw WizardError(QStringLiteral("сбой слушателя"));
+    });
+    grid->connectCellEdited(
+        grid.get(), [&](int, int, const QString &text) { heard << QStringLiteral("second ") + text; });
+    QLineEdit *editor = openEditorAt(1, 1);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("ab"));
+    EXPECT_EQ(heard, (QStringList{"first a", "second a", "first ab", "second ab"}));
+    EXPECT_TRUE(errors.isEmpty());
+    settle();
+    EXPECT_EQ(errors, (QStringList{"сбой слушателя", "сбой слушателя"}));
+    EXPECT_EQ(grid->cell(1, 1), QStringLiteral("ab"));
+}
+
 TEST_F(StringGridTest, ProgrammaticCellChangesAreNotReportedAndReachTheOpenEditor)
 {
     grid->setEditing(true);
     int reports = 0;
-    grid->onSetEditText = [&](int, int, const QString &) { ++reports; };
+    grid->connectCellEdited(grid.get(), [&](int, int, const QString &) { ++reports; });
     QLineEdit *editor = openEditorAt(1, 1);
     ASSERT_NE(editor, nullptr);
     grid->setCell(1, 1, QStringLiteral("moved"));
@@ -313,7 +335,7 @@ TEST_F(StringGridTest, TypingIntoAClosedCellOpensTheEditorWithThatKeyOnly)
         keys << event->text();
         return false;
     };
-    grid->onSetEditText = [&](int, int, const QString &text) { edits << text; };
+    grid->connectCellEdited(grid.get(), [&](int, int, const QString &text) { edits << text; });
     QTest::keyClick(grid.get(), Qt::Key_Q);
     ASSERT_NE(grid->editor(), nullptr);
     EXPECT_EQ(keys, QStringList{QStringLiteral("q")});
@@ -372,7 +394,7 @@ TEST_F(StringGridTest, AStartingTextTheUserKeepsIsStoredAndReportedOnCommit)
     grid->setCell(1, 1, QStringLiteral("12"));
     grid->onGetEditText = [](int, int, const QString &) { return QStringLiteral("3"); };
     QStringList edits;
-    grid->onSetEditText = [&](int, int, const QString &text) { edits << text; };
+    grid->connectCellEdited(grid.get(), [&](int, int, const QString &text) { edits << text; });
     QLineEdit *editor = openEditorAt(1, 1);
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_Return);
@@ -417,7 +439,7 @@ TEST_F(StringGridTest, OneDigitMaskTakesExactlyOneDigit)
     grid->setEditing(true);
     grid->onGetEditMask = [](int, int) { return QStringLiteral("0"); };
     QStringList edits;
-    grid->onSetEditText = [&](int, int, const QString &text) { edits << text; };
+    grid->connectCellEdited(grid.get(), [&](int, int, const QString &text) { edits << text; });
     QLineEdit *editor = openEditorAt(1, 1);
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, QStringLiteral("x7"));
@@ -468,7 +490,7 @@ TEST_F(StringGridTest, AConsumedKeyChangesNothingElse)
     grid->setEditing(true);
     grid->setCell(1, 1, QStringLiteral("abc"));
     int edits = 0;
-    grid->onSetEditText = [&](int, int, const QString &) { ++edits; };
+    grid->connectCellEdited(grid.get(), [&](int, int, const QString &) { ++edits; });
     const QList<int> consumedKeys = {Qt::Key_Delete, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Down};
     grid->onKeyDown = [&](QKeyEvent *event) { return consumedKeys.contains(event->key()); };
     QLineEdit *editor = openEditorAt(1, 1);
@@ -511,7 +533,7 @@ TEST_F(StringGridTest, DisabledGridTakesNoInput)
         ++hookCalls;
         return false;
     };
-    grid->onSetEditText = [&](int, int, const QString &) { ++hookCalls; };
+    grid->connectCellEdited(grid.get(), [&](int, int, const QString &) { ++hookCalls; });
     QLineEdit *editor = openEditorAt(1, 1);
     ASSERT_NE(editor, nullptr);
     hookCalls = 0;
@@ -618,11 +640,11 @@ TEST_F(StringGridTest, AlwaysShownEditorMovesUpWhenItsRowGoes)
 
 // Each hook throws; the error is shown once control is back in the event
 // loop, the grid stays usable, and nothing of the failed step is half done.
-enum class FailingHook { EditMask, EditText, SetEditText, KeyDown };
+enum class FailingHook { EditMask, EditText, CellEdited, KeyDown };
 
 void PrintTo(FailingHook hook, std::ostream *out)
 {
-    static const char *const names[] = {"onGetEditMask", "onGetEditText", "onSetEditText", "onKeyDown"};
+    static const char *const names[] = {"onGetEditMask", "onGetEditText", "cellEdited", "onKeyDown"};
     *out << names[static_cast<int>(hook)];
 }
 
@@ -644,8 +666,8 @@ TEST_P(StringGridFailingHookTest, ThrowingHookShowsTheErrorAndCrashesNothing)
             return {};
         };
         break;
-    case FailingHook::SetEditText:
-        grid->onSetEditText = [&](int, int, const QString &) { fail(); };
+    case FailingHook::CellEdited:
+        grid->connectCellEdited(grid.get(), [&](int, int, const QString &) { fail(); });
         break;
     case FailingHook::KeyDown:
         grid->onKeyDown = [&](QKeyEvent *event) -> bool {
@@ -674,7 +696,7 @@ TEST_P(StringGridFailingHookTest, ThrowingHookShowsTheErrorAndCrashesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Hooks, StringGridFailingHookTest,
-    ::testing::Values(FailingHook::EditMask, FailingHook::EditText, FailingHook::SetEditText, FailingHook::KeyDown));
+    ::testing::Values(FailingHook::EditMask, FailingHook::EditText, FailingHook::CellEdited, FailingHook::KeyDown));
 
 // A grid between two edits in a dialog with a default button, as on a page.
 struct DialogCase {
