@@ -77,7 +77,12 @@ void PaymentsPage::prepareGrid()
     grid->setColWidth(1, 311);
     grid->setCell(0, 0, QCoreApplication::translate("PaymentsPage", "Сп. расчета в драйвере"));
     grid->setEditing(true);
-    grid->onGetEditMask = [this](int col, int row) { return paymentEditMask(col, row); };
+    // No mask: asked as an editor opens and again when a read changes a
+    // column's limit, the hook is where the name's length limit is set.
+    grid->onGetEditMask = [this](int, int) {
+        limitNameEditor();
+        return QString();
+    };
 }
 
 int PaymentsPage::operationCount()
@@ -127,9 +132,8 @@ void PaymentsPage::writeGuardedName(int paymentType, const QString &shown, const
     m_savedNames[paymentType] = shown;
 }
 
-QString PaymentsPage::paymentEditMask(int, int)
+void PaymentsPage::limitNameEditor()
 {
     if (QLineEdit *editor = ui->SGPayments->editor())
         setEditTextLimit(editor, m_names->editorLimit(NameColumn));
-    return {};
 }

@@ -28,7 +28,7 @@ private:
     static constexpr int GuardedNameCount = 4;
 
     void prepareGrid();
-    QString paymentEditMask(int col, int row);
+    void limitNameEditor();
     void saveGuardedNames();
     void writeGuardedName(int paymentType, const QString &shown, const DriverRef &driver);
 
