@@ -6,6 +6,7 @@
 #include "ExchangeFile.h"
 #include "FileDialogs.h"
 #include "ProgressDialog.h"
+#include "SelectSettingsDialog.h"
 #include "TextConversions.h"
 #include "WizardError.h"
 

@@ -4,7 +4,7 @@
 
 #include "DriverAutomation.h"
 #include "Pictures.h"
-#include "SelectSettingsDialog.h"
+#include "SettingGroups.h"
 
 #include <QByteArray>
 #include <QString>

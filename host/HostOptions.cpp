@@ -1,6 +1,6 @@
 #include "HostOptions.h"
 
-#include "SelectSettingsDialog.h"
+#include "SettingGroups.h"
 #include "TextConversions.h"
 #include "WizardError.h"
 
