@@ -10,9 +10,9 @@
 #include <QString>
 #include <set>
 
-// One step per value purpose 0 to 346, per caption purpose 0 to 302, and one
+// One step per value purpose and per caption purpose an export walks, and one
 // for the pictures.
-inline constexpr int ExportStepCount = 651;
+inline constexpr int ExportStepCount = (Exchange::LastValuePurpose + 1) + (Exchange::LastCaptionPurpose + 1) + 1;
 
 // Models whose selection offers no rows flagged Pictures.
 bool isNoPictureModel(int model);

@@ -3,6 +3,8 @@
 // select.
 #pragma once
 
+#include "ExchangeFile.h"
+
 #include <QString>
 #include <QStringList>
 #include <bitset>
@@ -12,9 +14,14 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 
-using PurposeBits = std::bitset<256>;           // purposes 0 to 255
-using ExtCaptionPurposeBits = std::bitset<47>;  // caption purposes 256 + i
-using ExtValuePurposeBits = std::bitset<91>;    // value purposes 256 + i
+// The purposes of a group or a selection: those below FirstExtPurpose in one
+// set, each kind's purposes from there to the last one an export writes in a
+// set of their own.
+inline constexpr int FirstExtPurpose = 256;
+static_assert(Exchange::LastValuePurpose >= FirstExtPurpose && Exchange::LastCaptionPurpose >= FirstExtPurpose);
+using PurposeBits = std::bitset<FirstExtPurpose>;
+using ExtCaptionPurposeBits = std::bitset<Exchange::LastCaptionPurpose + 1 - FirstExtPurpose>;  // purposes 256 + i
+using ExtValuePurposeBits = std::bitset<Exchange::LastValuePurpose + 1 - FirstExtPurpose>;      // purposes 256 + i
 
 struct SettingExtras {
     bool pictures = false;  // the group stands for the register's stored pictures
