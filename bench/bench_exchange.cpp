@@ -9,6 +9,7 @@
 #include "AtomicFile.h"
 #include "DialogStartup.h"
 #include "DriverAutomation.h"
+#include "ExchangeFile.h"
 #include "Export.h"
 #include "Import.h"
 #include "MemberCache.h"
@@ -37,8 +38,8 @@
 #include <vector>
 
 namespace {
-constexpr int LastValuePurpose = 346;
-constexpr int LastCaptionPurpose = 302;
+using Exchange::LastCaptionPurpose;
+using Exchange::LastValuePurpose;
 constexpr int SkippedCaptionPurpose = 249;
 constexpr int RecordsPerPicture = 100;
 constexpr int SettingEntries = (LastValuePurpose + 1) + LastCaptionPurpose;

@@ -93,13 +93,43 @@ QDBusMessage BusDriver::call(const QString &method, const QVariantList &argument
     QDBusMessage message = QDBusMessage::createMethodCall(m_owner, m_path, DriverBus::InterfaceName, method);
     message.setArguments(arguments);
     const QDBusMessage reply = callBlocking(m_bus, message, m_timeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage)
-        throw WizardError(describeFailure(QDBusError(reply), method));
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        const QDBusError error(reply);
+        if (meansLeft(error)) {
+            markLeft();
+            throw WizardError(leftText());
+        }
+        throw WizardError(failureText(error, method));
+    }
     m_answered = true;
     return reply;
 }
 
-QString BusDriver::describeFailure(const QDBusError &error, const QString &method)
+// Whether a failed call says that the program serving the driver is gone.
+bool BusDriver::meansLeft(const QDBusError &error)
+{
+    if (error.name() == NameHasNoOwnerError)
+        return true;
+    switch (error.type()) {
+    case QDBusError::ServiceUnknown:
+        return true;
+    case QDBusError::NoReply:
+    case QDBusError::Timeout:
+    case QDBusError::TimedOut:
+        return !ownerIsOnBus();
+    case QDBusError::UnknownObject:
+    case QDBusError::UnknownInterface:
+    case QDBusError::UnknownMethod:
+        // A program that served the driver and withdrew it is stopping (SIGTERM): its
+        // name stays on the bus a moment longer, the driver is gone all the same.
+        return m_answered;
+    default:
+        return false;
+    }
+}
+
+// What a failed call that does not mean the driver is gone tells the user.
+QString BusDriver::failureText(const QDBusError &error, const QString &method) const
 {
     // The driver's own refusal is passed on as it was sent; what an error's
     // name says by itself is told in the client's own language.
@@ -110,33 +140,16 @@ QString BusDriver::describeFailure(const QDBusError &error, const QString &metho
             .arg(m_service, method, error.message());
     if (error.name() == DriverBus::BusyError)
         return tr("Драйвер «%1» занят другой программой: он служит ей, пока она не завершится").arg(m_service);
-    if (error.name() == NameHasNoOwnerError) {
-        markLeft();
-        return leftText();
-    }
     switch (error.type()) {
-    case QDBusError::ServiceUnknown:
-        markLeft();
-        return leftText();
     case QDBusError::NoReply:
     case QDBusError::Timeout:
     case QDBusError::TimedOut:
-        if (!ownerIsOnBus()) {
-            markLeft();
-            return leftText();
-        }
         return tr("Драйвер «%1» не ответил на вызов %2 за %3").arg(m_service, method, durationText(m_timeoutMs));
     case QDBusError::Disconnected:
         return tr("Связь с шиной D-Bus потеряна: драйвер «%1» недоступен").arg(m_service);
     case QDBusError::UnknownObject:
     case QDBusError::UnknownInterface:
     case QDBusError::UnknownMethod:
-        // A program that served the driver and withdrew it is stopping (SIGTERM): its
-        // name stays on the bus a moment longer, the driver is gone all the same.
-        if (m_answered) {
-            markLeft();
-            return leftText();
-        }
         return tr("Программа «%1» на шине D-Bus не служит драйвером: у неё нет объекта %2 с интерфейсом %3")
             .arg(m_service, m_path, DriverBus::InterfaceName);
     case QDBusError::AccessDenied:

@@ -45,7 +45,8 @@ private:
 
     QString findOwner();
     QDBusMessage call(const QString &method, const QVariantList &arguments);
-    QString describeFailure(const QDBusError &error, const QString &method);
+    bool meansLeft(const QDBusError &error);
+    QString failureText(const QDBusError &error, const QString &method) const;
     bool ownerIsOnBus();
     void markLeft();
     QString leftText() const;

@@ -1,6 +1,7 @@
 #include "SettingsCatalogue.h"
 
 #include "DeclaredTables.h"
+#include "ExchangeFile.h"
 #include "GridHelpers.h"
 #include "GridTable.h"
 #include "MainDialog.h"
@@ -27,9 +28,6 @@
 #include <set>
 
 namespace {
-// The purposes an export walks: values 0 to 346, captions 0 to 302.
-constexpr int LastValuePurpose = 346;
-constexpr int LastCaptionPurpose = 302;
 // What a sheet or a comparison prints for a password, of whatever length.
 const QString SecretText = QStringLiteral("••••");
 
@@ -314,8 +312,8 @@ SettingsCatalogue::SettingsCatalogue(int model) : m_model(model)
     CatalogueBuilder builder(model);
     m_tabs = builder.tabs();
     m_entries = builder.entries();
-    addUnshown(m_entries, SettingKind::Value, LastValuePurpose);
-    addUnshown(m_entries, SettingKind::Caption, LastCaptionPurpose);
+    addUnshown(m_entries, SettingKind::Value, Exchange::LastValuePurpose);
+    addUnshown(m_entries, SettingKind::Caption, Exchange::LastCaptionPurpose);
 }
 
 const SettingsCatalogue &SettingsCatalogue::forModel(int model)

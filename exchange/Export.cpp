@@ -6,6 +6,7 @@
 #include "ExchangeFile.h"
 #include "FileDialogs.h"
 #include "ProgressDialog.h"
+#include "SelectSettingsDialog.h"
 #include "TextConversions.h"
 #include "WizardError.h"
 
@@ -16,9 +17,6 @@
 using namespace Dispatch;
 
 namespace {
-constexpr int LastValuePurpose = 346;
-constexpr int LastCaptionPurpose = 302;
-constexpr int FirstExtPurpose = 256;
 // A full export never reads this caption.
 constexpr int SkippedCaptionPurpose = 249;
 
@@ -116,7 +114,7 @@ template <class Export> void exportSetting(const QString &section, int purpose, 
 void exportValues(
     const DriverRef &driver, const SettingsSelection &selection, ExchangeFileWriter &file, const ProgressStep &step)
 {
-    for (int purpose = 0; purpose <= LastValuePurpose; ++purpose) {
+    for (int purpose = 0; purpose <= Exchange::LastValuePurpose; ++purpose) {
         if (isValueWalked(selection, purpose))
             exportSetting(Exchange::SectionValues, purpose, [&] {
                 if (selectValue(driver, purpose))
@@ -130,7 +128,7 @@ void exportValues(
 void exportCaptions(
     const DriverRef &driver, const SettingsSelection &selection, ExchangeFileWriter &file, const ProgressStep &step)
 {
-    for (int purpose = 0; purpose <= LastCaptionPurpose; ++purpose) {
+    for (int purpose = 0; purpose <= Exchange::LastCaptionPurpose; ++purpose) {
         if (isCaptionWalked(selection, purpose))
             exportSetting(Exchange::SectionCaptions, purpose, [&] {
                 if (selectCaption(driver, purpose))

@@ -4,15 +4,15 @@
 
 #include "DriverAutomation.h"
 #include "Pictures.h"
-#include "SelectSettingsDialog.h"
+#include "SettingGroups.h"
 
 #include <QByteArray>
 #include <QString>
 #include <set>
 
-// One step per value purpose 0 to 346, per caption purpose 0 to 302, and one
+// One step per value purpose and per caption purpose an export walks, and one
 // for the pictures.
-inline constexpr int ExportStepCount = 651;
+inline constexpr int ExportStepCount = (Exchange::LastValuePurpose + 1) + (Exchange::LastCaptionPurpose + 1) + 1;
 
 // Models whose selection offers no rows flagged Pictures.
 bool isNoPictureModel(int model);

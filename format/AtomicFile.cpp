@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 
+#include "TextConversions.h"
 #include "WizardError.h"
 
 #include <QCoreApplication>
@@ -37,11 +38,6 @@ FileAccess::FileOperations &operationsInForce()
 const FileAccess::FileOperations &ops()
 {
     return operationsInForce();
-}
-
-QString quoted(const QString &path)
-{
-    return QCoreApplication::translate("FileAccess", "«%1»").arg(path);
 }
 
 QString createAction()
@@ -190,13 +186,13 @@ int writeWhole(int fd, const char *data, qint64 size)
 
 QString createFailure(const QString &path, int errorCode)
 {
-    return createAction().arg(quoted(path)) + QStringLiteral(": ") + reasonOf(errorCode);
+    return createAction().arg(quotedName(path)) + QStringLiteral(": ") + reasonOf(errorCode);
 }
 
 QByteArray writableTarget(const QString &path)
 {
     const auto fail = [&path](int errorCode, const QString &action) {
-        throw WizardError(action.arg(quoted(path)) + QStringLiteral(": ") + reasonOf(errorCode));
+        throw WizardError(action.arg(quotedName(path)) + QStringLiteral(": ") + reasonOf(errorCode));
     };
     QByteArray target = QFile::encodeName(path);
     for (int hop = 0; hop < MaxLinksFollowed; ++hop) {
@@ -211,7 +207,7 @@ QByteArray writableTarget(const QString &path)
                 throw WizardError(notRegularFileMessage(path, status.st_mode));
             // Checked on the mode too, as root may write where the owner may not.
             if ((status.st_mode & S_IWUSR) == 0)
-                throw WizardError(writeAction().arg(quoted(path)) +
+                throw WizardError(writeAction().arg(quotedName(path)) +
                     QCoreApplication::translate("FileAccess", ": файл защищён от записи"));
             if (::access(target.constData(), W_OK) != 0)
                 fail(errno, writeAction());
@@ -227,7 +223,7 @@ QByteArray writableTarget(const QString &path)
 
 QString notRegularFileMessage(const QString &path, mode_t mode)
 {
-    return writeAction().arg(quoted(path)) +
+    return writeAction().arg(quotedName(path)) +
         QCoreApplication::translate("FileAccess", ": %1, а не обычный файл").arg(kindOf(mode));
 }
 
@@ -328,7 +324,8 @@ void AtomicFile::create()
 void AtomicFile::commit()
 {
     if (m_fd < 0)
-        failWith(createAction().arg(quoted(m_path)) + QCoreApplication::translate("FileAccess", ": файл не создан"));
+        failWith(
+            createAction().arg(quotedName(m_path)) + QCoreApplication::translate("FileAccess", ": файл не создан"));
     throwIfFailed();
     if (const int error = flushPending())
         fail(writeAction(), error);
@@ -346,7 +343,7 @@ void AtomicFile::commit()
     if (closeError != 0 || syncError != 0)
         throw WizardError(QCoreApplication::translate(
             "FileAccess", "Файл %1 заменён, но система не подтвердила, что он сохранён на диске: %2")
-                              .arg(quoted(m_path), FileAccess::reasonOf(closeError != 0 ? closeError : syncError)));
+                              .arg(quotedName(m_path), FileAccess::reasonOf(closeError != 0 ? closeError : syncError)));
 }
 
 void AtomicFile::throwIfFailed() const
@@ -368,7 +365,7 @@ qint64 AtomicFile::writeData(const char *data, qint64 size)
     if (m_pending.size() < ChunkSize)
         return size;
     if (const int error = flushPending()) {
-        m_failure = writeAction().arg(quoted(m_path)) + QStringLiteral(": ") + FileAccess::reasonOf(error);
+        m_failure = writeAction().arg(quotedName(m_path)) + QStringLiteral(": ") + FileAccess::reasonOf(error);
         setErrorString(m_failure);
         return -1;
     }
@@ -507,7 +504,7 @@ void AtomicFile::syncAndCheckSize()
     if (ops().fstat(m_fd, &status) != 0)
         fail(writeAction(), errno);
     if (status.st_size != m_written)
-        failWith(writeAction().arg(quoted(m_path)) +
+        failWith(writeAction().arg(quotedName(m_path)) +
             QCoreApplication::translate("FileAccess", ": на диске %1 байт из %2")
                 .arg(qint64(status.st_size))
                 .arg(m_written));
@@ -545,7 +542,7 @@ void AtomicFile::discard()
 
 void AtomicFile::fail(const QString &action, int errorCode)
 {
-    failWith(action.arg(quoted(m_path)) + QStringLiteral(": ") + FileAccess::reasonOf(errorCode));
+    failWith(action.arg(quotedName(m_path)) + QStringLiteral(": ") + FileAccess::reasonOf(errorCode));
 }
 
 void AtomicFile::failWith(const QString &message)

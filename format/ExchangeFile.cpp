@@ -205,11 +205,6 @@ QString foldedCase(const QString &name)
 using Exchange::MaxFileSize;
 // An entry keeps its place and line number in 32 bits.
 static_assert(MaxFileSize < qint64(UINT32_MAX));
-
-QString quoted(const QString &text)
-{
-    return QCoreApplication::translate("ExchangeFile", "«%1»").arg(text);
-}
 }
 
 // ---------------------------------------------------------------- captions
@@ -284,14 +279,14 @@ ExchangeFileReader ExchangeFileReader::fromFile(const QString &path, FaultScan s
     FileAccess::FileContents contents = FileAccess::readFileUpTo(path, MaxFileSize);
     if (!contents.openFailure.isEmpty())
         throw WizardError(QCoreApplication::translate("ExchangeFile", "Не удалось открыть файл %1: %2")
-                              .arg(quoted(path), contents.openFailure));
+                              .arg(quotedName(path), contents.openFailure));
     if (!contents.readFailure.isEmpty())
         throw WizardError(QCoreApplication::translate("ExchangeFile", "Не удалось прочитать файл %1: %2")
-                              .arg(quoted(path), contents.readFailure));
+                              .arg(quotedName(path), contents.readFailure));
     if (contents.tooLarge)
         throw WizardError(
             QCoreApplication::translate("ExchangeFile", "Файл %1 больше %2 МиБ и не может быть файлом обмена")
-                .arg(quoted(path))
+                .arg(quotedName(path))
                 .arg(MaxFileSize / (1024 * 1024)));
     return parsed(std::move(contents.bytes), scan);
 }
@@ -619,7 +614,7 @@ void checkSectionName(const QString &section)
     if (trimmedBlanks(name).isEmpty() || trimmedBlanks(name).size() != name.size() || breaksLine(name) ||
         name.contains(']'))
         throw WizardError(QCoreApplication::translate("ExchangeFile", "Недопустимое имя раздела файла обмена: %1")
-                              .arg(quoted(textForMessage(section))));
+                              .arg(quotedName(textForMessage(section))));
 }
 
 void checkEntry(const QString &section, QByteArrayView key, QByteArrayView value)
@@ -627,18 +622,18 @@ void checkEntry(const QString &section, QByteArrayView key, QByteArrayView value
     if (trimmedBlanks(key).isEmpty() || trimmedBlanks(key).size() != key.size() || breaksLine(key) ||
         key.contains('=') || key.startsWith('[') || key.startsWith(';'))
         throw WizardError(QCoreApplication::translate("ExchangeFile", "Недопустимый ключ %1 в разделе %2 файла обмена")
-                              .arg(quoted(textForMessage(decoded(key))), quoted(section)));
+                              .arg(quotedName(textForMessage(decoded(key))), quotedName(section)));
     if (breaksLine(value))
         throw WizardError(QCoreApplication::translate("ExchangeFile",
             "Значение ключа %1 раздела %2 содержит перевод строки "
             "или нулевой байт и не может быть записано в файл обмена")
-                              .arg(quoted(textForMessage(decoded(key))), quoted(section)));
+                              .arg(quotedName(textForMessage(decoded(key))), quotedName(section)));
 }
 
 WizardError duplicateKey(const QString &section, const QString &key)
 {
     return WizardError(QCoreApplication::translate("ExchangeFile", "Ключ %1 раздела %2 уже записан в файл обмена")
-                           .arg(quoted(key), quoted(section)));
+                           .arg(quotedName(key), quotedName(section)));
 }
 }
 
@@ -715,7 +710,7 @@ void ExchangeFileWriter::beginSection(const QString &section)
     const QString folded = foldedCase(section);
     if (m_finishedSections.contains(folded))
         throw WizardError(
-            QCoreApplication::translate("ExchangeFile", "Раздел %1 файла обмена уже записан").arg(quoted(section)));
+            QCoreApplication::translate("ExchangeFile", "Раздел %1 файла обмена уже записан").arg(quotedName(section)));
     if (!m_currentSection.isNull()) {
         m_finishedSections.insert(foldedCase(m_currentSection));
         m_finishedEntries.insert(foldedCase(m_currentSection), m_currentEntries);

@@ -18,6 +18,10 @@ inline const QString SectionValues = QStringLiteral("Values");
 inline const QString SectionCaptions = QStringLiteral("Captions");
 inline const QString SectionPictures = QStringLiteral("Pictures");
 
+// The purposes an export writes: values 0 to 346, captions 0 to 302.
+constexpr int LastValuePurpose = 346;
+constexpr int LastCaptionPurpose = 302;
+
 // Files up to this size are read whole; a larger one, or a device that never
 // ends, is refused once this much has been read.
 constexpr qint64 MaxFileSize = qint64(256) * 1024 * 1024;

@@ -10,10 +10,6 @@
 class ExchangeFileReader;
 
 namespace Exchange {
-// The purposes an export writes: values 0 to 346, captions 0 to 302.
-constexpr int LastValuePurpose = 346;
-constexpr int LastCaptionPurpose = 302;
-
 struct FileFault {
     qsizetype line;   // from 1; 0 for the file as a whole
     QString section;  // empty for a fault of the file's structure or of the whole file

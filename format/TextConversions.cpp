@@ -312,6 +312,11 @@ QString textForMessage(const QString &text)
     return shown;
 }
 
+QString quotedName(const QString &name)
+{
+    return QCoreApplication::translate("TextConversions", "«%1»").arg(name);
+}
+
 int roundHalfEven(double value)
 {
     if (!roundsToInt(value))

@@ -45,6 +45,9 @@ QString textForOutput(QStringView text);
 // A text as an error message shows it: escaped as textForOutput does, and
 // after about 60 characters cut off with "…".
 QString textForMessage(const QString &text);
+// Name (a file, a section, a key) as a message quotes it, in the quotation
+// marks of the language in force: «name».
+QString quotedName(const QString &name);
 // Nearest integer, halves to the even neighbour; throws WizardError where
 // there is no int to round to (roundsToInt).
 int roundHalfEven(double value);

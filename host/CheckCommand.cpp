@@ -4,6 +4,7 @@
 #include "Console.h"
 #include "ExchangeFile.h"
 #include "ExchangeFileFaults.h"
+#include "ProfileLookup.h"
 #include "RegisterProfile.h"
 #include "SettingsCatalogue.h"
 #include "TextConversions.h"

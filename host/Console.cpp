@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "HostOptions.h"
+#include "TextConversions.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -27,6 +28,11 @@ void writeOutput(const QByteArray &bytes)
     if (outputError == 0)
         outputError = error;
 }
+}
+
+QString errorLine(const QString &message)
+{
+    return QStringLiteral("ecr-wizard: %1\n").arg(textForOutput(message));
 }
 
 namespace Console {

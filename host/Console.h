@@ -9,6 +9,10 @@
 
 #include <QString>
 
+// "ecr-wizard: MESSAGE", a line of its own: the message's control characters,
+// line feeds included, are escaped.
+QString errorLine(const QString &message);
+
 namespace Console {
 
 // Text on standard output.

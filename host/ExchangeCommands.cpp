@@ -8,7 +8,7 @@
 #include "ImportBackup.h"
 #include "MemberCache.h"
 #include "RegisterSession.h"
-#include "SelectSettingsDialog.h"
+#include "SettingGroups.h"
 #include "TextConversions.h"
 #include "WizardError.h"
 

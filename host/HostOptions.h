@@ -1,6 +1,6 @@
 // The command line of ecr-wizard: what it runs (the dialog, an export or an
-// import) and the options that set up the virtual register, with every text
-// the command line shows to its user.
+// import) and the options that set up the virtual register, each option
+// checked against the command and against the others.
 #pragma once
 
 #include "BusInterface.h"
@@ -55,16 +55,5 @@ constexpr int MaxModelNumber = 255;
 // "--name VALUE" or "--name=VALUE", each at most once. Throws UsageError.
 HostOptions parseHostOptions(const QStringList &arguments);
 
-// The file --profile GIVEN names: a name without a folder is looked for in the
-// current folder, then in the installation's profiles folder. Throws
-// WizardError when neither holds it.
-QString profileFile(const QString &given);
-
-QString usageText();
-QString versionText();
 // Whether the arguments ask for JSON, for a command line that could not be read.
 bool asksForJson(const QStringList &arguments);
-// "ecr-wizard: MESSAGE", a line of its own: the message's control characters,
-// line feeds included, are escaped.
-QString errorLine(const QString &message);
-QString noDisplayText();

@@ -5,6 +5,7 @@
 #include "BusDriver.h"
 #include "CommandResult.h"
 #include "Console.h"
+#include "ProfileLookup.h"
 #include "TextConversions.h"
 #include "WizardError.h"
 

@@ -9,6 +9,7 @@
 #include "DescribeCommand.h"
 #include "DiffCommand.h"
 #include "ExchangeCommands.h"
+#include "HostHelp.h"
 #include "HostOptions.h"
 #include "RegisterSession.h"
 #include "ScreenshotRunner.h"

@@ -9,7 +9,7 @@
 #include "MemberCache.h"
 #include "PageTable.h"
 #include "ScrollingSheet.h"
-#include "SelectSettingsDialog.h"
+#include "SettingGroups.h"
 #include "WizardError.h"
 #include "WizardLanguage.h"
 #include "ui_MainDialog.h"

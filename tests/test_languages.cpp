@@ -1,7 +1,7 @@
 // The dialog's language in the Russian (here the C) locale: its own texts are
 // the Russian sources, and while it is open Qt's own texts are Russian too,
 // unless the host has translated them itself.
-#include "SelectSettingsDialog.h"
+#include "SettingGroups.h"
 #include "ShowWizard.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 
 #include "Export.h"
 #include "MemberCache.h"
-#include "SelectSettingsDialog.h"
+#include "SettingGroups.h"
 #include "WizardError.h"
 
 #include <QFile>

@@ -274,10 +274,6 @@
 <context>
     <name>ExchangeFile</name>
     <message>
-        <source>«%1»</source>
-        <translation>“%1”</translation>
-    </message>
-    <message>
         <source>текст больше %1 МиБ не может быть файлом обмена</source>
         <translation>a text larger than %1 MiB cannot be an exchange file</translation>
     </message>
@@ -386,10 +382,6 @@
 </context>
 <context>
     <name>FileAccess</name>
-    <message>
-        <source>«%1»</source>
-        <translation>“%1”</translation>
-    </message>
     <message>
         <source>Не удалось создать файл %1</source>
         <translation>Could not create the file %1</translation>
@@ -1367,6 +1359,10 @@
     <message>
         <source>&quot;%1&quot; вне диапазона целых чисел (от %2 до %3)</source>
         <translation>&quot;%1&quot; is outside the range of integers (%2 to %3)</translation>
+    </message>
+    <message>
+        <source>«%1»</source>
+        <translation>“%1”</translation>
     </message>
 </context>
 </TS>
