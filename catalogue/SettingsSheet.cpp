@@ -2,6 +2,7 @@
 
 #include "Export.h"
 #include "GridHelpers.h"
+#include "JsonText.h"
 #include "TextConversions.h"
 
 #include <QCoreApplication>
@@ -107,13 +108,6 @@ QString rowName(const CatalogueEntry &entry)
     if (place.size() > 1)
         place.removeFirst();
     return place.join(PlaceSeparator);
-}
-
-// A text of the data, or null where the entry has none: a purpose no page
-// shows has no tab, a form's control no row.
-QJsonValue textOrNull(const QString &text)
-{
-    return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
 }
 }
 

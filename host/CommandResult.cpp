@@ -28,11 +28,6 @@ QByteArray CommandResult::toJsonLine() const
     return QJsonDocument(toJson()).toJson(QJsonDocument::Compact) + '\n';
 }
 
-QJsonValue textOrNull(const QString &text)
-{
-    return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
-}
-
 QJsonObject entryCounts(int values, int captions, int pictureEntries)
 {
     return {{QStringLiteral("values"), values}, {QStringLiteral("captions"), captions},

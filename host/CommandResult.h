@@ -4,6 +4,8 @@
 // "exitCode" and "error"; each command adds keys of its own with set().
 #pragma once
 
+#include "JsonText.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -37,9 +39,6 @@ private:
     QStringList m_errors;
     QJsonObject m_keys;
 };
-
-// A text, or null when it is empty (a file name not given).
-QJsonValue textOrNull(const QString &text);
 
 // {"values": V, "captions": C, "pictureEntries": P}: entries of an exchange
 // file's three sections of settings.
