@@ -81,12 +81,7 @@ void CashiersPage::prepareGrid()
     grid->setDefaultRowHeight(18);
     grid->setEditing(true);
 
-    // No mask: asked as an editor opens and again when a read changes the
-    // register's limit, the hook is where the editor is made a password's.
-    grid->onGetEditMask = [this](int col, int) {
-        preparePasswordEditor(col);
-        return QString();
-    };
+    grid->connectEditorReady(this, [this](int col, int) { preparePasswordEditor(col); });
     connectGuarded(ui->chkShowCashierPasswords, &QCheckBox::clicked, this, [this](bool) { showCashierPasswords(); });
 }
 

@@ -47,12 +47,7 @@ ClishePage::ClishePage(PageOwner *owner, int firstPurpose, int lineCount)
     grid->setColWidth(TextColumn, DesignedTextColumnWidth);
     grid->setEditing(true);
     grid->setAlwaysShowEditor(true);
-    // No mask: asked as the editor opens and again when a read changes the
-    // register's limit, the hook is where the line's length limit is set.
-    grid->onGetEditMask = [this](int, int) {
-        limitLineEditor();
-        return QString();
-    };
+    grid->connectEditorReady(this, [this](int, int) { limitLineEditor(); });
     grid->onKeyDown = [this](QKeyEvent *event) { return clisheKeyPress(event); };
 }
 

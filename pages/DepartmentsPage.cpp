@@ -82,7 +82,9 @@ void DepartmentsPage::prepareGrid()
     m_grid->setDefaultRowHeight(18);
     m_grid->setColWidth(1, 251);
     m_grid->setEditing(true);
-    m_grid->onGetEditMask = [this](int col, int row) { return departmentEditMask(col, row); };
+    // A tax is one digit.
+    m_grid->onGetEditMask = [](int col, int) { return col == TaxColumn ? QStringLiteral("0") : QString(); };
+    m_grid->connectEditorReady(this, [this](int col, int) { limitNameEditor(col); });
     m_grid->connectCellEdited(this, [this](int col, int row, const QString &text) { keepTaxInRange(col, row, text); });
 }
 
@@ -108,15 +110,10 @@ void DepartmentsPage::writeSettings(ProgressDialog *progress)
     tableOf(currentDriver).write(currentDriver, progress);
 }
 
-QString DepartmentsPage::departmentEditMask(int col, int)
+void DepartmentsPage::limitNameEditor(int col)
 {
-    QLineEdit *editor = m_grid->editor();
-    if (!editor)
-        return {};
-    if (col == TaxColumn)
-        return QStringLiteral("0");
-    setEditTextLimit(editor, m_named->editorLimit(NameColumn));
-    return {};
+    if (QLineEdit *editor = m_grid->editor(); editor && col == NameColumn)
+        setEditTextLimit(editor, m_named->editorLimit(NameColumn));
 }
 
 void DepartmentsPage::keepTaxInRange(int col, int row, const QString &text)

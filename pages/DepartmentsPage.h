@@ -26,7 +26,8 @@ private:
     void prepareGrid();
     // The departments' table the register keeps: with a tax column or names only.
     GridTable &tableOf(const DriverRef &driver) const;
-    QString departmentEditMask(int col, int row);
+    // The open editor of a name takes no more than the register's limit.
+    void limitNameEditor(int col);
     // A typed tax number beyond the register's taxes becomes the nearest one.
     void keepTaxInRange(int col, int row, const QString &text);
 

@@ -77,12 +77,7 @@ void PaymentsPage::prepareGrid()
     grid->setColWidth(1, 311);
     grid->setCell(0, 0, QCoreApplication::translate("PaymentsPage", "Сп. расчета в драйвере"));
     grid->setEditing(true);
-    // No mask: asked as an editor opens and again when a read changes a
-    // column's limit, the hook is where the name's length limit is set.
-    grid->onGetEditMask = [this](int, int) {
-        limitNameEditor();
-        return QString();
-    };
+    grid->connectEditorReady(this, [this](int, int) { limitNameEditor(); });
 }
 
 int PaymentsPage::operationCount()

@@ -103,12 +103,7 @@ void TaxesPage::prepareGrid()
     m_grid->setGridRowCount(7);
     m_grid->setDefaultRowHeight(18);
     m_grid->setEditing(true);
-    // No mask: asked as an editor opens and again when a read changes a
-    // column's limit, the hook is where the name's length limit is set.
-    m_grid->onGetEditMask = [this](int col, int) {
-        limitNameEditor(col);
-        return QString();
-    };
+    m_grid->connectEditorReady(this, [this](int col, int) { limitNameEditor(col); });
 }
 
 int TaxesPage::operationCount()

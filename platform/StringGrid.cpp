@@ -313,7 +313,7 @@ void StringGrid::setCellObject(int col, int row, const QVariant &object)
     checkAddress(col, row);
     makeCellItem(col, row)->setData(CellObjectRole, object);
     if (row < m_fixedRows && m_editor)
-        applyEditMask(m_editor, currentIndex());
+        prepareEditor(m_editor, currentIndex());
 }
 
 int StringGrid::tag() const
@@ -555,17 +555,22 @@ QLineEdit *StringGrid::createCellEditor(QWidget *parent, const QModelIndex &inde
         if (at.isValid())
             storeEditedText(at, text);
     });
-    applyEditMask(edit, index);
+    prepareEditor(edit, index);
     return edit;
 }
 
-void StringGrid::applyEditMask(QLineEdit *edit, const QModelIndex &index)
+// The editor's mask first: a mask replaces the editor's length limit, which
+// the editorReady listeners may then set.
+void StringGrid::prepareEditor(QLineEdit *edit, const QModelIndex &index)
 {
+    const int col = gridCol(index);
+    const int row = gridRow(index);
     QString inputMask;
     if (onGetEditMask)
-        runHook([&] { inputMask = inputMaskFor(onGetEditMask(gridCol(index), gridRow(index))); });
+        runHook([&] { inputMask = inputMaskFor(onGetEditMask(col, row)); });
     if (edit->inputMask() != inputMask)
         edit->setInputMask(inputMask);
+    emit editorReady(col, row);
 }
 
 // The first call fills a new editor with its starting text; later calls come
@@ -608,6 +613,12 @@ QMetaObject::Connection StringGrid::connectCellEdited(
     return connect(this, &StringGrid::cellEdited, context,
         [this, listener = std::move(listener)](
             int col, int row, const QString &text) { runHook([&] { listener(col, row, text); }); });
+}
+
+QMetaObject::Connection StringGrid::connectEditorReady(QObject *context, std::function<void(int col, int row)> listener)
+{
+    return connect(this, &StringGrid::editorReady, context,
+        [this, listener = std::move(listener)](int col, int row) { runHook([&] { listener(col, row); }); });
 }
 
 void StringGrid::forgetCellEditor(QWidget *edit)

@@ -13,9 +13,10 @@
 // hides cells, and they reappear with their text and object when it grows.
 //
 // Editing goes through an in-place QLineEdit made by the grid's delegate. The
-// hooks let a page shape the editor when it opens and take keys before the
-// editor or the grid acts on them; cellEdited tells every listener of each
-// change the user makes to a cell's text.
+// hooks give the editor its mask and starting text and take keys before the
+// editor or the grid acts on them; editorReady lets every listener shape the
+// open editor, cellEdited tells each of them of every change the user makes
+// to a cell's text.
 #pragma once
 
 #include <QLineEdit>
@@ -104,11 +105,18 @@ public:
     // listeners still hear of the edit.
     QMetaObject::Connection connectCellEdited(
         QObject *context, std::function<void(int col, int row, const QString &text)> listener);
+    // Connects Listener to editorReady, guarded as connectCellEdited's listeners are.
+    QMetaObject::Connection connectEditorReady(QObject *context, std::function<void(int col, int row)> listener);
 
 signals:
     // The user changed the cell through its editor; the text is already
     // stored. Listeners connect through connectCellEdited.
     void cellEdited(int col, int row, const QString &text);
+    // An editor is open on the cell: it has just opened, or the object of a
+    // heading cell (a per-column editing limit) changed while it is open.
+    // Listeners shape it (its length limit, filter, echo mode); its edit mask
+    // is set already. Listeners connect through connectEditorReady.
+    void editorReady(int col, int row);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -141,7 +149,7 @@ private:
     void fillCellEditor(QLineEdit *edit, const QModelIndex &index);
     void storeEditedText(const QModelIndex &index, const QString &text);
     void forgetCellEditor(QWidget *edit);
-    void applyEditMask(QLineEdit *edit, const QModelIndex &index);
+    void prepareEditor(QLineEdit *edit, const QModelIndex &index);
     bool offerKey(QKeyEvent *event);
     bool offerEditorKey(QObject *watched, QKeyEvent *event);
 

@@ -598,15 +598,38 @@ TEST_F(StringGridTest, AnOpenEditorTakesUpAHeadingLimitSetLater)
 {
     grid->setEditing(true);
     grid->setAlwaysShowEditor(true);
-    grid->onGetEditMask = [&](int, int) {
+    grid->connectEditorReady(grid.get(), [&](int, int) {
         if (const int limit = grid->cellObject(1, 0).toInt(); limit > 0)
             grid->editor()->setMaxLength(limit);
-        return QString();
-    };
+    });
     ASSERT_NE(grid->editor(), nullptr);
     grid->setCellObject(1, 0, 3);
     QTest::keyClicks(grid->editor(), QStringLiteral("abcdef"));
     EXPECT_EQ(grid->cell(1, 1), QStringLiteral("abc"));
+}
+
+// Every listener hears of each editor that opens and of each heading change
+// under an open editor, after the editor has its mask.
+TEST_F(StringGridTest, EveryListenerHearsWhenAnEditorIsReadyToShape)
+{
+    std::vector<std::pair<int, int>> first;
+    std::vector<std::pair<int, int>> second;
+    grid->onGetEditMask = [](int col, int) { return col == 2 ? QStringLiteral("0") : QString(); };
+    grid->connectEditorReady(grid.get(), [&](int col, int row) {
+        EXPECT_EQ(grid->editor()->inputMask().isEmpty(), col != 2);
+        first.emplace_back(col, row);
+    });
+    grid->connectEditorReady(grid.get(), [&](int col, int row) { second.emplace_back(col, row); });
+    grid->setEditing(true);
+    ASSERT_NE(openEditorAt(1, 2), nullptr);
+    grid->setCellObject(1, 0, 5);
+    grid->setCellObject(1, 3, 5);  // a body cell's object is no heading's limit
+    QTest::keyClick(grid->editor(), Qt::Key_Return);
+    settle();
+    ASSERT_NE(openEditorAt(2, 4), nullptr);
+    const std::vector<std::pair<int, int>> expected{{1, 2}, {1, 2}, {2, 4}};
+    EXPECT_EQ(first, expected);
+    EXPECT_EQ(second, expected);
 }
 
 TEST_F(StringGridTest, SmallerRowCountUnderTheEditorKeepsTheTypedText)
@@ -640,11 +663,11 @@ TEST_F(StringGridTest, AlwaysShownEditorMovesUpWhenItsRowGoes)
 
 // Each hook throws; the error is shown once control is back in the event
 // loop, the grid stays usable, and nothing of the failed step is half done.
-enum class FailingHook { EditMask, EditText, CellEdited, KeyDown };
+enum class FailingHook { EditMask, EditorReady, EditText, CellEdited, KeyDown };
 
 void PrintTo(FailingHook hook, std::ostream *out)
 {
-    static const char *const names[] = {"onGetEditMask", "onGetEditText", "cellEdited", "onKeyDown"};
+    static const char *const names[] = {"onGetEditMask", "editorReady", "onGetEditText", "cellEdited", "onKeyDown"};
     *out << names[static_cast<int>(hook)];
 }
 
@@ -659,6 +682,9 @@ TEST_P(StringGridFailingHookTest, ThrowingHookShowsTheErrorAndCrashesNothing)
             fail();
             return {};
         };
+        break;
+    case FailingHook::EditorReady:
+        grid->connectEditorReady(grid.get(), [&](int, int) { fail(); });
         break;
     case FailingHook::EditText:
         grid->onGetEditText = [&](int, int, const QString &) -> QString {
@@ -696,7 +722,8 @@ TEST_P(StringGridFailingHookTest, ThrowingHookShowsTheErrorAndCrashesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Hooks, StringGridFailingHookTest,
-    ::testing::Values(FailingHook::EditMask, FailingHook::EditText, FailingHook::CellEdited, FailingHook::KeyDown));
+    ::testing::Values(FailingHook::EditMask, FailingHook::EditorReady, FailingHook::EditText, FailingHook::CellEdited,
+        FailingHook::KeyDown));
 
 // A grid between two edits in a dialog with a default button, as on a page.
 struct DialogCase {
