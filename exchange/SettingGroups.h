@@ -27,10 +27,12 @@ struct SettingExtras {
     bool pictures = false;  // the group stands for the register's stored pictures
 };
 
+inline constexpr quint8 TopLevelNode = 255;
+
 // One settings group. A parent row stands before its children.
 struct SettingNode {
     QString title;
-    quint8 parentIndex = 255;  // 255: a top-level node
+    quint8 parentIndex = TopLevelNode;
     PurposeBits captionPurposes;
     ExtCaptionPurposeBits extCaptionPurposes;
     PurposeBits valuePurposes;
@@ -38,8 +40,6 @@ struct SettingNode {
     SettingExtras extras;
 };
 using SettingNodeList = std::vector<SettingNode>;
-
-inline constexpr quint8 TopLevelNode = 255;
 
 // The groups the main dialog offers: "Настройки" with eleven groups below it.
 extern const SettingNodeList SettingNodes;
